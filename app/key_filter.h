@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/key_stroke.h"
+
+namespace orvella {
+
+// Route: hand the key to the main frame's key router and keep it from the focused window.
+// Swallow: drop it (output is running). Pass: normal processing.
+enum class KeyFilterResult { Route, Swallow, Pass };
+
+// The play keys, taken before any window sees them: F12 and the keypad (its Enter only with
+// Num Lock off) pressed without a modifier, and F8 to F11 pressed without a modifier or as system
+// keys. While output runs (mode 2) every other unmodified key-down is dropped, except keypad '*',
+// '+', '-' and F11. While a modal dialog is open nothing is taken, so Enter and Esc still answer
+// it.
+KeyFilterResult filterKey(const KeyStroke& key, int mode, bool modalDialogActive);
+
+}  // namespace orvella
