@@ -1,4 +1,4 @@
-#include "platform/ui_language.h"
+#include "platform/user_language.h"
 
 #include <atomic>
 
