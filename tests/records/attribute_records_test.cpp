@@ -32,38 +32,39 @@ void expectBytes(const unsigned char* bytes, size_t size, const std::vector<Span
   for (size_t i = 0; i < size; ++i) ASSERT_EQ(bytes[i], expected[i]) << "byte " << i;
 }
 
+// Constructs T over a buffer pre-filled with kFill, at an even and an odd address, by default-
+// and by value-initialisation: value-initialisation must run the same constructor, not zero the
+// record first.
+template <typename T>
+void expectConstructedBytes(const std::vector<Span>& spans) {
+  for (size_t misalign : {0, 1}) {
+    for (bool valueInit : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "misalign " << misalign << " value-init " << valueInit);
+      auto buf = filledBuffer(sizeof(T));
+      unsigned char* at = buf.data() + misalign;
+      if (valueInit) {
+        new (at) T{};
+      } else {
+        new (at) T;
+      }
+      expectBytes(at, sizeof(T), spans, kFill);
+    }
+  }
+}
+
 TEST(AttributeRecords, LayerSetConstructorSetsOnlyTheColourWords) {
   std::vector<Span> spans;
   for (size_t k = 0; k < 6; ++k) {
     spans.push_back({668 * k + 4, le32(0xFF000000u)});
     for (size_t stop = 0; stop < 16; ++stop) spans.push_back({668 * k + 80 + 4 * stop, le32(0xFF000000u)});
   }
-  for (size_t misalign : {0, 1}) {
-    SCOPED_TRACE(misalign);
-    auto buf = filledBuffer(sizeof(stLayerSet));
-    unsigned char* at = buf.data() + misalign;
-    new (at) stLayerSet;
-    expectBytes(at, sizeof(stLayerSet), spans, kFill);
-    // Value-initialisation must run the same constructor, not zero the record first.
-    std::fill(buf.begin(), buf.end(), kFill);
-    new (at) stLayerSet{};
-    expectBytes(at, sizeof(stLayerSet), spans, kFill);
-  }
+  expectConstructedBytes<stLayerSet>(spans);
 }
 
 TEST(AttributeRecords, CharAttrConstructorKeepsCodeAndFormat) {
   std::vector<Span> spans{{74, le32(100)}};
   for (size_t i = 78; i < 118; ++i) spans.push_back({i, {0}});
-  for (size_t misalign : {0, 1}) {
-    SCOPED_TRACE(misalign);
-    auto buf = filledBuffer(sizeof(stCharAttr));
-    unsigned char* at = buf.data() + misalign;
-    new (at) stCharAttr;
-    expectBytes(at, sizeof(stCharAttr), spans, kFill);
-    std::fill(buf.begin(), buf.end(), kFill);
-    new (at) stCharAttr{};
-    expectBytes(at, sizeof(stCharAttr), spans, kFill);
-  }
+  expectConstructedBytes<stCharAttr>(spans);
   EXPECT_EQ(kCharAttrKeptBytes, 74u);
 
   // A grown array's element: code and format zero, the rest as the constructor sets it.
