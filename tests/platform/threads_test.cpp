@@ -1,0 +1,177 @@
+#include "platform/threads.h"
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Bounds for "at once": generous, so a loaded machine does not fail them, yet far below the
+// long time-outs the waits are given.
+constexpr auto kLong = 10s;
+constexpr auto kPrompt = 2s;
+
+TEST(Event, WaitTimesOut) {
+  Event e;
+  const auto start = Clock::now();
+  EXPECT_EQ(e.wait(30ms), WaitResult::TimedOut);
+  EXPECT_GE(Clock::now() - start, 30ms);
+  EXPECT_EQ(e.wait(0ms), WaitResult::TimedOut);
+}
+
+TEST(Event, AutoResetLetsExactlyOneWaitThrough) {
+  Event e;
+  e.set();
+  e.set();  // a second set before any wait is not counted
+  EXPECT_EQ(e.wait(0ms), WaitResult::Signalled);
+  EXPECT_EQ(e.wait(10ms), WaitResult::TimedOut);
+
+  e.set();
+  e.reset();
+  EXPECT_EQ(e.wait(0ms), WaitResult::TimedOut);
+
+  // Many waiters, one set: exactly one of them is let through.
+  constexpr int kWaiters = 4;
+  std::atomic<int> signalled{0}, timedOut{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < kWaiters; ++i) {
+    waiters.emplace_back([&] {
+      const WaitResult r = e.wait(400ms);
+      (r == WaitResult::Signalled ? signalled : timedOut).fetch_add(1);
+    });
+  }
+  std::this_thread::sleep_for(50ms);
+  e.set();
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(signalled.load(), 1);
+  EXPECT_EQ(timedOut.load(), kWaiters - 1);
+}
+
+TEST(Event, CloseWakesEveryWaiterAndLaterWaitsReturnAtOnce) {
+  Event e;
+  constexpr int kWaiters = 5;
+  std::atomic<int> closed{0};
+  std::vector<std::thread> waiters;
+  const auto start = Clock::now();
+  for (int i = 0; i < kWaiters; ++i) {
+    waiters.emplace_back([&] {
+      if (e.wait(kLong) == WaitResult::Closed) closed.fetch_add(1);
+    });
+  }
+  std::this_thread::sleep_for(50ms);
+  e.close();
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(closed.load(), kWaiters);
+  EXPECT_LT(Clock::now() - start, kPrompt);
+
+  // Closed for good: neither set nor reset opens it again.
+  e.set();
+  e.reset();
+  EXPECT_TRUE(e.isClosed());
+  const auto later = Clock::now();
+  EXPECT_EQ(e.wait(kLong), WaitResult::Closed);
+  EXPECT_LT(Clock::now() - later, kPrompt);
+}
+
+TEST(StoppableThread, CooperativeBodyWakesAndStopsPromptly) {
+  auto rounds = std::make_shared<std::atomic<int>>(0);
+  auto body = [rounds](const std::atomic<bool>& stop, Event& wake) {
+    while (!stop.load(std::memory_order_relaxed)) {
+      if (wake.wait(kLong) == WaitResult::Signalled) rounds->fetch_add(1);
+    }
+  };
+  StoppableThread t("cooperative");
+  EXPECT_EQ(t.stop(), StopResult::NotRunning);
+  ASSERT_TRUE(t.start(body));
+  EXPECT_FALSE(t.start(body)) << "a second start while running";
+  EXPECT_TRUE(t.running());
+
+  t.wake();
+  for (auto until = Clock::now() + kPrompt; rounds->load() == 0 && Clock::now() < until;) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(rounds->load(), 1);
+
+  const auto start = Clock::now();
+  EXPECT_EQ(t.stop(), StopResult::Joined);
+  EXPECT_LT(Clock::now() - start, kPrompt);  // the body's long wait was cut short
+  EXPECT_FALSE(t.running());
+  EXPECT_EQ(t.stop(), StopResult::NotRunning);
+
+  // It can run again, and the destructor stops it.
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  {
+    StoppableThread again("again");
+    ASSERT_TRUE(again.start([ended](const std::atomic<bool>& stop, Event& wake) {
+      while (!stop.load(std::memory_order_relaxed)) wake.wait(kLong);
+      ended->store(true);
+    }));
+  }
+  EXPECT_TRUE(ended->load());
+}
+
+TEST(StoppableThread, StopFromItsOwnBodyDetaches) {
+  StoppableThread t("self-stopping");
+  auto result = std::make_shared<std::atomic<StopResult>>(StopResult::NotRunning);
+  auto flagSeen = std::make_shared<std::atomic<bool>>(false);
+  auto started = std::make_shared<Event>();
+  auto done = std::make_shared<Event>();
+  // Joining itself would throw. The body waits until start() has returned, and the main thread
+  // keeps off `t` until the body is done with it.
+  ASSERT_TRUE(t.start([&t, result, flagSeen, started, done](const std::atomic<bool>& stop, Event&) {
+    started->wait(kLong);
+    result->store(t.stop());
+    flagSeen->store(stop.load(std::memory_order_relaxed));
+    done->close();
+  }));
+  started->set();
+  ASSERT_EQ(done->wait(kLong), WaitResult::Closed);
+  EXPECT_EQ(result->load(), StopResult::Detached);
+  EXPECT_TRUE(flagSeen->load());
+  EXPECT_FALSE(t.running());
+}
+
+TEST(StoppableThread, StuckBodyIsReportedAndLeftRunning) {
+  // The body ignores the stop flag and its event until the test releases it.
+  auto release = std::make_shared<Event>();
+  auto bodyDone = std::make_shared<Event>();
+  auto owned = std::make_shared<int>(7);  // something the body owns; freed when it ends
+  std::weak_ptr<int> ownedWatch = owned;
+
+  auto t = std::make_unique<StoppableThread>("stuck-test-body");
+  ASSERT_TRUE(t->start([release, bodyDone, owned](const std::atomic<bool>&, Event&) {
+    release->wait(kLong);
+    bodyDone->close();
+  }));
+  owned.reset();
+
+  testing::internal::CaptureStderr();
+  const auto start = Clock::now();
+  EXPECT_EQ(t->stop(20ms, 2), StopResult::Detached);
+  const auto waited = Clock::now() - start;
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_GE(waited, 40ms);
+  EXPECT_LT(waited, kPrompt);
+  EXPECT_NE(log.find("stuck-test-body"), std::string::npos) << log;
+  EXPECT_FALSE(t->running());
+  t.reset();  // the owner goes; the detached thread must not depend on it
+
+  release->set();
+  ASSERT_EQ(bodyDone->wait(kLong), WaitResult::Closed);
+  // The detached thread frees what its body owned when it ends.
+  for (auto until = Clock::now() + kPrompt; !ownedWatch.expired() && Clock::now() < until;) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(ownedWatch.expired());
+}
+
+}  // namespace
+}  // namespace orvella
