@@ -47,6 +47,10 @@ function(orvella_test_dir folder)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvella_test_support GTest::gtest GTest::gmock)
   orvella_warnings(${target})
+  # The list passes three list-splitting steps (this call's argument parsing, the discovery
+  # script's, and its property list) before it reaches set_tests_properties as one value: each
+  # step drops one level of escaping, so each separator needs seven backslashes in the value.
+  string(REPLACE ";" "\\\\\\\\\\\\\\;" env "${ORVELLA_TEST_ENV}")
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ORVELLA_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()

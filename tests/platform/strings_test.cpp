@@ -1,0 +1,179 @@
+#include "platform/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "tools/make_ts/string_table.h"
+
+namespace orvella {
+namespace {
+
+namespace table = strings_table;
+
+constexpr uint16_t kLanguages[] = {kLanguageEnglish, kLanguageKorean, kLanguageChinese};
+
+// installTranslator needs an application object.
+class UiLanguage : public ::testing::Test {
+ protected:
+  int argc_ = 1;
+  char name_[16] = "tests_platform";
+  char* argv_[2] = {name_, nullptr};
+  QCoreApplication app_{argc_, argv_};
+};
+
+TEST_F(UiLanguage, EachLanguageGivesItsTexts) {
+  struct Case { uint16_t language; int id; const char* text; };
+  const Case cases[] = {
+      {kLanguageEnglish, 7102, "Save the changes?"},
+      {kLanguageEnglish, 7118, " is saved."},
+      {kLanguageEnglish, 7119, "Program was not closed properly.\nRecovering from the last modification."},
+      {kLanguageEnglish, 100, "OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
+      {kLanguageKorean, 7102, "변경 내용을 저장하시겠습니까?"},
+      {kLanguageKorean, 7118, " 저장되었습니다."},
+      {kLanguageKorean, 7119, "프로그램이 정상적으로 종료되지 않았습니다.\n마지막으로 수정한 내용으로 복구합니다."},
+      {kLanguageKorean, 100, "OLE 초기화에 실패했습니다. OLE 라이브러리의 버전이 올바른지 확인하십시오."},
+      {kLanguageChinese, 7102, "是否保存更改？"},
+      {kLanguageChinese, 7118, " 已保存。"},
+      {kLanguageChinese, 7119, "程序上次未正常关闭。\n正在恢复到最后一次修改的内容。"},
+      {kLanguageChinese, 100, "OLE 初始化失败。请确认 OLE 库的版本是否正确。"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(installUiLanguage(c.language)) << c.language;
+    EXPECT_EQ(uiLanguage(), c.language);
+    EXPECT_EQ(loadString(c.id).toStdString(), c.text) << "language " << c.language << " id " << c.id;
+  }
+}
+
+TEST_F(UiLanguage, UnknownIdsAndOtherLanguagesFallBack) {
+  // Before any language is installed the ids themselves come back.
+  EXPECT_EQ(loadString(7102), QStringLiteral("7102"));
+
+  ASSERT_TRUE(installUiLanguage(kLanguageKorean));
+  EXPECT_EQ(loadString(7101), QStringLiteral("7101"));
+  EXPECT_EQ(loadString(0), QStringLiteral("0"));
+  EXPECT_EQ(loadString(-5), QStringLiteral("-5"));
+
+  // Any other language installs English; switching drops the Korean table.
+  ASSERT_TRUE(installUiLanguage(7));
+  EXPECT_EQ(uiLanguage(), kLanguageEnglish);
+  EXPECT_EQ(loadString(7133), QStringLiteral("Failed to create project."));
+}
+
+TEST(UiLanguageWithoutApplication, IsRefusedButKeptForTheLocale) {
+  EXPECT_FALSE(installUiLanguage(kLanguageKorean));
+  EXPECT_EQ(uiLocale().amText(), QStringLiteral("오전"));
+  EXPECT_EQ(loadString(7102), QStringLiteral("7102"));
+}
+
+TEST(UiLanguageHelpers, StoredLanguageGivesLanguageAndLocaleId) {
+  struct Case { uint16_t stored; uint16_t language; uint32_t localeId; };
+  const Case cases[] = {
+      {4, 4, 0x0804}, {9, 9, 0x0409}, {0x12, 0x12, 0x0412}, {7, 9, 0x0409}, {0, 9, 0x0409},
+      {0xFFFF, 9, 0x0409}, {0x0412, 9, 0x0409},
+  };
+  for (const Case& c : cases) {
+    const uint16_t language = uiLanguageFromStored(c.stored);
+    EXPECT_EQ(language, c.language) << "stored " << c.stored;
+    EXPECT_EQ(localeIdForLanguage(language), c.localeId) << "stored " << c.stored;
+  }
+}
+
+TEST_F(UiLanguage, LocaleFollowsTheLanguageNotTheSystem) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  struct Case { uint16_t language; const char* am; const char* pm; const char* monday; };
+  const Case cases[] = {
+      {kLanguageEnglish, "AM", "PM", "Monday"},
+      {kLanguageKorean, "오전", "오후", "월요일"},
+      {kLanguageChinese, "上午", "下午", "星期一"},
+  };
+  for (const Case& c : cases) {
+    installUiLanguage(c.language);
+    const QLocale locale = uiLocale();
+    EXPECT_EQ(locale.amText(), QString::fromUtf8(c.am));
+    EXPECT_EQ(locale.pmText(), QString::fromUtf8(c.pm));
+    EXPECT_EQ(locale.dayName(1), QString::fromUtf8(c.monday));
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
+std::vector<table::Row> readMasterTable() {
+  QFile file(qEnvironmentVariable("ORVELLA_SOURCE_DIR") + QStringLiteral("/resources/strings.tsv"));
+  if (!file.open(QIODevice::ReadOnly)) {
+    ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+    return {};
+  }
+  QString error;
+  auto rows = table::parse(file.readAll(), &error);
+  if (!rows) ADD_FAILURE() << error.toStdString();
+  return rows.value_or(std::vector<table::Row>{});
+}
+
+// What a caller builds on: leading and trailing blanks, line breaks and printf placeholders.
+QString shape(const QString& text) {
+  QString s;
+  for (qsizetype i = 0; i < text.size() && text[i] == u' '; ++i) s += u'<';
+  s += QString::number(text.count(u'\n'));
+  static const QRegularExpression kPlaceholder(QStringLiteral("%[-+ 0#]*[0-9.]*[sdufxXc]"));
+  for (const auto& m : kPlaceholder.globalMatch(text)) s += m.captured();
+  for (qsizetype i = text.size() - 1; i >= 0 && text[i] == u' '; --i) s += u'>';
+  return s;
+}
+
+TEST_F(UiLanguage, EveryTableEntryLoadsInEveryLanguage) {
+  const std::vector<table::Row> rows = readMasterTable();
+  ASSERT_FALSE(rows.empty());
+  for (int lang = 0; lang < table::kLanguageCount; ++lang) {
+    ASSERT_TRUE(installUiLanguage(kLanguages[lang]));
+    for (const table::Row& row : rows) {
+      EXPECT_EQ(loadString(row.id).toStdString(), row.text[lang].toStdString()) << "id " << row.id << " language " << lang;
+      EXPECT_EQ(shape(row.text[lang]).toStdString(), shape(row.text[table::kEnglish]).toStdString())
+          << "id " << row.id << " language " << lang;
+    }
+  }
+}
+
+TEST(StringTableParser, RejectsFaultyTables) {
+  const QByteArray header = "id\tEnglish\tKorean\tChinese\n";
+  struct Case { const char* name; QByteArray bytes; };
+  const Case cases[] = {
+      {"no header", "7102\ta\tb\tc\n"},
+      {"missing text", header + "7102\ta\tb\n"},
+      {"empty text", header + "7102\ta\t\tc\n"},
+      {"extra field", header + "7102\ta\tb\tc\td\n"},
+      {"id not a number", header + "71x2\ta\tb\tc\n"},
+      {"id with a sign", header + "+7102\ta\tb\tc\n"},
+      {"id zero", header + "0\ta\tb\tc\n"},
+      {"id too big", header + "65536\ta\tb\tc\n"},
+      {"id twice", header + "7102\ta\tb\tc\n7102\td\te\tf\n"},
+      {"unknown escape", header + "7102\ta\\x\tb\tc\n"},
+      {"escape at the end", header + "7102\ta\tb\tc\\\n"},
+      {"not UTF-8", header + "7102\ta\t\xC7\tc\n"},
+  };
+  for (const Case& c : cases) {
+    QString error;
+    EXPECT_FALSE(table::parse(c.bytes, &error)) << c.name;
+    EXPECT_FALSE(error.isEmpty()) << c.name;
+  }
+}
+
+TEST(StringTableParser, ReadsEscapesBlanksAndCrLf) {
+  const QByteArray bytes = "id\tEnglish\tKorean\tChinese\r\n"
+                           "7118\t is saved.\t x\t y\r\n"
+                           "\n"
+                           "7119\ta\\nb\ta\\tb\ta\\\\nb\n";
+  QString error;
+  const auto rows = table::parse(bytes, &error);
+  ASSERT_TRUE(rows) << error.toStdString();
+  ASSERT_EQ(rows->size(), 2u);
+  EXPECT_EQ((*rows)[0].id, 7118);
+  EXPECT_EQ((*rows)[0].text[table::kEnglish], QStringLiteral(" is saved."));
+  EXPECT_EQ((*rows)[1].text[table::kEnglish], QStringLiteral("a\nb"));
+  EXPECT_EQ((*rows)[1].text[table::kKorean], QStringLiteral("a\tb"));
+  EXPECT_EQ((*rows)[1].text[table::kChinese], QStringLiteral("a\\nb"));
+}
+
+}  // namespace
+}  // namespace orvella
