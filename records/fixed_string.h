@@ -33,4 +33,12 @@ bool stringToPackedFixed(QStringView s, void* field) {
   return true;
 }
 
+// Ends a field read from a file inside the field: its last unit becomes NUL. Shorter texts are
+// unchanged; a text that filled the whole field loses its last unit.
+template <size_t Units>
+void terminatePackedFixed(void* field) {
+  static_assert(Units > 0);
+  std::memset(static_cast<unsigned char*>(field) + 2 * (Units - 1), 0, 2);
+}
+
 }  // namespace orvella
