@@ -78,6 +78,7 @@ class ArchiveReader : public ByteReader {
 
   // Without classes, every object read fails as UnknownClass.
   explicit ArchiveReader(QByteArrayView data, const ArchiveClassRegistry* classes = nullptr);
+  explicit ArchiveReader(QByteArray&&, const ArchiveClassRegistry* = nullptr) = delete;
 
   // The code page of 8-bit strings; the process-wide one unless set.
   void setCodePage(AnsiCodePage codePage) { codePage_ = codePage; }

@@ -16,6 +16,8 @@ class ByteReader {
  public:
   ByteReader(const uint8_t* data, size_t size);
   explicit ByteReader(QByteArrayView data);
+  // The reader keeps no copy: a temporary array would be gone before the first read.
+  explicit ByteReader(QByteArray&&) = delete;
 
   uint8_t u8();
   uint16_t u16();

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 
 namespace orvella {
 namespace {
+
+static_assert(!std::is_constructible_v<ArchiveReader, QByteArray&&>);
 
 struct Text : ArchiveObject {
   QString text;

@@ -4,11 +4,14 @@
 
 #include <bit>
 #include <functional>
+#include <type_traits>
 
 namespace orvella {
 namespace {
 
 // u8 1, u16 0x0302, u32 0x07060504, i32 -7, u64 0x0F0E0D0C0B0A0908, f32 1.3 (bits 0x3FA66666).
+static_assert(!std::is_constructible_v<ByteReader, QByteArray&&>, "the reader does not own its bytes");
+
 const QByteArray kGolden = QByteArray::fromHex("01 0203 04050607 F9FFFFFF 08090A0B0C0D0E0F 6666A63F");
 
 TEST(ByteReader, ReadsLittleEndianValues) {
