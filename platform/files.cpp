@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,7 +16,13 @@ namespace orvella {
 namespace {
 
 bool fail(QString* error, const QString& what, const QString& path, int err) {
-  if (error) *error = QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(strerror(err)));
+  if (error)
+    *error = QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(strerror(err)));
+  return false;
+}
+
+bool refuse(QString* error, const QString& path, const char* why) {
+  if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, QLatin1String(why));
   return false;
 }
 
@@ -80,13 +87,15 @@ int createTemp(const QString& folder, QString* tempPath) {
 }  // namespace
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
-  if (path.isEmpty() || path.endsWith(u'/')) return fail(error, QStringLiteral("cannot write"), path, EINVAL);
+  if (path.isEmpty() || path.endsWith(u'/'))
+    return fail(error, QStringLiteral("cannot write"), path, EINVAL);
   const QString folder = folderOf(path);
   const QByteArray target = QFile::encodeName(path);
 
   QString tempPath;
   Fd fd(createTemp(folder, &tempPath));
-  if (!fd.ok()) return fail(error, QStringLiteral("cannot create a temporary file in"), folder, errno);
+  if (!fd.ok())
+    return fail(error, QStringLiteral("cannot create a temporary file in"), folder, errno);
   const QByteArray temp = QFile::encodeName(tempPath);
   auto abandon = [&](const QString& what, const QString& where) {
     int err = errno;
@@ -117,21 +126,22 @@ bool readWholeFile(const QString& path, QByteArray* out, qint64 maxBytes, QStrin
   const QByteArray name = QFile::encodeName(path);
   struct stat st;
   // Look before opening: opening a device can have effects of its own.
-  if (::stat(name.constData(), &st) != 0) return fail(error, QStringLiteral("cannot read"), path, errno);
-  if (!S_ISREG(st.st_mode)) return fail(error, QStringLiteral("not a regular file:"), path, EINVAL);
+  if (::stat(name.constData(), &st) != 0)
+    return fail(error, QStringLiteral("cannot read"), path, errno);
+  if (!S_ISREG(st.st_mode)) return refuse(error, path, "not a regular file");
   Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
   if (!fd.ok()) return fail(error, QStringLiteral("cannot open"), path, errno);
   // The name may have been replaced in between.
   if (::fstat(fd.get(), &st) != 0) return fail(error, QStringLiteral("cannot read"), path, errno);
-  if (!S_ISREG(st.st_mode)) return fail(error, QStringLiteral("not a regular file:"), path, EINVAL);
-  if (st.st_size > maxBytes) return fail(error, QStringLiteral("too large:"), path, EFBIG);
+  if (!S_ISREG(st.st_mode)) return refuse(error, path, "not a regular file");
+  if (st.st_size > maxBytes) return refuse(error, path, "too large");
 
   // Read one byte past the limit, so a file that grew since fstat is noticed.
   QByteArray data(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
   qint64 used = 0;
   for (;;) {
     if (used == data.size()) {
-      if (used > maxBytes) return fail(error, QStringLiteral("too large:"), path, EFBIG);
+      if (used > maxBytes) return refuse(error, path, "too large");
       data.resize(std::min<qint64>(maxBytes + 1, used * 2 + 4096));
     }
     ssize_t n = ::read(fd.get(), data.data() + used, static_cast<size_t>(data.size() - used));
@@ -142,7 +152,7 @@ bool readWholeFile(const QString& path, QByteArray* out, qint64 maxBytes, QStrin
     if (n == 0) break;
     used += n;
   }
-  if (used > maxBytes) return fail(error, QStringLiteral("too large:"), path, EFBIG);
+  if (used > maxBytes) return refuse(error, path, "too large");
   data.truncate(static_cast<qsizetype>(used));
   *out = std::move(data);
   return true;

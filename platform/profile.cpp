@@ -9,7 +9,8 @@ namespace orvella {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// A stray CR (a line break cut in half, or one the next write completes) counts as a blank.
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
 
 QStringView trimBlanks(QStringView s) {
   qsizetype b = 0, e = s.size();
@@ -174,6 +175,18 @@ qsizetype ProfileFile::findKey(qsizetype header, QStringView key) const {
   return -1;
 }
 
+void ProfileFile::endLine(Line& line) const {
+  if (!line.eol.isEmpty()) return;
+  // A last line that ends in CR lost only its LF.
+  if (line.text.endsWith(u'\r')) {
+    line.text.chop(1);
+    if (line.raw) line.raw->chop(1);
+    line.eol = QStringLiteral("\r\n");
+    return;
+  }
+  line.eol = newline_;
+}
+
 std::optional<QString> ProfileFile::value(QStringView section, QStringView key) const {
   qsizetype header = findSection(section);
   if (header < 0) return std::nullopt;
@@ -190,7 +203,7 @@ bool ProfileFile::setValue(QStringView section, QStringView key, QStringView val
 
   qsizetype header = findSection(section);
   if (header < 0) {
-    if (!lines_.empty() && lines_.back().eol.isEmpty()) lines_.back().eol = newline_;
+    if (!lines_.empty()) endLine(lines_.back());
     lines_.push_back({u'[' + section.toString() + u']', newline_, std::nullopt});
     lines_.push_back({key.toString() + u'=' + value.toString(), newline_, std::nullopt});
     return true;
@@ -207,7 +220,7 @@ bool ProfileFile::setValue(QStringView section, QStringView key, QStringView val
   qsizetype after = header;
   for (qsizetype i = header + 1, end = sectionEnd(header); i < end; ++i)
     if (classify(lines_[i].text).kind == Parsed::Entry) after = i;
-  if (lines_[after].eol.isEmpty()) lines_[after].eol = newline_;
+  endLine(lines_[after]);
   lines_.insert(lines_.begin() + after + 1,
                 {key.toString() + u'=' + value.toString(), newline_, std::nullopt});
   return true;

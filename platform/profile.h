@@ -59,6 +59,7 @@ class ProfileFile {
   qsizetype findSection(QStringView section) const;
   qsizetype sectionEnd(qsizetype header) const;
   qsizetype findKey(qsizetype header, QStringView key) const;
+  void endLine(Line& line) const;
   QByteArray serialize8Bit(bool forceUtf8, bool* ansiLossy) const;
 
   ProfileEncoding encoding_ = ProfileEncoding::Utf8;

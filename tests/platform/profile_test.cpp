@@ -111,27 +111,29 @@ TEST(ProfileStruct, DamagedFileGivesFalseAndIsNotRewritten) {
   badSum[badSum.size() - 1] = badSum.back() == '0' ? '1' : '0';
   QByteArray nonHex = good;
   nonHex[10] = 'x';
-  struct Case { const char* name; QByteArray text; const char* section; const char* key; size_t size; };
+  struct Case { const char* name; QByteArray text; size_t size; };
   const Case cases[] = {
-      {"checksum", "[LMX_ENV_INI]\r\nenv_ini=" + badSum + "\r\n", "LMX_ENV_INI", "env_ini", 590},
-      {"non-hex", "[LMX_ENV_INI]\r\nenv_ini=" + nonHex + "\r\n", "LMX_ENV_INI", "env_ini", 590},
-      {"length", "[LMX_ENV_INI]\r\nenv_ini=" + good + "\r\n", "LMX_ENV_INI", "env_ini", 4162},
-      {"cut short", "[LMX_ENV_INI]\r\nenv_ini=" + good.left(500) + "\r\n", "LMX_ENV_INI", "env_ini", 590},
-      {"no key", "[LMX_ENV_INI]\r\nenv=" + good + "\r\n", "LMX_ENV_INI", "env_ini", 590},
-      {"no section", "[LMX_DATA_INI]\r\nenv_ini=" + good + "\r\n", "LMX_ENV_INI", "env_ini", 590},
-      {"commented", "[LMX_ENV_INI]\r\n;env_ini=" + good + "\r\n", "LMX_ENV_INI", "env_ini", 590},
+      {"checksum", "[LMX_ENV_INI]\r\nenv_ini=" + badSum + "\r\n", 590},
+      {"non-hex", "[LMX_ENV_INI]\r\nenv_ini=" + nonHex + "\r\n", 590},
+      {"length", "[LMX_ENV_INI]\r\nenv_ini=" + good + "\r\n", 4162},
+      {"cut short", "[LMX_ENV_INI]\r\nenv_ini=" + good.left(500) + "\r\n", 590},
+      {"no key", "[LMX_ENV_INI]\r\nenv=" + good + "\r\n", 590},
+      {"no section", "[LMX_DATA_INI]\r\nenv_ini=" + good + "\r\n", 590},
+      {"commented", "[LMX_ENV_INI]\r\n;env_ini=" + good + "\r\n", 590},
   };
   for (const Case& c : cases) {
     const QString file = home.path("lmxenv.ini");
     ASSERT_TRUE(writeFile(file, c.text));
     std::vector<uint8_t> buf(c.size, 0xEE);
-    EXPECT_FALSE(readProfileStruct(file, c.section, c.key, buf.data(), buf.size())) << c.name;
+    EXPECT_FALSE(readProfileStruct(file, "LMX_ENV_INI", "env_ini", buf.data(), buf.size()))
+        << c.name;
     EXPECT_EQ(buf, std::vector<uint8_t>(c.size, 0xEE)) << c.name;
     EXPECT_EQ(readFile(file), c.text) << c.name;
   }
   std::vector<uint8_t> buf(590, 0xEE);
-  EXPECT_FALSE(readProfileStruct(home.path("missing.ini"), "LMX_ENV_INI", "env_ini", buf.data(), 590));
-  EXPECT_FALSE(FileExists(home.path("missing.ini")));
+  const QString missing = home.path("missing.ini");
+  EXPECT_FALSE(readProfileStruct(missing, "LMX_ENV_INI", "env_ini", buf.data(), buf.size()));
+  EXPECT_FALSE(FileExists(missing));
 }
 
 TEST(ProfileFile, WritesChangeOnlyTheirLine) {
@@ -147,6 +149,7 @@ TEST(ProfileFile, WritesChangeOnlyTheirLine) {
       {"header without keys, no final line break", "[S]", {{"S", "a", "1"}}, "[S]\r\na=1\r\n"},
       {"new section after a last line without a break", "[S]\r\na=1", {{"T", "k", "v"}},
        "[S]\r\na=1\r\n[T]\r\nk=v\r\n"},
+      {"last line cut after its CR", "[S]\r\na=1\r", {{"S", "b", "2"}}, "[S]\r\na=1\r\nb=2\r\n"},
       {"LF file gets LF lines", "[S]\na=1\n", {{"S", "b", "2"}, {"T", "c", "3"}},
        "[S]\na=1\nb=2\n[T]\nc=3\n"},
       {"first of two equal sections", "[S]\r\na=1\r\n[S]\r\na=2\r\n", {{"s", "A", "9"}},
@@ -233,8 +236,10 @@ TEST(ProfileFile, WindowsUnicodeFileStaysUtf16) {
   ASSERT_TRUE(writeProfileString(file, "LMX_PROJECT_INI", "Project", QString::fromUtf8("/홈/p")));
   ASSERT_TRUE(writeProfileString(file, "NEW", "k", "v"));
   EXPECT_EQ(readFile(file),
-            utf16Le(QString::fromUtf8("[LMX_PROJECT_INI]\r\nWorkspace=D:\\방송 자료\\Workspaces\r\n"
-                                      "Project=/홈/p\r\n[NEW]\r\nk=v\r\n")));
+            utf16Le(QString::fromUtf8("[LMX_PROJECT_INI]\r\n"
+                                      "Workspace=D:\\방송 자료\\Workspaces\r\n"
+                                      "Project=/홈/p\r\n"
+                                      "[NEW]\r\nk=v\r\n")));
 }
 
 TEST(ProfileFile, AnsiFileIsReadInTheCodePageAndKeepsItsForm) {
@@ -248,7 +253,8 @@ TEST(ProfileFile, AnsiFileIsReadInTheCodePageAndKeepsItsForm) {
   EXPECT_EQ(v, QString::fromUtf8("D:\\방송\\Workspaces"));
 
   // A value the code page holds: the file stays CP949, the old line byte for byte.
-  ASSERT_TRUE(writeProfileString(file, "LMX_PROJECT_INI", "Project", QString::fromUtf8("/방송/p")));
+  const QString value = QString::fromUtf8("/방송/p");
+  ASSERT_TRUE(writeProfileString(file, "LMX_PROJECT_INI", "Project", value));
   EXPECT_EQ(readFile(file), before + "Project=/\xB9\xE6\xBC\xDB/p\r\n");
 
   // A value CP949 cannot hold would become '?': the file turns into UTF-8 instead.
