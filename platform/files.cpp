@@ -1,0 +1,169 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <QFile>
+#include <QRandomGenerator>
+
+namespace orvella {
+
+namespace {
+
+bool fail(QString* error, const QString& what, const QString& path, int err) {
+  if (error)
+    *error = QStringLiteral("%1 %2: %3").arg(what, path, QString::fromLocal8Bit(strerror(err)));
+  return false;
+}
+
+bool refuse(QString* error, const QString& path, const char* why) {
+  if (error) *error = QStringLiteral("cannot read %1: %2").arg(path, QLatin1String(why));
+  return false;
+}
+
+// Closes a descriptor once, keeping errno of the failure that is being reported.
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { release(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  bool ok() const { return fd_ >= 0; }
+  // Returns false when close itself fails (a write error reported late by the file system).
+  bool close() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  void release() {
+    if (fd_ < 0) return;
+    int saved = errno;
+    ::close(fd_);
+    errno = saved;
+  }
+  int fd_;
+};
+
+bool writeAll(int fd, const char* data, qint64 size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= n;
+  }
+  return true;
+}
+
+QString folderOf(const QString& path) {
+  qsizetype slash = path.lastIndexOf(u'/');
+  if (slash < 0) return QStringLiteral(".");
+  if (slash == 0) return QStringLiteral("/");
+  return path.left(slash);
+}
+
+// Creates a temporary file beside the target with a name nobody else holds (O_EXCL).
+int createTemp(const QString& folder, QString* tempPath) {
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    quint64 r = QRandomGenerator::system()->generate64();
+    *tempPath = folder + QStringLiteral("/.orvella-tmp-%1").arg(r, 16, 16, QChar(u'0'));
+    int fd = ::open(QFile::encodeName(*tempPath).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+  if (path.isEmpty() || path.endsWith(u'/'))
+    return fail(error, QStringLiteral("cannot write"), path, EINVAL);
+  const QString folder = folderOf(path);
+  const QByteArray target = QFile::encodeName(path);
+
+  QString tempPath;
+  Fd fd(createTemp(folder, &tempPath));
+  if (!fd.ok())
+    return fail(error, QStringLiteral("cannot create a temporary file in"), folder, errno);
+  const QByteArray temp = QFile::encodeName(tempPath);
+  auto abandon = [&](const QString& what, const QString& where) {
+    int err = errno;
+    fd.close();
+    ::unlink(temp.constData());
+    return fail(error, what, where, err);
+  };
+
+  struct stat old;
+  if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+    ::fchmod(fd.get(), old.st_mode & 07777);
+  if (!writeAll(fd.get(), bytes.data(), bytes.size()))
+    return abandon(QStringLiteral("cannot write"), tempPath);
+  if (::fsync(fd.get()) != 0) return abandon(QStringLiteral("cannot flush"), tempPath);
+  if (!fd.close()) return abandon(QStringLiteral("cannot close"), tempPath);
+  if (::rename(temp.constData(), target.constData()) != 0)
+    return abandon(QStringLiteral("cannot replace"), path);
+
+  // The new name is in place; flushing the folder makes the rename itself durable. Some file
+  // systems cannot flush a folder (EINVAL): nothing more can be done there.
+  Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.ok() || (::fsync(dir.get()) != 0 && errno != EINVAL))
+    return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
+  return true;
+}
+
+bool readWholeFile(const QString& path, QByteArray* out, qint64 maxBytes, QString* error) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat st;
+  // Look before opening: opening a device can have effects of its own.
+  if (::stat(name.constData(), &st) != 0)
+    return fail(error, QStringLiteral("cannot read"), path, errno);
+  if (!S_ISREG(st.st_mode)) return refuse(error, path, "not a regular file");
+  Fd fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!fd.ok()) return fail(error, QStringLiteral("cannot open"), path, errno);
+  // The name may have been replaced in between.
+  if (::fstat(fd.get(), &st) != 0) return fail(error, QStringLiteral("cannot read"), path, errno);
+  if (!S_ISREG(st.st_mode)) return refuse(error, path, "not a regular file");
+  if (st.st_size > maxBytes) return refuse(error, path, "too large");
+
+  // Read one byte past the limit, so a file that grew since fstat is noticed.
+  QByteArray data(static_cast<qsizetype>(st.st_size) + 1, Qt::Uninitialized);
+  qint64 used = 0;
+  for (;;) {
+    if (used == data.size()) {
+      if (used > maxBytes) return refuse(error, path, "too large");
+      data.resize(std::min<qint64>(maxBytes + 1, used * 2 + 4096));
+    }
+    ssize_t n = ::read(fd.get(), data.data() + used, static_cast<size_t>(data.size() - used));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(error, QStringLiteral("cannot read"), path, errno);
+    }
+    if (n == 0) break;
+    used += n;
+  }
+  if (used > maxBytes) return refuse(error, path, "too large");
+  data.truncate(static_cast<qsizetype>(used));
+  *out = std::move(data);
+  return true;
+}
+
+}  // namespace orvella
+
+bool FileExists(const QString& path) {
+  qsizetype end = path.size();
+  while (end > 1 && (path[end - 1] == u'/' || path[end - 1] == u'\\')) --end;
+  if (end == 0) return false;
+  struct stat st;
+  return ::lstat(QFile::encodeName(path.left(end)).constData(), &st) == 0;
+}
