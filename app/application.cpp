@@ -1,0 +1,169 @@
+#include "app/application.h"
+
+#include "platform/ansi_codec.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/profile.h"
+#include "platform/profile_struct.h"
+#include "platform/prompter.h"
+#include "platform/strings.h"
+#include "platform/user_language.h"
+#include "project/project_files.h"
+#include "project/settings_files.h"
+#include "records/environment.h"
+
+using namespace orvella;
+
+namespace {
+
+CLumatixApp* g_app = nullptr;
+
+constexpr int kMsgProjectCreateFailed = 7133;
+constexpr int kMsgRecovered = 7119;
+constexpr int kMsgProjectOpenFailed = 7134;
+
+// A project that cannot be opened is named with the message, and start-up goes on without it.
+void reportOpenFailure(const QString& path) {
+  showMessage(kMsgProjectOpenFailed, path + "\n" + loadString(kMsgProjectOpenFailed),
+              MessageKind::Warning, Buttons::Ok);
+}
+
+}  // namespace
+
+CLumatixApp* theApp() { return g_app; }
+
+CLumatixApp::CLumatixApp() { g_app = this; }
+
+CLumatixApp::~CLumatixApp() {
+  if (g_app == this) g_app = nullptr;
+}
+
+void CLumatixApp::SetUpLanguage() {
+  // The environment block is read here for the language alone; the main frame loads it again
+  // (and writes the defaults when the file is missing).
+  stEnvironment env;
+  uint16_t stored = GetUserLanguage();
+  if (readProfileStruct(GetSettingsFolder() + kEnvIni, kEnvSection, kEnvKey, &env, sizeof env))
+    stored = env.language;
+  m_nStoredLanguage = stored;
+  m_nLanguage = uiLanguageFromStored(stored);
+  setAnsiCodePage(ansiCodePageForLanguage(m_nLanguage));
+  installUiLanguage(m_nLanguage);
+}
+
+bool CLumatixApp::InitInstance(StartupHooks& hooks, const QStringList& arguments) {
+  // 1. One instance: a second one ends at once, silently.
+  if (!instance_.acquire()) return false;
+  // 2. Display scaling needs no call here. 3. Folders.
+  InitFileServices();
+  // 4. Language (OLE has no counterpart and cannot fail).
+  SetUpLanguage();
+  // 5. Output board.
+  int boardType = 0;
+  if (!hooks.openBoard(&boardType)) boardType = 0;
+  m_nBoardType = boardType;
+  // 6, 7. The registry key and window class have no counterpart. 8, 9. Documents, main frame.
+  if (!hooks.addDocumentTemplate()) return false;
+  if (!hooks.createMainFrame()) return false;
+  // 10. A project on the command line. One that cannot be opened is reported and start-up goes on.
+  for (const QString& arg : arguments) {
+    if (arg.isEmpty() || arg.startsWith(u'-')) continue;
+    if (!hooks.openDocument(arg)) reportOpenFailure(arg);
+  }
+  // 11. The last project, or a new default one.
+  m_bHasStartupProject = GetStartupProject(&m_strLastWorkspace, &m_strLastProject);
+  if (!m_bHasStartupProject) {
+    showMessage(kMsgProjectCreateFailed);
+  } else if (!IsProjectOpen(m_strLastProject) && !hooks.openDocument(m_strLastProject)) {
+    reportOpenFailure(m_strLastProject);
+  }
+  // 12. The active project decides the output format.
+  int format = 0;
+  if (hooks.activeProjectFormat(&format)) m_nOutputFormat = format;
+  // 13-15.
+  hooks.showMainWindow();
+  hooks.createPlayEngine();
+  m_bStartupDone = 1;
+  // 16, 17.
+  if (hooks.activeDocumentRecovered()) showMessage(kMsgRecovered);
+  hooks.focusMainWindow();
+  return true;
+}
+
+int CLumatixApp::ExitInstance() {
+  WriteLastProject(m_strLastWorkspace, m_strLastProject);
+  instance_.release();
+  return 0;
+}
+
+void CLumatixApp::SetBoard(const BoardFormats* board, int boardType) {
+  m_pBoard = board;
+  m_nBoardType = board ? boardType : 0;
+}
+
+QSize CLumatixApp::GetOutputSize() const {
+  if (m_pBoard && m_nBoardType >= 1 && m_nBoardType <= 6) return m_pBoard->frameSize(m_nOutputFormat);
+  return QSize(1920, 1080);
+}
+
+void CLumatixApp::GetPixelAspect(float* first, float* second) const {
+  if (m_pBoard) {
+    m_pBoard->scaleFactors(m_nOutputFormat, first, second);
+    return;
+  }
+  PixelAspectForHeight(GetOutputSize().height(), first, second);
+}
+
+void PixelAspectForHeight(int height, float* first, float* second) {
+  switch (height) {
+    case 486: *first = 1.125f; *second = 1.0f; break;
+    case 576: *first = 1.125f; *second = 1.2f; break;
+    // 0.66667 as single precision (0x3F2AAAE3), not two thirds.
+    case 720: *first = 0.66667f; *second = 0.66667f; break;
+    default: *first = 1.0f; *second = 1.0f; break;
+  }
+}
+
+QSize CLumatixApp::GetThumbnailSize() const {
+  if (m_nBoardType == 5) return m_nOutputFormat == 0 ? QSize(300, 225) : QSize(300, 170);
+  const int h = GetOutputSize().height();
+  return (h == 720 || h == 1080) ? QSize(300, 170) : QSize(300, 225);
+}
+
+bool CLumatixApp::IsProjectOpen(const QString& path) const {
+  return m_aOpenProjects.contains(path, Qt::CaseSensitive);
+}
+
+void CLumatixApp::AddOpenProject(const QString& path) { m_aOpenProjects.append(path); }
+
+void CLumatixApp::RemoveOpenProject(const QString& path) { m_aOpenProjects.removeAll(path); }
+
+QString CLumatixApp::ProposedProjectName() const {
+  return GetFileName(GetFolderPath(m_strLastProject));
+}
+
+bool CLumatixApp::CreateNewProject(StartupHooks& hooks, const QString& location,
+                                   const QString& name, QSize frameSize) {
+  const QString folder = joinBareName(location, name);
+  if (folder.isEmpty() || FileExists(folder) || !makeFolder(folder)) {
+    showMessage(kMsgProjectCreateFailed);
+    return false;
+  }
+  QString project = folder;
+  if (!CreateProjectFiles(&project, frameSize.width(), frameSize.height())) {
+    showMessage(kMsgProjectCreateFailed);
+    return false;
+  }
+  m_strLastWorkspace = location;
+  m_strLastProject = project;
+  return hooks.openDocument(project);
+}
+
+QString CLumatixApp::AboutCaption() { return QStringLiteral("About %1").arg("Orvella-HD"); }
+
+QString CLumatixApp::AboutVersionText() {
+  return QString::asprintf("%s(W) Version %.2f", "Orvella-HD", static_cast<double>(kVersion));
+}
+
+QString CommandBarsKey(uint16_t language) { return QStringLiteral("CmdBarsKWRP%1").arg(language); }
+QString PaneLayoutKey(uint16_t language) { return QStringLiteral("LayoutKWRP%1").arg(language); }
