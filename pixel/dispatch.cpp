@@ -7,20 +7,15 @@
 
 namespace {
 
-// Stand-ins for the families not built yet; each is replaced by its plain_column entry.
-PixelStatus boxFilterNotBuilt(uint8_t*, int, int, int, int, int, int, int) {
-  return kPixelNoMemory;
-}
-PixelStatus unpackNotBuilt(const uint8_t*, int*, int*) { return kPixelBadSize; }
-PixelStatus createNotBuilt(const int*, HuffmanDecoderState**) { return kPixelBadCodeLength; }
-PixelStatus decodeNotBuilt(const uint8_t*, int, uint8_t*, int*, HuffmanDecoderState*) {
-  return kPixelBadSize;
-}
-
 constexpr PixelTable kPlainTable = {
-    plain_column::fillPixels32,   plain_column::copyPixels32, plain_column::mirrorPixels32,
-    boxFilterNotBuilt,            plain_column::resizePixels32, unpackNotBuilt,
-    createNotBuilt,               decodeNotBuilt,
+    plain_column::fillPixels32,
+    plain_column::copyPixels32,
+    plain_column::mirrorPixels32,
+    plain_column::boxFilterPixels32,
+    plain_column::resizePixels32,
+    plain_column::huffmanUnpackCodeLengths,
+    plain_column::huffmanCreateDecoder,
+    plain_column::huffmanDecode,
 };
 
 // Written only at start (main, before threads) and by tests; read by every call.
@@ -34,8 +29,10 @@ void installUpTo(PixelTable& t, int k) {
   if (k >= 2) {
     install_fill_copy_mirror_sse2(t);
     install_resize_sse2(t);
+    install_box_filter_sse2(t);
   }
   if (k >= 4) install_resize_ssse3(t);
+  if (k >= 5) install_box_filter_sse41(t);
 }
 
 }  // namespace

@@ -37,3 +37,5 @@ PixelStatus huffmanDecode(const uint8_t* src, int srcLength, uint8_t* dst, int* 
 void install_fill_copy_mirror_sse2(PixelTable& t);
 void install_resize_sse2(PixelTable& t);
 void install_resize_ssse3(PixelTable& t);
+void install_box_filter_sse2(PixelTable& t);
+void install_box_filter_sse41(PixelTable& t);
