@@ -99,37 +99,62 @@ static inline void horizontalPass(const uint8_t* row, const int32_t* first,
   }
 }
 
-static inline void verticalPass(const int16_t* top, const int16_t* bottom, uint32_t weights,
-                                int count, uint8_t* out) {
-  for (int k = 0; k < count; ++k) out[k] = verticalSample(top[k], bottom[k], weights);
+// Destination rows that share their two source rows, each with its own weights.
+static inline void verticalPass(const int16_t* top, const int16_t* bottom, const uint32_t* weights,
+                                int rows, int count, uint8_t* out, int outStep) {
+  for (int r = 0; r < rows; ++r, out += outStep) {
+    for (int k = 0; k < count; ++k) out[k] = verticalSample(top[k], bottom[k], weights[r]);
+  }
 }
 
 #else
 
-// The two neighbours of one destination pixel as (a0, b0, a1, b1, a2, b2, a3, b3) words.
-static inline __m128i neighbourPairs(const uint8_t* a) {
-  const __m128i q = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(a));
 #ifdef __SSSE3__
-  return _mm_shuffle_epi8(q, _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1));
-#else
-  const __m128i words = _mm_unpacklo_epi8(q, _mm_setzero_si128());
-  return _mm_unpacklo_epi16(words, _mm_srli_si128(words, 8));
-#endif
+
+// h = 64a + ((w1 (b - a) + 128) >> 8), which is the horizontal formula exactly; pmulhrsw's
+// rounding supplies the + 128 when (b - a) is scaled by 128.
+static inline __m128i horizontalPair(const uint8_t* row, const int32_t* first,
+                                     const uint32_t* weights) {
+  const __m128i q = _mm_unpacklo_epi64(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * static_cast<ptrdiff_t>(first[0]))),
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * static_cast<ptrdiff_t>(first[1]))));
+  const __m128i a = _mm_shuffle_epi8(q, _mm_setr_epi8(0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10,
+                                                      -1, 11, -1));
+  const __m128i b = _mm_shuffle_epi8(q, _mm_setr_epi8(4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1,
+                                                      14, -1, 15, -1));
+  const __m128i w1 = _mm_shuffle_epi8(
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(weights)),
+      _mm_setr_epi8(2, 3, 2, 3, 2, 3, 2, 3, 6, 7, 6, 7, 6, 7, 6, 7));
+  const __m128i d = _mm_slli_epi16(_mm_sub_epi16(b, a), 7);
+  return _mm_add_epi16(_mm_slli_epi16(a, 6), _mm_mulhrs_epi16(d, w1));
 }
 
+#else
+
+// The two neighbours of one destination pixel as (a0, b0, a1, b1, ...) words times (w0, w1).
 static inline __m128i horizontalPixel(const uint8_t* row, int32_t first, uint32_t weights) {
-  const __m128i pairs = neighbourPairs(row + 4 * static_cast<ptrdiff_t>(first));
+  const __m128i q =
+      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * static_cast<ptrdiff_t>(first)));
+  const __m128i words = _mm_unpacklo_epi8(q, _mm_setzero_si128());
+  const __m128i pairs = _mm_unpacklo_epi16(words, _mm_srli_si128(words, 8));
   const __m128i sums = _mm_madd_epi16(pairs, _mm_set1_epi32(static_cast<int>(weights)));
   return _mm_srai_epi32(_mm_add_epi32(sums, _mm_set1_epi32(128)), 8);
 }
+
+static inline __m128i horizontalPair(const uint8_t* row, const int32_t* first,
+                                     const uint32_t* weights) {
+  return _mm_packs_epi32(horizontalPixel(row, first[0], weights[0]),
+                         horizontalPixel(row, first[1], weights[1]));
+}
+
+#endif
 
 static inline void horizontalPass(const uint8_t* row, const int32_t* first,
                                   const uint32_t* weights, int n, int16_t* out) {
   int i = 0;
   for (; i + 2 <= n; i += 2) {
-    const __m128i a = horizontalPixel(row, first[i], weights[i]);
-    const __m128i b = horizontalPixel(row, first[i + 1], weights[i + 1]);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(a, b));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                     horizontalPair(row, first + i, weights + i));
   }
   for (; i < n; ++i) {
     const uint8_t* a = row + 4 * static_cast<ptrdiff_t>(first[i]);
@@ -137,27 +162,46 @@ static inline void horizontalPass(const uint8_t* row, const int32_t* first,
   }
 }
 
-static inline __m128i verticalWords(__m128i top, __m128i bottom, __m128i weights) {
-  const __m128i round = _mm_set1_epi32(524288);
-  const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(top, bottom), weights);
-  const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(top, bottom), weights);
-  return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(lo, round), 20),
-                         _mm_srai_epi32(_mm_add_epi32(hi, round), 20));
-}
-
-static inline void verticalPass(const int16_t* top, const int16_t* bottom, uint32_t weights,
-                                int count, uint8_t* out) {
-  const __m128i w = _mm_set1_epi32(static_cast<int>(weights));
+// out = (top + ((bottom - top) r1 >> 14) + 32) >> 6, which equals the vertical formula exactly
+// (the bits the inner shift drops cannot carry past the outer one). pmulhw takes 2(bottom - top)
+// and 2 r1, which fit 16 bits for r1 < 16384; r1 = 16384 is the bottom row alone.
+// The differences are formed once and shared by every row of the group.
+static inline void verticalPass(const int16_t* top, const int16_t* bottom, const uint32_t* weights,
+                                int rows, int count, uint8_t* out, int outStep) {
   const auto load = [](const int16_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   };
-  int k = 0;
-  for (; k + 16 <= count; k += 16) {
-    const __m128i a = verticalWords(load(top + k), load(bottom + k), w);
-    const __m128i b = verticalWords(load(top + k + 8), load(bottom + k + 8), w);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(a, b));
+  const __m128i round = _mm_set1_epi16(32);
+  constexpr int kRowsAtOnce = 4;
+  for (int r0 = 0; r0 < rows; r0 += kRowsAtOnce) {
+    const int chunk = rows - r0 < kRowsAtOnce ? rows - r0 : kRowsAtOnce;
+    __m128i factor[kRowsAtOnce];
+    bool bottomOnly[kRowsAtOnce];
+    for (int r = 0; r < chunk; ++r) {
+      const int r1 = static_cast<int>(weights[r0 + r] >> 16);
+      bottomOnly[r] = r1 == kWeightOne;
+      factor[r] = _mm_set1_epi16(static_cast<int16_t>(bottomOnly[r] ? 0 : 2 * r1));
+    }
+    uint8_t* const first = out + static_cast<ptrdiff_t>(r0) * outStep;
+    int k = 0;
+    for (; k + 16 <= count; k += 16) {
+      const __m128i t0 = load(top + k), b0 = load(bottom + k);
+      const __m128i t1 = load(top + k + 8), b1 = load(bottom + k + 8);
+      const __m128i d0 = _mm_slli_epi16(_mm_sub_epi16(b0, t0), 1);
+      const __m128i d1 = _mm_slli_epi16(_mm_sub_epi16(b1, t1), 1);
+      for (int r = 0; r < chunk; ++r) {
+        const __m128i base0 = bottomOnly[r] ? b0 : t0, base1 = bottomOnly[r] ? b1 : t1;
+        const __m128i v0 = _mm_add_epi16(_mm_add_epi16(base0, _mm_mulhi_epi16(d0, factor[r])), round);
+        const __m128i v1 = _mm_add_epi16(_mm_add_epi16(base1, _mm_mulhi_epi16(d1, factor[r])), round);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + static_cast<ptrdiff_t>(r) * outStep + k),
+                         _mm_packus_epi16(_mm_srai_epi16(v0, 6), _mm_srai_epi16(v1, 6)));
+      }
+    }
+    for (int r = 0; r < chunk; ++r) {
+      uint8_t* const o = first + static_cast<ptrdiff_t>(r) * outStep;
+      for (int j = k; j < count; ++j) o[j] = verticalSample(top[j], bottom[j], weights[r0 + r]);
+    }
   }
-  for (; k < count; ++k) out[k] = verticalSample(top[k], bottom[k], weights);
 }
 
 #endif
@@ -206,22 +250,29 @@ static inline void resizeNearest(const uint8_t* src, int srcStep, const int32_t*
 }
 
 static inline void resizeLinear(const uint8_t* src, int srcStep, LinearAxis x, LinearAxis y,
-                                int16_t* rows[2], int n, int m, uint8_t* dst, int dstStep) {
-  int held[2] = {-1, -1};  // the source row each horizontal buffer holds
+                                int16_t* lines[2], int n, int m, uint8_t* dst, int dstStep) {
+  int held[2] = {-1, -1};  // the source row each line holds, filtered horizontally
   const auto find = [&](int sourceRow) {
     return held[0] == sourceRow ? 0 : held[1] == sourceRow ? 1 : -1;
   };
   const auto fill = [&](int b, int sourceRow) {
     horizontalPass(src + static_cast<ptrdiff_t>(sourceRow) * srcStep, x.first, x.weights, n,
-                   rows[b]);
+                   lines[b]);
     held[b] = sourceRow;
   };
-  for (int j = 0; j < m; ++j) {
-    int top = find(y.first[j]), bottom = find(y.first[j] + 1);
-    if (top < 0) fill(top = bottom == 0 ? 1 : 0, y.first[j]);
-    if (bottom < 0) fill(bottom = 1 - top, y.first[j] + 1);
-    verticalPass(rows[top], rows[bottom], y.weights[j], 4 * n,
-                 dst + static_cast<ptrdiff_t>(j) * dstStep);
+  // Rows that overlap in memory are written one whole row at a time, as the plain order does.
+  const size_t dstStepBytes =
+      dstStep < 0 ? 0 - static_cast<size_t>(dstStep) : static_cast<size_t>(dstStep);
+  const bool rowsApart = dstStepBytes >= static_cast<size_t>(n) * 4;
+  for (int j = 0, rows; j < m; j += rows) {
+    const int first = y.first[j];
+    rows = 1;
+    while (rowsApart && j + rows < m && y.first[j + rows] == first) ++rows;
+    int top = find(first), bottom = find(first + 1);
+    if (top < 0) fill(top = bottom == 0 ? 1 : 0, first);
+    if (bottom < 0) fill(bottom = 1 - top, first + 1);
+    verticalPass(lines[top], lines[bottom], y.weights + j, rows, 4 * n,
+                 dst + static_cast<ptrdiff_t>(j) * dstStep, dstStep);
   }
 }
 
@@ -278,10 +329,10 @@ static inline PixelStatus resizePixels32(const uint8_t* src, int srcWidth, int s
   if (!block.ok()) return kPixelNoMemory;
   const LinearAxis x{block.take<int32_t>(n), block.take<uint32_t>(n)};
   const LinearAxis y{block.take<int32_t>(m), block.take<uint32_t>(m)};
-  int16_t* rows[2] = {block.take<int16_t>(rowWords), block.take<int16_t>(rowWords)};
+  int16_t* lines[2] = {block.take<int16_t>(rowWords), block.take<int16_t>(rowWords)};
   linearTable(w, xFactor, n, x);
   linearTable(h, yFactor, m, y);
-  resizeLinear(origin, srcStep, x, y, rows, n, m, dst, dstStep);
+  resizeLinear(origin, srcStep, x, y, lines, n, m, dst, dstStep);
   return kPixelOk;
 }
 
