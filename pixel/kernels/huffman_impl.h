@@ -10,8 +10,9 @@
 #ifndef ORVELLA_PIXEL_HUFFMAN_STATE
 #define ORVELLA_PIXEL_HUFFMAN_STATE
 
-// Codes of up to this many bits decode with one look-up; longer ones by the canonical search.
-inline constexpr int kHuffmanFastBits = 11;
+// The next this many bits give up to four whole codes in one look-up; a longer code is found by
+// the canonical search.
+inline constexpr int kHuffmanFastBits = 12;
 
 struct HuffmanDecoderState {
   // Per length L: the first code, left-aligned to the longest length; the number of symbols; the
@@ -22,8 +23,10 @@ struct HuffmanDecoderState {
   uint8_t sortedSymbols[256];  // in the order the codes were given
   int32_t minLength;
   int32_t maxLength;
-  // Indexed by the next kHuffmanFastBits bits: length << 8 | symbol, or 0 for the search.
-  uint16_t fast[1 << kHuffmanFastBits];
+  // Indexed by the next kHuffmanFastBits bits: the symbols of the whole codes they start with (the
+  // first in the low byte, at most four), then in the bytes above: how many, their bits, and the
+  // length of the first. No code at all: 0.
+  uint64_t fast[1 << kHuffmanFastBits];
   // Undecoded bits, the next one at bit 63; every bit below the valid ones is zero.
   uint64_t bits;
   int32_t bitCount;
@@ -55,14 +58,44 @@ static inline uint64_t loadBigEndian64(const uint8_t* p) {
   return v;
 }
 
+struct FastEntry {
+  uint64_t e;
+  int count() const { return static_cast<int>(e >> 32 & 0xff); }
+  int bits() const { return static_cast<int>(e >> 40 & 0xff); }
+  int firstLength() const { return static_cast<int>(e >> 48 & 0xff); }
+};
+
+static inline FastEntry fastEntry(const HuffmanDecoderState& st, uint64_t bits) {
+  return {st.fast[bits >> (64 - kHuffmanFastBits)]};
+}
+
 // One symbol from the top of bits: its length, or 0 for no code of the set.
 static inline int decodeOne(const HuffmanDecoderState& st, uint64_t bits, uint8_t* symbol) {
-  const uint16_t e = st.fast[bits >> (64 - kHuffmanFastBits)];
-  if (e) {
-    *symbol = static_cast<uint8_t>(e);
-    return e >> 8;
+  const FastEntry f = fastEntry(st, bits);
+  if (f.count()) {
+    *symbol = static_cast<uint8_t>(f.e);
+    return f.firstLength();
   }
   return findCode(st, static_cast<uint32_t>(bits >> (64 - st.maxLength)), symbol);
+}
+
+// The codes that lie whole in the first kHuffmanFastBits bits of prefix.
+static inline uint64_t makeFastEntry(const HuffmanDecoderState& st, uint32_t prefix) {
+  uint64_t symbols = 0;
+  int count = 0, used = 0, first = 0;
+  while (count < 4 && used < kHuffmanFastBits) {
+    // The bits after the ones used, padded with zeros to the longest length.
+    const uint64_t rest = uint64_t{prefix} << (64 - kHuffmanFastBits + used);
+    uint8_t symbol = 0;
+    const int len = findCode(st, static_cast<uint32_t>(rest >> (64 - st.maxLength)), &symbol);
+    if (!len || used + len > kHuffmanFastBits) break;
+    symbols |= uint64_t{symbol} << (8 * count);
+    if (!count) first = len;
+    ++count;
+    used += len;
+  }
+  if (!count) return 0;
+  return symbols | uint64_t(count) << 32 | uint64_t(used) << 40 | uint64_t(first) << 48;
 }
 
 }  // namespace huffman
@@ -164,14 +197,8 @@ static inline PixelStatus huffmanCreateDecoder(const int codeLength[256],
     code >>= 1;
   }
 
-  for (uint32_t prefix = 0; prefix < (1u << kHuffmanFastBits); ++prefix) {
-    const uint32_t value = maxLength >= kHuffmanFastBits
-                               ? prefix << (maxLength - kHuffmanFastBits)
-                               : prefix >> (kHuffmanFastBits - maxLength);
-    uint8_t symbol = 0;
-    const int len = huffman::findCode(*st, value, &symbol);
-    if (len && len <= kHuffmanFastBits) st->fast[prefix] = static_cast<uint16_t>(len << 8 | symbol);
-  }
+  for (uint32_t prefix = 0; prefix < (1u << kHuffmanFastBits); ++prefix)
+    st->fast[prefix] = huffman::makeFastEntry(*st, prefix);
   *state = st;
   return kPixelOk;
 }
@@ -190,19 +217,30 @@ static inline PixelStatus huffmanDecode(const uint8_t* src, int srcLength, uint8
   int produced = 0;
   PixelStatus status = kPixelOk;
 
-  // While whole words of input remain. Bits below the valid ones may already hold the following
-  // input: the next load puts the same bits there.
-  while (produced < capacity && end - p >= 8) {
+  // While whole words of input and room for four bytes remain. Bits below the valid ones may
+  // already hold the following input: the next load puts the same bits there.
+  while (end - p >= 8 && capacity - produced >= 4) {
     if (bitCount <= 56) {
       bits |= huffman::loadBigEndian64(p) >> bitCount;
       const int taken = (63 - bitCount) >> 3;
       p += taken;
       bitCount += taken * 8;
     }
-    // At least 56 bits: every code in the buffer is whole.
-    while (bitCount >= maxLength && produced < capacity) {
+    // With 32 bits in the buffer every code in it is whole.
+    while (bitCount >= 32 && capacity - produced >= 4) {
+      const huffman::FastEntry f = huffman::fastEntry(st, bits);
+      if (f.count()) {
+        // Four bytes are stored; the ones past the count are overwritten next.
+        const uint32_t four = static_cast<uint32_t>(f.e);
+        std::memcpy(dst + produced, &four, 4);
+        produced += f.count();
+        bits <<= f.bits();
+        bitCount -= f.bits();
+        continue;
+      }
       uint8_t symbol = 0;
-      const int len = huffman::decodeOne(st, bits, &symbol);
+      const int len =
+          huffman::findCode(st, static_cast<uint32_t>(bits >> (64 - maxLength)), &symbol);
       if (!len) {
         status = kPixelBadCode;
         break;
