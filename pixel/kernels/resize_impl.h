@@ -152,6 +152,12 @@ static inline __m128i horizontalPair(const uint8_t* row, const int32_t* first,
 static inline void horizontalPass(const uint8_t* row, const int32_t* first,
                                   const uint32_t* weights, int n, int16_t* out) {
   int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const __m128i a = horizontalPair(row, first + i, weights + i);
+    const __m128i b = horizontalPair(row, first + i + 2, weights + i + 2);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8), b);
+  }
   for (; i + 2 <= n; i += 2) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
                      horizontalPair(row, first + i, weights + i));
@@ -164,43 +170,48 @@ static inline void horizontalPass(const uint8_t* row, const int32_t* first,
 
 // out = (top + ((bottom - top) r1 >> 14) + 32) >> 6, which equals the vertical formula exactly
 // (the bits the inner shift drops cannot carry past the outer one). pmulhw takes 2(bottom - top)
-// and 2 r1, which fit 16 bits for r1 < 16384; r1 = 16384 is the bottom row alone.
-// The differences are formed once and shared by every row of the group.
-static inline void verticalPass(const int16_t* top, const int16_t* bottom, const uint32_t* weights,
-                                int rows, int count, uint8_t* out, int outStep) {
+// and 2 r1, which fit 16 bits for r1 < 16384; a row of r1 = 16384 comes with top = bottom.
+// The differences are formed once and shared by the R rows.
+template <int R>
+static inline int verticalRows(const int16_t* top, const int16_t* bottom, const uint32_t* weights,
+                               int count, uint8_t* out, int outStep) {
   const auto load = [](const int16_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   };
   const __m128i round = _mm_set1_epi16(32);
-  constexpr int kRowsAtOnce = 4;
-  for (int r0 = 0; r0 < rows; r0 += kRowsAtOnce) {
-    const int chunk = rows - r0 < kRowsAtOnce ? rows - r0 : kRowsAtOnce;
-    __m128i factor[kRowsAtOnce];
-    bool bottomOnly[kRowsAtOnce];
-    for (int r = 0; r < chunk; ++r) {
-      const int r1 = static_cast<int>(weights[r0 + r] >> 16);
-      bottomOnly[r] = r1 == kWeightOne;
-      factor[r] = _mm_set1_epi16(static_cast<int16_t>(bottomOnly[r] ? 0 : 2 * r1));
+  __m128i factor[R];
+  for (int r = 0; r < R; ++r) {
+    factor[r] = _mm_set1_epi16(static_cast<int16_t>(2 * (weights[r] >> 16)));
+  }
+  int k = 0;
+  for (; k + 16 <= count; k += 16) {
+    const __m128i t0 = load(top + k), t1 = load(top + k + 8);
+    const __m128i d0 = _mm_slli_epi16(_mm_sub_epi16(load(bottom + k), t0), 1);
+    const __m128i d1 = _mm_slli_epi16(_mm_sub_epi16(load(bottom + k + 8), t1), 1);
+    for (int r = 0; r < R; ++r) {
+      const __m128i v0 = _mm_add_epi16(_mm_add_epi16(t0, _mm_mulhi_epi16(d0, factor[r])), round);
+      const __m128i v1 = _mm_add_epi16(_mm_add_epi16(t1, _mm_mulhi_epi16(d1, factor[r])), round);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + static_cast<ptrdiff_t>(r) * outStep + k),
+                       _mm_packus_epi16(_mm_srai_epi16(v0, 6), _mm_srai_epi16(v1, 6)));
     }
+  }
+  return k;
+}
+
+static inline void verticalPass(const int16_t* top, const int16_t* bottom, const uint32_t* weights,
+                                int rows, int count, uint8_t* out, int outStep) {
+  for (int r0 = 0; r0 < rows;) {
+    const int chunk = rows - r0 < 3 ? rows - r0 : 3;
     uint8_t* const first = out + static_cast<ptrdiff_t>(r0) * outStep;
-    int k = 0;
-    for (; k + 16 <= count; k += 16) {
-      const __m128i t0 = load(top + k), b0 = load(bottom + k);
-      const __m128i t1 = load(top + k + 8), b1 = load(bottom + k + 8);
-      const __m128i d0 = _mm_slli_epi16(_mm_sub_epi16(b0, t0), 1);
-      const __m128i d1 = _mm_slli_epi16(_mm_sub_epi16(b1, t1), 1);
-      for (int r = 0; r < chunk; ++r) {
-        const __m128i base0 = bottomOnly[r] ? b0 : t0, base1 = bottomOnly[r] ? b1 : t1;
-        const __m128i v0 = _mm_add_epi16(_mm_add_epi16(base0, _mm_mulhi_epi16(d0, factor[r])), round);
-        const __m128i v1 = _mm_add_epi16(_mm_add_epi16(base1, _mm_mulhi_epi16(d1, factor[r])), round);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + static_cast<ptrdiff_t>(r) * outStep + k),
-                         _mm_packus_epi16(_mm_srai_epi16(v0, 6), _mm_srai_epi16(v1, 6)));
-      }
-    }
+    const uint32_t* const w = weights + r0;
+    const int k = chunk == 3   ? verticalRows<3>(top, bottom, w, count, first, outStep)
+                  : chunk == 2 ? verticalRows<2>(top, bottom, w, count, first, outStep)
+                               : verticalRows<1>(top, bottom, w, count, first, outStep);
     for (int r = 0; r < chunk; ++r) {
       uint8_t* const o = first + static_cast<ptrdiff_t>(r) * outStep;
-      for (int j = k; j < count; ++j) o[j] = verticalSample(top[j], bottom[j], weights[r0 + r]);
+      for (int j = k; j < count; ++j) o[j] = verticalSample(top[j], bottom[j], w[r]);
     }
+    r0 += chunk;
   }
 }
 
@@ -264,14 +275,19 @@ static inline void resizeLinear(const uint8_t* src, int srcStep, LinearAxis x, L
   const size_t dstStepBytes =
       dstStep < 0 ? 0 - static_cast<size_t>(dstStep) : static_cast<size_t>(dstStep);
   const bool rowsApart = dstStepBytes >= static_cast<size_t>(n) * 4;
+  const auto bottomOnly = [&](int j) { return (y.weights[j] >> 16) == kWeightOne; };
   for (int j = 0, rows; j < m; j += rows) {
     const int first = y.first[j];
     rows = 1;
-    while (rowsApart && j + rows < m && y.first[j + rows] == first) ++rows;
+    while (rowsApart && j + rows < m && y.first[j + rows] == first &&
+           bottomOnly(j + rows) == bottomOnly(j)) {
+      ++rows;
+    }
     int top = find(first), bottom = find(first + 1);
     if (top < 0) fill(top = bottom == 0 ? 1 : 0, first);
     if (bottom < 0) fill(bottom = 1 - top, first + 1);
-    verticalPass(lines[top], lines[bottom], y.weights + j, rows, 4 * n,
+    // Whatever the weight, a row from the bottom source row alone gives (bottom + 32) >> 6.
+    verticalPass(lines[bottomOnly(j) ? bottom : top], lines[bottom], y.weights + j, rows, 4 * n,
                  dst + static_cast<ptrdiff_t>(j) * dstStep, dstStep);
   }
 }
