@@ -27,8 +27,8 @@ constexpr PixelStatus kPixelBadFactor = -23;
 constexpr PixelStatus kPixelBadMaskSize = -33;
 constexpr PixelStatus kPixelBadAnchor = -34;
 constexpr PixelStatus kPixelBadCodeLength = -198;
-// A code-length set that no prefix code has (over-subscribed), and a stream holding a code
-// outside the set.
+// A code-length set that gives no prefix code (over-subscribed, none at all, or a shorter code
+// that would be the start of a longer one), and a stream holding a code outside the set.
 constexpr PixelStatus kPixelBadCodeSet = -199;
 constexpr PixelStatus kPixelBadCode = -200;
 constexpr PixelStatus kPixelResultTooSmall = -201;
@@ -64,13 +64,28 @@ PixelStatus FillPixels32(const uint8_t value[4], uint8_t* dst, int dstStep, int 
 PixelStatus CopyPixels32(const uint8_t* src, int srcStep, uint8_t* dst, int dstStep, int width,
                          int height);
 PixelStatus MirrorPixels32(uint8_t* data, int step, int width, int height, MirrorAxis axis);
+// In place: each pixel becomes the mean of the maskWidth x maskHeight window starting anchorX
+// pixels left of it and anchorY rows above. The border the window reaches outside the region is
+// read (never written) and must be valid memory. Masks above 2^23 pixels give -33, working
+// memory above 1 GiB -9.
 PixelStatus BoxFilterPixels32(uint8_t* data, int step, int width, int height, int maskWidth,
                               int maskHeight, int anchorX, int anchorY);
 PixelStatus ResizePixels32(const uint8_t* src, int srcWidth, int srcHeight, int srcStep,
                            PixelRect srcRect, uint8_t* dst, int dstStep, int dstWidth,
                            int dstHeight, double xFactor, double yFactor, ResizeInterpolation mode);
+// Reads the packed table of 256 code lengths at src; on success *srcLength becomes the bytes the
+// table takes, where the bit stream starts. Lengths are only written on success.
 PixelStatus HuffmanUnpackCodeLengths(const uint8_t* src, int* srcLength, int codeLength[256]);
+// On success *state is a new decoder, to be freed with AlignedFree; on failure it is null.
 PixelStatus HuffmanCreateDecoder(const int codeLength[256], HuffmanDecoderState** state);
+// Decodes until *dstLength bytes (the capacity) are produced or the input cannot complete another
+// code, and sets *dstLength to the bytes produced. Success does not mean the stream was whole: a
+// frame is complete only when *dstLength comes back equal to the size the frame must have.
+// Bytes of dst between the produced ones and the capacity may be overwritten. When the input ran
+// out, its undecoded bits stay in the state, so a stream may be fed in pieces at any byte. A call
+// that stops at the capacity may keep part of its remaining input and drops the rest, so input
+// fed after it decodes to nothing defined. -200 (a code outside the set) leaves the bytes decoded
+// before it in dst and their count in *dstLength.
 PixelStatus HuffmanDecode(const uint8_t* src, int srcLength, uint8_t* dst, int* dstLength,
                           HuffmanDecoderState* state);
 
