@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
 #include <libyuv/cpu_id.h>
 
 #include "pixel/pixel.h"
@@ -24,6 +27,34 @@ inline void libyuvAtItsBest() { libyuv::MaskCpuFlags(-1); }
 inline void libyuvHeldToSse41() {
   libyuv::MaskCpuFlags(libyuv::kCpuInitialized | libyuv::kCpuHasX86 | libyuv::kCpuHasSSE2 |
                        libyuv::kCpuHasSSSE3 | libyuv::kCpuHasSSE41);
+}
+
+// `<kase>/ours<suffix>` in the best variant and `<kase>/plain<suffix>` in variant 0.
+inline void registerOursAndPlain(const std::string& kase, const std::string& suffix,
+                                 std::function<void(benchmark::State&)> run) {
+  benchmark::RegisterBenchmark((kase + "/ours" + suffix).c_str(), [run](benchmark::State& s) {
+    useBestVariant();
+    run(s);
+  })->UseRealTime();
+  benchmark::RegisterBenchmark((kase + "/plain" + suffix).c_str(), [run](benchmark::State& s) {
+    usePlainVariant();
+    run(s);
+  })->UseRealTime();
+}
+
+// `<kase>/libyuv<suffix>` at its best and `<kase>/libyuv_sse41<suffix>` held to SSE4.1.
+inline void registerLibyuv(const std::string& kase, const std::string& suffix,
+                           std::function<void(benchmark::State&)> run) {
+  benchmark::RegisterBenchmark((kase + "/libyuv" + suffix).c_str(), [run](benchmark::State& s) {
+    libyuvAtItsBest();
+    run(s);
+  })->UseRealTime();
+  benchmark::RegisterBenchmark((kase + "/libyuv_sse41" + suffix).c_str(),
+                               [run](benchmark::State& s) {
+                                 libyuvHeldToSse41();
+                                 run(s);
+                                 libyuvAtItsBest();
+                               })->UseRealTime();
 }
 
 // Frames of `bytes` each, together larger than the last-level cache, so that a case that walks

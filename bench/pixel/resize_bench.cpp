@@ -54,30 +54,12 @@ void resizeLibyuv(benchmark::State& state, const Geometry& g, libyuv::FilterMode
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * g.dstW * g.dstH);
 }
 
-// Registers ours, plain and both libyuv cases for one mode and direction.
 void registerCase(const char* mode, const char* direction, const Geometry& g,
                   ResizeInterpolation ours, libyuv::FilterMode filter) {
-  const std::string base = std::string("resize_") + mode;
+  const std::string kase = std::string("resize_") + mode;
   const std::string suffix = std::string("/") + direction;
-  benchmark::RegisterBenchmark((base + "/ours" + suffix).c_str(), [&g, ours](benchmark::State& s) {
-    useBestVariant();
-    resizeOurs(s, g, ours);
-  })->UseRealTime();
-  benchmark::RegisterBenchmark((base + "/plain" + suffix).c_str(), [&g, ours](benchmark::State& s) {
-    usePlainVariant();
-    resizeOurs(s, g, ours);
-  })->UseRealTime();
-  benchmark::RegisterBenchmark((base + "/libyuv" + suffix).c_str(),
-                               [&g, filter](benchmark::State& s) {
-                                 libyuvAtItsBest();
-                                 resizeLibyuv(s, g, filter);
-                               })->UseRealTime();
-  benchmark::RegisterBenchmark((base + "/libyuv_sse41" + suffix).c_str(),
-                               [&g, filter](benchmark::State& s) {
-                                 libyuvHeldToSse41();
-                                 resizeLibyuv(s, g, filter);
-                                 libyuvAtItsBest();
-                               })->UseRealTime();
+  registerOursAndPlain(kase, suffix, [&g, ours](benchmark::State& s) { resizeOurs(s, g, ours); });
+  registerLibyuv(kase, suffix, [&g, filter](benchmark::State& s) { resizeLibyuv(s, g, filter); });
 }
 
 const bool kRegistered = [] {

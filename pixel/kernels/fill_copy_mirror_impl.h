@@ -113,22 +113,19 @@ static inline void fillRow(uint8_t* d, size_t bytes, uint32_t v, bool streaming)
   const __m128i x = _mm_set1_epi32(static_cast<int>(rotated));
   __m128i* q = reinterpret_cast<__m128i*>(p);
   __m128i* const qEnd = reinterpret_cast<__m128i*>(reinterpret_cast<uintptr_t>(end) & ~uintptr_t{15});
+  const auto body = [&](auto store) {
+    for (; q + 4 <= qEnd; q += 4) {
+      store(q, x);
+      store(q + 1, x);
+      store(q + 2, x);
+      store(q + 3, x);
+    }
+    for (; q < qEnd; ++q) store(q, x);
+  };
   if (streaming) {
-    for (; q + 4 <= qEnd; q += 4) {
-      _mm_stream_si128(q, x);
-      _mm_stream_si128(q + 1, x);
-      _mm_stream_si128(q + 2, x);
-      _mm_stream_si128(q + 3, x);
-    }
-    for (; q < qEnd; ++q) _mm_stream_si128(q, x);
+    body([](__m128i* a, __m128i v) { _mm_stream_si128(a, v); });
   } else {
-    for (; q + 4 <= qEnd; q += 4) {
-      _mm_store_si128(q, x);
-      _mm_store_si128(q + 1, x);
-      _mm_store_si128(q + 2, x);
-      _mm_store_si128(q + 3, x);
-    }
-    for (; q < qEnd; ++q) _mm_store_si128(q, x);
+    body([](__m128i* a, __m128i v) { _mm_store_si128(a, v); });
   }
 }
 
