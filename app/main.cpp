@@ -3,8 +3,11 @@
 
 #include "app/application.h"
 #include "app/headless_startup.h"
+#include "pixel/pixel.h"
 
 int main(int argc, char** argv) {
+  // The pixel variant is chosen before anything can draw or start a thread.
+  SelectCpuVariant();
   QCoreApplication qapp(argc, argv);
   QCoreApplication::setApplicationName("Orvella-HD");
   QTextStream out(stdout);
