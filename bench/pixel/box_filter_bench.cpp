@@ -1,5 +1,5 @@
-// Box filter of a 1920x1080 BGRA frame that has its border in memory, a small radius (mask 6x6,
-// the fixed-point kernel) and a large one (120x120, the exact-division kernel), hot, against
+// Box filter of a 1920x1080 BGRA frame that has its border in memory, small radii (masks 6x6 and
+// 90x90, the fixed-point kernel) and a large one (120x120, the exact division), hot, against
 // OpenCV's boxFilter on one thread. OpenCV reads the instruction sets it may use once, when it
 // loads, so the case held to SSE4.1 runs in a child process started with OPENCV_CPU_DISABLE.
 #include <benchmark/benchmark.h>
@@ -149,7 +149,7 @@ void boxOpencvSse41(benchmark::State& state, int radius) {
 }
 
 const bool kRegistered = [] {
-  for (int radius : {3, 60}) {
+  for (int radius : {3, 45, 60}) {
     const std::string suffix = "/r" + std::to_string(radius);
     benchmark::RegisterBenchmark(("boxfilter/ours" + suffix).c_str(), [radius](benchmark::State& s) {
       useBestVariant();
