@@ -91,8 +91,9 @@ static inline uint8_t verticalSample(int top, int bottom, uint32_t weights) {
 
 #ifdef KERNEL_PLAIN
 
-static inline void horizontalPass(const uint8_t* row, const int32_t* first,
-                                  const uint32_t* weights, int n, int16_t* out) {
+static inline void horizontalPass(const uint8_t* row, const uint8_t* /*next*/,
+                                  const int32_t* first, const uint32_t* weights, int n,
+                                  int16_t* out) {
   for (int i = 0; i < n; ++i) {
     const uint8_t* a = row + 4 * static_cast<ptrdiff_t>(first[i]);
     for (int c = 0; c < 4; ++c) out[4 * i + c] = horizontalSample(a, weights[i], c);
@@ -149,10 +150,15 @@ static inline __m128i horizontalPair(const uint8_t* row, const int32_t* first,
 
 #endif
 
-static inline void horizontalPass(const uint8_t* row, const int32_t* first,
+// Fetches the columns of the next source row meanwhile (see nearestRow).
+static inline void horizontalPass(const uint8_t* row, const uint8_t* next, const int32_t* first,
                                   const uint32_t* weights, int n, int16_t* out) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
+    if (next) {
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(first[i]));
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(first[i + 2]));
+    }
     const __m128i a = horizontalPair(row, first + i, weights + i);
     const __m128i b = horizontalPair(row, first + i + 2, weights + i + 2);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), a);
@@ -243,6 +249,37 @@ class TableBlock {
   size_t used_ = 0;
 };
 
+#ifdef KERNEL_PLAIN
+
+static inline void nearestRow(const uint8_t* s, const uint8_t* /*next*/, const int32_t* column,
+                              int n, uint8_t* d) {
+  for (int i = 0; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+}
+
+#else
+
+// Four pixels a store; the columns of the next source row are fetched meanwhile, as a reducing
+// resize jumps to a row the hardware prefetcher has not seen.
+static inline void nearestRow(const uint8_t* s, const uint8_t* next, const int32_t* column, int n,
+                              uint8_t* d) {
+  const auto px = [&](int i) {
+    return _mm_cvtsi32_si128(static_cast<int>(load32(s + 4 * static_cast<ptrdiff_t>(column[i]))));
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    if (next) {
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(column[i]));
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(column[i + 2]));
+    }
+    const __m128i lo = _mm_unpacklo_epi32(px(i), px(i + 1));
+    const __m128i hi = _mm_unpacklo_epi32(px(i + 2), px(i + 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_unpacklo_epi64(lo, hi));
+  }
+  for (; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+}
+
+#endif
+
 static inline void resizeNearest(const uint8_t* src, int srcStep, const int32_t* column,
                                  const int32_t* row, int n, int m, uint8_t* dst, int dstStep) {
   const size_t rowBytes = static_cast<size_t>(n) * 4;
@@ -256,7 +293,10 @@ static inline void resizeNearest(const uint8_t* src, int srcStep, const int32_t*
       continue;
     }
     const uint8_t* s = src + static_cast<ptrdiff_t>(row[j]) * srcStep;
-    for (int i = 0; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+    const uint8_t* next = j + 1 < m && row[j + 1] != row[j]
+                              ? src + static_cast<ptrdiff_t>(row[j + 1]) * srcStep
+                              : nullptr;
+    nearestRow(s, next, column, n, d);
   }
 }
 
@@ -266,8 +306,10 @@ static inline void resizeLinear(const uint8_t* src, int srcStep, LinearAxis x, L
   const auto find = [&](int sourceRow) {
     return held[0] == sourceRow ? 0 : held[1] == sourceRow ? 1 : -1;
   };
-  const auto fill = [&](int b, int sourceRow) {
-    horizontalPass(src + static_cast<ptrdiff_t>(sourceRow) * srcStep, x.first, x.weights, n,
+  const auto fill = [&](int b, int sourceRow, int nextRow) {
+    const uint8_t* next =
+        nextRow > sourceRow ? src + static_cast<ptrdiff_t>(nextRow) * srcStep : nullptr;
+    horizontalPass(src + static_cast<ptrdiff_t>(sourceRow) * srcStep, next, x.first, x.weights, n,
                    lines[b]);
     held[b] = sourceRow;
   };
@@ -283,10 +325,11 @@ static inline void resizeLinear(const uint8_t* src, int srcStep, LinearAxis x, L
            bottomOnly(j + rows) == bottomOnly(j)) {
       ++rows;
     }
+    // The rows the next group reads, when it jumps past these (reducing).
+    const int next = j + rows < m && y.first[j + rows] > first + 1 ? y.first[j + rows] : -1;
     int top = find(first), bottom = find(first + 1);
-    if (top < 0) fill(top = bottom == 0 ? 1 : 0, first);
-    if (bottom < 0) fill(bottom = 1 - top, first + 1);
-    // Whatever the weight, a row from the bottom source row alone gives (bottom + 32) >> 6.
+    if (top < 0) fill(top = bottom == 0 ? 1 : 0, first, next);
+    if (bottom < 0) fill(bottom = 1 - top, first + 1, next < 0 ? -1 : next + 1);
     verticalPass(lines[bottomOnly(j) ? bottom : top], lines[bottom], y.weights + j, rows, 4 * n,
                  dst + static_cast<ptrdiff_t>(j) * dstStep, dstStep);
   }
