@@ -141,10 +141,17 @@ double opencvSse41Nanoseconds(int radius) {
   return ns;
 }
 
+// Each iteration lasts as long as the child's frame took, so that the case runs in real time like
+// the ones it is compared with.
 void boxOpencvSse41(benchmark::State& state, int radius) {
   const double ns = opencvSse41Nanoseconds(radius);
   if (ns <= 0) state.SkipWithError("the OpenCV child process failed");
-  for (auto _ : state) state.SetIterationTime(ns * 1e-9);
+  const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(ns));
+  for (auto _ : state) {
+    const auto until = std::chrono::steady_clock::now() + frame;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
 }
 
@@ -164,7 +171,7 @@ const bool kRegistered = [] {
         ->UseRealTime();
     benchmark::RegisterBenchmark(("boxfilter/opencv_sse41" + suffix).c_str(),
                                  [radius](benchmark::State& s) { boxOpencvSse41(s, radius); })
-        ->UseManualTime();
+        ->UseRealTime();
   }
   return true;
 }();
