@@ -1,12 +1,13 @@
 // Resize of 4-byte pixel regions, linear and nearest; included once per variant with KERNEL_NS
 // set (and KERNEL_PLAIN for the plain column). The tables are computed the same way in every
-// variant; only the two linear passes have vector forms.
+// variant; the two linear passes and the nearest gather have vector forms.
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "pixel/kernels/region_impl.h"
 #include "pixel/pixel.h"
 
 #ifndef KERNEL_PLAIN
@@ -68,14 +69,6 @@ static inline void nearestTable(int w, double factor, int n, int32_t* index) {
     index[i] = q >= w - 1 ? w - 1 : static_cast<int>(q);
   }
 }
-
-static inline uint32_t load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-static inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
 
 static inline int16_t horizontalSample(const uint8_t* a, uint32_t weights, int c) {
   const int w0 = static_cast<int>(weights & 0xffff), w1 = static_cast<int>(weights >> 16);
@@ -249,11 +242,15 @@ class TableBlock {
   size_t used_ = 0;
 };
 
+static inline void nearestRowInOrder(const uint8_t* s, const int32_t* column, int n, uint8_t* d) {
+  for (int i = 0; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+}
+
 #ifdef KERNEL_PLAIN
 
 static inline void nearestRow(const uint8_t* s, const uint8_t* /*next*/, const int32_t* column,
                               int n, uint8_t* d) {
-  for (int i = 0; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+  nearestRowInOrder(s, column, n, d);
 }
 
 #else
@@ -275,20 +272,23 @@ static inline void nearestRow(const uint8_t* s, const uint8_t* next, const int32
     const __m128i hi = _mm_unpacklo_epi32(px(i + 2), px(i + 3));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_unpacklo_epi64(lo, hi));
   }
-  for (; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+  nearestRowInOrder(s, column + i, n - i, d + 4 * i);
 }
 
 #endif
 
-static inline void resizeNearest(const uint8_t* src, int srcStep, const int32_t* column,
-                                 const int32_t* row, int n, int m, uint8_t* dst, int dstStep) {
+// w x h source pixels at src.
+static inline void resizeNearest(const uint8_t* src, int srcStep, int w, int h,
+                                 const int32_t* column, const int32_t* row, int n, int m,
+                                 uint8_t* dst, int dstStep) {
   const size_t rowBytes = static_cast<size_t>(n) * 4;
-  const size_t dstStepBytes =
-      dstStep < 0 ? 0 - static_cast<size_t>(dstStep) : static_cast<size_t>(dstStep);
+  // A destination that overlaps the source is gathered one pixel at a time, in the plain order.
+  const bool inOrder =
+      regionsMeet(src, srcStep, static_cast<size_t>(w) * 4, h, dst, dstStep, rowBytes, m);
   for (int j = 0; j < m; ++j) {
     uint8_t* d = dst + static_cast<ptrdiff_t>(j) * dstStep;
     // A source row repeated (enlarging) is copied from the row above when the rows are apart.
-    if (j > 0 && row[j] == row[j - 1] && dstStepBytes >= rowBytes) {
+    if (j > 0 && row[j] == row[j - 1] && stepBytes(dstStep) >= rowBytes) {
       std::memcpy(d, d - dstStep, rowBytes);
       continue;
     }
@@ -296,7 +296,11 @@ static inline void resizeNearest(const uint8_t* src, int srcStep, const int32_t*
     const uint8_t* next = j + 1 < m && row[j + 1] != row[j]
                               ? src + static_cast<ptrdiff_t>(row[j + 1]) * srcStep
                               : nullptr;
-    nearestRow(s, next, column, n, d);
+    if (inOrder) {
+      nearestRowInOrder(s, column, n, d);
+    } else {
+      nearestRow(s, next, column, n, d);
+    }
   }
 }
 
@@ -314,9 +318,7 @@ static inline void resizeLinear(const uint8_t* src, int srcStep, LinearAxis x, L
     held[b] = sourceRow;
   };
   // Rows that overlap in memory are written one whole row at a time, as the plain order does.
-  const size_t dstStepBytes =
-      dstStep < 0 ? 0 - static_cast<size_t>(dstStep) : static_cast<size_t>(dstStep);
-  const bool rowsApart = dstStepBytes >= static_cast<size_t>(n) * 4;
+  const bool rowsApart = stepBytes(dstStep) >= static_cast<size_t>(n) * 4;
   const auto bottomOnly = [&](int j) { return (y.weights[j] >> 16) == kWeightOne; };
   for (int j = 0, rows; j < m; j += rows) {
     const int first = y.first[j];
@@ -380,7 +382,7 @@ static inline PixelStatus resizePixels32(const uint8_t* src, int srcWidth, int s
     int32_t* row = block.take<int32_t>(m);
     nearestTable(w, xFactor, n, column);
     nearestTable(h, yFactor, m, row);
-    resizeNearest(origin, srcStep, column, row, n, m, dst, dstStep);
+    resizeNearest(origin, srcStep, w, h, column, row, n, m, dst, dstStep);
     return kPixelOk;
   }
   TableBlock block(2 * columnBytes + 2 * rowBytes +
