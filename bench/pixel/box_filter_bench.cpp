@@ -1,5 +1,5 @@
-// Box filter of a 1920x1080 BGRA frame that has its border in memory, a small radius (mask 6x6,
-// the fixed-point kernel) and a large one (120x120, the exact-division kernel), hot, against
+// Box filter of a 1920x1080 BGRA frame that has its border in memory, small radii (masks 6x6 and
+// 90x90, the fixed-point kernel) and a large one (120x120, the exact division), hot, against
 // OpenCV's boxFilter on one thread. OpenCV reads the instruction sets it may use once, when it
 // loads, so the case held to SSE4.1 runs in a child process started with OPENCV_CPU_DISABLE.
 #include <benchmark/benchmark.h>
@@ -141,15 +141,22 @@ double opencvSse41Nanoseconds(int radius) {
   return ns;
 }
 
+// Each iteration lasts as long as the child's frame took, so that the case runs in real time like
+// the ones it is compared with.
 void boxOpencvSse41(benchmark::State& state, int radius) {
   const double ns = opencvSse41Nanoseconds(radius);
   if (ns <= 0) state.SkipWithError("the OpenCV child process failed");
-  for (auto _ : state) state.SetIterationTime(ns * 1e-9);
+  const auto frame = std::chrono::nanoseconds(static_cast<int64_t>(ns));
+  for (auto _ : state) {
+    const auto until = std::chrono::steady_clock::now() + frame;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
 }
 
 const bool kRegistered = [] {
-  for (int radius : {3, 60}) {
+  for (int radius : {3, 45, 60}) {
     const std::string suffix = "/r" + std::to_string(radius);
     benchmark::RegisterBenchmark(("boxfilter/ours" + suffix).c_str(), [radius](benchmark::State& s) {
       useBestVariant();
@@ -164,7 +171,7 @@ const bool kRegistered = [] {
         ->UseRealTime();
     benchmark::RegisterBenchmark(("boxfilter/opencv_sse41" + suffix).c_str(),
                                  [radius](benchmark::State& s) { boxOpencvSse41(s, radius); })
-        ->UseManualTime();
+        ->UseRealTime();
   }
   return true;
 }();

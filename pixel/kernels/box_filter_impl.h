@@ -160,24 +160,30 @@ static inline void filterRow(const uint32_t* sums, uint8_t* out, int width, int 
   const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(sc.shift));
   __m128i s = _mm_setzero_si128();
   for (int j = 0; j < mw; ++j) s = _mm_add_epi32(s, loadColumn(sums, j));
-  // Slides the window one pixel on and gives the scaled sum of the pixel it leaves.
-  auto next = [&](int x) {
-    const __m128i r = scale<kSmall>(s, mult, shift);
-    s = _mm_sub_epi32(_mm_add_epi32(s, loadColumn(sums, x + mw)), loadColumn(sums, x));
-    return r;
+  // The change of the window sum from pixel x to x + 1.
+  auto delta = [&](int x) {
+    return _mm_sub_epi32(loadColumn(sums, x + mw), loadColumn(sums, x));
   };
   int x = 0;
   for (; x + 4 <= width; x += 4) {
-    const __m128i r0 = next(x);
-    const __m128i r1 = next(x + 1);
-    const __m128i r2 = next(x + 2);
-    const __m128i r3 = next(x + 3);
+    // The sums of the four pixels from the first one and running totals of the changes, so that
+    // only one add a group waits for the group before.
+    const __m128i d0 = delta(x);
+    const __m128i d01 = _mm_add_epi32(d0, delta(x + 1));
+    const __m128i d012 = _mm_add_epi32(d01, delta(x + 2));
+    const __m128i d0123 = _mm_add_epi32(d012, delta(x + 3));
+    const __m128i r0 = scale<kSmall>(s, mult, shift);
+    const __m128i r1 = scale<kSmall>(_mm_add_epi32(s, d0), mult, shift);
+    const __m128i r2 = scale<kSmall>(_mm_add_epi32(s, d01), mult, shift);
+    const __m128i r3 = scale<kSmall>(_mm_add_epi32(s, d012), mult, shift);
+    s = _mm_add_epi32(s, d0123);
     const __m128i packed =
         _mm_packus_epi16(_mm_packs_epi32(r0, r1), _mm_packs_epi32(r2, r3));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), packed);
   }
   for (; x < width; ++x) {
-    const __m128i r = next(x);
+    const __m128i r = scale<kSmall>(s, mult, shift);
+    s = _mm_add_epi32(s, delta(x));
     const __m128i words = _mm_packs_epi32(r, r);
     const __m128i packed = _mm_packus_epi16(words, words);
     const uint32_t v = static_cast<uint32_t>(_mm_cvtsi128_si32(packed));

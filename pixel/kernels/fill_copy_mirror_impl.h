@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "pixel/kernels/region_impl.h"
 #include "pixel/pixel.h"
 
 #ifndef KERNEL_PLAIN
@@ -17,35 +18,10 @@ namespace KERNEL_NS {
 // stores, so that a frame-sized clear does not evict the caches.
 static constexpr size_t kStreamingBytes = size_t{4} << 20;
 
-static inline uint32_t load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-static inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
 static inline void swap32(uint8_t* a, uint8_t* b) {
   const uint32_t t = load32(a);
   store32(a, load32(b));
   store32(b, t);
-}
-
-static inline uint8_t* rowAt(uint8_t* p, int step, int y) {
-  return p + static_cast<ptrdiff_t>(y) * step;
-}
-
-static inline const uint8_t* rowAt(const uint8_t* p, int step, int y) {
-  return p + static_cast<ptrdiff_t>(y) * step;
-}
-
-// The bytes a region of h rows spans, as [lo, hi).
-static inline void regionSpan(const uint8_t* p, int step, size_t rowBytes, int h, uintptr_t* lo,
-                              uintptr_t* hi) {
-  const uintptr_t first = reinterpret_cast<uintptr_t>(p);
-  const uintptr_t last = reinterpret_cast<uintptr_t>(rowAt(p, step, h - 1));
-  *lo = first < last ? first : last;
-  *hi = (first < last ? last : first) + rowBytes;
 }
 
 // The exchanges of a mirror in the order that defines its result; also the fallback of the vector
@@ -225,10 +201,7 @@ static inline PixelStatus copyPixels32(const uint8_t* src, int srcStep, uint8_t*
   if (!src || !dst) return kPixelNullPointer;
   if (width <= 0 || height <= 0) return kPixelBadSize;
   size_t rowBytes = static_cast<size_t>(width) * 4;
-  uintptr_t srcLo, srcHi, dstLo, dstHi;
-  regionSpan(src, srcStep, rowBytes, height, &srcLo, &srcHi);
-  regionSpan(dst, dstStep, rowBytes, height, &dstLo, &dstHi);
-  if (srcLo < dstHi && dstLo < srcHi) {
+  if (regionsMeet(src, srcStep, rowBytes, height, dst, dstStep, rowBytes, height)) {
     // Overlapping regions are the caller's mistake; give them one defined result in every
     // variant: rows moved one at a time from the top.
     for (int y = 0; y < height; ++y) {
@@ -277,8 +250,7 @@ static inline PixelStatus mirrorPixels32(uint8_t* data, int step, int width, int
     return kPixelBadMirrorAxis;
   }
   const size_t rowBytes = static_cast<size_t>(width) * 4;
-  const size_t stepBytes = step < 0 ? 0 - static_cast<size_t>(step) : static_cast<size_t>(step);
-  if (height > 1 && stepBytes < rowBytes) {
+  if (height > 1 && stepBytes(step) < rowBytes) {
     mirrorRegion<ScalarRows>(data, step, width, height, axis);
   } else {
     mirrorRegion<Rows>(data, step, width, height, axis);

@@ -1,12 +1,13 @@
 // Resize of 4-byte pixel regions, linear and nearest; included once per variant with KERNEL_NS
 // set (and KERNEL_PLAIN for the plain column). The tables are computed the same way in every
-// variant; only the two linear passes have vector forms.
+// variant; the two linear passes and the nearest gather have vector forms.
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "pixel/kernels/region_impl.h"
 #include "pixel/pixel.h"
 
 #ifndef KERNEL_PLAIN
@@ -69,14 +70,6 @@ static inline void nearestTable(int w, double factor, int n, int32_t* index) {
   }
 }
 
-static inline uint32_t load32(const uint8_t* p) {
-  uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-
-static inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-
 static inline int16_t horizontalSample(const uint8_t* a, uint32_t weights, int c) {
   const int w0 = static_cast<int>(weights & 0xffff), w1 = static_cast<int>(weights >> 16);
   return static_cast<int16_t>((w0 * a[c] + w1 * a[4 + c] + 128) >> 8);
@@ -91,8 +84,9 @@ static inline uint8_t verticalSample(int top, int bottom, uint32_t weights) {
 
 #ifdef KERNEL_PLAIN
 
-static inline void horizontalPass(const uint8_t* row, const int32_t* first,
-                                  const uint32_t* weights, int n, int16_t* out) {
+static inline void horizontalPass(const uint8_t* row, const uint8_t* /*next*/,
+                                  const int32_t* first, const uint32_t* weights, int n,
+                                  int16_t* out) {
   for (int i = 0; i < n; ++i) {
     const uint8_t* a = row + 4 * static_cast<ptrdiff_t>(first[i]);
     for (int c = 0; c < 4; ++c) out[4 * i + c] = horizontalSample(a, weights[i], c);
@@ -149,10 +143,15 @@ static inline __m128i horizontalPair(const uint8_t* row, const int32_t* first,
 
 #endif
 
-static inline void horizontalPass(const uint8_t* row, const int32_t* first,
+// Fetches the columns of the next source row meanwhile (see nearestRow).
+static inline void horizontalPass(const uint8_t* row, const uint8_t* next, const int32_t* first,
                                   const uint32_t* weights, int n, int16_t* out) {
   int i = 0;
   for (; i + 4 <= n; i += 4) {
+    if (next) {
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(first[i]));
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(first[i + 2]));
+    }
     const __m128i a = horizontalPair(row, first + i, weights + i);
     const __m128i b = horizontalPair(row, first + i + 2, weights + i + 2);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), a);
@@ -243,20 +242,65 @@ class TableBlock {
   size_t used_ = 0;
 };
 
-static inline void resizeNearest(const uint8_t* src, int srcStep, const int32_t* column,
-                                 const int32_t* row, int n, int m, uint8_t* dst, int dstStep) {
+static inline void nearestRowInOrder(const uint8_t* s, const int32_t* column, int n, uint8_t* d) {
+  for (int i = 0; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+}
+
+#ifdef KERNEL_PLAIN
+
+static inline void nearestRow(const uint8_t* s, const uint8_t* /*next*/, const int32_t* column,
+                              int n, uint8_t* d) {
+  nearestRowInOrder(s, column, n, d);
+}
+
+#else
+
+// Four pixels a store; the columns of the next source row are fetched meanwhile, as a reducing
+// resize jumps to a row the hardware prefetcher has not seen.
+static inline void nearestRow(const uint8_t* s, const uint8_t* next, const int32_t* column, int n,
+                              uint8_t* d) {
+  const auto px = [&](int i) {
+    return _mm_cvtsi32_si128(static_cast<int>(load32(s + 4 * static_cast<ptrdiff_t>(column[i]))));
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    if (next) {
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(column[i]));
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(column[i + 2]));
+    }
+    const __m128i lo = _mm_unpacklo_epi32(px(i), px(i + 1));
+    const __m128i hi = _mm_unpacklo_epi32(px(i + 2), px(i + 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_unpacklo_epi64(lo, hi));
+  }
+  nearestRowInOrder(s, column + i, n - i, d + 4 * i);
+}
+
+#endif
+
+// w x h source pixels at src.
+static inline void resizeNearest(const uint8_t* src, int srcStep, int w, int h,
+                                 const int32_t* column, const int32_t* row, int n, int m,
+                                 uint8_t* dst, int dstStep) {
   const size_t rowBytes = static_cast<size_t>(n) * 4;
-  const size_t dstStepBytes =
-      dstStep < 0 ? 0 - static_cast<size_t>(dstStep) : static_cast<size_t>(dstStep);
+  // A destination that overlaps the source is gathered one pixel at a time, in the plain order.
+  const bool inOrder =
+      regionsMeet(src, srcStep, static_cast<size_t>(w) * 4, h, dst, dstStep, rowBytes, m);
   for (int j = 0; j < m; ++j) {
     uint8_t* d = dst + static_cast<ptrdiff_t>(j) * dstStep;
     // A source row repeated (enlarging) is copied from the row above when the rows are apart.
-    if (j > 0 && row[j] == row[j - 1] && dstStepBytes >= rowBytes) {
+    if (j > 0 && row[j] == row[j - 1] && stepBytes(dstStep) >= rowBytes) {
       std::memcpy(d, d - dstStep, rowBytes);
       continue;
     }
     const uint8_t* s = src + static_cast<ptrdiff_t>(row[j]) * srcStep;
-    for (int i = 0; i < n; ++i) store32(d + 4 * i, load32(s + 4 * static_cast<ptrdiff_t>(column[i])));
+    const uint8_t* next = j + 1 < m && row[j + 1] != row[j]
+                              ? src + static_cast<ptrdiff_t>(row[j + 1]) * srcStep
+                              : nullptr;
+    if (inOrder) {
+      nearestRowInOrder(s, column, n, d);
+    } else {
+      nearestRow(s, next, column, n, d);
+    }
   }
 }
 
@@ -266,15 +310,15 @@ static inline void resizeLinear(const uint8_t* src, int srcStep, LinearAxis x, L
   const auto find = [&](int sourceRow) {
     return held[0] == sourceRow ? 0 : held[1] == sourceRow ? 1 : -1;
   };
-  const auto fill = [&](int b, int sourceRow) {
-    horizontalPass(src + static_cast<ptrdiff_t>(sourceRow) * srcStep, x.first, x.weights, n,
+  const auto fill = [&](int b, int sourceRow, int nextRow) {
+    const uint8_t* next =
+        nextRow > sourceRow ? src + static_cast<ptrdiff_t>(nextRow) * srcStep : nullptr;
+    horizontalPass(src + static_cast<ptrdiff_t>(sourceRow) * srcStep, next, x.first, x.weights, n,
                    lines[b]);
     held[b] = sourceRow;
   };
   // Rows that overlap in memory are written one whole row at a time, as the plain order does.
-  const size_t dstStepBytes =
-      dstStep < 0 ? 0 - static_cast<size_t>(dstStep) : static_cast<size_t>(dstStep);
-  const bool rowsApart = dstStepBytes >= static_cast<size_t>(n) * 4;
+  const bool rowsApart = stepBytes(dstStep) >= static_cast<size_t>(n) * 4;
   const auto bottomOnly = [&](int j) { return (y.weights[j] >> 16) == kWeightOne; };
   for (int j = 0, rows; j < m; j += rows) {
     const int first = y.first[j];
@@ -283,10 +327,11 @@ static inline void resizeLinear(const uint8_t* src, int srcStep, LinearAxis x, L
            bottomOnly(j + rows) == bottomOnly(j)) {
       ++rows;
     }
+    // The rows the next group reads, when it jumps past these (reducing).
+    const int next = j + rows < m && y.first[j + rows] > first + 1 ? y.first[j + rows] : -1;
     int top = find(first), bottom = find(first + 1);
-    if (top < 0) fill(top = bottom == 0 ? 1 : 0, first);
-    if (bottom < 0) fill(bottom = 1 - top, first + 1);
-    // Whatever the weight, a row from the bottom source row alone gives (bottom + 32) >> 6.
+    if (top < 0) fill(top = bottom == 0 ? 1 : 0, first, next);
+    if (bottom < 0) fill(bottom = 1 - top, first + 1, next < 0 ? -1 : next + 1);
     verticalPass(lines[bottomOnly(j) ? bottom : top], lines[bottom], y.weights + j, rows, 4 * n,
                  dst + static_cast<ptrdiff_t>(j) * dstStep, dstStep);
   }
@@ -337,7 +382,7 @@ static inline PixelStatus resizePixels32(const uint8_t* src, int srcWidth, int s
     int32_t* row = block.take<int32_t>(m);
     nearestTable(w, xFactor, n, column);
     nearestTable(h, yFactor, m, row);
-    resizeNearest(origin, srcStep, column, row, n, m, dst, dstStep);
+    resizeNearest(origin, srcStep, w, h, column, row, n, m, dst, dstStep);
     return kPixelOk;
   }
   TableBlock block(2 * columnBytes + 2 * rowBytes +

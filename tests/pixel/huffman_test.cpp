@@ -326,6 +326,38 @@ TEST(Huffman, EncoderRoundTripsInEveryVariant) {
   EXPECT_EQ(decodeBlock(huffmanEncodeBlock(frame), static_cast<int>(frame.size())).out, frame);
 }
 
+uint32_t u32At(const Bytes& b, size_t at) {
+  return uint32_t{b[at]} | uint32_t{b[at + 1]} << 8 | uint32_t{b[at + 2]} << 16 |
+         uint32_t{b[at + 3]} << 24;
+}
+
+// The whole-file writer the animation tests build their inputs with: frame count, size, offsets,
+// then records of half the decoded size, the block length and the block.
+TEST(Huffman, EncoderFileHoldsDecodableFrameRecords) {
+  const std::vector<Bytes> frames = {titleFrame(40, 30, 1), Bytes(40 * 30 * 4, 0),
+                                     titleFrame(40, 30, 2)};
+  const Bytes file = lmxaniFile(40, 30, frames);
+  ASSERT_GE(file.size(), 24u);
+  EXPECT_EQ(u32At(file, 0), 3u);
+  EXPECT_EQ(u32At(file, 4), 40u);
+  EXPECT_EQ(u32At(file, 8), 30u);
+  size_t expectedAt = 24;
+  for (size_t k = 0; k < frames.size(); ++k) {
+    const size_t at = u32At(file, 12 + 4 * k);
+    EXPECT_EQ(at, expectedAt) << k;
+    ASSERT_LE(at + 8, file.size()) << k;
+    EXPECT_EQ(u32At(file, at), 40u * 30 * 2) << k;
+    const size_t length = u32At(file, at + 4);
+    ASSERT_LE(at + 8 + length, file.size()) << k;
+    const BlockResult r = decodeBlock(Bytes(file.begin() + at + 8, file.begin() + at + 8 + length),
+                                      40 * 30 * 4);
+    EXPECT_EQ(r.status, kPixelOk) << k;
+    EXPECT_EQ(r.out, frames[k]) << k;
+    expectedAt = at + 8 + length;
+  }
+  EXPECT_EQ(expectedAt, file.size());
+}
+
 // The bit state carries over: a stream split at any byte decodes to the same bytes.
 TEST(Huffman, StreamSplitAtEveryByte) {
   for (const RoundTrip& t : roundTrips()) {

@@ -232,6 +232,32 @@ TEST(Resize, OnePixelWideRectangleSamplesNearestInsideTheBuffer) {
   }
 }
 
+// The destination lies over its own source: the vector gathers must not read a pixel the plain
+// order would already have overwritten.
+TEST(Resize, InPlaceGivesThePlainBytesInEveryVariant) {
+  for (int mode : {kResizeNearest, kResizeLinear}) {
+    for (double f : {0.5, 2.5}) {
+      const GuardedImage start(48, 30, 48 * 4, 0, 30);
+      const auto run = [&](GuardedImage& im) {
+        return ResizePixels32(im.data(), 48, 30, im.step(), {0, 0, 16, 10}, im.pixel(3, 1),
+                              im.step(), 40, 25, f, f, ResizeInterpolation(mode));
+      };
+      GuardedImage reference(start);
+      {
+        VariantScope scope(0);
+        ASSERT_EQ(run(reference), kPixelOk);
+      }
+      for (int v : supportedVariants()) {
+        GuardedImage got(start);
+        VariantScope scope(v);
+        ASSERT_EQ(run(got), kPixelOk);
+        EXPECT_EQ(got.firstDifference(reference), -1) << "mode " << mode << " factor " << f
+                                                      << " variant " << v;
+      }
+    }
+  }
+}
+
 TEST(Resize, EveryVariantMatchesTheReferenceOnSmallShapes) {
   // Every source width 1..67 (each vector tail) through a few factors, both modes.
   for (int w = 1; w <= 67; ++w) {
