@@ -27,12 +27,12 @@ namespace {
 constexpr int kUniqueNameAttempts = 5;
 
 // One FILE_LINK: a source as it was first imported, then every copy made from it.
-using FileLink = std::vector<QString>;
+using FILE_LINK = std::vector<QString>;
 
 // Lives for the run only; a copy is found again by exact (case-sensitive) path.
 struct LinkTable {
   std::mutex mutex;
-  std::vector<FileLink> links;
+  std::vector<FILE_LINK> links;
 };
 
 LinkTable& linkTable() {
@@ -70,10 +70,10 @@ bool copyToNewFile(const QString& from, const QString& to) {
   return false;
 }
 
-FileLink& findOrAddLink(std::vector<FileLink>& links, const QString& path) {
-  for (FileLink& link : links)
+FILE_LINK& findOrAddLink(std::vector<FILE_LINK>& links, const QString& path) {
+  for (FILE_LINK& link : links)
     if (std::find(link.begin(), link.end(), path) != link.end()) return link;
-  links.push_back(FileLink{path});
+  links.push_back(FILE_LINK{path});
   return links.back();
 }
 
@@ -136,7 +136,7 @@ bool ImportMediaFile(const QString& sourcePath, QString* name, const QString& ta
 
   LinkTable& table = linkTable();
   const std::lock_guard<std::mutex> lock(table.mutex);
-  FileLink& link = findOrAddLink(table.links, sourcePath);
+  FILE_LINK& link = findOrAddLink(table.links, sourcePath);
   // A copy deleted since (a project folder removed and made again) is not reused.
   for (const QString& known : link) {
     if (liesIn(known, target) && isRegularFile(known)) {
