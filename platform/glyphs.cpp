@@ -87,15 +87,25 @@ class ThreadFaces {
     const uint64_t generation = fontMatchGeneration();
     if (generation != generation_) {
       names_.clear();
+      last_ = nullptr;
       generation_ = generation;
     }
-    const NameKey key{spec.faceName.toCaseFolded(), spec.charset,
-                      static_cast<uint8_t>(spec.pitchAndFamily & 0xF0)};
-    if (auto hit = names_.find(key); hit != names_.end()) return hit->second;
-    const FontFile file = matchFontFace(spec.faceName, spec.charset, spec.pitchAndFamily);
-    OpenFace* face = file.path.isEmpty() ? nullptr : open(file.path, file.index);
-    names_.emplace(key, face);
-    return face;
+    const uint8_t family = spec.pitchAndFamily & 0xF0;
+    // Text runs in one font for many characters: the last name is checked first, without the
+    // case folding a map lookup needs.
+    if (last_ && last_->first.charset == spec.charset && last_->first.family == family &&
+        lastName_ == spec.faceName) {
+      return last_->second;
+    }
+    const NameKey key{spec.faceName.toCaseFolded(), spec.charset, family};
+    auto hit = names_.find(key);
+    if (hit == names_.end()) {
+      const FontFile file = matchFontFace(spec.faceName, spec.charset, spec.pitchAndFamily);
+      hit = names_.emplace(key, file.path.isEmpty() ? nullptr : open(file.path, file.index)).first;
+    }
+    last_ = &*hit;
+    lastName_ = spec.faceName;
+    return hit->second;
   }
 
   OpenFace* open(const QString& path, int index) {
@@ -121,6 +131,8 @@ class ThreadFaces {
   uint64_t generation_ = 0;
   std::map<FileKey, OpenFace> files_;
   std::map<NameKey, OpenFace*> names_;
+  const std::pair<const NameKey, OpenFace*>* last_ = nullptr;  // an entry of names_
+  QString lastName_;  // as the caller spelled it
 };
 
 thread_local ThreadFaces tFaces;
@@ -129,7 +141,6 @@ int32_t averagePixels(const OpenFace& face) {
   return saturate(std::round(face.averageUnits * face.pixelSize / face.face->units_per_EM));
 }
 
-// The 2x2 transform in doubles, with the font's horizontal scale folded in.
 struct Transform {
   double a, b, c, d;  // x' = a x + b y, y' = c x + d y
   QPointF map(const FT_Vector* v) const {
@@ -139,9 +150,13 @@ struct Transform {
   }
 };
 
-// Loads the glyph into this thread's face slot.
-GlyphResult loadGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatrix& matrix,
-                      FT_GlyphSlot* slot, Transform* transform) {
+// The 2x2 transform with the font's horizontal scale folded in.
+Transform transformFor(const GlyphMatrix& m, double scale) {
+  return {m.eM11 / 65536.0 * scale, m.eM21 / 65536.0, m.eM12 / 65536.0 * scale, m.eM22 / 65536.0};
+}
+
+// Loads the glyph into this thread's face slot; `scale` is the font's horizontal scale.
+GlyphResult loadGlyph(const GlyphFontSpec& font, uint32_t code, FT_GlyphSlot* slot, double* scale) {
   if (font.pixelSize < 1 || font.pixelSize > kMaxGlyphPixelSize) return GlyphResult::BadGlyph;
   OpenFace* face = tFaces.sizedFace(font);
   if (!face) return GlyphResult::NoFont;
@@ -153,10 +168,8 @@ GlyphResult loadGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatri
     return GlyphResult::BadGlyph;
   }
   const int32_t average = averagePixels(*face);
-  const double scale = font.width > 0 && average > 0 ? static_cast<double>(font.width) / average : 1.0;
+  *scale = font.width > 0 && average > 0 ? static_cast<double>(font.width) / average : 1.0;
   *slot = face->face->glyph;
-  *transform = {matrix.eM11 / 65536.0 * scale, matrix.eM21 / 65536.0, matrix.eM12 / 65536.0 * scale,
-                matrix.eM22 / 65536.0};
   return GlyphResult::Ok;
 }
 
@@ -222,19 +235,20 @@ int32_t fontAverageCharWidth(const GlyphFontSpec& font) {
 GlyphResult measureGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatrix& matrix,
                          GlyphMetrics* metrics) {
   FT_GlyphSlot slot = nullptr;
-  Transform t{};
-  const GlyphResult result = loadGlyph(font, code, matrix, &slot, &t);
-  *metrics = result == GlyphResult::Ok ? metricsOf(slot, t) : GlyphMetrics{};
+  double scale = 1;
+  const GlyphResult result = loadGlyph(font, code, &slot, &scale);
+  *metrics = result == GlyphResult::Ok ? metricsOf(slot, transformFor(matrix, scale)) : GlyphMetrics{};
   return result;
 }
 
-GlyphResult outlineGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatrix& matrix,
-                         GlyphOutlineSink& sink) {
+GlyphResult outlineGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatrix& measureMatrix,
+                         const GlyphMatrix& outlineMatrix, GlyphOutlineSink& sink) {
   FT_GlyphSlot slot = nullptr;
-  Transform t{};
-  const GlyphResult result = loadGlyph(font, code, matrix, &slot, &t);
+  double scale = 1;
+  const GlyphResult result = loadGlyph(font, code, &slot, &scale);
   if (result != GlyphResult::Ok) return result;
-  sink.begin(metricsOf(slot, t));
+  const Transform t = transformFor(outlineMatrix, scale);
+  sink.begin(metricsOf(slot, transformFor(measureMatrix, scale)), metricsOf(slot, t));
   static const FT_Outline_Funcs kFuncs = {&Decomposer::moveTo, &Decomposer::lineTo,
                                           &Decomposer::conicTo, &Decomposer::cubicTo, 0, 0};
   Decomposer decomposer{&sink, t};

@@ -54,8 +54,9 @@ enum class GlyphResult : uint8_t {
 class GlyphOutlineSink {
  public:
   virtual ~GlyphOutlineSink() = default;
-  // Called once, before any figure, with the metrics of the transformed outline.
-  virtual void begin(const GlyphMetrics& metrics) = 0;
+  // Called once, before any figure, with the glyph's metrics under the measuring matrix and under
+  // the outline's own.
+  virtual void begin(const GlyphMetrics& measured, const GlyphMetrics& outlined) = 0;
   virtual void moveTo(QPointF p) = 0;
   virtual void lineTo(QPointF p) = 0;
   virtual void quadTo(QPointF control, QPointF end) = 0;
@@ -73,7 +74,8 @@ int32_t fontAverageCharWidth(const GlyphFontSpec& font);
 // `code` is a UTF-16 unit; a lone surrogate is a missing glyph, as is a code the face lacks.
 GlyphResult measureGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatrix& matrix,
                          GlyphMetrics* metrics);
-GlyphResult outlineGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatrix& matrix,
-                         GlyphOutlineSink& sink);
+// The glyph is loaded once for both matrices.
+GlyphResult outlineGlyph(const GlyphFontSpec& font, uint32_t code, const GlyphMatrix& measureMatrix,
+                         const GlyphMatrix& outlineMatrix, GlyphOutlineSink& sink);
 
 }  // namespace orvella

@@ -9,9 +9,12 @@ namespace {
 // Adds the figures to the path, each point offset by the horizontal origin and the baseline.
 class PathSink : public orvella::GlyphOutlineSink {
  public:
-  PathSink(QPainterPath* path, float x, float baseline) : path_(path), x_(x), baseline_(baseline) {}
+  PathSink(QPainterPath* path, float x, float y) : path_(path), x_(x), y_(y) {}
 
-  void begin(const orvella::GlyphMetrics& metrics) override { originX_ = x_ - metrics.originX; }
+  void begin(const orvella::GlyphMetrics& measured, const orvella::GlyphMetrics& outlined) override {
+    baseline_ = y_ + static_cast<float>(measured.originY);
+    originX_ = x_ - outlined.originX;
+  }
   void moveTo(QPointF p) override {
     current_ = place(p);
     path_->moveTo(current_);
@@ -37,7 +40,8 @@ class PathSink : public orvella::GlyphOutlineSink {
 
   QPainterPath* path_;
   float x_;
-  float baseline_;
+  float y_;
+  float baseline_ = 0;
   double originX_ = 0;
   QPointF current_;
 };
@@ -58,12 +62,6 @@ int BuildCharPath(QPainterPath* path, int code, const CGlyphFont* font, float x,
 
 int BuildGlyphPath(const CGlyphFont* font, GlyphPathRequest request) {
   if (!font || !request.path) return kGlyphPathInvalid;
-  const uint32_t code = static_cast<uint32_t>(request.code);
-  orvella::GlyphMetrics upright;
-  if (orvella::measureGlyph(font->font(), code, request.matrix, &upright) != orvella::GlyphResult::Ok) {
-    return kGlyphPathRasterError;
-  }
-  const float baseline = request.y + static_cast<float>(upright.originY);
 
   // y negated, so the outline comes out with y growing downwards as the path expects; the shear
   // moves each point right by shear / 10 of its height above the baseline.
@@ -82,7 +80,10 @@ int BuildGlyphPath(const CGlyphFont* font, GlyphPathRequest request) {
     outline.eM21 = 0;
   }
 
-  PathSink sink(request.path, request.x, baseline);
-  const orvella::GlyphResult result = orvella::outlineGlyph(font->font(), code, outline, sink);
+  // The baseline comes from the glyph measured with the request's matrix, the horizontal origin
+  // from the outline's own box, so that the ink's top-left lands on (x, y).
+  PathSink sink(request.path, request.x, request.y);
+  const orvella::GlyphResult result =
+      orvella::outlineGlyph(font->font(), static_cast<uint32_t>(request.code), request.matrix, outline, sink);
   return result == orvella::GlyphResult::Ok ? kGlyphPathOk : kGlyphPathRasterError;
 }

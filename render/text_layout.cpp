@@ -194,7 +194,7 @@ void LayoutTextLines(std::vector<QPointF>* positions, std::vector<TextLine>* lin
       (*positions)[j].setY(t);  // the baseline is added below
       inkTop = std::min(inkTop, t);
       inkBottom = std::max(inkBottom, bottom);
-      maxSize = std::max(maxSize, r.font.desc.pointSize);
+      maxSize = std::max(maxSize, int32_t{r.font.desc.pointSize});  // a copy: the field is packed
       pen = pen + sx * static_cast<float>(r.advance) +
             sx * static_cast<float>(r.font.letterSpacing) * static_cast<float>(r.font.widthPercent) / 100.0f;
     }

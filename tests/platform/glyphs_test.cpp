@@ -20,8 +20,9 @@ using test::kTestSans;
 
 class RecordingSink : public GlyphOutlineSink {
  public:
-  void begin(const GlyphMetrics& m) override {
-    metrics = m;
+  void begin(const GlyphMetrics& m, const GlyphMetrics& o) override {
+    measured = m;
+    metrics = o;
     ++begins;
   }
   void moveTo(QPointF p) override {
@@ -45,7 +46,8 @@ class RecordingSink : public GlyphOutlineSink {
   }
   void closeFigure() override { ++closes; }
 
-  GlyphMetrics metrics;
+  GlyphMetrics measured;
+  GlyphMetrics metrics;  // of the outline
   int begins = 0, moves = 0, lines = 0, quads = 0, cubics = 0, closes = 0;
   std::vector<QPointF> points;
 };
@@ -130,6 +132,12 @@ TEST_F(Glyphs, MetricsAreTheTransformedControlBoxRoundedOutwards) {
   EXPECT_EQ(flipped.originY, 0);
   EXPECT_EQ(flipped.boxHeight, 70);
   EXPECT_EQ(flipped.originX, 9);
+  // One load serves both: the metrics under the measuring matrix and the outline's own.
+  RecordingSink both;
+  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), 'I', {}, flip, both), GlyphResult::Ok);
+  EXPECT_EQ(both.measured.originY, 70);
+  EXPECT_EQ(both.metrics.originY, 0);
+  EXPECT_EQ(both.metrics.boxHeight, 70);
 
   // A 45-degree slant moves the top right by the height: the box widens by it.
   GlyphMatrix slant;
@@ -156,7 +164,7 @@ TEST_F(Glyphs, AWidthScalesTheFontHorizontallyAgainstItsAverageWidth) {
 
 TEST_F(Glyphs, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
   RecordingSink trueType;
-  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), 'O', {}, trueType), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), 'O', {}, {}, trueType), GlyphResult::Ok);
   EXPECT_EQ(trueType.begins, 1);
   EXPECT_EQ(trueType.moves, 2);  // outer and inner contour
   EXPECT_EQ(trueType.closes, 2);
@@ -164,7 +172,7 @@ TEST_F(Glyphs, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
   EXPECT_EQ(trueType.cubics, 0);
 
   RecordingSink cff;
-  ASSERT_EQ(outlineGlyph(spec(kTestCff, 96), 'O', {}, cff), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(spec(kTestCff, 96), 'O', {}, {}, cff), GlyphResult::Ok);
   EXPECT_EQ(cff.moves, 2);
   EXPECT_EQ(cff.closes, 2);
   EXPECT_GE(cff.cubics, 8);
@@ -184,7 +192,7 @@ TEST_F(Glyphs, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
 
 TEST_F(Glyphs, BlankAndMissingGlyphs) {
   RecordingSink space;
-  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), ' ', {}, space), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), ' ', {}, {}, space), GlyphResult::Ok);
   EXPECT_EQ(space.moves + space.lines + space.quads + space.cubics + space.closes, 0);
   EXPECT_EQ(space.metrics.boxWidth, 0);
   EXPECT_GT(space.metrics.advance, 0);
@@ -214,7 +222,7 @@ TEST_F(Glyphs, RefusedSizesAndMissingFilesFailCleanly) {
   pinFontFace(face, QStringLiteral("/nonexistent/font.ttf"), 0);
   EXPECT_EQ(measureGlyph(spec(face, 20), 'A', {}, &m), GlyphResult::NoFont);
   RecordingSink sink;
-  EXPECT_EQ(outlineGlyph(spec(face, 20), 'A', {}, sink), GlyphResult::NoFont);
+  EXPECT_EQ(outlineGlyph(spec(face, 20), 'A', {}, {}, sink), GlyphResult::NoFont);
   EXPECT_EQ(sink.begins, 0);
   EXPECT_EQ(fontAverageCharWidth(spec(face, 20)), 0);
 
