@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include <QTransform>
 
@@ -17,6 +19,11 @@ struct Rotation {
 Rotation rotation(int angle) {
   const double radians = angle * kPi / 180.0;
   return {std::cos(radians), std::sin(radians)};
+}
+
+// Sums of coordinates from damaged files may leave the int range: they are clamped to it.
+int clampToInt(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // Rotation about (cx, cy), clockwise on a y-down surface.
@@ -44,9 +51,9 @@ void RotatePointF(QPointF* p, int angle) {
 }
 
 void RotatePointAbout(QPoint* p, int cx, int cy, int angle) {
-  QPoint q(p->x() - cx, p->y() - cy);
+  QPoint q(clampToInt(int64_t{p->x()} - cx), clampToInt(int64_t{p->y()} - cy));
   RotatePoint(&q, angle);
-  *p = QPoint(q.x() + cx, q.y() + cy);
+  *p = QPoint(clampToInt(int64_t{q.x()} + cx), clampToInt(int64_t{q.y()} + cy));
 }
 
 void RotatePointFAbout(QPointF* p, float cx, float cy, int angle) {
@@ -74,7 +81,8 @@ void GetRotatedRectBounds(orvella::EdgeRect* out, int left, int top, int right, 
 }
 
 void GetRotatedBounds(orvella::EdgeRect* out, int left, int top, int right, int bottom, int angle) {
-  GetRotatedRectBounds(out, left, top, right, bottom, (left + right) / 2, (top + bottom) / 2, angle);
+  GetRotatedRectBounds(out, left, top, right, bottom, clampToInt((int64_t{left} + right) / 2),
+                       clampToInt((int64_t{top} + bottom) / 2), angle);
 }
 
 void ScaleRect(orvella::EdgeRect* out, orvella::EdgeRect r, float sx, float sy) {

@@ -190,7 +190,7 @@ void LayoutTextLines(std::vector<QPointF>* positions, std::vector<TextLine>* lin
         rightBound = std::max(rightBound, pen + ox + sx * static_cast<float>(r.boxWidth));
       }
       const float t = -(sy * static_cast<float>(r.originY));
-      const float bottom = sy * static_cast<float>(r.boxHeight - r.originY);
+      const float bottom = sy * (static_cast<float>(r.boxHeight) - static_cast<float>(r.originY));
       (*positions)[j].setY(t);  // the baseline is added below
       inkTop = std::min(inkTop, t);
       inkBottom = std::max(inkBottom, bottom);
@@ -200,9 +200,9 @@ void LayoutTextLines(std::vector<QPointF>* positions, std::vector<TextLine>* lin
     }
 
     const FontSizeMetric metric = fontSizeMetric(maxSize);
-    asc = sy * metric.ascent;
+    asc = sy * static_cast<float>(metric.ascent);
     lineH = sy * kPointsToPixels * static_cast<float>(maxSize);
-    desc = sy * static_cast<float>(metric.descent + chars[e].font.leading);
+    desc = sy * (static_cast<float>(metric.descent) + static_cast<float>(chars[e].font.leading));
     lineTop = v;
 
     float baseline;
@@ -227,7 +227,9 @@ void LayoutTextLines(std::vector<QPointF>* positions, std::vector<TextLine>* lin
         boundsBottom = v + height;
       }
     }
-    for (size_t j = h; j <= e; ++j) (*positions)[j].setY(baseline + (*positions)[j].y());
+    for (size_t j = h; j <= e; ++j) {
+      (*positions)[j].setY(baseline + static_cast<float>((*positions)[j].y()));
+    }
     lines->push_back({height, static_cast<int32_t>(h), static_cast<int32_t>(e)});
     h = e + 1;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using orvella::EdgeRect;
@@ -20,6 +22,14 @@ TEST(Geometry, RotatedBoundsAboutTheCentre) {
 
   GetRotatedRectBounds(&r, 0, 0, 10, 10, 0, 0, 45);
   EXPECT_EQ(r, (EdgeRect{-7, 0, 7, 14}));
+
+  // Rectangles from damaged files: no overflow, the coordinates stay in range.
+  const int big = std::numeric_limits<int>::max();
+  GetRotatedBounds(&r, big - 100, big - 100, big - 60, big - 80, 90);
+  EXPECT_EQ(r, (EdgeRect{big - 90, big - 110, big - 70, big - 70}));
+  QPoint far(-big, 0);
+  RotatePointAbout(&far, big, 0, 180);
+  EXPECT_EQ(far.x(), big);
 }
 
 TEST(Geometry, RotatingPoints) {

@@ -189,6 +189,22 @@ TEST(TextLayout, EmptyAndLineEndOnlyTexts) {
   EXPECT_GT(bounds.height(), 0);
 }
 
+TEST(TextLayout, MetricsFromADamagedFileLayOutWithoutOverflow) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  stCharAttr a = glyphChar('A', kMax, {kMax, kMax, kMin, kMin, kMax});
+  a.font.letterSpacing = kMax;
+  a.font.widthPercent = kMax;
+  stCharAttr ret = glyphChar('\r', kMin, {kMin, kMin, kMax, kMax, kMin});
+  ret.font.leading = kMax;
+  std::vector<QPointF> pos;
+  std::vector<TextLine> lines;
+  EdgeRect bounds;
+  LayoutTextLines(&pos, &lines, 0, 0, &bounds, std::vector{a, ret, a}, 1, 1);
+  EXPECT_EQ(lines.size(), 2u);
+  EXPECT_EQ(pos.size(), 4u);
+}
+
 // Characters 10 pixels apart, laid out by hand: each is its index x 10.
 struct Wrap {
   std::vector<stCharAttr> chars;
