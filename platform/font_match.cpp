@@ -1,0 +1,130 @@
+#include "platform/font_match.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include <QDebug>
+
+#include <fontconfig/fontconfig.h>
+
+namespace orvella {
+namespace {
+
+struct MatchKey {
+  QString face;  // case-folded: Windows face names match without regard to case
+  uint8_t charset;
+  uint8_t family;
+  bool operator<(const MatchKey& o) const {
+    return std::tie(face, charset, family) < std::tie(o.face, o.charset, o.family);
+  }
+};
+
+// fontconfig's configuration is not safe to load or reload from two threads at once, so every call
+// into it happens under this lock; the cache keeps the lock short after the first glyph of a face.
+std::mutex gMutex;
+std::map<MatchKey, FontFile> gCache;   // guarded by gMutex
+std::map<QString, FontFile> gPins;     // guarded by gMutex, keyed by the case-folded face
+std::atomic<uint64_t> gGeneration{0};
+
+const char* languageForCharset(uint8_t charset) {
+  switch (charset) {
+    case 128: return "ja";      // SHIFTJIS_CHARSET
+    case 129:                   // HANGEUL_CHARSET
+    case 130: return "ko";      // JOHAB_CHARSET
+    case 134: return "zh-cn";   // GB2312_CHARSET
+    case 136: return "zh-tw";   // CHINESEBIG5_CHARSET
+    default: return nullptr;
+  }
+}
+
+const char* genericFamily(uint8_t pitchAndFamily) {
+  switch (pitchAndFamily & 0xF0) {
+    case 0x10: return "serif";       // FF_ROMAN
+    case 0x20: return "sans-serif";  // FF_SWISS
+    case 0x30: return "monospace";   // FF_MODERN
+    case 0x40: return "cursive";     // FF_SCRIPT
+    case 0x50: return "fantasy";     // FF_DECORATIVE
+    default: return nullptr;
+  }
+}
+
+const FcChar8* fcString(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
+
+// Called with gMutex held.
+FontFile askFontconfig(const QString& face, uint8_t charset, uint8_t pitchAndFamily) {
+  FontFile found;
+  FcPattern* pattern = FcPatternCreate();
+  if (!pattern) return found;
+  const QByteArray faceUtf8 = face.toUtf8();
+  if (!face.isEmpty()) FcPatternAddString(pattern, FC_FAMILY, fcString(faceUtf8.constData()));
+  if (const char* generic = genericFamily(pitchAndFamily)) {
+    FcPatternAddString(pattern, FC_FAMILY, fcString(generic));
+  }
+  if (const char* lang = languageForCharset(charset)) {
+    FcPatternAddString(pattern, FC_LANG, fcString(lang));
+  }
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return found;
+
+  FcChar8* file = nullptr;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    found.path = QString::fromUtf8(reinterpret_cast<const char*>(file));
+    int index = 0;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
+    // A family may carry several names (English and localised); the face is installed when any
+    // of them is the requested one.
+    found.substituted = true;
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+      const QString name = QString::fromUtf8(reinterpret_cast<const char*>(family));
+      if (i == 0) found.family = name;
+      if (!face.isEmpty() && name.compare(face, Qt::CaseInsensitive) == 0) {
+        found.family = name;
+        found.substituted = false;
+        break;
+      }
+    }
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
+}  // namespace
+
+FontFile matchFontFace(const QString& face, uint8_t charset, uint8_t pitchAndFamily) {
+  const QString folded = face.toCaseFolded();
+  std::lock_guard lock(gMutex);
+  if (auto pin = gPins.find(folded); pin != gPins.end()) return pin->second;
+  const MatchKey key{folded, charset, static_cast<uint8_t>(pitchAndFamily & 0xF0)};
+  if (auto hit = gCache.find(key); hit != gCache.end()) return hit->second;
+
+  FontFile found = askFontconfig(face, charset, pitchAndFamily);
+  if (found.path.isEmpty()) {
+    qWarning().noquote() << "No font found for face" << face;
+  } else if (found.substituted) {
+    qInfo().noquote() << QStringLiteral("Font face \"%1\" is not installed; using \"%2\" (%3)")
+                             .arg(face, found.family, found.path);
+  }
+  gCache.emplace(key, found);
+  return found;
+}
+
+void pinFontFace(const QString& face, const QString& path, int index) {
+  std::lock_guard lock(gMutex);
+  gPins[face.toCaseFolded()] = FontFile{path, index, face, false};
+  gGeneration.fetch_add(1, std::memory_order_release);
+}
+
+uint64_t fontMatchGeneration() { return gGeneration.load(std::memory_order_acquire); }
+
+}  // namespace orvella
