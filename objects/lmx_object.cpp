@@ -221,11 +221,14 @@ void CLMXObject::DrawHandles() {
   };
 
   if (IsRotatable()) {
-    p->drawLine(centreOf(onSurface(handles_[1])), centreOf(onSurface(handles_[orvella::kRotationHandle])));
-    drawIfVisible(onSurface(handles_[orvella::kRotationHandle]), true);
+    const RectI rotationHandle = onSurface(handles_[orvella::kRotationHandle]);
+    p->drawLine(centreOf(onSurface(handles_[1])), centreOf(rotationHandle));
+    drawIfVisible(rotationHandle, true);
   }
+  // Square handles are always drawn upright.
   const bool round = HasRoundHandles();
-  const std::array<RectI, orvella::kHandleCount> squares = round ? handles_ : handleSquares(displayRect_, 0);
+  const std::array<RectI, orvella::kHandleCount> squares =
+      round ? handles_ : handleSquares(displayRect_, 0);
   for (int i = 0; i < orvella::kRotationHandle; ++i) {
     drawIfVisible(onSurface(squares[static_cast<size_t>(i)]), round);
   }

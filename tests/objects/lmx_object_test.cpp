@@ -48,7 +48,9 @@ TEST_F(ObjectTest, LogicalToDisplayRoundsHalfAwayFromZero) {
       // At exactly 100 the rectangles are copies, inverted ones and values a float cannot hold
       // included.
       {100, {1, -7, -3, 9}, {1, -7, -3, 9}},
-      {100, {16777217, -16777219, 2000000001, 2147483647}, {16777217, -16777219, 2000000001, 2147483647}},
+      {100,
+       {16777217, -16777219, 2000000001, 2147483647},
+       {16777217, -16777219, 2000000001, 2147483647}},
   };
   for (const Case& c : cases) {
     page.zoomPercent = c.zoom;
@@ -162,7 +164,8 @@ TEST_F(ObjectTest, HitHandleFindsTheLowestIndexAndFollowsTheScroll) {
     QPoint at;
     int expected;
   };
-  const Case cases[] = {{{2, 2}, 0}, {{4, 4}, 3}, {{7, 9}, 4}, {{4, -25}, 8}, {{20, 20}, -1}, {{4, -4}, 1}};
+  const Case cases[] = {{{2, 2}, 0},   {{4, 4}, 3},    {{7, 9}, 4},
+                        {{4, -25}, 8}, {{20, 20}, -1}, {{4, -4}, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(object.HitHandle(c.at.x(), c.at.y()), c.expected) << c.at.x() << "," << c.at.y();
   }
@@ -282,19 +285,22 @@ TEST_F(ObjectTest, Commands900To904MoveTheBoxAndItsHandles) {
     bool applied;
     RectI display, logical;
   };
-  const RectI start{10, 10, 30, 20};  // logical (20, 20, 60, 40) at 50 %
+  const RectI start{10, 10, 30, 20};
+  const RectI startLogical{20, 20, 60, 40};  // at 50 %
   const Case cases[] = {
-      {"set", kCmdSetDisplayRect, RectI{101, 51, 121, 61}, true, {101, 51, 121, 61}, {202, 102, 242, 122}},
-      {"set keeps the logical size", kCmdSetDisplayRect, RectI{0, 0, 5, 5}, true, {0, 0, 5, 5}, {0, 0, 40, 20}},
+      {"set", kCmdSetDisplayRect, RectI{101, 51, 121, 61}, true, {101, 51, 121, 61},
+       {202, 102, 242, 122}},
+      {"set keeps the logical size", kCmdSetDisplayRect, RectI{0, 0, 5, 5}, true, {0, 0, 5, 5},
+       {0, 0, 40, 20}},
       {"right", kCmdNudgeRight, CommandOffset{1, 0}, true, {11, 10, 31, 20}, {22, 20, 62, 40}},
       {"left by 10", kCmdNudgeLeft, CommandOffset{-10, 0}, true, {0, 10, 20, 20}, {0, 20, 40, 40}},
       {"up", kCmdNudgeUp, CommandOffset{0, -1}, true, {10, 9, 30, 19}, {20, 18, 60, 38}},
       {"down", kCmdNudgeDown, CommandOffset{0, 3}, true, {10, 13, 30, 23}, {20, 26, 60, 46}},
-      {"set with an offset", kCmdSetDisplayRect, CommandOffset{1, 1}, false, start, {20, 20, 60, 40}},
-      {"nudge with a rectangle", kCmdNudgeRight, RectI{1, 1, 2, 2}, false, start, {20, 20, 60, 40}},
-      {"nudge without a value", kCmdNudgeDown, std::monostate{}, false, start, {20, 20, 60, 40}},
-      {"rotation is not the base's", kCmdRotation, int32_t{45}, false, start, {20, 20, 60, 40}},
-      {"font face is not the base's", kCmdFontFace, stFontDesc{}, false, start, {20, 20, 60, 40}},
+      {"set with an offset", kCmdSetDisplayRect, CommandOffset{1, 1}, false, start, startLogical},
+      {"nudge with a rectangle", kCmdNudgeRight, RectI{1, 1, 2, 2}, false, start, startLogical},
+      {"nudge without a value", kCmdNudgeDown, std::monostate{}, false, start, startLogical},
+      {"rotation is not the base's", kCmdRotation, int32_t{45}, false, start, startLogical},
+      {"font face is not the base's", kCmdFontFace, stFontDesc{}, false, start, startLogical},
   };
   page.zoomPercent = 50;
   for (const Case& c : cases) {
@@ -303,8 +309,8 @@ TEST_F(ObjectTest, Commands900To904MoveTheBoxAndItsHandles) {
     EXPECT_EQ(object.ApplyCommand(c.value, c.code), c.applied) << c.name;
     EXPECT_EQ(object.displayRect(), c.display) << c.name;
     EXPECT_EQ(object.logicalRect(), c.logical) << c.name;
-    EXPECT_EQ(object.handle(4), (RectI{c.display.r - 4, c.display.b - 4, c.display.r + 4, c.display.b + 4}))
-        << c.name;
+    const RectI corner{c.display.r, c.display.b, c.display.r, c.display.b};
+    EXPECT_EQ(object.handle(4), corner.inflated(4)) << c.name;
   }
 }
 
