@@ -5,7 +5,8 @@
 #include <QTransform>
 
 #include "objects/lmx_object.h"
-#include "objects/render_stopgap.h"
+#include "render/geometry.h"
+#include "render/render_math.h"
 
 namespace orvella {
 

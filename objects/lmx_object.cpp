@@ -9,7 +9,8 @@
 #include <QPolygonF>
 #include <QRectF>
 
-#include "objects/render_stopgap.h"
+#include "render/geometry.h"
+#include "render/render_math.h"
 
 using orvella::CommandOffset;
 using orvella::RectI;
