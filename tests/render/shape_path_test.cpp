@@ -1,6 +1,7 @@
 #include "render/shape_path.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
