@@ -1,0 +1,272 @@
+#include "platform/brush.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QColor>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <QTransform>
+
+namespace orvella {
+namespace {
+
+constexpr int kTableSize = 1024;
+
+QGradientStops transparentStops() {
+  return {{0.0, QColor(Qt::transparent)}, {1.0, QColor(Qt::transparent)}};
+}
+
+// Exact on the axes, so the common angles put the end points on the rectangle's edges.
+QPointF direction(double angle) {
+  double a = std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0;
+  if (a < 0) a += 360.0;
+  if (a == 0) return {1, 0};
+  if (a == 90) return {0, 1};
+  if (a == 180) return {-1, 0};
+  if (a == 270) return {0, -1};
+  const double radians = a * M_PI / 180.0;
+  return {std::cos(radians), std::sin(radians)};
+}
+
+uint32_t premultiply(uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  auto channel = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (channel((argb >> 16) & 0xff) << 16) | (channel((argb >> 8) & 0xff) << 8) |
+         channel(argb & 0xff);
+}
+
+// Straight-component interpolation at position q of stops that gradientStops made.
+uint32_t colorAt(const QGradientStops& stops, double q) {
+  size_t i = 1;
+  while (i + 1 < static_cast<size_t>(stops.size()) && stops[i].first < q) ++i;
+  const QGradientStop& lo = stops[i - 1];
+  const QGradientStop& hi = stops[i];
+  const double span = hi.first - lo.first;
+  const double f = span > 0 ? std::clamp((q - lo.first) / span, 0.0, 1.0) : 1.0;
+  const QRgb a = lo.second.rgba();
+  const QRgb b = hi.second.rgba();
+  auto mix = [f](int x, int y) { return static_cast<uint32_t>(std::lround(x + (y - x) * f)); };
+  return (mix(qAlpha(a), qAlpha(b)) << 24) | (mix(qRed(a), qRed(b)) << 16) |
+         (mix(qGreen(a), qGreen(b)) << 8) | mix(qBlue(a), qBlue(b));
+}
+
+bool isEllipseAbout(const QPainterPath& path, QPointF centre) {
+  const QRectF box = path.boundingRect();
+  if (!(box.width() > 0 && box.height() > 0)) return false;
+  const double tolerance = 1e-6 * std::max({1.0, box.width(), box.height()});
+  if (std::abs(box.center().x() - centre.x()) > tolerance ||
+      std::abs(box.center().y() - centre.y()) > tolerance) {
+    return false;
+  }
+  QPainterPath ellipse;
+  ellipse.addEllipse(box);
+  if (ellipse.elementCount() != path.elementCount()) return false;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element a = path.elementAt(i);
+    const QPainterPath::Element b = ellipse.elementAt(i);
+    if (a.type != b.type || std::abs(a.x - b.x) > tolerance || std::abs(a.y - b.y) > tolerance) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The triangle from the centre to one outline edge, where the ray position t = |P - C| / |B - C|
+// is the affine t = kx x + ky y + k0.
+struct Spoke {
+  QPointF corners[3];
+  double top;
+  double bottom;
+  double kx;
+  double ky;
+  double k0;
+};
+
+std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
+  std::vector<Spoke> out;
+  for (const QPolygonF& polygon : path.toFillPolygons()) {
+    const qsizetype n = polygon.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const QPointF a = polygon[i];
+      const QPointF b = polygon[(i + 1) % n];
+      const double ex = b.x() - a.x();
+      const double ey = b.y() - a.y();
+      const double d = ex * (c.y() - a.y()) - ey * (c.x() - a.x());
+      if (std::abs(d) < 1e-9) continue;  // the edge points at the centre: it covers nothing
+      Spoke s{{c, a, b},
+              std::min({c.y(), a.y(), b.y()}),
+              std::max({c.y(), a.y(), b.y()}),
+              ey / d,
+              -ex / d,
+              1.0 + (ex * a.y() - ey * a.x()) / d};
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+// The triangle's extent along the row at height y; false when it misses the row.
+bool spanAt(const Spoke& s, double y, double* left, double* right) {
+  double lo = INFINITY;
+  double hi = -INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    const QPointF p = s.corners[i];
+    const QPointF q = s.corners[(i + 1) % 3];
+    if (p.y() == q.y() || y < std::min(p.y(), q.y()) || y > std::max(p.y(), q.y())) continue;
+    const double x = p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
+  }
+  *left = lo;
+  *right = hi;
+  return lo <= hi;
+}
+
+}  // namespace
+
+QGradientStops gradientStops(const float* positions, const uint32_t* colors, int count) {
+  if (count < 1 || positions == nullptr || colors == nullptr) return transparentStops();
+  const QColor first = QColor::fromRgba(colors[0]);
+  if (count == 1) return {{0.0, first}, {1.0, first}};
+  std::vector<double> at(count);
+  double previous = 0;
+  for (int i = 0; i < count; ++i) {
+    const double p = std::isfinite(positions[i]) ? positions[i] : previous;
+    at[i] = std::clamp(p, previous, 1.0);
+    previous = at[i];
+  }
+  at.front() = 0;
+  at.back() = 1;
+  // Qt keeps one stop per position, so stops at one position are parted by a hair to keep the
+  // step; the ends stay at 0 and 1.
+  constexpr double kHair = 1e-6;
+  QGradientStops stops;
+  for (int i = 0; i < count; ++i) {
+    stops.append({at[i] * (1 - (count - 1) * kHair) + i * kHair, QColor::fromRgba(colors[i])});
+  }
+  return stops;
+}
+
+QLinearGradient angledLinearGradient(const QRectF& rect, double angle, const QGradientStops& stops) {
+  const QPointF u = direction(angle);
+  const double half = (rect.width() * std::abs(u.x()) + rect.height() * std::abs(u.y())) / 2;
+  const QPointF c = rect.center();
+  QLinearGradient gradient(c - half * u, c + half * u);
+  gradient.setSpread(QGradient::RepeatSpread);
+  gradient.setInterpolationMode(QGradient::ComponentInterpolation);
+  const bool empty = !(rect.width() > 0 && rect.height() > 0);
+  gradient.setStops(empty || stops.size() < 2 ? transparentStops() : stops);
+  return gradient;
+}
+
+PathGradient::PathGradient(const QPainterPath& path, QPointF centre, const QGradientStops& stops)
+    : path_(path), centre_(centre), table_(kTableSize) {
+  const QGradientStops used = stops.size() < 2 ? transparentStops() : stops;
+  for (int i = 0; i < kTableSize; ++i) {
+    table_[i] = premultiply(colorAt(used, 1.0 - static_cast<double>(i) / (kTableSize - 1)));
+  }
+  for (qsizetype i = used.size() - 1; i >= 0; --i) {
+    radialStops_.append({1.0 - used[i].first, used[i].second});
+  }
+  centredEllipse_ = isEllipseAbout(path, centre);
+}
+
+void PathGradient::fill(QPainter* painter) const {
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  if (centredEllipse_) {
+    // About its own centre the ray position of an ellipse is its radial distance, which the
+    // painter's radial gradient gives exactly.
+    const QRectF box = path_.boundingRect();
+    QRadialGradient radial(QPointF(0, 0), 1.0);
+    radial.setStops(radialStops_);
+    radial.setInterpolationMode(QGradient::ComponentInterpolation);
+    QBrush b(radial);
+    b.setTransform(QTransform(box.width() / 2, 0, 0, box.height() / 2, centre_.x(), centre_.y()));
+    painter->fillPath(path_, b);
+  } else {
+    // The painter gives the coverage: the shaded pixels become a brush for the path's own fill.
+    const QTransform toDevice = painter->deviceTransform();
+    const QPainterPath path = toDevice.map(path_);
+    QRect area = path.boundingRect().toAlignedRect();
+    if (const QPaintDevice* device = painter->device()) {
+      area &= QRect(0, 0, device->width(), device->height());
+    }
+    if (!area.isEmpty()) {
+      QBrush shaded(shade(path, toDevice.map(centre_), area, nullptr));
+      shaded.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+      painter->resetTransform();
+      painter->fillPath(path, shaded);
+    }
+  }
+  painter->restore();
+}
+
+QBrush PathGradient::brush(const QRect& area) const {
+  if (area.isEmpty()) return QBrush(Qt::NoBrush);
+  QImage mask(area.size(), QImage::Format_Alpha8);
+  if (mask.isNull()) return QBrush(Qt::NoBrush);
+  mask.fill(0);
+  {
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(-area.topLeft());
+    p.fillPath(path_, QColor(0, 0, 0, 255));
+  }
+  QBrush b(shade(path_, centre_, area, &mask));
+  b.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+  return b;
+}
+
+QImage PathGradient::shade(const QPainterPath& path, QPointF centre, const QRect& area,
+                           const QImage* mask) const {
+  QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) return out;
+  const std::vector<Spoke> fan = spokes(path, centre);
+  const int width = area.width();
+  std::vector<float> position(width);
+  // A pixel centre on a spoke must not fall between two triangles.
+  constexpr double kSlack = 1e-4;
+  for (int row = 0; row < area.height(); ++row) {
+    const double y = area.top() + row + 0.5;
+    std::fill(position.begin(), position.end(), -1.0f);
+    for (const Spoke& s : fan) {
+      double left;
+      double right;
+      if (y < s.top || y > s.bottom || !spanAt(s, y, &left, &right)) continue;
+      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area.left())));
+      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area.left())));
+      // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
+      // largest t.
+      double t = s.kx * (area.left() + first + 0.5) + s.ky * y + s.k0;
+      for (int x = first; x <= last; ++x, t += s.kx) {
+        position[x] = std::max(position[x], static_cast<float>(std::clamp(t, 0.0, 1.0)));
+      }
+    }
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(out.scanLine(row));
+    const uchar* coverage = mask != nullptr ? mask->constScanLine(row) : nullptr;
+    for (int x = 0; x < width; ++x) {
+      // A pixel in no triangle lies on or past the outline.
+      const float t = position[x] < 0 ? 1.0f : position[x];
+      const uint32_t color = table_[static_cast<int>(t * (kTableSize - 1) + 0.5f)];
+      pixels[x] = coverage == nullptr || coverage[x] != 0 ? color : 0;
+    }
+  }
+  return out;
+}
+
+QBrush wideDownwardDiagonalHatch(uint32_t foreground, uint32_t background) {
+  QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+  const uint32_t fore = premultiply(foreground);
+  const uint32_t back = premultiply(background);
+  for (int y = 0; y < 8; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(tile.scanLine(y));
+    for (int x = 0; x < 8; ++x) row[x] = (x - y + 8) % 8 < 3 ? fore : back;
+  }
+  return QBrush(tile);
+}
+
+}  // namespace orvella
