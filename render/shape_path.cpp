@@ -8,19 +8,9 @@
 
 #include <QRectF>
 
-namespace {
+#include "render/render_math.h"
 
-// Half away from zero, the sum kept in single precision.
-int32_t roundHalfAway(float v) {
-  if (std::isnan(v)) return 0;
-  const float magnitude = std::floor(std::fabs(v) + 0.5f);
-  if (magnitude >= 2147483648.0f) {
-    return std::signbit(v) ? std::numeric_limits<int32_t>::min()
-                           : std::numeric_limits<int32_t>::max();
-  }
-  const int32_t r = static_cast<int32_t>(magnitude);
-  return v < 0 ? -r : r;
-}
+namespace {
 
 float clampInto(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
@@ -64,7 +54,7 @@ void addPoints(Figure& f, std::initializer_list<QPointF> points) {
 // Zero radius or a non-positive side gives the plain rectangle; a radius past half the shorter
 // side would make the corner arcs cross.
 void addRoundedRect(QPainterPath* path, int x, int y, int w, int h, float ax) {
-  const int r = std::max(0, std::min(roundHalfAway(ax), std::min(w, h) / 2));
+  const int r = std::max(0, std::min(RoundToInt(ax), std::min(w, h) / 2));
   if (r == 0) {
     path->addRect(x, y, w, h);
     return;
@@ -84,8 +74,8 @@ void addFloatFigure(QPainterPath* path, int kind, int ix, int iy, int iw, int ih
   const float y = static_cast<float>(iy);
   const float w = static_cast<float>(iw);
   const float h = static_cast<float>(ih);
-  const float a = static_cast<float>(roundHalfAway(ax));
-  const float b = static_cast<float>(roundHalfAway(ay));
+  const float a = static_cast<float>(RoundToInt(ax));
+  const float b = static_cast<float>(RoundToInt(ay));
   Figure f(path);
   switch (kind) {
     case 4: addPoints(f, {{x, y}, {x + w - ax, y}, {x + w, y + h}, {x + ax, y + h}}); break;
@@ -110,8 +100,8 @@ void addFloatFigure(QPainterPath* path, int kind, int ix, int iy, int iw, int ih
       const float c = x + (w + 1) / 2;
       const float u = w / 13;
       const float v = h / 13;
-      const float right = x + static_cast<float>(roundHalfAway(21 * w / 26));
-      const float left = x + static_cast<float>(roundHalfAway(5 * w / 26));
+      const float right = x + static_cast<float>(RoundToInt(21 * w / 26));
+      const float left = x + static_cast<float>(RoundToInt(5 * w / 26));
       addPoints(f, {{c, y}, {x + 8 * u, y + 5 * v}, {x + w, y + 5 * v}, {x + 9 * u, y + 8 * v},
                     {right, y + h}, {c, y + 10 * v}, {left, y + h}, {x + 4 * u, y + 8 * v},
                     {x, y + 5 * v}, {x + 5 * u, y + 5 * v}, {c, y}});
