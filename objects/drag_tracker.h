@@ -13,7 +13,7 @@
 #include <QPointF>
 #include <Qt>
 
-#include "objects/rect_i.h"
+#include "render/rect_i.h"
 
 class CLMXObject;
 

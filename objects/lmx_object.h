@@ -22,7 +22,7 @@
 #include <QString>
 
 #include "objects/object_host.h"
-#include "objects/rect_i.h"
+#include "render/rect_i.h"
 #include "platform/archive_registry.h"
 #include "platform/byte_reader.h"
 #include "records/attribute_records.h"

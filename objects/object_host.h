@@ -8,7 +8,7 @@
 
 #include <QPoint>
 
-#include "objects/rect_i.h"
+#include "render/rect_i.h"
 #include "records/attribute_records.h"
 
 class QPainter;

@@ -7,6 +7,8 @@
 
 #include <QTransform>
 
+#include "render/render_math.h"
+
 namespace {
 
 constexpr double kPi = 3.1415927;
@@ -66,40 +68,40 @@ void RotateCornersAbout(QPoint corners[4], int cx, int cy, int angle) {
   for (int i = 0; i < 4; ++i) RotatePointAbout(&corners[i], cx, cy, angle);
 }
 
-void GetRotatedRectBounds(orvella::EdgeRect* out, int left, int top, int right, int bottom, int cx,
+void GetRotatedRectBounds(orvella::RectI* out, int left, int top, int right, int bottom, int cx,
                           int cy, int angle) {
   QPoint corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
   RotateCornersAbout(corners, cx, cy, angle);
-  orvella::EdgeRect b{corners[0].x(), corners[0].y(), corners[0].x(), corners[0].y()};
+  orvella::RectI bounds{corners[0].x(), corners[0].y(), corners[0].x(), corners[0].y()};
   for (const QPoint& c : corners) {
-    b.left = std::min(b.left, c.x());
-    b.top = std::min(b.top, c.y());
-    b.right = std::max(b.right, c.x());
-    b.bottom = std::max(b.bottom, c.y());
+    bounds.l = std::min(bounds.l, c.x());
+    bounds.t = std::min(bounds.t, c.y());
+    bounds.r = std::max(bounds.r, c.x());
+    bounds.b = std::max(bounds.b, c.y());
   }
-  *out = b;
+  *out = bounds;
 }
 
-void GetRotatedBounds(orvella::EdgeRect* out, int left, int top, int right, int bottom, int angle) {
+void GetRotatedBounds(orvella::RectI* out, int left, int top, int right, int bottom, int angle) {
   GetRotatedRectBounds(out, left, top, right, bottom, clampToInt((int64_t{left} + right) / 2),
                        clampToInt((int64_t{top} + bottom) / 2), angle);
 }
 
-void ScaleRect(orvella::EdgeRect* out, orvella::EdgeRect r, float sx, float sy) {
-  *out = {RoundToInt(r.left * sx), RoundToInt(r.top * sy), RoundToInt(r.right * sx),
-          RoundToInt(r.bottom * sy)};
+void ScaleRect(orvella::RectI* out, orvella::RectI r, float sx, float sy) {
+  *out = {RoundToInt(r.l * sx), RoundToInt(r.t * sy), RoundToInt(r.r * sx),
+          RoundToInt(r.b * sy)};
 }
 
 void ScalePointF(QPointF* out, float x, float y, float sx, float sy) { *out = QPointF(x * sx, y * sy); }
 
-void ScaleSizeF(QPointF* out, int /*kind*/, orvella::EdgeRect /*rect*/, float x, float y, float s) {
+void ScaleSizeF(QPointF* out, int /*kind*/, orvella::RectI /*rect*/, float x, float y, float s) {
   *out = QPointF(x * s, y * s);
 }
 
 void TranslatePath(QPainterPath* path, float dx, float dy) { path->translate(dx, dy); }
 
-void RotatePath(QPainterPath* path, orvella::EdgeRect r, int angle) {
-  RotatePathAbout(path, (r.left + r.right) / 2.0f, (r.top + r.bottom) / 2.0f, angle);
+void RotatePath(QPainterPath* path, orvella::RectI r, int angle) {
+  RotatePathAbout(path, (r.l + r.r) / 2.0f, (r.t + r.b) / 2.0f, angle);
 }
 
 void RotatePathAbout(QPainterPath* path, float cx, float cy, int angle) {

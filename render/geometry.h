@@ -7,7 +7,7 @@
 #include <QPoint>
 #include <QPointF>
 
-#include "render/render_math.h"
+#include "render/rect_i.h"
 
 void RotatePoint(QPoint* p, int angle);
 // The same without rounding; the coordinates are kept to single precision.
@@ -17,19 +17,19 @@ void RotatePointFAbout(QPointF* p, float cx, float cy, int angle);
 void RotateCornersAbout(QPoint corners[4], int cx, int cy, int angle);
 
 // The bounding rectangle of the rectangle's four corners rotated about (cx, cy).
-void GetRotatedRectBounds(orvella::EdgeRect* out, int left, int top, int right, int bottom, int cx,
+void GetRotatedRectBounds(orvella::RectI* out, int left, int top, int right, int bottom, int cx,
                           int cy, int angle);
 // The same about the rectangle's centre, its halves truncated toward zero.
-void GetRotatedBounds(orvella::EdgeRect* out, int left, int top, int right, int bottom, int angle);
+void GetRotatedBounds(orvella::RectI* out, int left, int top, int right, int bottom, int angle);
 
-void ScaleRect(orvella::EdgeRect* out, orvella::EdgeRect r, float sx, float sy);
+void ScaleRect(orvella::RectI* out, orvella::RectI r, float sx, float sy);
 void ScalePointF(QPointF* out, float x, float y, float sx, float sy);
 // kind and rect are not read; the shape object passes them with its adjustment offset.
-void ScaleSizeF(QPointF* out, int kind, orvella::EdgeRect rect, float x, float y, float s);
+void ScaleSizeF(QPointF* out, int kind, orvella::RectI rect, float x, float y, float s);
 
 void TranslatePath(QPainterPath* path, float dx, float dy);
 // Rotated about the centre of r.
-void RotatePath(QPainterPath* path, orvella::EdgeRect r, int angle);
+void RotatePath(QPainterPath* path, orvella::RectI r, int angle);
 void RotatePathAbout(QPainterPath* path, float cx, float cy, int angle);
 // The path reset (fill rule back to odd-even) to the one rectangle.
 void BuildRectPath(QPainterPath* path, int left, int top, int right, int bottom);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "render/geometry.h"
+#include "render/render_math.h"
 
 namespace orvella {
 namespace {
@@ -87,7 +88,7 @@ struct Rect64 {
   int64_t left, top, right, bottom;
   void shift(int64_t dx, int64_t dy) { left += dx; right += dx; top += dy; bottom += dy; }
   Rect64 grown(int64_t d) const { return {left - d, top - d, right + d, bottom + d}; }
-  EdgeRect narrow() const {
+  RectI narrow() const {
     return {clampToInt(left), clampToInt(top), clampToInt(right), clampToInt(bottom)};
   }
 };
@@ -152,7 +153,7 @@ void GetScaledCharMetrics(const stCharAttr* ch, float sx, float sy, int32_t size
 }
 
 void LayoutTextLines(std::vector<QPointF>* positions, std::vector<TextLine>* lines, float left,
-                     float top, EdgeRect* bounds, std::span<const stCharAttr> chars, float sx,
+                     float top, RectI* bounds, std::span<const stCharAttr> chars, float sx,
                      float sy) {
   const size_t n = chars.size();
   if (n == 0) return;
@@ -348,10 +349,10 @@ void GetEffectMargins(int x, int y, int width, int height, const stTextParams* p
   b.glyphRect = glyph.narrow();
   b.unionRect = all.narrow();
   b.innerRect = body.grown(-int64_t{b.outlineWidth}).narrow();
-  b.shadowLeft = b.shadowRect.left;
-  b.shadowTop = b.shadowRect.top;
-  b.bodyLeft = b.bodyRect.left;
-  b.bodyTop = b.bodyRect.top;
+  b.shadowLeft = b.shadowRect.l;
+  b.shadowTop = b.shadowRect.t;
+  b.bodyLeft = b.bodyRect.l;
+  b.bodyTop = b.bodyRect.t;
   *out = b;
 }
 
@@ -371,8 +372,8 @@ void GetCharImageRect(int32_t out[4], float x, float y, const stCharAttr* ch,
   GetScaledCharMetrics(ch, sx, sy, size, nullptr);
   stEffectBox box;
   GetEffectMargins(RoundToInt(x), RoundToInt(y), size[0], size[1], params, sx, sy, false, &box);
-  out[0] = box.unionRect.left;
-  out[1] = box.unionRect.top;
+  out[0] = box.unionRect.l;
+  out[1] = box.unionRect.t;
   out[2] = box.width;
   out[3] = box.height;
 }
@@ -386,15 +387,15 @@ void GetCharLayout(const QPointF* position, const stCharAttr* ch, const stTextPa
                    true, out);
 }
 
-void GetObjectBounds(EdgeRect* out, const stTextParams* params, int left, int top, int right,
+void GetObjectBounds(RectI* out, const stTextParams* params, int left, int top, int right,
                      int bottom, int angle, float sx, float sy) {
   stEffectBox box;
   GetEffectMargins(left, top, right - left, bottom - top, params, sx, sy, false, &box);
-  const EdgeRect& u = box.unionRect;
+  const RectI& u = box.unionRect;
   if (angle % 360 == 0) {
     *out = u;
   } else {
-    GetRotatedBounds(out, u.left, u.top, u.right, u.bottom, angle);
+    GetRotatedBounds(out, u.l, u.t, u.r, u.b, angle);
   }
 }
 

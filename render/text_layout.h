@@ -13,7 +13,7 @@
 
 #include "platform/glyphs.h"
 #include "records/attribute_records.h"
-#include "render/render_math.h"
+#include "render/rect_i.h"
 
 namespace orvella {
 
@@ -60,11 +60,11 @@ struct stEffectBox {
   int32_t shadowTop;
   int32_t bodyLeft;         // bodyRect's left and top
   int32_t bodyTop;
-  orvella::EdgeRect shadowRect;
-  orvella::EdgeRect bodyRect;
-  orvella::EdgeRect innerRect;
-  orvella::EdgeRect glyphRect;
-  orvella::EdgeRect unionRect;
+  orvella::RectI shadowRect;
+  orvella::RectI bodyRect;
+  orvella::RectI innerRect;
+  orvella::RectI glyphRect;
+  orvella::RectI unionRect;
   // Where the image lies in the caller's coordinates: the union before any shift to the origin.
   int32_t unionX;
   int32_t unionY;
@@ -74,7 +74,7 @@ struct stEffectBox {
   int32_t height;
   int32_t originX;
   int32_t originY;
-  orvella::EdgeRect unshiftedBodyRect;
+  orvella::RectI unshiftedBodyRect;
 };
 static_assert(sizeof(stEffectBox) == 48 * 4);
 
@@ -97,7 +97,7 @@ void GetScaledCharMetrics(const stCharAttr* ch, float sx, float sy, int32_t size
 // n + 1 entries (the last is the caret after the text), lines one per line, bounds the rectangle
 // of the ink and line boxes. Nothing happens for an empty array.
 void LayoutTextLines(std::vector<QPointF>* positions, std::vector<orvella::TextLine>* lines,
-                     float left, float top, orvella::EdgeRect* bounds,
+                     float left, float top, orvella::RectI* bounds,
                      std::span<const stCharAttr> chars, float sx, float sy);
 
 // Wraps the text to maxWidth (measured on positions from LayoutTextLines at scale 1) by turning
@@ -119,7 +119,7 @@ void GetCharLayout(const QPointF* position, const stCharAttr* ch, const stTextPa
                    float sx, float sy, orvella::GlyphFontSpec* font, stEffectBox* out);
 
 // The rectangle an object's image covers with its effects, rotated by angle about its own centre.
-void GetObjectBounds(orvella::EdgeRect* out, const stTextParams* params, int left, int top,
+void GetObjectBounds(orvella::RectI* out, const stTextParams* params, int left, int top,
                      int right, int bottom, int angle, float sx = 1.0f, float sy = 1.0f);
 
 // shared[i] = j + 1 for the first j < i with the same code and own colour, else 0 (always 0 for

@@ -6,27 +6,27 @@
 
 namespace {
 
-using orvella::EdgeRect;
+using orvella::RectI;
 
 TEST(Geometry, RotatedBoundsAboutTheCentre) {
-  EdgeRect r;
+  RectI r;
   GetRotatedBounds(&r, 0, 0, 100, 50, 0);
-  EXPECT_EQ(r, (EdgeRect{0, 0, 100, 50}));
+  EXPECT_EQ(r, (RectI{0, 0, 100, 50}));
   GetRotatedBounds(&r, 0, 0, 100, 50, 90);
-  EXPECT_EQ(r, (EdgeRect{25, -25, 75, 75}));  // 50 x 100 about (50, 25)
+  EXPECT_EQ(r, (RectI{25, -25, 75, 75}));  // 50 x 100 about (50, 25)
   GetRotatedBounds(&r, 0, 0, 100, 50, -90);
-  EXPECT_EQ(r, (EdgeRect{25, -25, 75, 75}));
+  EXPECT_EQ(r, (RectI{25, -25, 75, 75}));
   // The centre of odd extents truncates toward zero: (-3 + 0) / 2 is -1.
   GetRotatedBounds(&r, -3, -3, 0, 0, 180);
-  EXPECT_EQ(r, (EdgeRect{-2, -2, 1, 1}));
+  EXPECT_EQ(r, (RectI{-2, -2, 1, 1}));
 
   GetRotatedRectBounds(&r, 0, 0, 10, 10, 0, 0, 45);
-  EXPECT_EQ(r, (EdgeRect{-7, 0, 7, 14}));
+  EXPECT_EQ(r, (RectI{-7, 0, 7, 14}));
 
   // Rectangles from damaged files: no overflow, the coordinates stay in range.
   const int big = std::numeric_limits<int>::max();
   GetRotatedBounds(&r, big - 100, big - 100, big - 60, big - 80, 90);
-  EXPECT_EQ(r, (EdgeRect{big - 90, big - 110, big - 70, big - 70}));
+  EXPECT_EQ(r, (RectI{big - 90, big - 110, big - 70, big - 70}));
   QPoint far(-big, 0);
   RotatePointAbout(&far, big, 0, 180);
   EXPECT_EQ(far.x(), big);
@@ -60,11 +60,11 @@ TEST(Geometry, RotatingPoints) {
 }
 
 TEST(Geometry, ScalingRoundsHalfAwayFromZero) {
-  EdgeRect r;
+  RectI r;
   ScaleRect(&r, {-3, 3, 5, -5}, 0.5f, 0.5f);
-  EXPECT_EQ(r, (EdgeRect{-2, 2, 3, -3}));
+  EXPECT_EQ(r, (RectI{-2, 2, 3, -3}));
   ScaleRect(&r, {10, 10, 20, 20}, 1.5f, 0.66667f);
-  EXPECT_EQ(r, (EdgeRect{15, 7, 30, 13}));
+  EXPECT_EQ(r, (RectI{15, 7, 30, 13}));
 
   QPointF p;
   ScalePointF(&p, 3.0f, -4.0f, 2.0f, 0.5f);

@@ -101,7 +101,7 @@ TEST(TextLayout, OneLineOfOneCharacterSitsOnTheTop) {
   const std::vector<stCharAttr> chars = {glyphChar('A', 72, {40, 70, 5, 70, 50})};
   std::vector<QPointF> pos;
   std::vector<TextLine> lines;
-  EdgeRect bounds;
+  RectI bounds;
   LayoutTextLines(&pos, &lines, 10, 100, &bounds, chars, 1, 1);
   ASSERT_EQ(pos.size(), 2u);
   expectPoint(pos[0], 15, 100 - 70, "glyph: its ink top 70 above the baseline at the top");
@@ -111,7 +111,7 @@ TEST(TextLayout, OneLineOfOneCharacterSitsOnTheTop) {
   EXPECT_EQ(lines[0].last, 0);
   // The line box reaches the table's ascent 82 above the baseline and 1.3333 x 72 in all.
   EXPECT_NEAR(lines[0].height, 72 * 1.3333f, 1e-3);
-  EXPECT_EQ(bounds, (EdgeRect{10, 18, 55, 114}));
+  EXPECT_EQ(bounds, (RectI{10, 18, 55, 114}));
 }
 
 TEST(TextLayout, MixedSizesSpacingAndLeadingOverTwoLines) {
@@ -124,7 +124,7 @@ TEST(TextLayout, MixedSizesSpacingAndLeadingOverTwoLines) {
                                          glyphChar('C', 10, {8, 12, 0, 10, 9})};
   std::vector<QPointF> pos;
   std::vector<TextLine> lines;
-  EdgeRect bounds;
+  RectI bounds;
   LayoutTextLines(&pos, &lines, 0, 50, &bounds, chars, 1, 1);
 
   // Line 1 takes the ascent 23 and descent 4 of its largest size (20), plus the leading 3 of its
@@ -140,7 +140,7 @@ TEST(TextLayout, MixedSizesSpacingAndLeadingOverTwoLines) {
   EXPECT_EQ(lines[0].last, 2);
   EXPECT_EQ(lines[1].first, 3);
   EXPECT_NEAR(lines[1].height, 10 * 1.3333f, 1e-3);
-  EXPECT_EQ(bounds, (EdgeRect{0, 27, 23, 74}));
+  EXPECT_EQ(bounds, (RectI{0, 27, 23, 74}));
 
   // At twice the width, advances and spacing double; heights do not change.
   LayoutTextLines(&pos, &lines, 0, 50, &bounds, chars, 2, 1);
@@ -153,12 +153,12 @@ TEST(TextLayout, ATextEndingInALineEndPutsTheCaretOnTheNextLine) {
   const Box ret{0, 96, 0, 82, 0};
   std::vector<QPointF> pos;
   std::vector<TextLine> lines;
-  EdgeRect bounds;
+  RectI bounds;
   LayoutTextLines(&pos, &lines, 10, 100, &bounds,
                   std::vector{glyphChar('A', 72, a), glyphChar('\r', 72, ret)}, 1, 1);
   expectPoint(pos[2], 10, 100 + (72 * 1.3333f - 82) + 14, "caret below a single line");
   // Ink left of the pen widens the bounds to the left, truncated.
-  EXPECT_EQ(bounds, (EdgeRect{5, 18, 45, 114}));
+  EXPECT_EQ(bounds, (RectI{5, 18, 45, 114}));
 
   const Box small{8, 10, 1, 10, 9};
   const Box smallRet{0, 13, 0, 11, 0};
@@ -175,17 +175,17 @@ TEST(TextLayout, ATextEndingInALineEndPutsTheCaretOnTheNextLine) {
 TEST(TextLayout, EmptyAndLineEndOnlyTexts) {
   std::vector<QPointF> pos = {QPointF(1, 2)};
   std::vector<TextLine> lines = {{5, 6, 7}};
-  EdgeRect bounds{1, 2, 3, 4};
+  RectI bounds{1, 2, 3, 4};
   LayoutTextLines(&pos, &lines, 0, 0, &bounds, {}, 1, 1);
   EXPECT_EQ(pos.size(), 1u);
   EXPECT_EQ(lines.size(), 1u);
-  EXPECT_EQ(bounds, (EdgeRect{1, 2, 3, 4}));
+  EXPECT_EQ(bounds, (RectI{1, 2, 3, 4}));
 
   // A text of one line end is an empty rectangle at the left edge, not one turned inside out.
   LayoutTextLines(&pos, &lines, 100, 100, &bounds, std::vector{glyphChar('\r', 72, {0, 96, 0, 82, 0})},
                   1, 1);
-  EXPECT_EQ(bounds.left, 100);
-  EXPECT_EQ(bounds.right, 100);
+  EXPECT_EQ(bounds.l, 100);
+  EXPECT_EQ(bounds.r, 100);
   EXPECT_GT(bounds.height(), 0);
 }
 
@@ -199,7 +199,7 @@ TEST(TextLayout, MetricsFromADamagedFileLayOutWithoutOverflow) {
   ret.font.leading = kMax;
   std::vector<QPointF> pos;
   std::vector<TextLine> lines;
-  EdgeRect bounds;
+  RectI bounds;
   LayoutTextLines(&pos, &lines, 0, 0, &bounds, std::vector{a, ret, a}, 1, 1);
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(pos.size(), 4u);
@@ -273,7 +273,7 @@ TEST(TextLayout, EffectMargins) {
   using P = stTextParams;
   struct Margins {
     int32_t dx, dy, edge, outline, border, edgeSoftness, borderSoftness, shadowSoftness;
-    EdgeRect shadow, body, inner, all;
+    RectI shadow, body, inner, all;
   };
   const struct {
     const char* name;
@@ -316,7 +316,7 @@ TEST(TextLayout, EffectMargins) {
     EXPECT_EQ(got.body, e.body) << c.name;
     EXPECT_EQ(got.inner, e.inner) << c.name;
     EXPECT_EQ(got.all, e.all) << c.name;
-    EXPECT_EQ(b.glyphRect, (EdgeRect{10, 20, 40, 60})) << c.name;
+    EXPECT_EQ(b.glyphRect, (RectI{10, 20, 40, 60})) << c.name;
     EXPECT_EQ(b.width, b.unionRect.width()) << c.name;
     EXPECT_EQ(b.height, b.unionRect.height()) << c.name;
   }
@@ -338,12 +338,12 @@ TEST(TextLayout, EffectMarginsRelativeToTheImage) {
   EXPECT_EQ(b.bodyWidth, 42);
   EXPECT_EQ(b.bodyHeight, 52);
   // Shifted so that the union starts at 0, 0; the union's place stays in unionX and unionY.
-  EXPECT_EQ(b.shadowRect, (EdgeRect{0, 0, 54, 64}));
-  EXPECT_EQ(b.bodyRect, (EdgeRect{1, 3, 43, 55}));
-  EXPECT_EQ(b.glyphRect, (EdgeRect{12, 14, 32, 44}));
-  EXPECT_EQ(b.unionRect, (EdgeRect{0, 0, 54, 64}));
-  EXPECT_EQ(b.innerRect, (EdgeRect{3, 5, 41, 53}));
-  EXPECT_EQ(b.unshiftedBodyRect, (EdgeRect{89, 39, 131, 91}));
+  EXPECT_EQ(b.shadowRect, (RectI{0, 0, 54, 64}));
+  EXPECT_EQ(b.bodyRect, (RectI{1, 3, 43, 55}));
+  EXPECT_EQ(b.glyphRect, (RectI{12, 14, 32, 44}));
+  EXPECT_EQ(b.unionRect, (RectI{0, 0, 54, 64}));
+  EXPECT_EQ(b.innerRect, (RectI{3, 5, 41, 53}));
+  EXPECT_EQ(b.unshiftedBodyRect, (RectI{89, 39, 131, 91}));
   EXPECT_EQ(b.originX, 88);
   EXPECT_EQ(b.originY, 36);
   EXPECT_EQ(b.unionX, 88);
@@ -366,19 +366,19 @@ TEST(TextLayout, EffectMarginsRelativeToTheImage) {
 
 TEST(TextLayout, ObjectBoundsWithEffectsScaleAndRotation) {
   const stTextParams none = params({});
-  EdgeRect r;
+  RectI r;
   GetObjectBounds(&r, &none, 0, 0, 100, 50, 0);
-  EXPECT_EQ(r, (EdgeRect{0, 0, 100, 50}));
+  EXPECT_EQ(r, (RectI{0, 0, 100, 50}));
   GetObjectBounds(&r, &none, 0, 0, 100, 50, 360);
-  EXPECT_EQ(r, (EdgeRect{0, 0, 100, 50}));
+  EXPECT_EQ(r, (RectI{0, 0, 100, 50}));
   GetObjectBounds(&r, &none, 0, 0, 100, 50, 90);
-  EXPECT_EQ(r, (EdgeRect{25, -25, 75, 75}));
+  EXPECT_EQ(r, (RectI{25, -25, 75, 75}));
 
   const stTextParams edge = params({{stTextParams::kEdgeSize, 2}});
   GetObjectBounds(&r, &edge, 0, 0, 100, 50, -720);
-  EXPECT_EQ(r, (EdgeRect{-3, -3, 103, 53}));
+  EXPECT_EQ(r, (RectI{-3, -3, 103, 53}));
   GetObjectBounds(&r, &edge, 0, 0, 100, 50, 0, 2.0f, 2.0f);
-  EXPECT_EQ(r, (EdgeRect{-6, -6, 106, 56}));
+  EXPECT_EQ(r, (RectI{-6, -6, 106, 56}));
 }
 
 TEST(TextLayout, SharedCharsPointAtTheFirstEqualCharacter) {
@@ -499,9 +499,9 @@ TEST_F(MeasuredText, CharacterBoxesAgreeWithTheirLayout) {
   EXPECT_EQ(box.unionY, image.y);
   EXPECT_EQ(box.width, image.width);
   EXPECT_EQ(box.height, image.height);
-  EXPECT_EQ(box.unionRect.left, 0);
-  EXPECT_EQ(box.unionRect.top, 0);
-  EXPECT_EQ(box.unshiftedBodyRect.left, 100 - box.borderWidth);  // x rounded to 100
+  EXPECT_EQ(box.unionRect.l, 0);
+  EXPECT_EQ(box.unionRect.t, 0);
+  EXPECT_EQ(box.unshiftedBodyRect.l, 100 - box.borderWidth);  // x rounded to 100
   EXPECT_EQ(font.pixelSize, 96);
   EXPECT_GT(box.glyphRect.width(), 50);  // a Hangul syllable, measured in its own font
 }

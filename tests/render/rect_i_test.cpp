@@ -1,4 +1,4 @@
-#include "objects/rect_i.h"
+#include "render/rect_i.h"
 
 #include <limits>
 
