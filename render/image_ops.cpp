@@ -1,0 +1,294 @@
+#include "render/image_ops.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstring>
+
+#include <QImage>
+
+#include "render/pixel_buffer.h"
+
+namespace {
+
+// The primitives take the row step (width x 4 bytes) as an int.
+bool validBuffer(const void* pixels, int width, int height) {
+  return pixels && width >= 1 && height >= 1 && width <= INT_MAX / 4;
+}
+
+int stepOf(int width) { return width * 4; }
+
+template <typename Pixel>
+Pixel* pixelAt(Pixel* buffer, int width, int64_t x, int64_t y) {
+  return buffer + static_cast<ptrdiff_t>(y) * width + static_cast<ptrdiff_t>(x);
+}
+
+uint8_t* bytesOf(uint32_t* p) { return reinterpret_cast<uint8_t*>(p); }
+const uint8_t* bytesOf(const uint32_t* p) { return reinterpret_cast<const uint8_t*>(p); }
+
+PixelStatus fillRegion(uint32_t* first, int step, int width, int height, uint32_t colour) {
+  const uint8_t value[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
+  return FillPixels32(value, bytesOf(first), step, width, height);
+}
+
+// One axis of a rectangle at d in one buffer and s in another, n long, clipped to both.
+bool clipAxis(int64_t& d, int64_t& s, int64_t& n, int dLimit, int sLimit) {
+  if (d < 0) {
+    s -= d;
+    n += d;
+    d = 0;
+  }
+  if (s < 0) {
+    d -= s;
+    n += s;
+    s = 0;
+  }
+  n = std::min({n, dLimit - d, sLimit - s});
+  return n > 0;
+}
+
+// A w x h rectangle at (dx, dy) of a destination and (sx, sy) of a source.
+struct RectPair {
+  int64_t dx, dy, sx, sy, w, h;
+};
+
+bool clipToBoth(RectPair& r, int dstWidth, int dstHeight, int srcWidth, int srcHeight) {
+  return clipAxis(r.dx, r.sx, r.w, dstWidth, srcWidth) &&
+         clipAxis(r.dy, r.sy, r.h, dstHeight, srcHeight);
+}
+
+// Colour by the source alpha a alone, alpha = 255 - (255 - da)(255 - a) / 255. At a = 0 this is
+// dst and at a = 255 it is src, so only a transparent destination needs its own case.
+inline uint32_t mixOver(uint32_t dst, uint32_t src, uint32_t a) {
+  const uint32_t na = 255 - a;
+  const uint32_t b = ((src & 0xff) * a + (dst & 0xff) * na) / 255;
+  const uint32_t g = (((src >> 8) & 0xff) * a + ((dst >> 8) & 0xff) * na) / 255;
+  const uint32_t r = (((src >> 16) & 0xff) * a + ((dst >> 16) & 0xff) * na) / 255;
+  const uint32_t alpha = 255 - (255 - (dst >> 24)) * na / 255;
+  return b | g << 8 | r << 16 | alpha << 24;
+}
+
+// Written without early returns so that the rectangle loops vectorise.
+inline uint32_t over(uint32_t dst, uint32_t src) {
+  const uint32_t a = src >> 24;
+  const uint32_t mixed = mixOver(dst, src, a);
+  return (dst >> 24) == 0 && a != 0 ? src : mixed;
+}
+
+inline uint32_t overAlpha(uint32_t dst, uint32_t src, uint32_t opacity) {
+  const uint32_t a = opacity * (src >> 24) / 255;
+  const uint32_t mixed = mixOver(dst, src, a);
+  return (dst >> 24) == 0 && a != 0 ? (src & 0x00ffffff) | a << 24 : mixed;
+}
+
+template <typename Blend>
+void blendRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop, int dstRight,
+               int dstBottom, const uint32_t* src, int srcWidth, int srcHeight, int srcLeft,
+               int srcTop, int srcRight, int srcBottom, Blend blend) {
+  if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) return;
+  RectPair r{dstLeft, dstTop, srcLeft, srcTop,
+             std::min(int64_t{dstRight} - dstLeft, int64_t{srcRight} - srcLeft),
+             std::min(int64_t{dstBottom} - dstTop, int64_t{srcBottom} - srcTop)};
+  if (!clipToBoth(r, dstWidth, dstHeight, srcWidth, srcHeight)) return;
+  for (int64_t y = 0; y < r.h; ++y) {
+    uint32_t* d = pixelAt(dst, dstWidth, r.dx, r.dy + y);
+    const uint32_t* s = pixelAt(src, srcWidth, r.sx, r.sy + y);
+    for (int64_t x = 0; x < r.w; ++x) d[x] = blend(d[x], s[x]);
+  }
+}
+
+template <typename Change>
+void forEachPixel(uint32_t* buffer, int width, int height, Change change) {
+  if (!validBuffer(buffer, width, height)) return;
+  const ptrdiff_t count = static_cast<ptrdiff_t>(width) * height;
+  for (ptrdiff_t i = 0; i < count; ++i) buffer[i] = change(buffer[i]);
+}
+
+bool resizeHighQuality(uint32_t* dst, int dstWidth, int dstHeight, const uint32_t* src,
+                       int srcWidth, int srcHeight) {
+  using orvella::AlphaKind;
+  // Over a cleared destination, drawing the scaled premultiplied source is the scaled source.
+  const QImage source = orvella::wrapReadOnlyPixels(src, srcWidth, srcHeight,
+                                                    AlphaKind::kPremultiplied);
+  const QImage scaled = source.scaled(dstWidth, dstHeight, Qt::IgnoreAspectRatio,
+                                      Qt::SmoothTransformation);
+  if (scaled.isNull() || scaled.format() != QImage::Format_ARGB32_Premultiplied ||
+      scaled.width() != dstWidth || scaled.height() != dstHeight) {
+    return false;
+  }
+  if (scaled.constBits() == bytesOf(dst)) return true;  // same size, in place
+  return CopyPixels32(scaled.constBits(), static_cast<int>(scaled.bytesPerLine()), bytesOf(dst),
+                      stepOf(dstWidth), dstWidth, dstHeight) == kPixelOk;
+}
+
+}  // namespace
+
+uint32_t BlendPixelOver(uint32_t dst, uint32_t src) { return over(dst, src); }
+
+uint32_t BlendPixelOverAlpha(uint32_t dst, uint32_t src, int opacity) {
+  return overAlpha(dst, src, static_cast<uint32_t>(opacity) & 0xff);
+}
+
+void FillImage(uint32_t colour, uint32_t* buffer, int width, int height) {
+  if (validBuffer(buffer, width, height)) fillRegion(buffer, stepOf(width), width, height, colour);
+}
+
+void ClearImage(uint32_t* buffer, int width, int height) { FillImage(0, buffer, width, height); }
+
+void DrawCheckerboard(uint32_t* buffer, int width, int height, int cell) {
+  if (!validBuffer(buffer, width, height)) return;
+  cell = std::max(cell, 1);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = pixelAt(buffer, width, 0, y);
+    if (y % cell != 0) {
+      std::memcpy(row, row - width, static_cast<size_t>(width) * 4);
+      continue;
+    }
+    bool light = (y / cell) % 2 == 0;
+    for (int x = 0; x < width; x += cell, light = !light) {
+      std::fill_n(row + x, std::min(cell, width - x),
+                  light ? orvella::kCheckerLight : orvella::kCheckerDark);
+    }
+  }
+}
+
+bool MirrorImage(uint32_t* buffer, int width, int height, MirrorAxis axis) {
+  if (!validBuffer(buffer, width, height)) return false;
+  return MirrorPixels32(bytesOf(buffer), stepOf(width), width, height, axis) == kPixelOk;
+}
+
+void ScaleImageAlpha(uint32_t* buffer, int width, int height, int k) {
+  const uint32_t scale = static_cast<uint32_t>(std::clamp(k, 0, 255));
+  forEachPixel(buffer, width, height, [scale](uint32_t p) {
+    return (p & 0x00ffffff) | ((p >> 24) * scale / 255) << 24;
+  });
+}
+
+void ApplyColorKey(uint32_t* buffer, int width, int height, uint32_t key, int k) {
+  const int keyR = (key >> 16) & 0xff, keyG = (key >> 8) & 0xff, keyB = key & 0xff;
+  const uint32_t scale = static_cast<uint32_t>(k) & 0xff;
+  forEachPixel(buffer, width, height, [=](uint32_t p) {
+    const int dr = static_cast<int>((p >> 16) & 0xff) - keyR;
+    const int dg = static_cast<int>((p >> 8) & 0xff) - keyG;
+    const int db = static_cast<int>(p & 0xff) - keyB;
+    // The distance truncated to an integer is at most 100 exactly when its square is below 101².
+    if (dr * dr + dg * dg + db * db < 101 * 101) return p & 0x00ffffff;
+    return (p & 0x00ffffff) | ((p >> 24) * scale / 255) << 24;
+  });
+}
+
+void DrawImageBorder(uint32_t* buffer, int width, int height, uint32_t colour) {
+  if (!validBuffer(buffer, width, height)) return;
+  const int step = stepOf(width);
+  fillRegion(buffer, step, width, 1, colour);
+  fillRegion(pixelAt(buffer, width, 0, height - 1), step, width, 1, colour);
+  fillRegion(buffer, step, 1, height, colour);
+  fillRegion(pixelAt(buffer, width, width - 1, 0), step, 1, height, colour);
+}
+
+bool CopyImageRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
+                   int dstRight, int dstBottom, const uint32_t* src, int srcWidth, int srcHeight,
+                   int srcLeft, int srcTop) {
+  if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) {
+    return false;
+  }
+  RectPair r{dstLeft, dstTop, srcLeft, srcTop, int64_t{dstRight} - dstLeft,
+             int64_t{dstBottom} - dstTop};
+  if (!clipToBoth(r, dstWidth, dstHeight, srcWidth, srcHeight)) return false;
+  return CopyPixels32(bytesOf(pixelAt(src, srcWidth, r.sx, r.sy)), stepOf(srcWidth),
+                      bytesOf(pixelAt(dst, dstWidth, r.dx, r.dy)), stepOf(dstWidth),
+                      static_cast<int>(r.w), static_cast<int>(r.h)) == kPixelOk;
+}
+
+void BlendImageRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
+                    int dstRight, int dstBottom, const uint32_t* src, int srcWidth, int srcHeight,
+                    int srcLeft, int srcTop, int srcRight, int srcBottom) {
+  blendRect(dst, dstWidth, dstHeight, dstLeft, dstTop, dstRight, dstBottom, src, srcWidth,
+            srcHeight, srcLeft, srcTop, srcRight, srcBottom, over);
+}
+
+void BlendImageRectAlpha(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
+                         int dstRight, int dstBottom, const uint32_t* src, int srcWidth,
+                         int srcHeight, int srcLeft, int srcTop, int srcRight, int srcBottom,
+                         int opacity) {
+  const uint32_t byte = static_cast<uint32_t>(opacity) & 0xff;
+  blendRect(dst, dstWidth, dstHeight, dstLeft, dstTop, dstRight, dstBottom, src, srcWidth,
+            srcHeight, srcLeft, srcTop, srcRight, srcBottom,
+            [byte](uint32_t d, uint32_t s) { return overAlpha(d, s, byte); });
+}
+
+bool BlurImage(uint32_t* buffer, QRect rect, int width, int height, int radius) {
+  if (!validBuffer(buffer, width, height) || radius < 1) return false;
+  const int r = std::min(radius, orvella::kMaxBlurRadius);
+  const QRect inside = rect.intersected(QRect(0, 0, width, height)).adjusted(2 * r, 2 * r, -2 * r,
+                                                                             -2 * r);
+  if (inside.width() < 1 || inside.height() < 1) return false;
+  return BoxFilterPixels32(bytesOf(pixelAt(buffer, width, inside.x(), inside.y())), stepOf(width),
+                           inside.width(), inside.height(), 2 * r, 2 * r, r, r) == kPixelOk;
+}
+
+bool ResizeImage(uint32_t* dst, QRect dstRect, const uint32_t* src, QRect srcRect, int mode) {
+  const int srcWidth = srcRect.width(), srcHeight = srcRect.height();
+  const int dstWidth = dstRect.width(), dstHeight = dstRect.height();
+  if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) {
+    return false;
+  }
+  if (mode == orvella::kResizeHighQuality) {
+    return resizeHighQuality(dst, dstWidth, dstHeight, src, srcWidth, srcHeight);
+  }
+  const PixelRect region{srcRect.x(), srcRect.y(), srcWidth, srcHeight};
+  return ResizePixels32(bytesOf(src), srcWidth, srcHeight, stepOf(srcWidth), region, bytesOf(dst),
+                        stepOf(dstWidth), dstWidth, dstHeight,
+                        static_cast<double>(dstWidth) / srcWidth,
+                        static_cast<double>(dstHeight) / srcHeight,
+                        static_cast<ResizeInterpolation>(mode)) == kPixelOk;
+}
+
+void CopyUnderMask(uint32_t* dst, const uint32_t* src, int width, int height, const uint32_t* mask,
+                   int maskWidth, int maskHeight, int x, int y) {
+  if (!validBuffer(dst, width, height) || !validBuffer(src, width, height) ||
+      !validBuffer(mask, maskWidth, maskHeight)) {
+    return;
+  }
+  RectPair r{x, y, 0, 0, maskWidth, maskHeight};
+  if (!clipToBoth(r, width, height, maskWidth, maskHeight)) return;
+  for (int64_t row = 0; row < r.h; ++row) {
+    uint32_t* d = pixelAt(dst, width, r.dx, r.dy + row);
+    const uint32_t* s = pixelAt(src, width, r.dx, r.dy + row);
+    const uint32_t* m = pixelAt(mask, maskWidth, r.sx, r.sy + row);
+    for (int64_t c = 0; c < r.w; ++c) {
+      if (m[c] == 0xffffffff) d[c] = s[c];
+    }
+  }
+}
+
+void ClearMaskInterior(uint32_t* dst, const uint32_t* mask, int width, int height) {
+  if (!validBuffer(dst, width, height) || !validBuffer(mask, width, height)) return;
+  constexpr uint32_t kSet = 0xffffffff;
+  for (int y = 1; y < height - 1; ++y) {
+    const uint32_t* m = pixelAt(mask, width, 0, y);
+    const uint32_t* above = m - width;
+    const uint32_t* below = m + width;
+    uint32_t* d = pixelAt(dst, width, 0, y);
+    for (int x = 1; x < width - 1; ++x) {
+      if (m[x] == kSet && m[x - 1] == kSet && m[x + 1] == kSet && above[x] == kSet &&
+          below[x] == kSet) {
+        d[x] = 0;
+      }
+    }
+  }
+}
+
+void MergeNonZeroPixels(uint32_t* dst, const uint32_t* src1, const uint32_t* src2, int width,
+                        int height) {
+  if (!validBuffer(dst, width, height) || !validBuffer(src1, width, height)) return;
+  const ptrdiff_t count = static_cast<ptrdiff_t>(width) * height;
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    if (src1[i] != 0) {
+      dst[i] = src1[i];
+    } else if (src2 && src2[i] != 0) {
+      dst[i] = src2[i];
+    }
+  }
+}
