@@ -7,6 +7,10 @@
 
 #include <QImage>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/pixel_buffer.h"
 
 namespace {
@@ -58,9 +62,11 @@ bool clipToBoth(RectPair& r, int dstWidth, int dstHeight, int srcWidth, int srcH
          clipAxis(r.dy, r.sy, r.h, dstHeight, srcHeight);
 }
 
-// Colour by the source alpha a alone, alpha = 255 - (255 - da)(255 - a) / 255. At a = 0 this is
-// dst and at a = 255 it is src, so only a transparent destination needs its own case.
-inline uint32_t mixOver(uint32_t dst, uint32_t src, uint32_t a) {
+// The pixel forms, as the rectangle loops' reference and tails.
+uint32_t over(uint32_t dst, uint32_t src) {
+  const uint32_t a = src >> 24;
+  if (a == 0) return dst;
+  if ((dst >> 24) == 0 || a == 255) return src;
   const uint32_t na = 255 - a;
   const uint32_t b = ((src & 0xff) * a + (dst & 0xff) * na) / 255;
   const uint32_t g = (((src >> 8) & 0xff) * a + ((dst >> 8) & 0xff) * na) / 255;
@@ -69,32 +75,102 @@ inline uint32_t mixOver(uint32_t dst, uint32_t src, uint32_t a) {
   return b | g << 8 | r << 16 | alpha << 24;
 }
 
-// Written without early returns so that the rectangle loops vectorise.
-inline uint32_t over(uint32_t dst, uint32_t src) {
-  const uint32_t a = src >> 24;
-  const uint32_t mixed = mixOver(dst, src, a);
-  return (dst >> 24) == 0 && a != 0 ? src : mixed;
+// The opacity variant is "over" of the source with its alpha scaled first: the cases agree
+// (a = 0 gives dst, a clear destination gets the colour with alpha a).
+uint32_t withOpacity(uint32_t src, uint32_t opacity) {
+  return (src & 0x00ffffff) | (opacity * (src >> 24) / 255) << 24;
 }
 
-inline uint32_t overAlpha(uint32_t dst, uint32_t src, uint32_t opacity) {
-  const uint32_t a = opacity * (src >> 24) / 255;
-  const uint32_t mixed = mixOver(dst, src, a);
-  return (dst >> 24) == 0 && a != 0 ? (src & 0x00ffffff) | a << 24 : mixed;
+#if defined(__SSE2__)
+// Four pixels at a time; every product and sum fits a 16-bit lane.
+
+// x / 255 in every 16-bit lane: (x * 0x8081) >> 23 is exact for all 16-bit x.
+inline __m128i div255(__m128i x) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-template <typename Blend>
+// The pixels split into two vectors of 16-bit lanes, blue and red (x & 0x00ff00ff) and green
+// and alpha ((x >> 8) & 0x00ff00ff), each lane mixed as s a + d (255 - a). An alpha lane takes a
+// source value of 255 and rounds up, since 255 - (255 - da)(255 - a) / 255, truncated, equals
+// ceil((255 a + da (255 - a)) / 255). The formula gives dst at a = 0 and src at a = 255; a clear
+// destination under a visible source takes the source.
+inline __m128i overFour(__m128i d, __m128i s) {
+  const __m128i low = _mm_set1_epi32(0x00ff00ff);
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i alphaLane = _mm_set1_epi32(0x00ff0000), roundUp = _mm_set1_epi32(0x00fe0000);
+  const __m128i sGa = _mm_and_si128(_mm_srli_epi32(s, 8), low);
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGa, 0xf5), 0xf5);  // lanes 1, 1, 3, 3
+  const __m128i na = _mm_sub_epi16(k255, a);
+  const __m128i sRb = _mm_and_si128(s, low), dRb = _mm_and_si128(d, low);
+  const __m128i dGa = _mm_and_si128(_mm_srli_epi32(d, 8), low);
+  const __m128i rb = div255(_mm_add_epi16(_mm_mullo_epi16(sRb, a), _mm_mullo_epi16(dRb, na)));
+  const __m128i ga = div255(_mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(sGa, alphaLane), a), _mm_mullo_epi16(dGa, na)),
+      roundUp));
+  const __m128i mixed = _mm_or_si128(rb, _mm_slli_epi16(ga, 8));
+  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(0xff000000);
+  const __m128i srcClear = _mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero);
+  const __m128i dstClear = _mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), zero);
+  const __m128i takeSrc = _mm_andnot_si128(srcClear, dstClear);
+  return _mm_or_si128(_mm_and_si128(takeSrc, s), _mm_andnot_si128(takeSrc, mixed));
+}
+
+inline __m128i withOpacityFour(__m128i s, __m128i opacity) {
+  // The high half of each 32-bit lane stays 0 through the 16-bit multiply and division.
+  const __m128i a = div255(_mm_mullo_epi16(_mm_srli_epi32(s, 24), opacity));
+  return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0x00ffffff)), _mm_slli_epi32(a, 24));
+}
+
+template <bool kScaled>
+void blendRowFour(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
+  const __m128i opacityLanes = _mm_set1_epi32(static_cast<int>(opacity));
+  const __m128i alphaMask = _mm_set1_epi32(0xff000000);
+  int64_t x = 0;
+  for (; x + 4 <= n; x += 4) {
+    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    if constexpr (kScaled) sv = withOpacityFour(sv, opacityLanes);
+    const __m128i alpha = _mm_and_si128(sv, alphaMask);
+    // Titles are mostly clear or opaque runs.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+    __m128i* out = reinterpret_cast<__m128i*>(d + x);
+    if (!kScaled && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xffff) {
+      _mm_storeu_si128(out, sv);
+    } else {
+      _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), sv));
+    }
+  }
+  for (; x < n; ++x) d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
+}
+
+void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
+  if (opacity == 255) {
+    blendRowFour<false>(d, s, n, opacity);
+  } else {
+    blendRowFour<true>(d, s, n, opacity);
+  }
+}
+#else
+void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
+  for (int64_t x = 0; x < n; ++x)
+    d[x] = over(d[x], opacity != 255 ? withOpacity(s[x], opacity) : s[x]);
+}
+#endif
+
+// Opacity 255 is the plain "over".
 void blendRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop, int dstRight,
                int dstBottom, const uint32_t* src, int srcWidth, int srcHeight, int srcLeft,
-               int srcTop, int srcRight, int srcBottom, Blend blend) {
+               int srcTop, int srcRight, int srcBottom, uint32_t opacity) {
   if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) return;
-  RectPair r{dstLeft, dstTop, srcLeft, srcTop,
+  RectPair r{dstLeft,
+             dstTop,
+             srcLeft,
+             srcTop,
              std::min(int64_t{dstRight} - dstLeft, int64_t{srcRight} - srcLeft),
              std::min(int64_t{dstBottom} - dstTop, int64_t{srcBottom} - srcTop)};
   if (!clipToBoth(r, dstWidth, dstHeight, srcWidth, srcHeight)) return;
   for (int64_t y = 0; y < r.h; ++y) {
-    uint32_t* d = pixelAt(dst, dstWidth, r.dx, r.dy + y);
-    const uint32_t* s = pixelAt(src, srcWidth, r.sx, r.sy + y);
-    for (int64_t x = 0; x < r.w; ++x) d[x] = blend(d[x], s[x]);
+    blendRow(pixelAt(dst, dstWidth, r.dx, r.dy + y), pixelAt(src, srcWidth, r.sx, r.sy + y), r.w,
+             opacity);
   }
 }
 
@@ -109,10 +185,10 @@ bool resizeHighQuality(uint32_t* dst, int dstWidth, int dstHeight, const uint32_
                        int srcWidth, int srcHeight) {
   using orvella::AlphaKind;
   // Over a cleared destination, drawing the scaled premultiplied source is the scaled source.
-  const QImage source = orvella::wrapReadOnlyPixels(src, srcWidth, srcHeight,
-                                                    AlphaKind::kPremultiplied);
-  const QImage scaled = source.scaled(dstWidth, dstHeight, Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation);
+  const QImage source =
+      orvella::wrapReadOnlyPixels(src, srcWidth, srcHeight, AlphaKind::kPremultiplied);
+  const QImage scaled =
+      source.scaled(dstWidth, dstHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   if (scaled.isNull() || scaled.format() != QImage::Format_ARGB32_Premultiplied ||
       scaled.width() != dstWidth || scaled.height() != dstHeight) {
     return false;
@@ -127,7 +203,7 @@ bool resizeHighQuality(uint32_t* dst, int dstWidth, int dstHeight, const uint32_
 uint32_t BlendPixelOver(uint32_t dst, uint32_t src) { return over(dst, src); }
 
 uint32_t BlendPixelOverAlpha(uint32_t dst, uint32_t src, int opacity) {
-  return overAlpha(dst, src, static_cast<uint32_t>(opacity) & 0xff);
+  return over(dst, withOpacity(src, static_cast<uint32_t>(opacity) & 0xff));
 }
 
 void FillImage(uint32_t colour, uint32_t* buffer, int width, int height) {
@@ -160,9 +236,8 @@ bool MirrorImage(uint32_t* buffer, int width, int height, MirrorAxis axis) {
 
 void ScaleImageAlpha(uint32_t* buffer, int width, int height, int k) {
   const uint32_t scale = static_cast<uint32_t>(std::clamp(k, 0, 255));
-  forEachPixel(buffer, width, height, [scale](uint32_t p) {
-    return (p & 0x00ffffff) | ((p >> 24) * scale / 255) << 24;
-  });
+  forEachPixel(buffer, width, height,
+               [scale](uint32_t p) { return (p & 0x00ffffff) | ((p >> 24) * scale / 255) << 24; });
 }
 
 void ApplyColorKey(uint32_t* buffer, int width, int height, uint32_t key, int k) {
@@ -193,8 +268,8 @@ bool CopyImageRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int 
   if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) {
     return false;
   }
-  RectPair r{dstLeft, dstTop, srcLeft, srcTop, int64_t{dstRight} - dstLeft,
-             int64_t{dstBottom} - dstTop};
+  RectPair r{
+      dstLeft, dstTop, srcLeft, srcTop, int64_t{dstRight} - dstLeft, int64_t{dstBottom} - dstTop};
   if (!clipToBoth(r, dstWidth, dstHeight, srcWidth, srcHeight)) return false;
   return CopyPixels32(bytesOf(pixelAt(src, srcWidth, r.sx, r.sy)), stepOf(srcWidth),
                       bytesOf(pixelAt(dst, dstWidth, r.dx, r.dy)), stepOf(dstWidth),
@@ -205,24 +280,22 @@ void BlendImageRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int
                     int dstRight, int dstBottom, const uint32_t* src, int srcWidth, int srcHeight,
                     int srcLeft, int srcTop, int srcRight, int srcBottom) {
   blendRect(dst, dstWidth, dstHeight, dstLeft, dstTop, dstRight, dstBottom, src, srcWidth,
-            srcHeight, srcLeft, srcTop, srcRight, srcBottom, over);
+            srcHeight, srcLeft, srcTop, srcRight, srcBottom, 255);
 }
 
 void BlendImageRectAlpha(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
                          int dstRight, int dstBottom, const uint32_t* src, int srcWidth,
                          int srcHeight, int srcLeft, int srcTop, int srcRight, int srcBottom,
                          int opacity) {
-  const uint32_t byte = static_cast<uint32_t>(opacity) & 0xff;
   blendRect(dst, dstWidth, dstHeight, dstLeft, dstTop, dstRight, dstBottom, src, srcWidth,
-            srcHeight, srcLeft, srcTop, srcRight, srcBottom,
-            [byte](uint32_t d, uint32_t s) { return overAlpha(d, s, byte); });
+            srcHeight, srcLeft, srcTop, srcRight, srcBottom, static_cast<uint32_t>(opacity) & 0xff);
 }
 
 bool BlurImage(uint32_t* buffer, QRect rect, int width, int height, int radius) {
   if (!validBuffer(buffer, width, height) || radius < 1) return false;
   const int r = std::min(radius, orvella::kMaxBlurRadius);
-  const QRect inside = rect.intersected(QRect(0, 0, width, height)).adjusted(2 * r, 2 * r, -2 * r,
-                                                                             -2 * r);
+  const QRect inside =
+      rect.intersected(QRect(0, 0, width, height)).adjusted(2 * r, 2 * r, -2 * r, -2 * r);
   if (inside.width() < 1 || inside.height() < 1) return false;
   return BoxFilterPixels32(bytesOf(pixelAt(buffer, width, inside.x(), inside.y())), stepOf(width),
                            inside.width(), inside.height(), 2 * r, 2 * r, r, r) == kPixelOk;

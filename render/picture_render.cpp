@@ -99,8 +99,8 @@ bool RenderPicture(stImage* out, int left, int top, int right, int bottom, const
   }
   const Bounds b = rotatedBounds(width, height, width / 2, height / 2, angle);
   const int64_t x = int64_t{left} + b.left, y = int64_t{top} + b.top;
-  uint32_t* rotated = fitsInt(x) && fitsInt(y) ? rotatePicture(picture, width, height, angle, b)
-                                               : nullptr;
+  uint32_t* rotated =
+      fitsInt(x) && fitsInt(y) ? rotatePicture(picture, width, height, angle, b) : nullptr;
   orvella::freeImagePixels(picture);
   if (!rotated) return false;
   *out = stImage{rotated, static_cast<int32_t>(x), static_cast<int32_t>(y), b.right - b.left,

@@ -7,8 +7,7 @@
 namespace orvella {
 
 QImage::Format imageFormat(AlphaKind kind) {
-  return kind == AlphaKind::kStraight ? QImage::Format_ARGB32
-                                      : QImage::Format_ARGB32_Premultiplied;
+  return kind == AlphaKind::kStraight ? QImage::Format_ARGB32 : QImage::Format_ARGB32_Premultiplied;
 }
 
 bool isAllowedImageSize(int width, int height) {
@@ -81,8 +80,8 @@ namespace {
 bool drawAt(const uint32_t* pixels, QPainter* g, QPoint at, int64_t width, int64_t height,
             orvella::AlphaKind kind) {
   if (!g || width < 1 || height < 1 || width > INT32_MAX / 4 || height > INT32_MAX) return false;
-  const QImage image = orvella::wrapReadOnlyPixels(pixels, static_cast<int>(width),
-                                                   static_cast<int>(height), kind);
+  const QImage image =
+      orvella::wrapReadOnlyPixels(pixels, static_cast<int>(width), static_cast<int>(height), kind);
   if (image.isNull()) return false;
   g->drawImage(at, image);
   return true;

@@ -16,7 +16,9 @@ constexpr int kGuardWords = 16;
 class Buffer {
  public:
   Buffer(int width, int height, uint32_t fill)
-      : width_(width), height_(height), words_(static_cast<size_t>(width * height) + 2 * kGuardWords, kGuard) {
+      : width_(width),
+        height_(height),
+        words_(static_cast<size_t>(width * height) + 2 * kGuardWords, kGuard) {
     std::fill_n(data(), width * height, fill);
   }
   static Buffer random(int width, int height, uint32_t seed) {
@@ -65,9 +67,9 @@ TEST(ImageOpsTest, CheckerboardStartsLightAtTheTopLeft) {
   const struct {
     int x, y;
     uint32_t want;
-  } spots[] = {{0, 0, kCheckerLight},  {7, 7, kCheckerLight},   {8, 0, kCheckerDark},
-               {15, 7, kCheckerDark},  {0, 8, kCheckerDark},    {7, 15, kCheckerDark},
-               {8, 8, kCheckerLight},  {15, 15, kCheckerLight}};
+  } spots[] = {{0, 0, kCheckerLight}, {7, 7, kCheckerLight},  {8, 0, kCheckerDark},
+               {15, 7, kCheckerDark}, {0, 8, kCheckerDark},   {7, 15, kCheckerDark},
+               {8, 8, kCheckerLight}, {15, 15, kCheckerLight}};
   for (const auto& s : spots) EXPECT_EQ(b.at(s.x, s.y), s.want) << s.x << "," << s.y;
 
   // Partial cells at the right and bottom edges; a cell below 1 counts as 1.
@@ -123,16 +125,17 @@ TEST(ImageOpsTest, ColorKeyUsesTheTruncatedDistance) {
   const struct {
     int dr, dg, db;
     bool keyed;
-  } cases[] = {{0, 0, 0, true},     {100, 0, 0, true},   {0, 0, -100, true},
-               {100, 14, 0, true},  {101, 0, 0, false},  {-58, 58, 59, false},
-               {-57, 57, 58, true}, {0, 101, 0, false}};
+  } cases[] = {{0, 0, 0, true},    {100, 0, 0, true},    {0, 0, -100, true},  {100, 14, 0, true},
+               {101, 0, 0, false}, {-58, 58, 59, false}, {-57, 57, 58, true}, {0, 101, 0, false}};
   for (const auto& c : cases) {
     const double d = std::sqrt(c.dr * c.dr + c.dg * c.dg + c.db * c.db);
     ASSERT_EQ(static_cast<int>(d) <= 100, c.keyed) << "bad case " << d;
     const uint32_t rgb = static_cast<uint32_t>(0x50 + c.dr) << 16 |
-                         static_cast<uint32_t>(0x60 + c.dg) << 8 | static_cast<uint32_t>(0x70 + c.db);
+                         static_cast<uint32_t>(0x60 + c.dg) << 8 |
+                         static_cast<uint32_t>(0x70 + c.db);
     uint32_t p = 0xc8000000 | rgb;  // alpha 200
-    ApplyColorKey(&p, 1, 1, 0xff000000 | key, 128 + 256);  // the key's alpha and k's high bits ignored
+    // The key's alpha and the high bits of k are not read.
+    ApplyColorKey(&p, 1, 1, 0xff000000 | key, 128 + 256);
     EXPECT_EQ(p, (c.keyed ? 0u : 100u << 24) | rgb) << "distance " << d;
   }
 }
@@ -234,8 +237,8 @@ TEST(ImageOpsTest, BlendImageRectUsesTheSmallerRectangleAndClips) {
   const Buffer src(2, 2, 0x80ff0000);
   BlendImageRect(dst.data(), 3, 3, 2, 1, 5, 4, src.data(), 2, 2, 0, 0, 2, 2);
   const uint32_t mixed = 0xff80007f, blue = 0xff0000ff;
-  EXPECT_EQ(dst.pixels(), (std::vector<uint32_t>{blue, blue, blue, blue, blue, mixed, blue, blue,
-                                                 mixed}));
+  EXPECT_EQ(dst.pixels(),
+            (std::vector<uint32_t>{blue, blue, blue, blue, blue, mixed, blue, blue, mixed}));
   EXPECT_TRUE(dst.guardsIntact());
 
   Buffer faded(3, 3, 0xff0000ff);
@@ -248,25 +251,29 @@ TEST(ImageOpsTest, BlendImageRectUsesTheSmallerRectangleAndClips) {
   EXPECT_TRUE(faded.guardsIntact());
 }
 
-// The vectorised loop and the single-pixel form agree on every kind of pixel pair.
+// The rectangle loops (four pixels at a time) and the pixel forms agree for every pair of source
+// and destination alphas, at odd widths that leave a tail.
 TEST(ImageOpsTest, BlendRectAgreesWithThePixelForm) {
-  Buffer src = Buffer::random(37, 5, 2);
-  Buffer dst = Buffer::random(37, 5, 3);
-  for (int i = 0; i < 37; ++i) {  // rows of the special alphas
-    dst.at(i, 0) &= 0x00ffffff;
-    src.at(i, 1) &= 0x00ffffff;
-    src.at(i, 2) |= 0xff000000;
+  Buffer src = Buffer::random(257, 256, 2);
+  Buffer dst = Buffer::random(257, 256, 3);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 257; ++x) {
+      src.at(x, y) = (src.at(x, y) & 0x00ffffff) | static_cast<uint32_t>(x & 0xff) << 24;
+      dst.at(x, y) = (dst.at(x, y) & 0x00ffffff) | static_cast<uint32_t>(y) << 24;
+    }
   }
-  for (int opacity : {-1, 0, 77, 255}) {
+  for (int opacity : {-1, 0, 1, 77, 254, 255}) {
     Buffer got = dst;
     if (opacity < 0) {
-      BlendImageRect(got.data(), 37, 5, 0, 0, 37, 5, src.data(), 37, 5, 0, 0, 37, 5);
+      BlendImageRect(got.data(), 257, 256, 0, 0, 257, 256, src.data(), 257, 256, 0, 0, 257, 256);
     } else {
-      BlendImageRectAlpha(got.data(), 37, 5, 0, 0, 37, 5, src.data(), 37, 5, 0, 0, 37, 5, opacity);
+      BlendImageRectAlpha(got.data(), 257, 256, 0, 0, 257, 256, src.data(), 257, 256, 0, 0, 257,
+                          256, opacity);
     }
-    for (int i = 0; i < 37 * 5; ++i) {
-      const uint32_t want = opacity < 0 ? BlendPixelOver(dst.data()[i], src.data()[i])
-                                        : BlendPixelOverAlpha(dst.data()[i], src.data()[i], opacity);
+    for (int i = 0; i < 257 * 256; ++i) {
+      const uint32_t want = opacity < 0
+                                ? BlendPixelOver(dst.data()[i], src.data()[i])
+                                : BlendPixelOverAlpha(dst.data()[i], src.data()[i], opacity);
       ASSERT_EQ(got.data()[i], want) << "opacity " << opacity << " pixel " << i;
     }
   }
@@ -357,8 +364,8 @@ TEST(ImageOpsTest, ResizeAtOwnSizeCopiesInEveryMode) {
 TEST(ImageOpsTest, ResizeModesScaleTheWholeSource) {
   const uint32_t corners[4] = {0xff000000, 0xff0000f0, 0xff00f000, 0xfff00000};
   Buffer linear(4, 4, 0);
-  EXPECT_TRUE(ResizeImage(linear.data(), QRect(0, 0, 4, 4), corners, QRect(0, 0, 2, 2),
-                          kResizeLinear));
+  EXPECT_TRUE(
+      ResizeImage(linear.data(), QRect(0, 0, 4, 4), corners, QRect(0, 0, 2, 2), kResizeLinear));
   EXPECT_EQ(linear.at(0, 0), corners[0]);
   EXPECT_EQ(linear.at(3, 0), corners[1]);
   EXPECT_EQ(linear.at(0, 3), corners[2]);
@@ -382,9 +389,7 @@ TEST(ImageOpsTest, ResizeModesScaleTheWholeSource) {
 TEST(ImageOpsTest, CopyUnderMaskCopiesSetPixelsAndClips) {
   // A 3x2 mask with two set pixels and one nearly set one, placed at several positions.
   const uint32_t mask[6] = {0xffffffff, 0, 0xfffffffe, 0, 0xffffffff, 0};
-  const struct {
-    int x, y;
-  } places[] = {{0, 0}, {2, 1}, {-1, -1}, {3, 3}, {-3, 0}, {4, 4}};
+  const struct { int x, y; } places[] = {{0, 0}, {2, 1}, {-1, -1}, {3, 3}, {-3, 0}, {4, 4}};
   const Buffer src = Buffer::random(4, 4, 8);
   for (const auto& at : places) {
     Buffer dst(4, 4, 0);
@@ -394,7 +399,8 @@ TEST(ImageOpsTest, CopyUnderMaskCopiesSetPixelsAndClips) {
       for (int x = 0; x < 4; ++x) {
         const int c = x - at.x, r = y - at.y;
         const bool set = c >= 0 && c < 3 && r >= 0 && r < 2 && mask[r * 3 + c] == 0xffffffff;
-        ASSERT_EQ(dst.at(x, y), set ? src.at(x, y) : 0u) << at.x << "," << at.y << " at " << x << "," << y;
+        ASSERT_EQ(dst.at(x, y), set ? src.at(x, y) : 0u)
+            << at.x << "," << at.y << " at " << x << "," << y;
       }
     }
   }

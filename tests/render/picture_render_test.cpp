@@ -28,7 +28,8 @@ std::vector<uint32_t> randomPixels(int count, uint32_t seed) {
 // Qt's painting rounds through premultiplied values.
 bool near(uint32_t got, uint32_t want) {
   for (int shift = 0; shift < 32; shift += 8) {
-    if (std::abs(static_cast<int>((got >> shift) & 0xff) - static_cast<int>((want >> shift) & 0xff)) > 1) {
+    if (std::abs(static_cast<int>((got >> shift) & 0xff) -
+                 static_cast<int>((want >> shift) & 0xff)) > 1) {
       return false;
     }
   }
@@ -67,7 +68,8 @@ TEST(PictureRenderTest, OpacityAndColourKey) {
   };
   for (const auto& c : cases) {
     Rendered out;
-    ASSERT_TRUE(RenderPicture(&out.image, 0, 0, 2, 1, src, 2, 1, 0, c.colorKey, key, c.k)) << c.name;
+    ASSERT_TRUE(RenderPicture(&out.image, 0, 0, 2, 1, src, 2, 1, 0, c.colorKey, key, c.k))
+        << c.name;
     EXPECT_EQ(out.at(0, 0), c.wantKeyed) << c.name;
     EXPECT_EQ(out.at(1, 0), c.wantOther) << c.name;
   }
@@ -106,8 +108,8 @@ TEST(PictureRenderTest, QuarterTurnAboutTheCentre) {
   const struct {
     int x, y;
     uint32_t want;
-  } spots[] = {{75, 50, 0xffff0000}, {75, 150, 0xff0000ff}, {25, 50, 0x80ff0000},
-               {25, 150, 0x800000ff}, {99, 0, 0xffff0000},  {0, 199, 0x800000ff}};
+  } spots[] = {{75, 50, 0xffff0000},  {75, 150, 0xff0000ff}, {25, 50, 0x80ff0000},
+               {25, 150, 0x800000ff}, {99, 0, 0xffff0000},   {0, 199, 0x800000ff}};
   for (const auto& s : spots) {
     EXPECT_TRUE(near(out.at(s.x, s.y), s.want))
         << s.x << "," << s.y << std::hex << ": 0x" << out.at(s.x, s.y) << " want 0x" << s.want;
@@ -127,8 +129,8 @@ TEST(PictureRenderTest, HalfTurnReversesThePixels) {
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const uint32_t want = src[(h - 1 - y) * w + (w - 1 - x)];
-      EXPECT_TRUE(near(out.at(x, y), want)) << x << "," << y << std::hex << ": 0x" << out.at(x, y)
-                                             << " want 0x" << want;
+      EXPECT_TRUE(near(out.at(x, y), want))
+          << x << "," << y << std::hex << ": 0x" << out.at(x, y) << " want 0x" << want;
     }
   }
 }

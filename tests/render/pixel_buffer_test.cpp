@@ -19,8 +19,8 @@ void expectNear(uint32_t got, uint32_t want, const char* what) {
 TEST(PixelBufferTest, SwapRedBlueExchangesTheLowAndThirdBytes) {
   const struct {
     uint32_t in, out;
-  } cases[] = {{0x11223344, 0x11443322}, {0xff0000ff, 0xffff0000}, {0x00ff00ff, 0x00ff00ff},
-               {0, 0}};
+  } cases[] = {
+      {0x11223344, 0x11443322}, {0xff0000ff, 0xffff0000}, {0x00ff00ff, 0x00ff00ff}, {0, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(SwapRedBlue(c.in), c.out) << std::hex << c.in;
     EXPECT_EQ(SwapRedBlue(c.out), c.in) << std::hex << c.out;
@@ -31,8 +31,9 @@ TEST(PixelBufferTest, AllocationIsClearedAndCapped) {
   const struct {
     int w, h;
     bool ok;
-  } cases[] = {{1, 1, true},        {3, 5, true},  {kMaxImageSide, 1, true}, {0, 4, false},
-               {4, -1, false},      {kMaxImageSide + 1, 1, false},          {1, 1 << 30, false}};
+  } cases[] = {{1, 1, true},       {3, 5, true},   {kMaxImageSide, 1, true},
+               {0, 4, false},      {4, -1, false}, {kMaxImageSide + 1, 1, false},
+               {1, 1 << 30, false}};
   for (const auto& c : cases) {
     uint32_t* p = allocImagePixels(c.w, c.h);
     EXPECT_EQ(p != nullptr, c.ok) << c.w << "x" << c.h;
@@ -70,8 +71,8 @@ TEST(PixelBufferTest, HighQualityGraphicsSetsTheSmoothHints) {
   QImage image = wrapPixels(pixels.data(), 2, 2, AlphaKind::kPremultiplied);
   const auto hq = CreateHQGraphics(&image, true);
   ASSERT_TRUE(hq);
-  const auto wanted = QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
-                      QPainter::TextAntialiasing;
+  const auto wanted =
+      QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
   EXPECT_EQ(hq->renderHints() & wanted, wanted);
   hq->end();
   const auto plain = CreateHQGraphics(&image, false);
