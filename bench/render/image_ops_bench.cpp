@@ -47,24 +47,33 @@ void setPixels(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kWidth * kHeight);
 }
 
-void BM_blendOurs(benchmark::State& state) {
+// Opacity 255 is the plain blend; the fades use BlendImageRectAlpha.
+constexpr int kFadeOpacity = 120;
+
+void blendOurs(benchmark::State& state, int opacity) {
   const std::vector<uint32_t> src = titleFrame(1);
   std::vector<uint32_t> dst = opaqueCanvas();
   for (auto _ : state) {
-    BlendImageRect(dst.data(), kWidth, kHeight, 0, 0, kWidth, kHeight, src.data(), kWidth, kHeight,
-                   0, 0, kWidth, kHeight);
+    if (opacity == 255) {
+      BlendImageRect(dst.data(), kWidth, kHeight, 0, 0, kWidth, kHeight, src.data(), kWidth,
+                     kHeight, 0, 0, kWidth, kHeight);
+    } else {
+      BlendImageRectAlpha(dst.data(), kWidth, kHeight, 0, 0, kWidth, kHeight, src.data(), kWidth,
+                          kHeight, 0, 0, kWidth, kHeight, opacity);
+    }
     benchmark::ClobberMemory();
   }
   setPixels(state);
 }
 
-void BM_blendQt(benchmark::State& state) {
+void blendQt(benchmark::State& state, int opacity) {
   std::vector<uint32_t> src = titleFrame(1);
   for (uint32_t& v : src) v = qPremultiply(v);
   std::vector<uint32_t> dst = opaqueCanvas();
   const QImage source = wrapReadOnlyPixels(src.data(), kWidth, kHeight, AlphaKind::kPremultiplied);
   QImage target = wrapPixels(dst.data(), kWidth, kHeight, AlphaKind::kPremultiplied);
   QPainter painter(&target);
+  painter.setOpacity(opacity / 255.0);
   for (auto _ : state) {
     painter.drawImage(QPoint(0, 0), source);
     benchmark::ClobberMemory();
@@ -72,31 +81,10 @@ void BM_blendQt(benchmark::State& state) {
   setPixels(state);
 }
 
-void BM_blendAlphaOurs(benchmark::State& state) {
-  const std::vector<uint32_t> src = titleFrame(1);
-  std::vector<uint32_t> dst = opaqueCanvas();
-  for (auto _ : state) {
-    BlendImageRectAlpha(dst.data(), kWidth, kHeight, 0, 0, kWidth, kHeight, src.data(), kWidth,
-                        kHeight, 0, 0, kWidth, kHeight, 120);
-    benchmark::ClobberMemory();
-  }
-  setPixels(state);
-}
-
-void BM_blendAlphaQt(benchmark::State& state) {
-  std::vector<uint32_t> src = titleFrame(1);
-  for (uint32_t& v : src) v = qPremultiply(v);
-  std::vector<uint32_t> dst = opaqueCanvas();
-  const QImage source = wrapReadOnlyPixels(src.data(), kWidth, kHeight, AlphaKind::kPremultiplied);
-  QImage target = wrapPixels(dst.data(), kWidth, kHeight, AlphaKind::kPremultiplied);
-  QPainter painter(&target);
-  painter.setOpacity(120 / 255.0);
-  for (auto _ : state) {
-    painter.drawImage(QPoint(0, 0), source);
-    benchmark::ClobberMemory();
-  }
-  setPixels(state);
-}
+void BM_blendOurs(benchmark::State& state) { blendOurs(state, 255); }
+void BM_blendQt(benchmark::State& state) { blendQt(state, 255); }
+void BM_blendAlphaOurs(benchmark::State& state) { blendOurs(state, kFadeOpacity); }
+void BM_blendAlphaQt(benchmark::State& state) { blendQt(state, kFadeOpacity); }
 
 // Radius 10: the blurred region is the frame, inside a rectangle 2r larger on every side.
 void BM_blurOurs(benchmark::State& state) {
