@@ -22,6 +22,12 @@ bool validBuffer(const void* pixels, int width, int height) {
 
 int stepOf(int width) { return width * 4; }
 
+// The side from two edges when it is at least one pixel and its row step fits an int; else 0.
+int sideOf(int32_t low, int32_t high) {
+  const int64_t side = int64_t{high} - low;
+  return side >= 1 && side <= INT_MAX / 4 ? static_cast<int>(side) : 0;
+}
+
 template <typename Pixel>
 Pixel* pixelAt(Pixel* buffer, int width, int64_t x, int64_t y) {
   return buffer + static_cast<ptrdiff_t>(y) * width + static_cast<ptrdiff_t>(x);
@@ -291,26 +297,33 @@ void BlendImageRectAlpha(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft
             srcHeight, srcLeft, srcTop, srcRight, srcBottom, static_cast<uint32_t>(opacity) & 0xff);
 }
 
-bool BlurImage(uint32_t* buffer, QRect rect, int width, int height, int radius) {
+bool BlurImage(uint32_t* buffer, orvella::EdgeRect rect, int width, int height, int radius) {
   if (!validBuffer(buffer, width, height) || radius < 1) return false;
   const int r = std::min(radius, orvella::kMaxBlurRadius);
-  const QRect inside =
-      rect.intersected(QRect(0, 0, width, height)).adjusted(2 * r, 2 * r, -2 * r, -2 * r);
-  if (inside.width() < 1 || inside.height() < 1) return false;
-  return BoxFilterPixels32(bytesOf(pixelAt(buffer, width, inside.x(), inside.y())), stepOf(width),
-                           inside.width(), inside.height(), 2 * r, 2 * r, r, r) == kPixelOk;
+  // Clipped to the buffer, then shrunk so that the filter reads inside the rectangle alone.
+  const int64_t left = std::max<int64_t>(rect.left, 0) + 2 * r;
+  const int64_t top = std::max<int64_t>(rect.top, 0) + 2 * r;
+  const int64_t right = std::min<int64_t>(rect.right, width) - 2 * r;
+  const int64_t bottom = std::min<int64_t>(rect.bottom, height) - 2 * r;
+  if (right <= left || bottom <= top) return false;
+  return BoxFilterPixels32(bytesOf(pixelAt(buffer, width, left, top)), stepOf(width),
+                           static_cast<int>(right - left), static_cast<int>(bottom - top), 2 * r,
+                           2 * r, r, r) == kPixelOk;
 }
 
-bool ResizeImage(uint32_t* dst, QRect dstRect, const uint32_t* src, QRect srcRect, int mode) {
-  const int srcWidth = srcRect.width(), srcHeight = srcRect.height();
-  const int dstWidth = dstRect.width(), dstHeight = dstRect.height();
+bool ResizeImage(uint32_t* dst, orvella::EdgeRect dstRect, const uint32_t* src,
+                 orvella::EdgeRect srcRect, int mode) {
+  const int srcWidth = sideOf(srcRect.left, srcRect.right);
+  const int srcHeight = sideOf(srcRect.top, srcRect.bottom);
+  const int dstWidth = sideOf(dstRect.left, dstRect.right);
+  const int dstHeight = sideOf(dstRect.top, dstRect.bottom);
   if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) {
     return false;
   }
   if (mode == orvella::kResizeHighQuality) {
     return resizeHighQuality(dst, dstWidth, dstHeight, src, srcWidth, srcHeight);
   }
-  const PixelRect region{srcRect.x(), srcRect.y(), srcWidth, srcHeight};
+  const PixelRect region{srcRect.left, srcRect.top, srcWidth, srcHeight};
   return ResizePixels32(bytesOf(src), srcWidth, srcHeight, stepOf(srcWidth), region, bytesOf(dst),
                         stepOf(dstWidth), dstWidth, dstHeight,
                         static_cast<double>(dstWidth) / srcWidth,

@@ -14,9 +14,8 @@
 
 #include <cstdint>
 
-#include <QRect>
-
 #include "pixel/pixel.h"
+#include "render/render_math.h"
 
 namespace orvella {
 
@@ -72,15 +71,16 @@ void BlendImageRectAlpha(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft
 // with a 2r x 2r mask anchored at (r, r): r pixels left and above, r - 1 right and below, all
 // inside the rectangle. The radius is capped at kMaxBlurRadius. False for a radius below 1 or a
 // rectangle that shrinks to nothing.
-bool BlurImage(uint32_t* buffer, QRect rect, int width, int height, int radius);
+bool BlurImage(uint32_t* buffer, orvella::EdgeRect rect, int width, int height, int radius);
 
 // Scales src, a buffer srcRect.width() x srcRect.height() pixels, into dst, a buffer
-// dstRect.width() x dstRect.height() (only the sizes of dstRect are read). kResizeHighQuality
+// dstRect.width() x dstRect.height() (only the size of dstRect is read). kResizeHighQuality
 // scales the whole source with Qt's smooth scaling; every other mode goes to ResizePixels32 by the
 // factors dstW / srcW and dstH / srcH, where srcRect's left and top pick the part of the source
 // that is scaled (callers pass 0, 0). False, dst untouched, for an empty rectangle or a mode the
 // primitives do not have.
-bool ResizeImage(uint32_t* dst, QRect dstRect, const uint32_t* src, QRect srcRect, int mode);
+bool ResizeImage(uint32_t* dst, orvella::EdgeRect dstRect, const uint32_t* src,
+                 orvella::EdgeRect srcRect, int mode);
 
 // For every mask pixel (r, c) equal to 0xFFFFFFFF, dst (y + r, x + c) = src (y + r, x + c). dst and
 // src are width x height; the mask is maskWidth x maskHeight and is clipped to them.
