@@ -167,12 +167,9 @@ void blendRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstT
                int dstBottom, const uint32_t* src, int srcWidth, int srcHeight, int srcLeft,
                int srcTop, int srcRight, int srcBottom, uint32_t opacity) {
   if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) return;
-  RectPair r{dstLeft,
-             dstTop,
-             srcLeft,
-             srcTop,
-             std::min(int64_t{dstRight} - dstLeft, int64_t{srcRight} - srcLeft),
-             std::min(int64_t{dstBottom} - dstTop, int64_t{srcBottom} - srcTop)};
+  const int64_t w = std::min(int64_t{dstRight} - dstLeft, int64_t{srcRight} - srcLeft);
+  const int64_t h = std::min(int64_t{dstBottom} - dstTop, int64_t{srcBottom} - srcTop);
+  RectPair r{dstLeft, dstTop, srcLeft, srcTop, w, h};
   if (!clipToBoth(r, dstWidth, dstHeight, srcWidth, srcHeight)) return;
   for (int64_t y = 0; y < r.h; ++y) {
     blendRow(pixelAt(dst, dstWidth, r.dx, r.dy + y), pixelAt(src, srcWidth, r.sx, r.sy + y), r.w,

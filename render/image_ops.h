@@ -52,8 +52,9 @@ void ApplyColorKey(uint32_t* buffer, int width, int height, uint32_t key, int k)
 // The first and last rows and columns.
 void DrawImageBorder(uint32_t* buffer, int width, int height, uint32_t colour);
 
-// Copies the dst rectangle (right and bottom exclusive) from (srcLeft, srcTop) of src. True when
-// pixels were copied; false for bad arguments or a rectangle that lies wholly outside a buffer.
+// Copies the dst rectangle (right and bottom exclusive) from (srcLeft, srcTop) of src, which must
+// not overlap dst. True when pixels were copied; false for bad arguments or a rectangle that lies
+// wholly outside a buffer.
 bool CopyImageRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
                    int dstRight, int dstBottom, const uint32_t* src, int srcWidth, int srcHeight,
                    int srcLeft, int srcTop);
