@@ -128,21 +128,35 @@ inline __m128i withOpacityFour(__m128i s, __m128i opacity) {
 }
 
 template <bool kScaled>
-void blendRowFour(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
+void blendRowSse2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
   const __m128i opacityLanes = _mm_set1_epi32(static_cast<int>(opacity));
   const __m128i alphaMask = _mm_set1_epi32(0xff000000);
   int64_t x = 0;
-  for (; x + 4 <= n; x += 4) {
-    __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    if constexpr (kScaled) sv = withOpacityFour(sv, opacityLanes);
-    const __m128i alpha = _mm_and_si128(sv, alphaMask);
+  // Two blocks of four a step, so that their mixes overlap.
+  for (; x + 8 <= n; x += 8) {
+    __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+    if constexpr (kScaled) {
+      s0 = withOpacityFour(s0, opacityLanes);
+      s1 = withOpacityFour(s1, opacityLanes);
+    }
+    const __m128i a0 = _mm_and_si128(s0, alphaMask), a1 = _mm_and_si128(s1, alphaMask);
+    const __m128i zero = _mm_setzero_si128();
     // Titles are mostly clear or opaque runs.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xffff) continue;
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, zero), _mm_cmpeq_epi32(a1, zero))) ==
+        0xffff) {
+      continue;
+    }
     __m128i* out = reinterpret_cast<__m128i*>(d + x);
-    if (!kScaled && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaMask)) == 0xffff) {
-      _mm_storeu_si128(out, sv);
+    if (!kScaled && _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, alphaMask),
+                                                    _mm_cmpeq_epi32(a1, alphaMask))) == 0xffff) {
+      _mm_storeu_si128(out, s0);
+      _mm_storeu_si128(out + 1, s1);
     } else {
-      _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), sv));
+      const __m128i r0 = overFour(_mm_loadu_si128(out), s0);
+      const __m128i r1 = overFour(_mm_loadu_si128(out + 1), s1);
+      _mm_storeu_si128(out, r0);
+      _mm_storeu_si128(out + 1, r1);
     }
   }
   for (; x < n; ++x) d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
@@ -150,9 +164,9 @@ void blendRowFour(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
 
 void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
   if (opacity == 255) {
-    blendRowFour<false>(d, s, n, opacity);
+    blendRowSse2<false>(d, s, n, opacity);
   } else {
-    blendRowFour<true>(d, s, n, opacity);
+    blendRowSse2<true>(d, s, n, opacity);
   }
 }
 #else

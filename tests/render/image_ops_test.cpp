@@ -251,26 +251,29 @@ TEST(ImageOpsTest, BlendImageRectUsesTheSmallerRectangleAndClips) {
   EXPECT_TRUE(faded.guardsIntact());
 }
 
-// The rectangle loops (four pixels at a time) and the pixel forms agree for every pair of source
-// and destination alphas, at odd widths that leave a tail.
+// The rectangle loops (several pixels at a time) and the pixel forms agree for every pair of
+// source and destination alphas (rows 0-255), on runs of clear and of opaque sources (the rows
+// below), and in the tail a row width of 263 leaves.
 TEST(ImageOpsTest, BlendRectAgreesWithThePixelForm) {
-  Buffer src = Buffer::random(257, 256, 2);
-  Buffer dst = Buffer::random(257, 256, 3);
-  for (int y = 0; y < 256; ++y) {
-    for (int x = 0; x < 257; ++x) {
-      src.at(x, y) = (src.at(x, y) & 0x00ffffff) | static_cast<uint32_t>(x & 0xff) << 24;
-      dst.at(x, y) = (dst.at(x, y) & 0x00ffffff) | static_cast<uint32_t>(y) << 24;
+  constexpr int kW = 263, kH = 256 + 16;
+  Buffer src = Buffer::random(kW, kH, 2);
+  Buffer dst = Buffer::random(kW, kH, 3);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const uint32_t sa = y < 256 ? x & 0xff : y < 264 ? 0 : 255;
+      src.at(x, y) = (src.at(x, y) & 0x00ffffff) | sa << 24;
+      if (y < 256) dst.at(x, y) = (dst.at(x, y) & 0x00ffffff) | static_cast<uint32_t>(y) << 24;
     }
   }
   for (int opacity : {-1, 0, 1, 77, 254, 255}) {
     Buffer got = dst;
     if (opacity < 0) {
-      BlendImageRect(got.data(), 257, 256, 0, 0, 257, 256, src.data(), 257, 256, 0, 0, 257, 256);
+      BlendImageRect(got.data(), kW, kH, 0, 0, kW, kH, src.data(), kW, kH, 0, 0, kW, kH);
     } else {
-      BlendImageRectAlpha(got.data(), 257, 256, 0, 0, 257, 256, src.data(), 257, 256, 0, 0, 257,
-                          256, opacity);
+      BlendImageRectAlpha(got.data(), kW, kH, 0, 0, kW, kH, src.data(), kW, kH, 0, 0, kW, kH,
+                          opacity);
     }
-    for (int i = 0; i < 257 * 256; ++i) {
+    for (int i = 0; i < kW * kH; ++i) {
       const uint32_t want = opacity < 0
                                 ? BlendPixelOver(dst.data()[i], src.data()[i])
                                 : BlendPixelOverAlpha(dst.data()[i], src.data()[i], opacity);
