@@ -1,0 +1,391 @@
+#include "render/image_ops.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstddef>
+#include <cstring>
+
+#include <QImage>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "render/pixel_buffer.h"
+
+namespace {
+
+// The primitives take the row step (width x 4 bytes) as an int.
+bool validBuffer(const void* pixels, int width, int height) {
+  return pixels && width >= 1 && height >= 1 && width <= INT_MAX / 4;
+}
+
+int stepOf(int width) { return width * 4; }
+
+// The side from two edges when it is at least one pixel and its row step fits an int; else 0.
+int sideOf(int32_t low, int32_t high) {
+  const int64_t side = int64_t{high} - low;
+  return side >= 1 && side <= INT_MAX / 4 ? static_cast<int>(side) : 0;
+}
+
+template <typename Pixel>
+Pixel* pixelAt(Pixel* buffer, int width, int64_t x, int64_t y) {
+  return buffer + static_cast<ptrdiff_t>(y) * width + static_cast<ptrdiff_t>(x);
+}
+
+uint8_t* bytesOf(uint32_t* p) { return reinterpret_cast<uint8_t*>(p); }
+const uint8_t* bytesOf(const uint32_t* p) { return reinterpret_cast<const uint8_t*>(p); }
+
+PixelStatus fillRegion(uint32_t* first, int step, int width, int height, uint32_t colour) {
+  const uint8_t value[4] = {static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 8),
+                            static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 24)};
+  return FillPixels32(value, bytesOf(first), step, width, height);
+}
+
+// One axis of a rectangle at d in one buffer and s in another, n long, clipped to both.
+bool clipAxis(int64_t& d, int64_t& s, int64_t& n, int dLimit, int sLimit) {
+  if (d < 0) {
+    s -= d;
+    n += d;
+    d = 0;
+  }
+  if (s < 0) {
+    d -= s;
+    n += s;
+    s = 0;
+  }
+  n = std::min({n, dLimit - d, sLimit - s});
+  return n > 0;
+}
+
+// A w x h rectangle at (dx, dy) of a destination and (sx, sy) of a source.
+struct RectPair {
+  int64_t dx, dy, sx, sy, w, h;
+};
+
+bool clipToBoth(RectPair& r, int dstWidth, int dstHeight, int srcWidth, int srcHeight) {
+  return clipAxis(r.dx, r.sx, r.w, dstWidth, srcWidth) &&
+         clipAxis(r.dy, r.sy, r.h, dstHeight, srcHeight);
+}
+
+// The pixel forms, as the rectangle loops' reference and tails.
+uint32_t over(uint32_t dst, uint32_t src) {
+  const uint32_t a = src >> 24;
+  if (a == 0) return dst;
+  if ((dst >> 24) == 0 || a == 255) return src;
+  const uint32_t na = 255 - a;
+  const uint32_t b = ((src & 0xff) * a + (dst & 0xff) * na) / 255;
+  const uint32_t g = (((src >> 8) & 0xff) * a + ((dst >> 8) & 0xff) * na) / 255;
+  const uint32_t r = (((src >> 16) & 0xff) * a + ((dst >> 16) & 0xff) * na) / 255;
+  const uint32_t alpha = 255 - (255 - (dst >> 24)) * na / 255;
+  return b | g << 8 | r << 16 | alpha << 24;
+}
+
+// The opacity variant is "over" of the source with its alpha scaled first: the cases agree
+// (a = 0 gives dst, a clear destination gets the colour with alpha a).
+uint32_t withOpacity(uint32_t src, uint32_t opacity) {
+  return (src & 0x00ffffff) | (opacity * (src >> 24) / 255) << 24;
+}
+
+#if defined(__SSE2__)
+// Four pixels at a time; every product and sum fits a 16-bit lane.
+
+// x / 255 in every 16-bit lane: (x * 0x8081) >> 23 is exact for all 16-bit x.
+inline __m128i div255(__m128i x) {
+  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// The pixels split into two vectors of 16-bit lanes, blue and red (x & 0x00ff00ff) and green
+// and alpha ((x >> 8) & 0x00ff00ff), each lane mixed as s a + d (255 - a). An alpha lane takes a
+// source value of 255 and rounds up, since 255 - (255 - da)(255 - a) / 255, truncated, equals
+// ceil((255 a + da (255 - a)) / 255). The formula gives dst at a = 0 and src at a = 255; a clear
+// destination under a visible source takes the source.
+inline __m128i overFour(__m128i d, __m128i s) {
+  const __m128i low = _mm_set1_epi32(0x00ff00ff);
+  const __m128i k255 = _mm_set1_epi16(255);
+  const __m128i alphaLane = _mm_set1_epi32(0x00ff0000), roundUp = _mm_set1_epi32(0x00fe0000);
+  const __m128i sGa = _mm_and_si128(_mm_srli_epi32(s, 8), low);
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGa, 0xf5), 0xf5);  // lanes 1, 1, 3, 3
+  const __m128i na = _mm_sub_epi16(k255, a);
+  const __m128i sRb = _mm_and_si128(s, low), dRb = _mm_and_si128(d, low);
+  const __m128i dGa = _mm_and_si128(_mm_srli_epi32(d, 8), low);
+  const __m128i rb = div255(_mm_add_epi16(_mm_mullo_epi16(sRb, a), _mm_mullo_epi16(dRb, na)));
+  const __m128i ga = div255(_mm_add_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(sGa, alphaLane), a), _mm_mullo_epi16(dGa, na)),
+      roundUp));
+  const __m128i mixed = _mm_or_si128(rb, _mm_slli_epi16(ga, 8));
+  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(0xff000000);
+  const __m128i srcClear = _mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero);
+  const __m128i dstClear = _mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), zero);
+  const __m128i takeSrc = _mm_andnot_si128(srcClear, dstClear);
+  return _mm_or_si128(_mm_and_si128(takeSrc, s), _mm_andnot_si128(takeSrc, mixed));
+}
+
+inline __m128i withOpacityFour(__m128i s, __m128i opacity) {
+  // The high half of each 32-bit lane stays 0 through the 16-bit multiply and division.
+  const __m128i a = div255(_mm_mullo_epi16(_mm_srli_epi32(s, 24), opacity));
+  return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0x00ffffff)), _mm_slli_epi32(a, 24));
+}
+
+template <bool kScaled>
+void blendRowSse2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
+  const __m128i opacityLanes = _mm_set1_epi32(static_cast<int>(opacity));
+  const __m128i alphaMask = _mm_set1_epi32(0xff000000);
+  int64_t x = 0;
+  // Two blocks of four a step, so that their mixes overlap.
+  for (; x + 8 <= n; x += 8) {
+    __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+    if constexpr (kScaled) {
+      s0 = withOpacityFour(s0, opacityLanes);
+      s1 = withOpacityFour(s1, opacityLanes);
+    }
+    const __m128i a0 = _mm_and_si128(s0, alphaMask), a1 = _mm_and_si128(s1, alphaMask);
+    const __m128i zero = _mm_setzero_si128();
+    // Titles are mostly clear or opaque runs.
+    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, zero), _mm_cmpeq_epi32(a1, zero))) ==
+        0xffff) {
+      continue;
+    }
+    __m128i* out = reinterpret_cast<__m128i*>(d + x);
+    if (!kScaled && _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, alphaMask),
+                                                    _mm_cmpeq_epi32(a1, alphaMask))) == 0xffff) {
+      _mm_storeu_si128(out, s0);
+      _mm_storeu_si128(out + 1, s1);
+    } else {
+      const __m128i r0 = overFour(_mm_loadu_si128(out), s0);
+      const __m128i r1 = overFour(_mm_loadu_si128(out + 1), s1);
+      _mm_storeu_si128(out, r0);
+      _mm_storeu_si128(out + 1, r1);
+    }
+  }
+  for (; x < n; ++x) d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
+}
+
+void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
+  if (opacity == 255) {
+    blendRowSse2<false>(d, s, n, opacity);
+  } else {
+    blendRowSse2<true>(d, s, n, opacity);
+  }
+}
+#else
+void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
+  for (int64_t x = 0; x < n; ++x)
+    d[x] = over(d[x], opacity != 255 ? withOpacity(s[x], opacity) : s[x]);
+}
+#endif
+
+// Opacity 255 is the plain "over".
+void blendRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop, int dstRight,
+               int dstBottom, const uint32_t* src, int srcWidth, int srcHeight, int srcLeft,
+               int srcTop, int srcRight, int srcBottom, uint32_t opacity) {
+  if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) return;
+  const int64_t w = std::min(int64_t{dstRight} - dstLeft, int64_t{srcRight} - srcLeft);
+  const int64_t h = std::min(int64_t{dstBottom} - dstTop, int64_t{srcBottom} - srcTop);
+  RectPair r{dstLeft, dstTop, srcLeft, srcTop, w, h};
+  if (!clipToBoth(r, dstWidth, dstHeight, srcWidth, srcHeight)) return;
+  for (int64_t y = 0; y < r.h; ++y) {
+    blendRow(pixelAt(dst, dstWidth, r.dx, r.dy + y), pixelAt(src, srcWidth, r.sx, r.sy + y), r.w,
+             opacity);
+  }
+}
+
+template <typename Change>
+void forEachPixel(uint32_t* buffer, int width, int height, Change change) {
+  if (!validBuffer(buffer, width, height)) return;
+  const ptrdiff_t count = static_cast<ptrdiff_t>(width) * height;
+  for (ptrdiff_t i = 0; i < count; ++i) buffer[i] = change(buffer[i]);
+}
+
+bool resizeHighQuality(uint32_t* dst, int dstWidth, int dstHeight, const uint32_t* src,
+                       int srcWidth, int srcHeight) {
+  using orvella::AlphaKind;
+  // Over a cleared destination, drawing the scaled premultiplied source is the scaled source.
+  const QImage source =
+      orvella::wrapReadOnlyPixels(src, srcWidth, srcHeight, AlphaKind::kPremultiplied);
+  const QImage scaled =
+      source.scaled(dstWidth, dstHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (scaled.isNull() || scaled.format() != QImage::Format_ARGB32_Premultiplied ||
+      scaled.width() != dstWidth || scaled.height() != dstHeight) {
+    return false;
+  }
+  if (scaled.constBits() == bytesOf(dst)) return true;  // same size, in place
+  return CopyPixels32(scaled.constBits(), static_cast<int>(scaled.bytesPerLine()), bytesOf(dst),
+                      stepOf(dstWidth), dstWidth, dstHeight) == kPixelOk;
+}
+
+}  // namespace
+
+uint32_t BlendPixelOver(uint32_t dst, uint32_t src) { return over(dst, src); }
+
+uint32_t BlendPixelOverAlpha(uint32_t dst, uint32_t src, int opacity) {
+  return over(dst, withOpacity(src, static_cast<uint32_t>(opacity) & 0xff));
+}
+
+void FillImage(uint32_t colour, uint32_t* buffer, int width, int height) {
+  if (validBuffer(buffer, width, height)) fillRegion(buffer, stepOf(width), width, height, colour);
+}
+
+void ClearImage(uint32_t* buffer, int width, int height) { FillImage(0, buffer, width, height); }
+
+void DrawCheckerboard(uint32_t* buffer, int width, int height, int cell) {
+  if (!validBuffer(buffer, width, height)) return;
+  cell = std::max(cell, 1);
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = pixelAt(buffer, width, 0, y);
+    if (y % cell != 0) {
+      std::memcpy(row, row - width, static_cast<size_t>(width) * 4);
+      continue;
+    }
+    bool light = (y / cell) % 2 == 0;
+    for (int x = 0; x < width; x += cell, light = !light) {
+      std::fill_n(row + x, std::min(cell, width - x),
+                  light ? orvella::kCheckerLight : orvella::kCheckerDark);
+    }
+  }
+}
+
+bool MirrorImage(uint32_t* buffer, int width, int height, MirrorAxis axis) {
+  if (!validBuffer(buffer, width, height)) return false;
+  return MirrorPixels32(bytesOf(buffer), stepOf(width), width, height, axis) == kPixelOk;
+}
+
+void ScaleImageAlpha(uint32_t* buffer, int width, int height, int k) {
+  const uint32_t scale = static_cast<uint32_t>(std::clamp(k, 0, 255));
+  forEachPixel(buffer, width, height,
+               [scale](uint32_t p) { return (p & 0x00ffffff) | ((p >> 24) * scale / 255) << 24; });
+}
+
+void ApplyColorKey(uint32_t* buffer, int width, int height, uint32_t key, int k) {
+  const int keyR = (key >> 16) & 0xff, keyG = (key >> 8) & 0xff, keyB = key & 0xff;
+  const uint32_t scale = static_cast<uint32_t>(k) & 0xff;
+  forEachPixel(buffer, width, height, [=](uint32_t p) {
+    const int dr = static_cast<int>((p >> 16) & 0xff) - keyR;
+    const int dg = static_cast<int>((p >> 8) & 0xff) - keyG;
+    const int db = static_cast<int>(p & 0xff) - keyB;
+    // The distance truncated to an integer is at most 100 exactly when its square is below 101².
+    if (dr * dr + dg * dg + db * db < 101 * 101) return p & 0x00ffffff;
+    return (p & 0x00ffffff) | ((p >> 24) * scale / 255) << 24;
+  });
+}
+
+void DrawImageBorder(uint32_t* buffer, int width, int height, uint32_t colour) {
+  if (!validBuffer(buffer, width, height)) return;
+  const int step = stepOf(width);
+  fillRegion(buffer, step, width, 1, colour);
+  fillRegion(pixelAt(buffer, width, 0, height - 1), step, width, 1, colour);
+  fillRegion(buffer, step, 1, height, colour);
+  fillRegion(pixelAt(buffer, width, width - 1, 0), step, 1, height, colour);
+}
+
+bool CopyImageRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
+                   int dstRight, int dstBottom, const uint32_t* src, int srcWidth, int srcHeight,
+                   int srcLeft, int srcTop) {
+  if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) {
+    return false;
+  }
+  RectPair r{
+      dstLeft, dstTop, srcLeft, srcTop, int64_t{dstRight} - dstLeft, int64_t{dstBottom} - dstTop};
+  if (!clipToBoth(r, dstWidth, dstHeight, srcWidth, srcHeight)) return false;
+  return CopyPixels32(bytesOf(pixelAt(src, srcWidth, r.sx, r.sy)), stepOf(srcWidth),
+                      bytesOf(pixelAt(dst, dstWidth, r.dx, r.dy)), stepOf(dstWidth),
+                      static_cast<int>(r.w), static_cast<int>(r.h)) == kPixelOk;
+}
+
+void BlendImageRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
+                    int dstRight, int dstBottom, const uint32_t* src, int srcWidth, int srcHeight,
+                    int srcLeft, int srcTop, int srcRight, int srcBottom) {
+  blendRect(dst, dstWidth, dstHeight, dstLeft, dstTop, dstRight, dstBottom, src, srcWidth,
+            srcHeight, srcLeft, srcTop, srcRight, srcBottom, 255);
+}
+
+void BlendImageRectAlpha(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop,
+                         int dstRight, int dstBottom, const uint32_t* src, int srcWidth,
+                         int srcHeight, int srcLeft, int srcTop, int srcRight, int srcBottom,
+                         int opacity) {
+  blendRect(dst, dstWidth, dstHeight, dstLeft, dstTop, dstRight, dstBottom, src, srcWidth,
+            srcHeight, srcLeft, srcTop, srcRight, srcBottom, static_cast<uint32_t>(opacity) & 0xff);
+}
+
+bool BlurImage(uint32_t* buffer, orvella::EdgeRect rect, int width, int height, int radius) {
+  if (!validBuffer(buffer, width, height) || radius < 1) return false;
+  const int r = std::min(radius, orvella::kMaxBlurRadius);
+  // Clipped to the buffer, then shrunk so that the filter reads inside the rectangle alone.
+  const int64_t left = std::max<int64_t>(rect.left, 0) + 2 * r;
+  const int64_t top = std::max<int64_t>(rect.top, 0) + 2 * r;
+  const int64_t right = std::min<int64_t>(rect.right, width) - 2 * r;
+  const int64_t bottom = std::min<int64_t>(rect.bottom, height) - 2 * r;
+  if (right <= left || bottom <= top) return false;
+  return BoxFilterPixels32(bytesOf(pixelAt(buffer, width, left, top)), stepOf(width),
+                           static_cast<int>(right - left), static_cast<int>(bottom - top), 2 * r,
+                           2 * r, r, r) == kPixelOk;
+}
+
+bool ResizeImage(uint32_t* dst, orvella::EdgeRect dstRect, const uint32_t* src,
+                 orvella::EdgeRect srcRect, int mode) {
+  const int srcWidth = sideOf(srcRect.left, srcRect.right);
+  const int srcHeight = sideOf(srcRect.top, srcRect.bottom);
+  const int dstWidth = sideOf(dstRect.left, dstRect.right);
+  const int dstHeight = sideOf(dstRect.top, dstRect.bottom);
+  if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) {
+    return false;
+  }
+  if (mode == orvella::kResizeHighQuality) {
+    return resizeHighQuality(dst, dstWidth, dstHeight, src, srcWidth, srcHeight);
+  }
+  const PixelRect region{srcRect.left, srcRect.top, srcWidth, srcHeight};
+  return ResizePixels32(bytesOf(src), srcWidth, srcHeight, stepOf(srcWidth), region, bytesOf(dst),
+                        stepOf(dstWidth), dstWidth, dstHeight,
+                        static_cast<double>(dstWidth) / srcWidth,
+                        static_cast<double>(dstHeight) / srcHeight,
+                        static_cast<ResizeInterpolation>(mode)) == kPixelOk;
+}
+
+void CopyUnderMask(uint32_t* dst, const uint32_t* src, int width, int height, const uint32_t* mask,
+                   int maskWidth, int maskHeight, int x, int y) {
+  if (!validBuffer(dst, width, height) || !validBuffer(src, width, height) ||
+      !validBuffer(mask, maskWidth, maskHeight)) {
+    return;
+  }
+  RectPair r{x, y, 0, 0, maskWidth, maskHeight};
+  if (!clipToBoth(r, width, height, maskWidth, maskHeight)) return;
+  for (int64_t row = 0; row < r.h; ++row) {
+    uint32_t* d = pixelAt(dst, width, r.dx, r.dy + row);
+    const uint32_t* s = pixelAt(src, width, r.dx, r.dy + row);
+    const uint32_t* m = pixelAt(mask, maskWidth, r.sx, r.sy + row);
+    for (int64_t c = 0; c < r.w; ++c) {
+      if (m[c] == 0xffffffff) d[c] = s[c];
+    }
+  }
+}
+
+void ClearMaskInterior(uint32_t* dst, const uint32_t* mask, int width, int height) {
+  if (!validBuffer(dst, width, height) || !validBuffer(mask, width, height)) return;
+  constexpr uint32_t kSet = 0xffffffff;
+  for (int y = 1; y < height - 1; ++y) {
+    const uint32_t* m = pixelAt(mask, width, 0, y);
+    const uint32_t* above = m - width;
+    const uint32_t* below = m + width;
+    uint32_t* d = pixelAt(dst, width, 0, y);
+    for (int x = 1; x < width - 1; ++x) {
+      if (m[x] == kSet && m[x - 1] == kSet && m[x + 1] == kSet && above[x] == kSet &&
+          below[x] == kSet) {
+        d[x] = 0;
+      }
+    }
+  }
+}
+
+void MergeNonZeroPixels(uint32_t* dst, const uint32_t* src1, const uint32_t* src2, int width,
+                        int height) {
+  if (!validBuffer(dst, width, height) || !validBuffer(src1, width, height)) return;
+  const ptrdiff_t count = static_cast<ptrdiff_t>(width) * height;
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    if (src1[i] != 0) {
+      dst[i] = src1[i];
+    } else if (src2 && src2[i] != 0) {
+      dst[i] = src2[i];
+    }
+  }
+}
