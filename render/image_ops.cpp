@@ -308,33 +308,33 @@ void BlendImageRectAlpha(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft
             srcHeight, srcLeft, srcTop, srcRight, srcBottom, static_cast<uint32_t>(opacity) & 0xff);
 }
 
-bool BlurImage(uint32_t* buffer, orvella::EdgeRect rect, int width, int height, int radius) {
+bool BlurImage(uint32_t* buffer, orvella::RectI rect, int width, int height, int radius) {
   if (!validBuffer(buffer, width, height) || radius < 1) return false;
   const int r = std::min(radius, orvella::kMaxBlurRadius);
   // Clipped to the buffer, then shrunk so that the filter reads inside the rectangle alone.
-  const int64_t left = std::max<int64_t>(rect.left, 0) + 2 * r;
-  const int64_t top = std::max<int64_t>(rect.top, 0) + 2 * r;
-  const int64_t right = std::min<int64_t>(rect.right, width) - 2 * r;
-  const int64_t bottom = std::min<int64_t>(rect.bottom, height) - 2 * r;
+  const int64_t left = std::max<int64_t>(rect.l, 0) + 2 * r;
+  const int64_t top = std::max<int64_t>(rect.t, 0) + 2 * r;
+  const int64_t right = std::min<int64_t>(rect.r, width) - 2 * r;
+  const int64_t bottom = std::min<int64_t>(rect.b, height) - 2 * r;
   if (right <= left || bottom <= top) return false;
   return BoxFilterPixels32(bytesOf(pixelAt(buffer, width, left, top)), stepOf(width),
                            static_cast<int>(right - left), static_cast<int>(bottom - top), 2 * r,
                            2 * r, r, r) == kPixelOk;
 }
 
-bool ResizeImage(uint32_t* dst, orvella::EdgeRect dstRect, const uint32_t* src,
-                 orvella::EdgeRect srcRect, int mode) {
-  const int srcWidth = sideOf(srcRect.left, srcRect.right);
-  const int srcHeight = sideOf(srcRect.top, srcRect.bottom);
-  const int dstWidth = sideOf(dstRect.left, dstRect.right);
-  const int dstHeight = sideOf(dstRect.top, dstRect.bottom);
+bool ResizeImage(uint32_t* dst, orvella::RectI dstRect, const uint32_t* src,
+                 orvella::RectI srcRect, int mode) {
+  const int srcWidth = sideOf(srcRect.l, srcRect.r);
+  const int srcHeight = sideOf(srcRect.t, srcRect.b);
+  const int dstWidth = sideOf(dstRect.l, dstRect.r);
+  const int dstHeight = sideOf(dstRect.t, dstRect.b);
   if (!validBuffer(dst, dstWidth, dstHeight) || !validBuffer(src, srcWidth, srcHeight)) {
     return false;
   }
   if (mode == orvella::kResizeHighQuality) {
     return resizeHighQuality(dst, dstWidth, dstHeight, src, srcWidth, srcHeight);
   }
-  const PixelRect region{srcRect.left, srcRect.top, srcWidth, srcHeight};
+  const PixelRect region{srcRect.l, srcRect.t, srcWidth, srcHeight};
   return ResizePixels32(bytesOf(src), srcWidth, srcHeight, stepOf(srcWidth), region, bytesOf(dst),
                         stepOf(dstWidth), dstWidth, dstHeight,
                         static_cast<double>(dstWidth) / srcWidth,

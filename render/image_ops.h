@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "pixel/pixel.h"
-#include "render/render_math.h"
+#include "render/rect_i.h"
 
 namespace orvella {
 
@@ -72,7 +72,7 @@ void BlendImageRectAlpha(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft
 // with a 2r x 2r mask anchored at (r, r): r pixels left and above, r - 1 right and below, all
 // inside the rectangle. The radius is capped at kMaxBlurRadius. False for a radius below 1 or a
 // rectangle that shrinks to nothing.
-bool BlurImage(uint32_t* buffer, orvella::EdgeRect rect, int width, int height, int radius);
+bool BlurImage(uint32_t* buffer, orvella::RectI rect, int width, int height, int radius);
 
 // Scales src, a buffer srcRect.width() x srcRect.height() pixels, into dst, a buffer
 // dstRect.width() x dstRect.height() (only the size of dstRect is read). kResizeHighQuality
@@ -80,8 +80,8 @@ bool BlurImage(uint32_t* buffer, orvella::EdgeRect rect, int width, int height, 
 // factors dstW / srcW and dstH / srcH, where srcRect's left and top pick the part of the source
 // that is scaled (callers pass 0, 0). False, dst untouched, for an empty rectangle or a mode the
 // primitives do not have.
-bool ResizeImage(uint32_t* dst, orvella::EdgeRect dstRect, const uint32_t* src,
-                 orvella::EdgeRect srcRect, int mode);
+bool ResizeImage(uint32_t* dst, orvella::RectI dstRect, const uint32_t* src,
+                 orvella::RectI srcRect, int mode);
 
 // For every mask pixel (r, c) equal to 0xFFFFFFFF, dst (y + r, x + c) = src (y + r, x + c). dst and
 // src are width x height; the mask is maskWidth x maskHeight and is clipped to them.

@@ -16,7 +16,7 @@ bool fitsInt(int64_t v) {
 // Draws the w x h straight-alpha picture rotated about (w / 2, h / 2) into a new cleared buffer
 // the size of its bounds; null when that size is not allowed.
 uint32_t* rotatePicture(const uint32_t* picture, int w, int h, int angle,
-                        const orvella::EdgeRect& b) {
+                        const orvella::RectI& b) {
   using orvella::AlphaKind;
   uint32_t* rotated = orvella::allocImagePixels(b.width(), b.height());
   if (!rotated) return nullptr;
@@ -26,7 +26,7 @@ uint32_t* rotatePicture(const uint32_t* picture, int w, int h, int angle,
     orvella::freeImagePixels(rotated);
     return nullptr;
   }
-  g->translate(-b.left, -b.top);
+  g->translate(-b.l, -b.t);
   g->translate(w / 2, h / 2);
   g->rotate(angle);
   g->translate(-(w / 2), -(h / 2));
@@ -63,9 +63,9 @@ bool RenderPicture(stImage* out, int left, int top, int right, int bottom, const
     *out = stImage{picture, left, top, width, height};
     return true;
   }
-  orvella::EdgeRect b;
+  orvella::RectI b;
   GetRotatedRectBounds(&b, 0, 0, width, height, width / 2, height / 2, angle);
-  const int64_t x = int64_t{left} + b.left, y = int64_t{top} + b.top;
+  const int64_t x = int64_t{left} + b.l, y = int64_t{top} + b.t;
   uint32_t* rotated =
       fitsInt(x) && fitsInt(y) ? rotatePicture(picture, width, height, angle, b) : nullptr;
   orvella::freeImagePixels(picture);

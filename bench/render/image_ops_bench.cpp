@@ -94,7 +94,7 @@ void BM_blurOurs(benchmark::State& state) {
   std::mt19937 rng(2);
   for (uint32_t& v : buffer) v = rng();
   for (auto _ : state) {
-    if (!BlurImage(buffer.data(), EdgeRect{0, 0, w, h}, w, h, r))
+    if (!BlurImage(buffer.data(), RectI{0, 0, w, h}, w, h, r))
       state.SkipWithError("blur failed");
     benchmark::ClobberMemory();
   }
@@ -107,8 +107,8 @@ void resizeToThumbnail(benchmark::State& state, int mode) {
   const std::vector<uint32_t> src = titleFrame(3);
   std::vector<uint32_t> dst(300 * 170);
   for (auto _ : state) {
-    if (!ResizeImage(dst.data(), EdgeRect{0, 0, 300, 170}, src.data(),
-                     EdgeRect{0, 0, kWidth, kHeight}, mode)) {
+    if (!ResizeImage(dst.data(), RectI{0, 0, 300, 170}, src.data(),
+                     RectI{0, 0, kWidth, kHeight}, mode)) {
       state.SkipWithError("resize failed");
     }
     benchmark::ClobberMemory();

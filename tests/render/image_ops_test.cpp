@@ -285,10 +285,10 @@ TEST(ImageOpsTest, BlendRectAgreesWithThePixelForm) {
 TEST(ImageOpsTest, BlurWithoutRadiusChangesNothing) {
   const Buffer original = Buffer::random(20, 20, 4);
   Buffer b = original;
-  EXPECT_FALSE(BlurImage(b.data(), EdgeRect{0, 0, 20, 20}, 20, 20, 0));
-  EXPECT_FALSE(BlurImage(b.data(), EdgeRect{0, 0, 20, 20}, 20, 20, -3));
+  EXPECT_FALSE(BlurImage(b.data(), RectI{0, 0, 20, 20}, 20, 20, 0));
+  EXPECT_FALSE(BlurImage(b.data(), RectI{0, 0, 20, 20}, 20, 20, -3));
   // A rectangle that shrinks to nothing.
-  EXPECT_FALSE(BlurImage(b.data(), EdgeRect{0, 0, 8, 20}, 20, 20, 2));
+  EXPECT_FALSE(BlurImage(b.data(), RectI{0, 0, 8, 20}, 20, 20, 2));
   EXPECT_EQ(b.pixels(), original.pixels());
 }
 
@@ -297,12 +297,12 @@ TEST(ImageOpsTest, BlurWithoutRadiusChangesNothing) {
 TEST(ImageOpsTest, BlurChangesOnlyTheShrunkRectangle) {
   const struct {
     const char* name;
-    EdgeRect rect;
+    RectI rect;
     int radius;
-    EdgeRect changed;
+    RectI changed;
   } cases[] = {
-      {"inside", EdgeRect{2, 3, 16, 15}, 2, EdgeRect{6, 7, 12, 11}},
-      {"past the buffer", EdgeRect{-10, -10, 90, 90}, 3, EdgeRect{6, 6, 14, 16}},
+      {"inside", RectI{2, 3, 16, 15}, 2, RectI{6, 7, 12, 11}},
+      {"past the buffer", RectI{-10, -10, 90, 90}, 3, RectI{6, 6, 14, 16}},
   };
   for (const auto& c : cases) {
     const Buffer original = Buffer::random(20, 22, 5);
@@ -314,8 +314,8 @@ TEST(ImageOpsTest, BlurChangesOnlyTheShrunkRectangle) {
       for (int x = 0; x < 20; ++x) {
         if (b.at(x, y) == original.at(x, y)) continue;
         ++changed;
-        ASSERT_TRUE(x >= c.changed.left && x < c.changed.right && y >= c.changed.top &&
-                    y < c.changed.bottom)
+        ASSERT_TRUE(x >= c.changed.l && x < c.changed.r && y >= c.changed.t &&
+                    y < c.changed.b)
             << c.name << " changed " << x << "," << y;
       }
     }
@@ -326,7 +326,7 @@ TEST(ImageOpsTest, BlurChangesOnlyTheShrunkRectangle) {
 TEST(ImageOpsTest, BlurKeepsAConstantImageAndCapsTheRadius) {
   const int side = 4 * kMaxBlurRadius + 3;
   Buffer b(side, side, 0x80c0a020);
-  EXPECT_TRUE(BlurImage(b.data(), EdgeRect{0, 0, side, side}, side, side, 1000));
+  EXPECT_TRUE(BlurImage(b.data(), RectI{0, 0, side, side}, side, side, 1000));
   for (uint32_t p : b.pixels()) ASSERT_EQ(p, 0x80c0a020u);
   EXPECT_TRUE(b.guardsIntact());
 }
@@ -335,14 +335,14 @@ TEST(ImageOpsTest, ResizeRefusesEmptyRectanglesAndUnknownModes) {
   const Buffer src = Buffer::random(4, 4, 6);
   const struct {
     const char* name;
-    EdgeRect dstRect, srcRect;
+    RectI dstRect, srcRect;
     int mode;
   } cases[] = {
-      {"empty destination", EdgeRect{0, 0, 0, 4}, EdgeRect{0, 0, 4, 4}, kResizeLinear},
-      {"empty source", EdgeRect{0, 0, 4, 4}, EdgeRect{0, 0, 4, 0}, kResizeLinear},
-      {"negative source", EdgeRect{0, 0, 4, 4}, EdgeRect{0, 0, -4, 4}, kResizeHighQuality},
-      {"unknown mode", EdgeRect{0, 0, 4, 4}, EdgeRect{0, 0, 4, 4}, 3},
-      {"unimplemented mode", EdgeRect{0, 0, 4, 4}, EdgeRect{0, 0, 4, 4}, kResizeLanczos},
+      {"empty destination", RectI{0, 0, 0, 4}, RectI{0, 0, 4, 4}, kResizeLinear},
+      {"empty source", RectI{0, 0, 4, 4}, RectI{0, 0, 4, 0}, kResizeLinear},
+      {"negative source", RectI{0, 0, 4, 4}, RectI{0, 0, -4, 4}, kResizeHighQuality},
+      {"unknown mode", RectI{0, 0, 4, 4}, RectI{0, 0, 4, 4}, 3},
+      {"unimplemented mode", RectI{0, 0, 4, 4}, RectI{0, 0, 4, 4}, kResizeLanczos},
   };
   for (const auto& c : cases) {
     Buffer dst(4, 4, 0x11111111);
@@ -350,8 +350,8 @@ TEST(ImageOpsTest, ResizeRefusesEmptyRectanglesAndUnknownModes) {
     EXPECT_EQ(dst.pixels(), std::vector<uint32_t>(16, 0x11111111)) << c.name;
   }
   Buffer dst(4, 4, 0);
-  EXPECT_FALSE(ResizeImage(nullptr, EdgeRect{0, 0, 4, 4}, src.data(), EdgeRect{0, 0, 4, 4}, 2));
-  EXPECT_FALSE(ResizeImage(dst.data(), EdgeRect{0, 0, 4, 4}, nullptr, EdgeRect{0, 0, 4, 4}, 2));
+  EXPECT_FALSE(ResizeImage(nullptr, RectI{0, 0, 4, 4}, src.data(), RectI{0, 0, 4, 4}, 2));
+  EXPECT_FALSE(ResizeImage(dst.data(), RectI{0, 0, 4, 4}, nullptr, RectI{0, 0, 4, 4}, 2));
 }
 
 TEST(ImageOpsTest, ResizeAtOwnSizeCopiesInEveryMode) {
@@ -359,7 +359,7 @@ TEST(ImageOpsTest, ResizeAtOwnSizeCopiesInEveryMode) {
   for (int mode : {int{kResizeNearest}, int{kResizeLinear}, kResizeHighQuality}) {
     Buffer dst(9, 7, 0);
     EXPECT_TRUE(
-        ResizeImage(dst.data(), EdgeRect{0, 0, 9, 7}, src.data(), EdgeRect{0, 0, 9, 7}, mode));
+        ResizeImage(dst.data(), RectI{0, 0, 9, 7}, src.data(), RectI{0, 0, 9, 7}, mode));
     EXPECT_EQ(dst.pixels(), src.pixels()) << "mode " << mode;
     EXPECT_TRUE(dst.guardsIntact());
   }
@@ -370,7 +370,7 @@ TEST(ImageOpsTest, ResizeAtOwnSizeCopiesInEveryMode) {
 TEST(ImageOpsTest, ResizeModesScaleTheWholeSource) {
   const uint32_t corners[4] = {0xff000000, 0xff0000f0, 0xff00f000, 0xfff00000};
   Buffer linear(4, 4, 0);
-  EXPECT_TRUE(ResizeImage(linear.data(), EdgeRect{0, 0, 4, 4}, corners, EdgeRect{0, 0, 2, 2},
+  EXPECT_TRUE(ResizeImage(linear.data(), RectI{0, 0, 4, 4}, corners, RectI{0, 0, 2, 2},
                           kResizeLinear));
   EXPECT_EQ(linear.at(0, 0), corners[0]);
   EXPECT_EQ(linear.at(3, 0), corners[1]);
@@ -383,7 +383,7 @@ TEST(ImageOpsTest, ResizeModesScaleTheWholeSource) {
     for (int x = 0; x < 8; ++x) stripes.at(x, y) = x % 2 ? 0xffffffff : 0xff000000;
   }
   Buffer shrunk(2, 2, 0);
-  EXPECT_TRUE(ResizeImage(shrunk.data(), EdgeRect{0, 0, 2, 2}, stripes.data(), EdgeRect{0, 0, 8, 8},
+  EXPECT_TRUE(ResizeImage(shrunk.data(), RectI{0, 0, 2, 2}, stripes.data(), RectI{0, 0, 8, 8},
                           kResizeHighQuality));
   for (uint32_t p : shrunk.pixels()) {
     EXPECT_EQ(alphaOf(p), 255u);
@@ -398,7 +398,7 @@ TEST(ImageOpsTest, ResizeSourceOffsetKeepsTheWholeRectangleFactors) {
   const uint32_t src[8] = {0, 1, 2, 3, 4, 5, 6, 7};  // 4 x 2
   Buffer dst(4, 2, 9);
   EXPECT_TRUE(
-      ResizeImage(dst.data(), EdgeRect{0, 0, 4, 2}, src, EdgeRect{2, 0, 6, 2}, kResizeNearest));
+      ResizeImage(dst.data(), RectI{0, 0, 4, 2}, src, RectI{2, 0, 6, 2}, kResizeNearest));
   EXPECT_EQ(dst.pixels(), (std::vector<uint32_t>{2, 3, 9, 9, 6, 7, 9, 9}));
 }
 
