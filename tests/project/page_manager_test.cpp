@@ -519,6 +519,22 @@ TEST_F(PageTest, UnprepareEndsEditingAndDropsSelectionAndCaches) {
   for (const auto& log : logs) EXPECT_EQ(log->freeCaches, 1);
 }
 
+TEST_F(PageTest, ZoomChangesRescaleTheBackgroundAndRedrawTheObjects) {
+  const auto page = newPage();
+  const auto logs = makeLogs<2>();
+  FakeObject* selected = add(*page, kObjectShape, logs[0]);
+  add(*page, kObjectShape, logs[1]);
+  page->AddToSelection(selected);
+  page->OnZoomChanged();
+  EXPECT_EQ(background.rescales, 1);
+  for (const auto& log : logs) {
+    EXPECT_EQ(log->zooms, 1);
+    EXPECT_EQ(log->draws, 1);
+  }
+  EXPECT_EQ(logs[0]->handleDraws, 1);
+  EXPECT_EQ(logs[1]->handleDraws, 0) << "handles only for the selection";
+}
+
 TEST_F(PageTest, AttachBindsAPageReadFromAFile) {
   CPageManager page;
   page.setBackground(std::make_unique<FakeBackground>(&background, true, "b.png"));
