@@ -1,0 +1,266 @@
+#pragma once
+
+// One page of a project: its objects from bottom to top, the objects selected in the editor, the
+// page type, the effect block that tells the play engine how to bring the page on and off air,
+// the blink and typing settings last chosen, the background picture, the thumbnail and the plain
+// text of its text objects.
+//
+// The page owns its objects, its background and its thumbnail pixels; the selection only borrows
+// objects of the object list. Objects never destroy themselves: when one reports that it is to go
+// (Prepare, StopEditing), the page removes and destroys it after its own loop.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include <QPoint>
+#include <QString>
+
+#include "objects/lmx_object.h"
+#include "platform/archive_registry.h"
+#include "project/page_host.h"
+#include "project/scroll_bands.h"
+#include "records/page_effect.h"
+
+namespace orvella {
+
+inline constexpr int32_t kPageStill = 0;
+inline constexpr int32_t kPageRoll = 1;
+inline constexpr int32_t kPageCrawl = 2;
+
+// The find dialog's options.
+struct FindOptions {
+  int32_t direction = 1;  // 1 forward, any other value backward (the project walks the pages)
+  int32_t matchCase = 0;
+};
+
+}  // namespace orvella
+
+class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
+ public:
+  using RectI = orvella::RectI;
+  using ObjectList = std::vector<std::unique_ptr<CLMXObject>>;
+
+  // A page created by class name or as a private copy: no project or view until Attach.
+  CPageManager();
+  // A new page of a project: takes the view's page area and the project's thumbnail size, and
+  // makes its thumbnail file at once.
+  CPageManager(orvella::PageProject* project, orvella::PageView* view);
+  CPageManager(const CPageManager&) = delete;
+  CPageManager& operator=(const CPageManager&) = delete;
+  ~CPageManager() override;
+
+  // Storage. The page record is written and read by the project file code.
+  std::string_view className() const override { return "CPageManager"; }
+  uint16_t schema() const override { return 0; }
+  void store(orvella::ArchiveWriter& out) const override;
+  bool load(orvella::ArchiveReader& in) override;
+
+  // Binding.
+  // Binds a page read from a file: view area, thumbnail size, scroll offsets 0, BindObjects,
+  // LoadOrCreateThumbnail and UpdatePageText.
+  void Attach(orvella::PageProject* project, orvella::PageView* view);
+  // The page rectangle, size and origin from the view again (after a resize or zoom).
+  void TakeViewRect();
+  // The background forgets its loaded pixels; every object is bound to this page.
+  void BindObjects();
+  // Loads the named thumbnail file; when there is none, or it is missing or not a valid
+  // thumbnail, makes a new file and takes its name.
+  void LoadOrCreateThumbnail();
+
+  // Objects and selection.
+  // Appends on top (no redraw) and returns the object.
+  CLMXObject* AddObject(std::unique_ptr<CLMXObject> object);
+  // Takes the object out of both lists and hands it back; null, with the object list unchanged,
+  // when it is not on the page. Clears the project's last-inserted object when it is this one.
+  std::unique_ptr<CLMXObject> RemoveObject(CLMXObject* object);
+  // Appends an object of this page to the selection; false when it is not on the page or is
+  // already selected.
+  bool AddToSelection(CLMXObject* object);
+  void EmptySelection();
+  // Destroys every object and empties both lists, then SyncLastInserted.
+  void DeleteAllObjects();
+  // Keeps the project's last-inserted object in step with the selection: the first selected
+  // object with an attribute block, else none (and the layer buttons show the default block).
+  void SyncLastInserted();
+  const ObjectList& objects() const { return objects_; }
+  const std::vector<CLMXObject*>& selection() const { return selection_; }
+  bool isSelected(const CLMXObject* object) const;
+
+  // Sets the modified flag; setting it marks the project modified too.
+  void SetModified(bool modified);
+  bool IsModified() const { return modified_ != 0; }
+  // Hands the page to the project's undo store; a page without a project records nothing.
+  void PushUndo(int32_t kind);
+
+  // Hits, page coordinates. The topmost object whose hit test takes the point; null when none.
+  CLMXObject* ObjectFromPoint(int32_t x, int32_t y) const;
+  // The first handle 0 to 8 of the selected objects, topmost first; -1 when none.
+  int HandleFromPoint(int32_t x, int32_t y) const;
+  // Whether the one selected object has an adjustment handle under the point.
+  bool HitTestAdjustHandle(int32_t x, int32_t y) const;
+  // The union of the selected objects' update rectangles; empty when nothing is selected.
+  RectI GetSelectionBounds() const;
+
+  // Selection queries. "Single": exactly one object selected.
+  bool HasSelection() const;
+  bool HasSingleSelection() const;
+  bool HasMultipleSelection() const;
+  bool IsSingleTextSelected() const;
+  bool IsSingleUnrotatedTextSelected() const;
+  bool IsSingleTimerSelected() const;
+  bool IsSingleAnimationSelected() const;
+  bool IsSingleGroupSelected() const;
+  bool IsSingleShapeSelected() const;
+  bool IsSinglePictureSelected() const;
+  bool IsSingleTextOrTimerSelected() const;
+  bool IsTextInSelection() const;
+  bool IsTextOrTimerInSelection() const;
+  bool IsShapeInSelection() const;
+  bool IsPictureInSelection() const;
+  // The one selected object is a text being edited in place.
+  bool IsEditingText() const;
+  bool IsSelectionEditing() const;
+  bool IsSelectionLocked() const;
+  bool IsSelectionBlinking() const;
+  bool CanSelectionBlink() const;
+  bool IsSelectionTyping() const;
+  void SetSelectionLocked(bool locked);
+  // Text and timer/clock objects.
+  static bool HasTextAttributes(const CLMXObject& object);
+  // Text, shape and timer/clock objects.
+  static bool UsesAttributeBlock(const CLMXObject& object);
+  bool IsScrollPage() const;
+
+  // Lifecycle.
+  // Gives the view the page type (once its layout is done) and takes its page area, recomputes
+  // the scroll position, empties the selection, reloads an enabled background unless
+  // keepBackground, prepares every object, and marks the page prepared.
+  void PrepareObjects(bool keepBackground);
+  // The same without showing scroll bars, the background always reloaded.
+  void ReprepareObjects();
+  // The view step and scroll position, and an enabled background freed and reloaded; the objects
+  // are left as they are.
+  void RefreshLayout();
+  void PrepareAllObjects();
+  void FreeObjectCaches();
+  // Ends editing, empties the selection and drops the background pixels and the objects' caches.
+  void Unprepare();
+  // Puts the frame back in select mode and ends the first in-place edit found, in list order.
+  // True when an object was being edited.
+  bool StopEditing();
+  void ResetEffect();
+  // After the page type changed: editing stopped, scroll offsets 0, the in and out types that go
+  // with the type, the view area again, every object re-zoomed, and the view repainted.
+  void ApplyPageType();
+  // After a zoom change: surface, scroll position, background, objects, repaint.
+  void OnZoomChanged();
+
+  // Editor drawing into the view's page pixels: the objects in list order with their blink and
+  // typing marks; the handles of the selected objects.
+  void Render();
+  void DrawHandles();
+
+  // Text.
+  // The texts of the text objects in list order (their GetName), each after the first preceded
+  // by a carriage return, with every run of carriage returns then cut to one.
+  void UpdatePageText();
+  QString GetPageText() const { return pageText_; }
+  // The first text object, in list order, after `start` (from the first when `start` is null or
+  // not on the page) whose text holds `text`. Without match case the object's text is lower-cased
+  // first; the caller lower-cases `text`.
+  CLMXObject* FindText(const QString& text, const orvella::FindOptions& options,
+                       const CLMXObject* start) const;
+  // The project's Object folder and the background file name when the background is enabled;
+  // else empty.
+  QString GetBackgroundPath() const;
+
+  // Editor scroll state of rolls and crawls (nothing on still pages).
+  // The scroll offset from the bands, given to the view's scroll bar and taken back as it sets it.
+  void UpdateScrollPosition();
+  // A position from the view's scroll bar; when it changed, editing stops and the view repaints.
+  void SetVerticalScroll(int32_t position);
+  void SetHorizontalScroll(int32_t position);
+  // Scrolls so that the caret rectangle (display coordinates) shows. True when it scrolled.
+  bool ScrollToRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+  // What the objects see of their page.
+  QPoint scrollOffset() const override { return {scrollX_, scrollY_}; }
+  RectI pageRect() const override { return pageRect_; }
+  QPoint origin() const override { return {originX_, originY_}; }
+  float zoom() const override;
+  bool IsRectVisible(const RectI& displayRect) const override;
+  // Always the view's current painter, so a page never keeps one the view has replaced.
+  QPainter* drawingSurface() override;
+  void invalidate(const RectI& viewRect) override;
+  orvella::EditorContext* editor() override { return frame(); }
+
+  // Fields.
+  orvella::PageProject* project() const { return project_; }
+  orvella::PageView* view() const { return view_; }
+  orvella::PageFrame* frame() const;
+  int32_t pageType() const { return pageType_; }
+  // Stores the type only; ApplyPageType makes the page follow it.
+  void setPageType(int32_t type) { pageType_ = type; }
+  const stPageEffect& effect() const { return effect_; }
+  void setEffect(const stPageEffect& effect) { effect_ = effect; }
+  const stBlink& blink() const { return blink_; }
+  void setBlink(const stBlink& blink) { blink_ = blink; }
+  const stTyping& typing() const { return typing_; }
+  void setTyping(const stTyping& typing) { typing_ = typing; }
+  const orvella::ScrollBands& bands() const { return bands_; }
+  void setBands(const orvella::ScrollBands& bands) { bands_ = bands; }
+  int32_t pageWidth() const { return pageWidth_; }
+  int32_t pageHeight() const { return pageHeight_; }
+  // The background; null until one is given.
+  orvella::PageBackground* background() const { return background_.get(); }
+  void setBackground(std::unique_ptr<orvella::PageBackground> background);
+  const QString& thumbnailName() const { return thumbnailName_; }
+  void setThumbnailName(const QString& name) { thumbnailName_ = name; }
+  int32_t thumbnailWidth() const { return thumbWidth_; }
+  int32_t thumbnailHeight() const { return thumbHeight_; }
+  // thumbnailWidth × thumbnailHeight × 4 bytes, bottom row first; null until loaded or made.
+  uint8_t* thumbnailPixels() const { return thumbnailPixels_.get(); }
+  bool isPrepared() const { return prepared_ != 0; }
+
+ private:
+  void bind(orvella::PageProject* project, orvella::PageView* view);
+  void takeThumbnailSize();
+  void takeViewLayout(bool showScrollBars);
+  void reloadBackground(bool freeFirst);
+  // Prepare on every object; those that report they are to go are removed and destroyed after.
+  void prepareEach();
+  void destroyObject(CLMXObject* object);
+  void rezoomObjects();
+  void repaintView();
+  const CLMXObject* singleSelected() const;
+  bool singleOfType(int32_t type) const;
+  template <class Pred>
+  bool anySelected(Pred pred) const;
+
+  int32_t scrollX_ = 0;
+  int32_t scrollY_ = 0;
+  int32_t pageWidth_ = 0;
+  int32_t pageHeight_ = 0;
+  int32_t originX_ = 0;
+  int32_t originY_ = 0;
+  RectI pageRect_;
+  orvella::PageView* view_ = nullptr;        // borrowed
+  orvella::PageProject* project_ = nullptr;  // borrowed
+  int32_t thumbWidth_ = 0;
+  int32_t thumbHeight_ = 0;
+  int32_t pageType_ = orvella::kPageStill;
+  stPageEffect effect_{};
+  QString thumbnailName_;
+  stBlink blink_{};
+  stTyping typing_{};
+  std::unique_ptr<orvella::PageBackground> background_;
+  ObjectList objects_;
+  std::vector<CLMXObject*> selection_;
+  std::unique_ptr<uint8_t[]> thumbnailPixels_;
+  int32_t modified_ = 0;
+  int32_t prepared_ = 0;
+  QString pageText_;
+  orvella::ScrollBands bands_;
+};
