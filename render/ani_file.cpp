@@ -31,8 +31,11 @@ uint64_t framePixels(int width, int height) {
 // The longest packet stream a frame can need: a literal of one pixel each, 5 bytes a pixel.
 uint64_t maxRlePackedBytes(int width, int height) { return 5 * framePixels(width, height); }
 
-// A Huffman block as long as two frames is more than any real coding of one needs.
-uint64_t maxHuffmanPackedBytes(int width, int height) { return 8 * framePixels(width, height); }
+// A Huffman block as long as two frames, plus room for the code-length table (which weighs in
+// tiny frames), is more than any real coding of one needs.
+uint64_t maxHuffmanPackedBytes(int width, int height) {
+  return 8 * framePixels(width, height) + 1024;
+}
 
 // The shortest record a frame can have: runs of 128 pixels, or a code of one bit a byte (with at
 // least a byte of code-length table).

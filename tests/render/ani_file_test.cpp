@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "tests/support/fuzz_seeds.h"
 #include "tests/support/lmxani_encoder.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/title_frame.h"
@@ -299,11 +300,14 @@ TEST(AnimationFile, HuffmanFrameFaultsFailTheFrameOnly) {
   setU32(shortFrame, second, h);
   setU32(shortFrame, second + 4, uint32_t(fewerBlock.size()));
   shortFrame.insert(shortFrame.end(), fewerBlock.begin(), fewerBlock.end());
+  Bytes longL = with(4, 8 * 8 + 1024 + 1);  // past the bound, with bytes enough behind it
+  longL.resize(longL.size() + 2048);
   struct Case {
     const char* name;
     Bytes bytes;
   };
   const Case cases[] = {
+      {"L above the bound", longL},
       {"2H above the frame", with(0, h + 1)},
       {"2H below the frame", with(0, h - 1)},
       {"H whose double wraps to the frame in 32 bits", with(0, 0x80000000u + 16)},
@@ -401,6 +405,57 @@ TEST(HuffmanDecompressBlock, StatusAndLength) {
   EXPECT_EQ(HuffmanDecompressBlock(nullptr, 4, out.data(), &n), kPixelNullPointer);
   EXPECT_EQ(HuffmanDecompressBlock(block.data(), int(block.size()), nullptr, &n),
             kPixelNullPointer);
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+TEST(AnimationFuzzSeeds, DecodeToTheirPixels) {
+  struct Seed {
+    const char* name;
+    int w, h;
+    std::vector<Pixels> frames;
+  };
+  auto title = [](int w, int h, uint32_t seed) {
+    const Bytes b = test::titleFrame(w, h, seed);
+    Pixels p(b.size() / 4);
+    std::memcpy(p.data(), b.data(), b.size());
+    return p;
+  };
+  const Seed seeds[] = {
+      {"title", 48, 16, {title(48, 16, 1), title(48, 16, 2)}},
+      {"runs", 20, 10, {randomFrame(20, 10, 1), randomFrame(20, 10, 2), randomFrame(20, 10, 3)}},
+      {"one-pixel", 1, 1, {Pixels{A}}},
+      {"uniform", 8, 8, {Pixels(64, 0), Pixels(64, B)}},
+  };
+  test::TempHome home;
+  for (const Seed& s : seeds) {
+    std::vector<std::vector<uint8_t>> raw;
+    for (const Pixels& f : s.frames) raw.push_back(asBytes(f));
+    // ANI32 as our writer makes it, with unused room after the table; LMXANI from the encoder.
+    Ani32Writer writer;
+    const QString made = home.path("made.ani32");
+    ASSERT_TRUE(writer.open(made, s.w, s.h, int(s.frames.size()),
+                            20 + 4 * s.frames.size() + 16));
+    for (const Pixels& f : s.frames) ASSERT_TRUE(writer.writeFrame(f.data()));
+    ASSERT_TRUE(writer.finish());
+    const Bytes kept[] = {test::keptSeed("ani32", s.name, load(made)),
+                          test::keptSeed("lmxani", s.name, test::lmxaniFile(s.w, s.h, raw))};
+    const AnimationCodec codecs[] = {AnimationCodec::RunLength, AnimationCodec::Huffman};
+    for (int k = 0; k < 2; ++k) {
+      AnimationFile file;
+      ASSERT_TRUE(file.open(save(home, "kept", kept[k]), codecs[k])) << s.name;
+      ASSERT_EQ(file.frameCount(), int(s.frames.size())) << s.name;
+      for (size_t i = 0; i < s.frames.size(); ++i) {
+        Pixels out(s.frames[i].size());
+        EXPECT_TRUE(file.readFrame(int(i), out.data())) << s.name << " " << k;
+        EXPECT_EQ(out, s.frames[i]) << s.name << " " << k << " frame " << i;
+      }
+    }
+  }
 }
 
 }  // namespace

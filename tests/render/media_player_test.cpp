@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include "tests/support/avi_writer.h"
+#include "tests/support/fuzz_seeds.h"
 #include "tests/support/lmxani_encoder.h"
 #include "tests/support/temp_home.h"
 
@@ -225,10 +226,11 @@ TEST(AviPlayer, DecodesEveryDibDepthAndMotionJpeg) {
     for (int i = 0; i < 4; ++i) {
       Pixels out(size_t(c.video.width * c.video.height));
       ASSERT_EQ(player.GetFrame(i, out.data()), 1) << c.name << " frame " << i;
-      if (exact)
+      if (exact) {
         EXPECT_EQ(out, c.expected[size_t(i)]) << c.name << " frame " << i;
-      else
+      } else {
         EXPECT_LE(largestChannelError(out, c.expected[size_t(i)]), 12) << c.name << " " << i;
+      }
       sequential.push_back(out);
     }
     // Any order gives the same frames.
@@ -264,6 +266,36 @@ TEST(AviPlayer, CraftedHeadersDoNotCrash) {
     AVIPlayer player(save(home, "cut.avi", Bytes(whole.begin(), whole.begin() + ptrdiff_t(n))));
     if (player.Open() == 1)
       for (int i = 0; i < player.Info()->frameCount; ++i) player.GetFrame(i);
+  }
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+TEST(AviFuzzSeeds, DecodeToTheirPixels) {
+  const AviCase cases[] = {
+      dibCase("pal8", 8, 6, 4, 3),  dibCase("rgb555", 16, 6, 4, 3), dibCase("rgb24", 24, 5, 3, 3),
+      dibCase("rgb32", 32, 4, 4, 3), mjpegCase(16, 8, 3),
+  };
+  test::TempHome home;
+  for (const AviCase& c : cases) {
+    const Bytes seed = test::keptSeed("avi", c.name, test::aviFile(c.video));
+    AVIPlayer player(save(home, "seed.avi", seed));
+    ASSERT_EQ(player.Open(), 1) << c.name;
+    ASSERT_EQ(player.Info()->frameCount, 3) << c.name;
+    for (int i = 0; i < 3; ++i) {
+      const uint32_t* own = player.GetFrame(i);
+      ASSERT_NE(own, nullptr) << c.name;
+      const Pixels out(own, own + c.expected[size_t(i)].size());
+      if (c.video.compression == 0) {
+        EXPECT_EQ(out, c.expected[size_t(i)]) << c.name << " frame " << i;
+      } else {
+        EXPECT_LE(largestChannelError(out, c.expected[size_t(i)]), 12) << c.name << " " << i;
+      }
+    }
   }
 }
 

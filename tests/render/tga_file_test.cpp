@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "tests/support/fuzz_seeds.h"
 #include "tests/support/temp_home.h"
 
 namespace orvella {
@@ -262,6 +263,111 @@ TEST(TgaRead, IntoNeedsTheExactSize) {
   EXPECT_FALSE(LoadTgaFileInto(home.path("none.tga"), buffer.data(), QSize(2, 1)));
   EXPECT_EQ(ReadTgaSize(home.path("none.tga")), QSize(0, 0));
   EXPECT_TRUE(LoadTgaFile(home.root()).isNull());  // a folder
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+// Rows of an image (top row first) in the order a descriptor stores them.
+Pixels storedOrder(const Pixels& image, int w, int h, uint8_t descriptor) {
+  Pixels stored(image.size());
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int sy = descriptor & 0x20 ? y : h - 1 - y;
+      const int sx = descriptor & 0x10 ? w - 1 - x : x;
+      stored[size_t(sy * w + sx)] = image[size_t(y * w + x)];
+    }
+  return stored;
+}
+
+Bytes pixelBytes(uint32_t p, int bits) {
+  const Bytes b = bgra(p);
+  if (bits == 32) return b;
+  if (bits == 24) return Bytes(b.begin(), b.begin() + 3);
+  const uint32_t v = (b[2] >> 3) << 10 | (b[1] >> 3) << 5 | b[0] >> 3;
+  return {uint8_t(v), uint8_t(v >> 8)};
+}
+
+// Greedy packets: runs where pixels repeat, literals between, at most 128 a packet.
+Bytes rlePackets(const Pixels& stored, int bits) {
+  Bytes out;
+  for (size_t i = 0; i < stored.size();) {
+    size_t run = 1;
+    while (i + run < stored.size() && stored[i + run] == stored[i] && run < 128) ++run;
+    if (run > 1) {
+      out.push_back(uint8_t(0x80 | (run - 1)));
+      const Bytes p = pixelBytes(stored[i], bits);
+      out.insert(out.end(), p.begin(), p.end());
+      i += run;
+      continue;
+    }
+    size_t n = 1;
+    while (i + n < stored.size() && n < 128 &&
+           (i + n + 1 >= stored.size() || stored[i + n + 1] != stored[i + n]))
+      ++n;
+    out.push_back(uint8_t(n - 1));
+    for (size_t k = 0; k < n; ++k) {
+      const Bytes p = pixelBytes(stored[i + k], bits);
+      out.insert(out.end(), p.begin(), p.end());
+    }
+    i += n;
+  }
+  return out;
+}
+
+// Pixels every depth holds exactly (16-bit: channels multiples of 8), with runs.
+Pixels seedImage(int w, int h, int bits) {
+  Pixels p(size_t(w) * size_t(h));
+  for (size_t i = 0; i < p.size(); ++i) {
+    const uint32_t v = (i / 3 % 2 ? 0x00a8f020u : uint32_t(i * 0x081018));
+    const uint32_t alpha = bits == 32 ? uint32_t(i * 37 % 256) << 24 : 0xff000000u;
+    p[i] = alpha | (bits == 16 ? v & 0xf8f8f8 : v & 0xffffff);
+  }
+  return p;
+}
+
+TEST(TgaFuzzSeeds, DecodeToTheirPixels) {
+  struct Seed {
+    const char* name;
+    uint8_t type, bits, descriptor;
+    int w, h;
+  };
+  const Seed seeds[] = {
+      {"raw32-bottom-up", 2, 32, 0x08, 8, 4},      {"raw24-right-to-left", 2, 24, 0x30, 5, 3},
+      {"raw16", 2, 16, 0x20, 6, 2},                {"rle32-bottom-up", 10, 32, 0x00, 16, 4},
+      {"rle24-half-turn", 10, 24, 0x10, 9, 3},     {"rle16", 10, 16, 0x20, 7, 2},
+  };
+  for (const Seed& s : seeds) {
+    const Pixels image = seedImage(s.w, s.h, s.bits);
+    const Pixels stored = storedOrder(image, s.w, s.h, s.descriptor);
+    Bytes data;
+    if (s.type == 10) {
+      data = rlePackets(stored, s.bits);
+    } else {
+      for (uint32_t p : stored) {
+        const Bytes b = pixelBytes(p, s.bits);
+        data.insert(data.end(), b.begin(), b.end());
+      }
+    }
+    Layout l{.type = s.type, .bits = s.bits, .descriptor = s.descriptor, .width = uint16_t(s.w),
+             .height = uint16_t(s.h)};
+    if (s.bits == 24) {  // an image id and a colour map to skip
+      l.idLength = 2;
+      l.mapType = 1;
+      l.mapLength = 3;
+      l.mapBits = 24;
+      data.insert(data.begin(), 2 + 9, 0x5a);
+    }
+    const Bytes seed = test::keptSeed("tga", s.name, tga(l, data));
+    EXPECT_EQ(pixelsOf(decodeTga(seed)), image) << s.name;
+  }
+  const Pixels written = seedImage(9, 7, 32);
+  const QByteArray encoded = encodeTga(written.data(), 9, 7);
+  const Bytes seed = test::keptSeed("tga", "written", Bytes(encoded.begin(), encoded.end()));
+  EXPECT_EQ(pixelsOf(decodeTga(seed)), written);
 }
 
 }  // namespace
