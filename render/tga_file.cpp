@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <vector>
 
 #include "pixel/pixel.h"
 #include "platform/byte_reader.h"
@@ -157,12 +156,6 @@ bool decodeData(const TgaHeader& h, std::span<const uint8_t> data, uint32_t* out
   return ok;
 }
 
-bool decodeBytes(std::span<const uint8_t> file, TgaHeader* h, uint32_t* out, QSize expected) {
-  if (!parseHeader(file, h) || !h->dataMayFit(file.size())) return false;
-  if (expected.isValid() && expected != QSize(h->width, h->height)) return false;
-  return decodeData(*h, file.subspan(static_cast<size_t>(h->dataOffset)), out);
-}
-
 std::unique_ptr<uint32_t[]> allocatePixels(const TgaHeader& h) {
   return std::make_unique_for_overwrite<uint32_t[]>(h.pixelCount());
 }
@@ -186,8 +179,9 @@ bool loadFile(const QString& path, TgaHeader* h, Target target) {
     orient(*h, out);
     return true;
   }
-  std::vector<uint8_t> data(static_cast<size_t>(dataBytes));
-  return file.readAt(h->dataOffset, data.data(), data.size()) && decodeData(*h, data, out);
+  const size_t n = static_cast<size_t>(dataBytes);
+  const std::unique_ptr<uint8_t[]> data = std::make_unique_for_overwrite<uint8_t[]>(n);
+  return file.readAt(h->dataOffset, data.get(), n) && decodeData(*h, {data.get(), n}, out);
 }
 
 DecodedImage finish(std::unique_ptr<uint32_t[]> pixels, const TgaHeader& h) {
@@ -204,13 +198,8 @@ DecodedImage decodeTga(std::span<const uint8_t> file) {
   TgaHeader h;
   if (!parseHeader(file, &h) || !h.dataMayFit(file.size())) return {};
   std::unique_ptr<uint32_t[]> pixels = allocatePixels(h);
-  if (!decodeBytes(file, &h, pixels.get(), QSize())) return {};
+  if (!decodeData(h, file.subspan(static_cast<size_t>(h.dataOffset)), pixels.get())) return {};
   return finish(std::move(pixels), h);
-}
-
-bool decodeTgaInto(std::span<const uint8_t> file, uint32_t* buffer, QSize size) {
-  TgaHeader h;
-  return buffer && size.isValid() && decodeBytes(file, &h, buffer, size);
 }
 
 QSize tgaSize(std::span<const uint8_t> file) {

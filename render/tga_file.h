@@ -24,9 +24,8 @@ bool WriteTgaFile(const QString& path, const uint32_t* pixels, int width, int he
 
 namespace orvella {
 
-// The same readers over the bytes of a whole file.
+// The same reader over the bytes of a whole file, and the size its header gives (0 x 0 as above).
 DecodedImage decodeTga(std::span<const uint8_t> file);
-bool decodeTgaInto(std::span<const uint8_t> file, uint32_t* buffer, QSize size);
 QSize tgaSize(std::span<const uint8_t> file);
 
 // The bytes WriteTgaFile writes; empty for a size outside 1..32767 or null pixels. The
