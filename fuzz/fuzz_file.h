@@ -1,5 +1,5 @@
 // Fuzz inputs as files: the readers under test open paths, so each input is put in an anonymous
-// in-memory file and named through /proc.
+// in-memory file and named through /proc. And the run every frame player gets.
 #pragma once
 
 #include <sys/mman.h>
@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <QString>
 
@@ -32,5 +33,23 @@ class MemoryFile {
  private:
   int fd_;
 };
+
+// Opens a player of the input, then fetches a few frames in and out of order (and past the
+// end), into a buffer of exactly one frame and into the player's own.
+template <class Player>
+int playSomeFrames(const uint8_t* data, size_t size) {
+  if (size > (size_t{1} << 20)) return 0;
+  MemoryFile file(data, size);
+  Player player(file.path());
+  if (!player.Open()) return 0;
+  const auto* info = player.Info();
+  std::vector<uint32_t> frame(static_cast<size_t>(info->width) * static_cast<size_t>(info->height));
+  const int count = info->frameCount;
+  for (int i : {0, count - 1, 1, 0, 2, count}) {
+    player.GetFrame(i, frame.data());
+    player.GetFrame(i);
+  }
+  return 0;
+}
 
 }  // namespace orvella::fuzz

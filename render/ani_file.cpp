@@ -8,6 +8,7 @@
 #include <QIODevice>
 
 #include "platform/byte_reader.h"
+#include "render/rle_packets.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are copied as stored");
 
@@ -132,27 +133,7 @@ size_t rleEncodeFrame(const uint32_t* pixels, int width, int height, uint8_t* ou
 }
 
 bool rleDecodeFrame(std::span<const uint8_t> packets, uint32_t* out, int width, int height) {
-  const size_t total = framePixels(width, height);
-  const uint8_t* p = packets.data();
-  const uint8_t* const end = p + packets.size();
-  size_t filled = 0;
-  while (filled < total) {
-    if (p == end) return false;
-    const uint8_t control = *p++;
-    const size_t count = (control & 0x7fu) + 1;
-    const size_t used = std::min(count, total - filled);
-    if (control & 0x80) {
-      if (end - p < 4) return false;
-      std::fill_n(out + filled, used, load32(p));
-      p += 4;
-    } else {
-      if (static_cast<size_t>(end - p) / 4 < count) return false;
-      std::memcpy(out + filled, p, used * 4);
-      p += 4 * count;
-    }
-    filled += used;
-  }
-  return true;
+  return decodeRlePackets<4>(packets, out, framePixels(width, height), load32);
 }
 
 bool AnimationFile::open(const QString& path, AnimationCodec codec) {

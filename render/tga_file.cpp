@@ -8,6 +8,7 @@
 #include "platform/byte_reader.h"
 #include "platform/files.h"
 #include "platform/read_only_file.h"
+#include "render/rle_packets.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are copied as stored");
 
@@ -124,30 +125,13 @@ bool decodeRaw(const TgaHeader& h, std::span<const uint8_t> data, uint32_t* out)
   return true;
 }
 
-// Packets until every pixel is filled; pixels of a packet past the last one are dropped.
 bool decodeRle(const TgaHeader& h, std::span<const uint8_t> data, uint32_t* out) {
   const size_t n = h.pixelCount();
-  const size_t bpp = static_cast<size_t>(h.bytesPerPixel);
-  const uint8_t* p = data.data();
-  const uint8_t* const end = p + data.size();
-  size_t filled = 0;
-  while (filled < n) {
-    if (p == end) return false;
-    const uint8_t control = *p++;
-    const size_t count = (control & 0x7fu) + 1;
-    const size_t used = std::min(count, n - filled);
-    if (control & 0x80) {
-      if (static_cast<size_t>(end - p) < bpp) return false;
-      std::fill_n(out + filled, used, convert(p, h.bytesPerPixel));
-      p += bpp;
-    } else {
-      if (static_cast<size_t>(end - p) / bpp < count) return false;
-      for (size_t i = 0; i < used; ++i) out[filled + i] = convert(p + i * bpp, h.bytesPerPixel);
-      p += count * bpp;
-    }
-    filled += used;
+  switch (h.bytesPerPixel) {
+    case 2: return decodeRlePackets<2>(data, out, n, pixel16);
+    case 3: return decodeRlePackets<3>(data, out, n, pixel24);
+    default: return decodeRlePackets<4>(data, out, n, load32);
   }
-  return true;
 }
 
 bool decodeData(const TgaHeader& h, std::span<const uint8_t> data, uint32_t* out) {

@@ -32,7 +32,8 @@ struct Files {
   Files() {
     SelectCpuVariant();
     std::vector<std::vector<uint8_t>> frames;
-    for (int k = 0; k < kFrames; ++k) frames.push_back(orvella::test::titleFrame(kWidth, kHeight, k + 1));
+    for (int k = 0; k < kFrames; ++k)
+      frames.push_back(orvella::test::titleFrame(kWidth, kHeight, k + 1));
 
     // The TGA: header with descriptor 0x08 (bottom-up, 8 alpha bits), then the rows bottom first.
     QByteArray tga = orvella::encodeTga(reinterpret_cast<const uint32_t*>(frames[0].data()),

@@ -100,6 +100,19 @@ Bytes ani32File(int w, int h, const std::vector<Pixels>& frames) {
   return load(path);
 }
 
+// A file of two 4 x 2 frames whose second frame is broken: the file opens, the first frame
+// decodes, the second fails.
+void expectSecondFrameFails(const char* name, const Bytes& bytes, AnimationCodec codec,
+                            const Pixels& first) {
+  test::TempHome home;
+  AnimationFile file;
+  ASSERT_TRUE(file.open(save(home, "f", bytes), codec)) << name;
+  Pixels out(8);
+  EXPECT_TRUE(file.readFrame(0, out.data())) << name;
+  EXPECT_EQ(out, first) << name;
+  EXPECT_FALSE(file.readFrame(1, out.data())) << name;
+}
+
 TEST(RleEncodeRow, PacketsByteForByte) {
   struct Case {
     const char* name;
@@ -266,15 +279,8 @@ TEST(AnimationFile, RunLengthFrameFaultsFailTheFrameOnly) {
       {"packets end early", early},
       {"cut inside the last frame", Bytes(good.begin(), good.end() - 1)},
   };
-  test::TempHome home;
-  for (const Case& c : cases) {
-    AnimationFile file;
-    ASSERT_TRUE(file.open(save(home, "f.ani32", c.bytes), AnimationCodec::RunLength)) << c.name;
-    Pixels out(8);
-    EXPECT_TRUE(file.readFrame(0, out.data())) << c.name;
-    EXPECT_EQ(out, f0) << c.name;
-    EXPECT_FALSE(file.readFrame(1, out.data())) << c.name;
-  }
+  for (const Case& c : cases)
+    expectSecondFrameFails(c.name, c.bytes, AnimationCodec::RunLength, f0);
 }
 
 TEST(AnimationFile, HuffmanFrameFaultsFailTheFrameOnly) {
@@ -288,7 +294,7 @@ TEST(AnimationFile, HuffmanFrameFaultsFailTheFrameOnly) {
     setU32(b, second + at, v);
     return b;
   };
-  // The block one byte shorter, the file shortened with it (F27: the decode stops short).
+  // The block one byte shorter, the file shortened with it: the decode stops short.
   Bytes shortBlock = with(4, l - 1);
   shortBlock.pop_back();
   // A whole block that decodes to fewer bytes than 2H.
@@ -317,15 +323,8 @@ TEST(AnimationFile, HuffmanFrameFaultsFailTheFrameOnly) {
       {"block of fewer bytes", shortFrame},
       {"record header cut", Bytes(good.begin(), good.begin() + ptrdiff_t(second + 6))},
   };
-  test::TempHome home;
-  for (const Case& c : cases) {
-    AnimationFile file;
-    ASSERT_TRUE(file.open(save(home, "f.lmxani", c.bytes), AnimationCodec::Huffman)) << c.name;
-    Pixels out(8);
-    EXPECT_TRUE(file.readFrame(0, out.data())) << c.name;
-    EXPECT_EQ(out, f0) << c.name;
-    EXPECT_FALSE(file.readFrame(1, out.data())) << c.name;
-  }
+  for (const Case& c : cases)
+    expectSecondFrameFails(c.name, c.bytes, AnimationCodec::Huffman, f0);
 }
 
 TEST(Ani32Writer, LayoutWithRoomForSkippedFrames) {
