@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <random>
 #include <vector>
 
@@ -368,6 +370,33 @@ TEST(Ani32Writer, FailuresAreReported) {
     EXPECT_FALSE(dropped.writeFrame(f.data()));  // the table is full
   }
   EXPECT_EQ(QDir(home.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"plain"});
+}
+
+TEST(Ani32Writer, WriteErrorFailsTheFileAndKeepsTheOldOne) {
+  test::TempHome home;
+  const QString path = home.path("seq.ani32");
+  ASSERT_TRUE(test::writeFile(path, "old"));
+  const Pixels frame = distinct(64 * 64);  // about 16 KiB a frame
+  // A file-size limit makes a write fail part of the way, as a full disk would.
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 40000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool finished = true;
+  {
+    Ani32Writer writer;
+    if (writer.open(path, 64, 64, 8, 44)) {
+      for (int i = 0; i < 8; ++i) writer.writeFrame(frame.data());
+      finished = writer.finish();
+    }
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(test::readFile(path), "old");
+  EXPECT_EQ(QDir(home.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"seq.ani32"});
 }
 
 TEST(Ani32Writer, StopsBeforeOffsetsPassTheirReach) {
