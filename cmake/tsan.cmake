@@ -8,13 +8,15 @@ find_package(Threads REQUIRED)
 include(GoogleTest)
 
 add_library(orvella_concurrency STATIC
-  ${CMAKE_SOURCE_DIR}/platform/threads.cpp)
+  ${CMAKE_SOURCE_DIR}/platform/threads.cpp
+  ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp)
 target_include_directories(orvella_concurrency PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
 add_executable(tests_tsan
-  ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp)
 target_link_libraries(tests_tsan PRIVATE orvella_concurrency GTest::gtest_main GTest::gtest)
 orvella_warnings(tests_tsan)
 gtest_discover_tests(tests_tsan DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -1,0 +1,44 @@
+// Image files decoded into 32-bit straight-alpha pixels. TGA files are read by our own reader
+// (render/tga_file.h); BMP, JPEG, PNG, GIF and TIFF through Qt's image readers. The kind is
+// chosen by the file's extension alone.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include <QSize>
+#include <QString>
+
+namespace orvella {
+
+// A decoded image: width x height 0xAARRGGBB pixels (bytes B, G, R, A), rows top to bottom,
+// straight alpha. Null (no pixels, size 0 x 0) when decoding failed.
+struct DecodedImage {
+  std::unique_ptr<uint32_t[]> pixels;
+  int width = 0;
+  int height = 0;
+
+  bool isNull() const { return !pixels; }
+  QSize size() const { return {width, height}; }
+};
+
+// Decoded images are refused above this many bytes of pixels, and sides above 32767.
+constexpr int64_t kMaxImageBytes = int64_t{256} << 20;
+constexpr int kMaxImageSide = 32767;
+
+// Whether a width x height image is within the limits above.
+bool imageSizeAllowed(int64_t width, int64_t height);
+
+// Whether the path names a TGA file (extension "tga" in any case).
+bool isTgaPath(const QString& path);
+
+}  // namespace orvella
+
+// Null when the file is missing, of a refused format or size, or does not decode.
+orvella::DecodedImage LoadImageFile(const QString& path);
+// The image's size without decoding its pixels; 0 x 0 when it cannot be read.
+QSize GetImageFileSize(const QString& path);
+// Decodes into buffer (size.width() * size.height() pixels) only when the image has exactly that
+// size. A file of another size, or one that cannot be read, leaves the buffer untouched; a TGA file
+// whose pixel data turns out to be corrupt may have written part of it.
+bool LoadImageFileInto(const QString& path, uint32_t* buffer, QSize size);
