@@ -56,13 +56,14 @@ float safePosition(float value, float previous) {
   return std::clamp(value, -kMaxPosition, kMaxPosition);
 }
 
+// The records are packed: clamp copies of their fields, never references to them.
 void makeSafe(stWorshipStyle* style, const stWorshipStyle& previous, int index) {
   style->x = safePosition(style->x, previous.x);
   style->y = safePosition(style->y, previous.y);
-  style->linesPerPage = std::clamp<int32_t>(style->linesPerPage, 1, kMaxLinesPerPage);
-  style->widthPercent = std::clamp<int32_t>(style->widthPercent, 20, 400);
-  style->letterSpacing = std::clamp<int32_t>(style->letterSpacing, -kMaxSpacing, kMaxSpacing);
-  style->leading = std::clamp<int32_t>(style->leading, -kMaxSpacing, kMaxSpacing);
+  style->linesPerPage = std::clamp<int32_t>(int32_t{style->linesPerPage}, 1, kMaxLinesPerPage);
+  style->widthPercent = std::clamp<int32_t>(int32_t{style->widthPercent}, 20, 400);
+  style->letterSpacing = std::clamp<int32_t>(int32_t{style->letterSpacing}, -kMaxSpacing, kMaxSpacing);
+  style->leading = std::clamp<int32_t>(int32_t{style->leading}, -kMaxSpacing, kMaxSpacing);
   const bool bibleList = index == kWorshipBible || index == kSharedWorshipStyle;
   const int32_t lastReference = bibleList ? kLastBibleReference : kLastOtherReference;
   if (style->referenceMode < 0 || style->referenceMode > lastReference) style->referenceMode = 0;
@@ -70,7 +71,7 @@ void makeSafe(stWorshipStyle* style, const stWorshipStyle& previous, int index) 
 }
 
 void makeSafe(stFontDesc* font) {
-  font->pointSize = std::clamp<int32_t>(font->pointSize, 1, 999);
+  font->pointSize = std::clamp<int32_t>(int32_t{font->pointSize}, 1, 999);
   terminatePackedFixed<32>(&font->faceName);
 }
 
