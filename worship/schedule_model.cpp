@@ -67,12 +67,13 @@ void ScheduleModel::layOut(WorshipDef& item) {
   hooks_->layoutItem(item);
 }
 
-void ScheduleModel::append(std::unique_ptr<WorshipDef> item) {
-  if (!item) return;
+bool ScheduleModel::append(std::unique_ptr<WorshipDef> item) {
+  if (!item || !checkScheduleItem(*item)) return false;
   layOut(*item);
   Lock lock(hooks_);
   items_.push_back(std::move(item));
   modified_ = true;
+  return true;
 }
 
 void ScheduleModel::remove(std::span<const int> rows) {

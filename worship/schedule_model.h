@@ -42,13 +42,14 @@ class ScheduleModel {
   const Schedule& items() const { return items_; }
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
-  const WorshipDef& item(size_t row) const { return *items_[row]; }
+  const WorshipDef& item(size_t row) const { return *items_[row]; }  // row < size()
 
   // Changed since it was loaded, saved or started empty.
   bool modified() const { return modified_; }
 
-  // The item is laid out, then appended. Null is ignored.
-  void append(std::unique_ptr<WorshipDef> item);
+  // The item is laid out, then appended. Refused (false) when null or when a schedule file could
+  // not hold it (checkScheduleItem), so every item held can be saved.
+  bool append(std::unique_ptr<WorshipDef> item);
   // Stops the engine, then removes the rows.
   void remove(std::span<const int> rows);
   void clear();

@@ -54,7 +54,7 @@ class Bytes {
 };
 
 // Every stored field of one item, as a test case sets it.
-struct Spec {
+struct Fields {
   QString label = u"창:1:1"_s;
   int32_t recordId = 1, number = 1, verse = 1;
   QString table = "[KORNKRV]", title = u"창"_s, content = u"태초에 하나님이 천지를 창조하시니라"_s;
@@ -65,7 +65,7 @@ struct Spec {
   std::vector<int32_t> markers, values;  // the first entries; the rest are 0
 };
 
-Bytes& item(Bytes& b, const Spec& s) {
+Bytes& item(Bytes& b, const Fields& s) {
   b.str(s.label).i32(s.recordId).i32(s.number).i32(s.verse).str(s.table).str(s.title).str(s.content);
   b.i32(s.hasBackground).str(s.background);
   for (int32_t v : s.effect) b.i32(v);
@@ -77,15 +77,15 @@ Bytes& item(Bytes& b, const Spec& s) {
   return b;
 }
 
-QByteArray file(const std::vector<Spec>& specs) {
+QByteArray file(const std::vector<Fields>& all) {
   Bytes b;
-  b.i32(int32_t(specs.size()));
-  for (const Spec& s : specs) item(b, s);
+  b.i32(int32_t(all.size()));
+  for (const Fields& s : all) item(b, s);
   return b.data;
 }
 
-Spec hymn() {
-  Spec s;
+Fields hymn() {
+  Fields s;
   s.label = u"찬송가:15"_s;
   s.recordId = 22;
   s.number = 15;
@@ -104,8 +104,8 @@ Spec hymn() {
   return s;
 }
 
-Spec reading() {
-  Spec s;
+Fields reading() {
+  Fields s;
   s.label = u"교독문:3"_s;
   s.recordId = 3;
   s.number = 3;
@@ -120,7 +120,7 @@ Spec reading() {
   return s;
 }
 
-void expectItem(const WorshipDef& got, const Spec& s) {
+void expectItem(const WorshipDef& got, const Fields& s) {
   EXPECT_EQ(got.label, s.label);
   EXPECT_EQ(got.recordId, s.recordId);
   EXPECT_EQ(got.number, s.number);
@@ -170,16 +170,16 @@ TEST(ScheduleFile, ThreeItemsMatchTheLayoutByteForByte) {
       .zeros(160);
   item(golden, hymn());
   item(golden, reading());
-  ASSERT_EQ(golden.data, file({Spec{}, hymn(), reading()}));
+  ASSERT_EQ(golden.data, file({Fields{}, hymn(), reading()}));
 
   Schedule items;
   QString error;
   ASSERT_TRUE(decodeSchedule(golden.data, &items, &error)) << error.toStdString();
   ASSERT_EQ(items.size(), 3u);
-  const Spec specs[] = {Spec{}, hymn(), reading()};
+  const Fields all[] = {Fields{}, hymn(), reading()};
   for (size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    expectItem(*items[i], specs[i]);
+    expectItem(*items[i], all[i]);
   }
   EXPECT_EQ(encodeSchedule(items), golden.data);
 }
@@ -201,7 +201,7 @@ TEST(ScheduleFile, StringLengthFormsAndAnsiStrings) {
   for (const Case& c : {Case{254, "FFFEFFFE"}, Case{255, "FFFEFFFFFF00"}, Case{0xFFFD, "FFFEFFFFFDFF"},
                         Case{0xFFFE, "FFFEFFFFFFFFFEFF0000"}}) {
     SCOPED_TRACE(c.length);
-    Spec s;
+    Fields s;
     s.content = QString(c.length, u'가');
     const QByteArray bytes = file({s});
     const qsizetype at = bytes.indexOf(QByteArray::fromHex(c.header) + QByteArray("\x00\xAC", 2));
@@ -215,7 +215,7 @@ TEST(ScheduleFile, StringLengthFormsAndAnsiStrings) {
   // 8-bit strings without the UTF-16 marker are read in the ANSI code page (CP949 here).
   const AnsiCodePage saved = ansiCodePage();
   setAnsiCodePage(AnsiCodePage::Cp949);
-  QByteArray bytes = file({Spec{}});
+  QByteArray bytes = file({Fields{}});
   const QByteArray tagged = Bytes().str(u"창:1:1"_s).data;
   bytes.replace(bytes.indexOf(tagged), tagged.size(), QByteArray::fromHex("06 C3A2 3A 31").append(":1"));
   Schedule items;
@@ -226,7 +226,7 @@ TEST(ScheduleFile, StringLengthFormsAndAnsiStrings) {
 }
 
 TEST(ScheduleFile, EveryPrefixIsRefusedAndChangesNothing) {
-  const QByteArray bytes = file({Spec{}, hymn(), reading()});
+  const QByteArray bytes = file({Fields{}, hymn(), reading()});
   for (qsizetype n = 0; n < bytes.size(); ++n) {
     Schedule items = sentinel();
     QString error;
@@ -240,36 +240,36 @@ TEST(ScheduleFile, EveryPrefixIsRefusedAndChangesNothing) {
 TEST(ScheduleFile, DamagedOrHostileItemsAreRefused) {
   struct Case {
     const char* name;
-    std::function<void(Spec&)> damage;
+    std::function<void(Fields&)> damage;
     const char* says;  // part of the error text
   };
   const Case cases[] = {
-      {"kind 4", [](Spec& s) { s.kind = 4; }, "kind 4"},
-      {"kind -1", [](Spec& s) { s.kind = -1; }, "kind -1"},
-      {"21 markers", [](Spec& s) { s.markerCount = 21; }, "marker count 21"},
-      {"negative marker count", [](Spec& s) { s.markerCount = -1; }, "marker count -1"},
-      {"negative marker", [](Spec& s) {
+      {"kind 4", [](Fields& s) { s.kind = 4; }, "kind 4"},
+      {"kind -1", [](Fields& s) { s.kind = -1; }, "kind -1"},
+      {"21 markers", [](Fields& s) { s.markerCount = 21; }, "marker count 21"},
+      {"negative marker count", [](Fields& s) { s.markerCount = -1; }, "marker count -1"},
+      {"negative marker", [](Fields& s) {
          s.kind = 1;
          s.markerCount = 1;
          s.markers = {-5};
        }, "marker -5"},
-      {"role 3", [](Spec& s) {
+      {"role 3", [](Fields& s) {
          s = reading();
          s.values = {0, 3};
        }, "marker value 3"},
-      {"background flag 2", [](Spec& s) { s.hasBackground = 2; }, "background flag 2"},
-      {"in-type 35", [](Spec& s) { s.effect[0] = 35; }, "in-effect type 35"},
-      {"out-type -1", [](Spec& s) { s.effect[4] = -1; }, "out-effect type -1"},
-      {"in-speed 0", [](Spec& s) { s.effect[1] = 0; }, "in-speed 0"},
-      {"out-speed 11", [](Spec& s) { s.effect[5] = 11; }, "out-speed 11"},
-      {"fade flag 7", [](Spec& s) { s.effect[7] = 7; }, "out-fade flag 7"},
-      {"negative hold", [](Spec& s) { s.effect[2] = -1; }, "effect time -1"},
-      {"unknown table", [](Spec& s) { s.table = "[USER] WHERE 0=1 UNION SELECT 1"; }, "not a worship table"},
-      {"table in lower case", [](Spec& s) { s.table = "[hymn]"; }, "not a worship table"},
+      {"background flag 2", [](Fields& s) { s.hasBackground = 2; }, "background flag 2"},
+      {"in-type 35", [](Fields& s) { s.effect[0] = 35; }, "in-effect type 35"},
+      {"out-type -1", [](Fields& s) { s.effect[4] = -1; }, "out-effect type -1"},
+      {"in-speed 0", [](Fields& s) { s.effect[1] = 0; }, "in-speed 0"},
+      {"out-speed 11", [](Fields& s) { s.effect[5] = 11; }, "out-speed 11"},
+      {"fade flag 7", [](Fields& s) { s.effect[7] = 7; }, "out-fade flag 7"},
+      {"negative hold", [](Fields& s) { s.effect[2] = -1; }, "effect time -1"},
+      {"unknown table", [](Fields& s) { s.table = "[USER] WHERE 0=1 UNION SELECT 1"; }, "not a worship table"},
+      {"table in lower case", [](Fields& s) { s.table = "[hymn]"; }, "not a worship table"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Spec damaged;
+    Fields damaged;
     c.damage(damaged);
     Schedule items = sentinel();
     QString error;
@@ -281,7 +281,7 @@ TEST(ScheduleFile, DamagedOrHostileItemsAreRefused) {
 }
 
 TEST(ScheduleFile, HostileLengthsAndCountsAreRefusedBeforeAllocating) {
-  const QByteArray one = file({Spec{}});
+  const QByteArray one = file({Fields{}});
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -311,10 +311,10 @@ TEST(ScheduleFile, FilesAreReadBoundedAndWrittenOnlyWhenEveryItemIsValid) {
   QTemporaryDir dir;
   const QString path = dir.filePath("sunday.lmxws");
   Schedule items;
-  ASSERT_TRUE(decodeSchedule(file({Spec{}, hymn()}), &items));
+  ASSERT_TRUE(decodeSchedule(file({Fields{}, hymn()}), &items));
   QString error;
   ASSERT_TRUE(writeScheduleFile(path, items, &error)) << error.toStdString();
-  EXPECT_EQ(test::readFile(path), file({Spec{}, hymn()}));
+  EXPECT_EQ(test::readFile(path), file({Fields{}, hymn()}));
 
   Schedule back;
   ASSERT_TRUE(readScheduleFile(path, &back, &error));
@@ -324,7 +324,7 @@ TEST(ScheduleFile, FilesAreReadBoundedAndWrittenOnlyWhenEveryItemIsValid) {
   items[1]->kind = 9;
   EXPECT_FALSE(writeScheduleFile(path, items, &error));
   EXPECT_TRUE(error.contains("Item 2")) << error.toStdString();
-  EXPECT_EQ(test::readFile(path), file({Spec{}, hymn()}));
+  EXPECT_EQ(test::readFile(path), file({Fields{}, hymn()}));
 
   // A folder where the file should be, a missing file, a file in a "folder" that is a file.
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.lmxws"));

@@ -100,6 +100,12 @@ TEST(ScheduleModel, EditsLockAndOnlyRemovalsAndMovesStopTheEngine) {
   ScheduleModel& m = f.model;
   EXPECT_EQ(titles(m), QStringList({"a", "b", "c", "d", "e"}));
   EXPECT_TRUE(m.modified());
+  auto damaged = hymn("bad");
+  damaged->kind = 7;
+  EXPECT_FALSE(m.append(std::move(damaged)));
+  EXPECT_FALSE(m.append(nullptr));
+  EXPECT_EQ(m.size(), 5u);
+  EXPECT_TRUE(f.hooks.take().isEmpty());
 
   const std::vector<int> some = {4, 0, 4, 17, -2};
   m.setBackground(some, "/pics/cross.jpg");
