@@ -401,7 +401,7 @@ bool CPageManager::StopEditing() {
   return false;
 }
 
-void CPageManager::ResetEffect() { effect_ = stPageEffect{}; }
+void CPageManager::ResetEffect() { effect_ = orvella::kDefaultPageEffect; }
 
 void CPageManager::rezoomObjects() {
   for (const auto& object : objects_) {

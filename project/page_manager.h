@@ -251,7 +251,7 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   int32_t thumbWidth_ = 0;
   int32_t thumbHeight_ = 0;
   int32_t pageType_ = orvella::kPageStill;
-  stPageEffect effect_{};
+  stPageEffect effect_ = orvella::kDefaultPageEffect;
   QString thumbnailName_;
   stBlink blink_{};
   stTyping typing_{};

@@ -9,7 +9,7 @@ namespace {
 // The defaults are what a new page stores; compare them as the bytes a file holds.
 TEST(PageEffect, DefaultsAsStoredBytes) {
   const int32_t effect[11] = {3, 4, 1, 0, 2, 4, 0, 0, 0, 0, 0};
-  const stPageEffect e;
+  const stPageEffect e = orvella::kDefaultPageEffect;
   EXPECT_EQ(std::memcmp(&e, effect, sizeof effect), 0);
   const stBlink b;
   const uint32_t blink[3] = {0, 0xFFFF0000u, 4};
