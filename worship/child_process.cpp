@@ -32,27 +32,32 @@ bool runChild(const ChildRun& run, QByteArray* output, QString* error) {
     return fail(error, QStringLiteral("cannot start %1: %2").arg(run.program, p.errorString()));
 
   QByteArray out;
-  auto stop = [&p](QString* e, const QString& why) {
+  // A run that goes wrong is killed and reaped, so it leaves no zombie behind.
+  auto stop = [&p, error](const QString& why) {
     p.kill();
     p.waitForFinished(2000);
-    return fail(e, why);
+    return fail(error, why);
   };
-  while (p.state() != QProcess::NotRunning) {
-    if (deadline.hasExpired())
-      return stop(error, QStringLiteral("%1 did not finish in %2 ms").arg(run.program).arg(run.timeoutMs));
-    p.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
+  const QString tooMuch =
+      QStringLiteral("%1 printed more than %2 bytes").arg(run.program).arg(run.maxOutputBytes);
+  for (;;) {
+    const bool running = p.state() != QProcess::NotRunning;
+    if (running && deadline.hasExpired())
+      return stop(QStringLiteral("%1 did not finish in %2 ms").arg(run.program).arg(run.timeoutMs));
+    if (running) p.waitForReadyRead(static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1)));
     out += p.readAllStandardOutput();
-    if (out.size() > run.maxOutputBytes)
-      return stop(error, QStringLiteral("%1 printed more than %2 bytes").arg(run.program).arg(run.maxOutputBytes));
+    if (out.size() > run.maxOutputBytes) return stop(tooMuch);
+    if (!running) break;
   }
-  out += p.readAllStandardOutput();
-  if (out.size() > run.maxOutputBytes)
-    return fail(error, QStringLiteral("%1 printed more than %2 bytes").arg(run.program).arg(run.maxOutputBytes));
   if (p.exitStatus() != QProcess::NormalExit)
     return fail(error, QStringLiteral("%1 crashed").arg(run.program));
   if (p.exitCode() != 0) {
-    const QString said = QString::fromLocal8Bit(p.readAllStandardError().left(kStderrShown)).trimmed();
-    return fail(error, QStringLiteral("%1 failed (exit code %2): %3").arg(run.program).arg(p.exitCode()).arg(said));
+    const QString said =
+        QString::fromLocal8Bit(p.readAllStandardError().left(kStderrShown)).trimmed();
+    return fail(error, QStringLiteral("%1 failed (exit code %2): %3")
+                           .arg(run.program)
+                           .arg(p.exitCode())
+                           .arg(said));
   }
   *output = std::move(out);
   return true;

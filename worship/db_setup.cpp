@@ -82,7 +82,8 @@ WorshipDbSetup prepare(const QString& folder, WorshipDbFile file, const WorshipT
   if (FileExists(mdbPath) && !QFileInfo(mdbPath).isFile())
     return failed(QStringLiteral("%1 is not a regular file").arg(mdbPath));
 
-  QTemporaryFile temp(folder + QStringLiteral(".") + worshipDbFileName(file) + QStringLiteral(".XXXXXX"));
+  QTemporaryFile temp(folder + QStringLiteral(".") + worshipDbFileName(file) +
+                      QStringLiteral(".XXXXXX"));
   if (!temp.open())
     return failed(QStringLiteral("cannot create a file in %1: %2").arg(folder, temp.errorString()));
   temp.close();
@@ -122,7 +123,8 @@ std::vector<WorshipDbSetup> prepareWorshipDatabases(const QString& dbFolder,
     if (haveFolder)
       results.push_back(prepare(folder, file, tools));
     else
-      results.push_back({file, Action::Failed, QStringLiteral("cannot create the folder %1").arg(folder), {}});
+      results.push_back(
+          {file, Action::Failed, QStringLiteral("cannot create the folder %1").arg(folder), {}});
   }
   return results;
 }

@@ -54,16 +54,21 @@ bool parseKjvText(QByteArrayView output, std::vector<KjvVerse>* verses, QString*
     if (colon) ++pos;
     const int verse = colon ? readNumber(line, &pos) : 0;
     if (name.isEmpty() || chapter <= 0 || verse <= 0 || pos >= line.size() || line[pos] != ' ')
-      return fail(error, QStringLiteral("line %1 of the King James text is not a verse").arg(lineNo));
+      return fail(error,
+                  QStringLiteral("line %1 of the King James text is not a verse").arg(lineNo));
     if (name != lastName) {
       lastName = name;
       if (++book >= kBibleBookCount)
-        return fail(error, QStringLiteral("the King James text has more than %1 books").arg(kBibleBookCount));
+        return fail(
+            error,
+            QStringLiteral("the King James text has more than %1 books").arg(kBibleBookCount));
     }
     out.push_back({book, chapter, verse, QString::fromUtf8(line.sliced(pos + 1))});
   }
   if (book + 1 != kBibleBookCount)
-    return fail(error, QStringLiteral("the King James text has %1 books, not %2").arg(book + 1).arg(kBibleBookCount));
+    return fail(error, QStringLiteral("the King James text has %1 books, not %2")
+                           .arg(book + 1)
+                           .arg(kBibleBookCount));
   *verses = std::move(out);
   return true;
 }
@@ -84,8 +89,10 @@ bool fillKjv(WorshipDatabase& db, const KjvSource& source, QString* error) {
   qint64 id = 0;
   for (const KjvVerse& v : verses)
     rows.push_back({++id, bibleBookAbbreviation(v.book), v.chapter, v.verse, v.text});
-  const QString sql = QStringLiteral("INSERT INTO %1 ([ID], [BOOK], [CHAP], [PAR], [CONTENT]) VALUES (?, ?, ?, ?, ?)")
-                          .arg(worshipTableName(WorshipTable::EngKjv));
+  const QString sql =
+      QStringLiteral(
+          "INSERT INTO %1 ([ID], [BOOK], [CHAP], [PAR], [CONTENT]) VALUES (?, ?, ?, ?, ?)")
+          .arg(worshipTableName(WorshipTable::EngKjv));
   return db.execEach(sql, rows) || fail(error, db.lastError());
 }
 

@@ -44,9 +44,11 @@ bool parseMdbCsv(QByteArrayView csv, CsvTable* table, QString* error) {
       QByteArray text;
       ++i;
       for (;;) {
-        if (i >= n) return fail(error, QStringLiteral("unclosed quote in the CSV at line %1").arg(line));
+        if (i >= n)
+          return fail(error, QStringLiteral("unclosed quote in the CSV at line %1").arg(line));
         const qsizetype close = csv.indexOf('"', i);
-        if (close < 0) return fail(error, QStringLiteral("unclosed quote in the CSV at line %1").arg(line));
+        if (close < 0)
+          return fail(error, QStringLiteral("unclosed quote in the CSV at line %1").arg(line));
         text += csv.sliced(i, close - i);
         for (qsizetype k = i; k < close; ++k) line += csv[k] == '\n';
         i = close + 1;
@@ -77,7 +79,8 @@ bool parseMdbCsv(QByteArrayView csv, CsvTable* table, QString* error) {
       ++i;
       if (i == n) record.push_back(std::nullopt);  // a last line ending in a comma
     } else {
-      return fail(error, QStringLiteral("text after a closing quote in the CSV at line %1").arg(line));
+      return fail(error,
+                  QStringLiteral("text after a closing quote in the CSV at line %1").arg(line));
     }
   }
   if (!record.empty()) records.push_back(std::move(record));
@@ -109,7 +112,8 @@ bool importCsvTable(WorshipDatabase& db, WorshipTable table, const CsvTable& csv
   if (!byName) {
     if (csv.header.size() != static_cast<qsizetype>(columns.size()))
       return fail(error, QStringLiteral("%1 has the columns %2, not %3 of them")
-                             .arg(worshipTableName(table), csv.header.join(u", ")).arg(columns.size()));
+                             .arg(worshipTableName(table), csv.header.join(u", "))
+                             .arg(columns.size()));
     for (size_t k = 0; k < columns.size(); ++k) source[k] = static_cast<qsizetype>(k);
   }
 

@@ -20,7 +20,9 @@ const ColumnDef* columnsOf(RowLayout layout) {
 }  // namespace
 
 WorshipResultModel::WorshipResultModel(RowLayout layout, QObject* parent)
-    : QAbstractTableModel(parent), layout_(layout), rows_(std::make_shared<const WorshipRows>(layout)) {}
+    : QAbstractTableModel(parent),
+      layout_(layout),
+      rows_(std::make_shared<const WorshipRows>(layout)) {}
 
 void WorshipResultModel::setRows(std::shared_ptr<const WorshipRows> rows) {
   beginResetModel();

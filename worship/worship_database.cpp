@@ -182,8 +182,9 @@ bool WorshipDatabase::selectNative(const QString& sql, const QVariantList& value
       rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
     } else {
       const QByteArray utf8 = v.toString().toUtf8();
-      rc = sqlite3_bind_text64(stmt, i + 1, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()),
-                               SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt, i + 1, utf8.constData(),
+                               static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
     }
     if (rc != SQLITE_OK) return fail(QString::fromUtf8(sqlite3_errmsg(handle_)));
   }
@@ -197,7 +198,8 @@ bool WorshipDatabase::selectNative(const QString& sql, const QVariantList& value
   };
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    if (!readRow(rows, columns, intAt, textAt)) return fail(QStringLiteral("the result is too large"));
+    if (!readRow(rows, columns, intAt, textAt))
+      return fail(QStringLiteral("the result is too large"));
   if (rc != SQLITE_DONE) return fail(QString::fromUtf8(sqlite3_errmsg(handle_)));
   return true;
 }
@@ -211,7 +213,8 @@ bool WorshipDatabase::selectQt(const QString& sql, const QVariantList& values, W
   auto intAt = [&q](int i) { return q.value(i).toLongLong(); };
   auto textAt = [&q](int i) { return q.value(i).toString().toUtf8(); };
   while (q.next())
-    if (!readRow(rows, columns, intAt, textAt)) return fail(QStringLiteral("the result is too large"));
+    if (!readRow(rows, columns, intAt, textAt))
+      return fail(QStringLiteral("the result is too large"));
   if (q.lastError().isValid()) return fail(q.lastError().text());
   return true;
 }

@@ -207,8 +207,10 @@ DbStatus WorshipDb::SaveVerse(WorshipTable table, qint64 id, const QString& cont
     error_ = QStringLiteral("%1 holds no verses").arg(worshipTableName(table));
     return DbStatus::BadArgument;
   }
-  return write(table, QStringLiteral("UPDATE %1 SET [CONTENT] = ? WHERE [ID] = ?").arg(worshipTableName(table)),
-               {content, id});
+  return write(
+      table,
+      QStringLiteral("UPDATE %1 SET [CONTENT] = ? WHERE [ID] = ?").arg(worshipTableName(table)),
+      {content, id});
 }
 
 DbStatus WorshipDb::SaveText(WorshipTable table, qint64 id, int page, const QString& title,
@@ -228,8 +230,9 @@ DbStatus WorshipDb::InsertUserPage(int page, const QString& title, const QString
   WorshipDatabase* db = openDatabase(WorshipDbFile::Gospel);
   if (!db) return DbStatus::NotOpen;
   qint64 newId = 0;
-  if (!db->exec(QStringLiteral("INSERT INTO [USER] ([PAGE], [TITLE], [CONTENT], [CAT]) VALUES (?, ?, ?, ?)"),
-               {page, title, content, category}, nullptr, &newId)) {
+  if (!db->exec(QStringLiteral(
+                    "INSERT INTO [USER] ([PAGE], [TITLE], [CONTENT], [CAT]) VALUES (?, ?, ?, ?)"),
+                {page, title, content, category}, nullptr, &newId)) {
     error_ = db->lastError();
     return DbStatus::Failed;
   }

@@ -78,10 +78,13 @@ QString WorshipRecordset::selectSql() const {
       case RecordFilter::Op::Contains:
         conditions << column + QStringLiteral(" LIKE ? ESCAPE '\\'");
         break;
-      case RecordFilter::Op::Between: conditions << column + QStringLiteral(" BETWEEN ? AND ?"); break;
+      case RecordFilter::Op::Between:
+        conditions << column + QStringLiteral(" BETWEEN ? AND ?");
+        break;
     }
   }
-  if (!conditions.isEmpty()) sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+  if (!conditions.isEmpty())
+    sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
   switch (sort_) {
     case RecordSort::None: sql += QStringLiteral(" ORDER BY [ID] ASC"); break;
     case RecordSort::ChapterVerse:
@@ -106,7 +109,8 @@ DbStatus WorshipRecordset::requery() {
     error_ = QStringLiteral("the recordset is not open");
     return DbStatus::NotOpen;
   }
-  auto rows = std::make_shared<WorshipRows>(isBibleTable(*table_) ? RowLayout::Bible : RowLayout::Text);
+  auto rows =
+      std::make_shared<WorshipRows>(isBibleTable(*table_) ? RowLayout::Bible : RowLayout::Text);
   if (!db_.select(selectSql(), selectValues(), rows.get())) {
     error_ = db_.lastError();
     return DbStatus::Failed;

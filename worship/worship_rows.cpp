@@ -22,7 +22,8 @@ WorshipRecord WorshipRows::record(int row) const {
 }
 
 int WorshipRows::findId(qint64 id) const {
-  const auto it = std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
+  const auto it =
+      std::find_if(rows_.begin(), rows_.end(), [id](const Row& r) { return r.id == id; });
   return it == rows_.end() ? -1 : static_cast<int>(it - rows_.begin());
 }
 
@@ -36,7 +37,9 @@ void WorshipRows::setNumber(int slot, qint64 value) {
       value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-bool WorshipRows::setText(int slot, QByteArrayView utf8) { return storeText(rows_.back(), slot, utf8); }
+bool WorshipRows::setText(int slot, QByteArrayView utf8) {
+  return storeText(rows_.back(), slot, utf8);
+}
 
 bool WorshipRows::storeText(Row& row, int slot, QByteArrayView utf8) {
   const size_t size = static_cast<size_t>(utf8.size());

@@ -26,7 +26,8 @@ TEST(BibleBooks, DecimalNumbers) {
       {"12a", std::nullopt}, {" 1", std::nullopt}, {"-1", std::nullopt}, {"+1", std::nullopt},
       {"١", std::nullopt},  // a digit, but not an ASCII one
   };
-  for (auto [text, expected] : cases) EXPECT_EQ(parseDecimal(QString::fromUtf8(text)), expected) << text;
+  for (auto [text, expected] : cases)
+    EXPECT_EQ(parseDecimal(QString::fromUtf8(text)), expected) << text;
 }
 
 TEST(BibleBooks, GotoText) {

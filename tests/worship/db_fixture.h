@@ -21,7 +21,8 @@ inline bool runSql(const QString& dbPath, const QString& sql, QStringList* rows 
                    QString* error = nullptr) {
   sqlite3* db = nullptr;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-  bool ok = sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, flags, nullptr) == SQLITE_OK;
+  bool ok =
+      sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &db, flags, nullptr) == SQLITE_OK;
   char* message = nullptr;
   if (ok) {
     auto collect = [](void* out, int n, char** values, char**) {
@@ -68,7 +69,8 @@ inline QString buildFixtureDb(const QString& folder, WorshipDbFile file) {
 }
 
 inline void buildFixtureDbs(const QString& folder) {
-  for (int i = 0; i < kWorshipDbFileCount; ++i) buildFixtureDb(folder, static_cast<WorshipDbFile>(i));
+  for (int i = 0; i < kWorshipDbFileCount; ++i)
+    buildFixtureDb(folder, static_cast<WorshipDbFile>(i));
 }
 
 // Writes an executable shell script, a stand-in for one of the helper programs.
@@ -85,11 +87,13 @@ inline bool writeScript(const QString& path, const QByteArray& body) {
 inline QByteArray kjvLikeText(int books = 66) {
   QByteArray out;
   for (int b = 0; b < books; ++b) {
-    QByteArray name = (b % 3 == 0 ? "1" : "") + QByteArray(1, char('A' + b / 26)) + char('a' + b % 26);
+    QByteArray name =
+        (b % 3 == 0 ? "1" : "") + QByteArray(1, char('A' + b / 26)) + char('a' + b % 26);
     for (int c = 1; c <= 2; ++c)
       for (int v = 1; v <= 2; ++v)
         out += name + QByteArray::number(c) + ':' + QByteArray::number(v) + " Book " +
-               QByteArray::number(b) + " verse " + QByteArray::number(c) + '.' + QByteArray::number(v) + '\n';
+               QByteArray::number(b) + " verse " + QByteArray::number(c) + '.' +
+               QByteArray::number(v) + '\n';
   }
   return out;
 }

@@ -47,9 +47,11 @@ TEST(WorshipTables, BelongToTheirFilesWithTheirColumnsInOrder) {
   EXPECT_EQ(createTableSql(WorshipTable::Hymn),
             QStringLiteral("CREATE TABLE [HYMN] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, "
                            "[PAGE] INTEGER, [TITLE] TEXT, [CONTENT] TEXT)"));
-  EXPECT_TRUE(createTableSql(WorshipTable::User).endsWith(QStringLiteral("[CONTENT] TEXT, [CAT] TEXT)")));
-  EXPECT_EQ(createIndexSql(WorshipTable::KorNkrv),
-            QStringLiteral("CREATE INDEX [KORNKRV_BOOK_CHAP_PAR] ON [KORNKRV] ([BOOK], [CHAP], [PAR])"));
+  EXPECT_TRUE(
+      createTableSql(WorshipTable::User).endsWith(QStringLiteral("[CONTENT] TEXT, [CAT] TEXT)")));
+  EXPECT_EQ(
+      createIndexSql(WorshipTable::KorNkrv),
+      QStringLiteral("CREATE INDEX [KORNKRV_BOOK_CHAP_PAR] ON [KORNKRV] ([BOOK], [CHAP], [PAR])"));
   EXPECT_TRUE(createIndexSql(WorshipTable::Versicle).isEmpty());
 }
 

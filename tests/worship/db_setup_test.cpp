@@ -19,6 +19,13 @@ QStringList entries(const QString& folder) {
   return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+QString bare(const QString& bracketed) { return bracketed.mid(1).chopped(1); }
+
+// The "name" column of a table-valued pragma, in order.
+QStringList namesOf(const QString& db, const QString& pragma) {
+  return test::queryRows(db, QStringLiteral("SELECT name FROM ") + pragma);
+}
+
 // The start-up of a fresh home, with Debian's King James text.
 TEST(WorshipDbSetup, FirstStartMakesEveryTableAndTheKingJamesText) {
   test::TempHome home;
@@ -35,40 +42,39 @@ TEST(WorshipDbSetup, FirstStartMakesEveryTableAndTheKingJamesText) {
     EXPECT_TRUE(db.isOpen(file));
     const QString path = folder + worshipDbFileName(file);
     for (WorshipTable t : worshipTablesOf(file)) {
+      const QString name = bare(worshipTableName(t));
       QStringList columns;
-      for (WorshipColumn c : worshipColumnsOf(t)) columns << worshipColumnName(c).mid(1).chopped(1);
-      EXPECT_EQ(test::queryRows(path, QStringLiteral("SELECT group_concat(name, ',') FROM pragma_table_info('%1')")
-                                          .arg(worshipTableName(t).mid(1).chopped(1))),
-                QStringList{columns.join(u',')});
-      if (isBibleTable(t)) {
-        EXPECT_EQ(test::queryRows(path, QStringLiteral("SELECT group_concat(name, ',') FROM pragma_index_info('%1')")
-                                            .arg(createIndexSql(t).section(u'[', 1, 1).section(u']', 0, 0))),
-                  QStringList{"BOOK,CHAP,PAR"});
-      }
+      for (WorshipColumn c : worshipColumnsOf(t)) columns << bare(worshipColumnName(c));
+      EXPECT_EQ(namesOf(path, QStringLiteral("pragma_table_info('%1')").arg(name)), columns);
+      const QString index = name + QStringLiteral("_BOOK_CHAP_PAR");
+      EXPECT_EQ(namesOf(path, QStringLiteral("pragma_index_info('%1')").arg(index)),
+                isBibleTable(t) ? QStringList({"BOOK", "CHAP", "PAR"}) : QStringList());
       if (t != WorshipTable::EngKjv) {
-        EXPECT_EQ(test::queryRows(path, QStringLiteral("SELECT count(*) FROM %1").arg(worshipTableName(t))),
+        EXPECT_EQ(test::queryRows(path, QStringLiteral("SELECT count(*) FROM ") + worshipTableName(t)),
                   QStringList{"0"});
       }
     }
   }
 
   const QString bible = folder + QStringLiteral("bible.db");
-  EXPECT_EQ(test::queryRows(bible, "SELECT count(*), count(DISTINCT [BOOK]), min([ID]), max([ID]) FROM [ENGKJV]"),
+  auto kjv = [&bible](const char* sql) { return test::queryRows(bible, QString::fromUtf8(sql)); };
+  EXPECT_EQ(kjv("SELECT count(*), count(DISTINCT [BOOK]), min([ID]), max([ID]) FROM [ENGKJV]"),
             QStringList{"31102|66|1|31102"});
-  EXPECT_EQ(test::queryRows(bible, "SELECT * FROM [ENGKJV] WHERE [ID] IN (1, 31102) ORDER BY [ID]"),
+  EXPECT_EQ(kjv("SELECT * FROM [ENGKJV] WHERE [ID] IN (1, 31102) ORDER BY [ID]"),
             QStringList({"1|창|1|1|In the beginning God created the heaven and the earth.",
                          "31102|계|22|21|The grace of our Lord Jesus Christ be with you all. Amen."}));
-  EXPECT_EQ(test::queryRows(bible, "SELECT count(*), max([CHAP]) FROM [ENGKJV] WHERE [BOOK] = '시'"),
+  EXPECT_EQ(kjv("SELECT count(*), max([CHAP]) FROM [ENGKJV] WHERE [BOOK] = '시'"),
             QStringList{"2461|150"});
-  EXPECT_EQ(test::queryRows(bible, "SELECT [BOOK] FROM [ENGKJV] WHERE [ID] = (SELECT min([ID]) FROM [ENGKJV] "
-                                   "WHERE [CONTENT] LIKE 'The book of the generation of Jesus Christ%')"),
-            QStringList{"마"});
+  EXPECT_EQ(kjv("SELECT [BOOK], [CHAP], [PAR] FROM [ENGKJV] "
+                "WHERE [CONTENT] LIKE 'The book of the generation of Jesus Christ%'"),
+            QStringList{"마|1|1"});
 
   // A new user can search the English Bible at once.
   ASSERT_EQ(db.OpenBibleVersion(8, QStringLiteral("요")), DbStatus::Ok);
   ASSERT_EQ(db.BibleRange(QStringLiteral("요"), 3, 3, 16, 16), DbStatus::Ok);
   ASSERT_EQ(db.bible().rows()->size(), 1);
-  EXPECT_TRUE(db.bible().rows()->content(0).startsWith(QStringLiteral("For God so loved the world")));
+  EXPECT_TRUE(
+      db.bible().rows()->content(0).startsWith(QStringLiteral("For God so loved the world")));
 }
 
 TEST(WorshipDbSetup, WithoutTheKingJamesTextTheBibleIsTriedAgainLater) {
@@ -78,12 +84,14 @@ TEST(WorshipDbSetup, WithoutTheKingJamesTextTheBibleIsTriedAgainLater) {
   tools.kjv.program = home.path(QStringLiteral("no-such-program"));
   const std::vector<WorshipDbSetup> first = prepareWorshipDatabases(folder, tools);
   EXPECT_EQ(first[0].action, Action::Failed);
-  EXPECT_TRUE(first[0].error.contains(QStringLiteral("no-such-program"))) << first[0].error.toStdString();
+  EXPECT_TRUE(first[0].error.contains(QStringLiteral("no-such-program")))
+      << first[0].error.toStdString();
   for (size_t i = 1; i < first.size(); ++i) EXPECT_EQ(first[i].action, Action::Created);
   EXPECT_EQ(entries(folder), QStringList({"gospel.db", "hymn.db", "versicle.db"}));
 
   ASSERT_TRUE(test::writeFile(home.path(QStringLiteral("kjv.txt")), test::kjvLikeText()));
-  ASSERT_TRUE(test::writeScript(tools.kjv.program, "cat '" + QFile::encodeName(home.path(QStringLiteral("kjv.txt"))) + "'"));
+  ASSERT_TRUE(test::writeScript(
+      tools.kjv.program, "cat '" + QFile::encodeName(home.path(QStringLiteral("kjv.txt"))) + "'"));
   const std::vector<WorshipDbSetup> second = prepareWorshipDatabases(folder, tools);
   EXPECT_EQ(second[0].action, Action::Created);
   for (size_t i = 1; i < second.size(); ++i) EXPECT_EQ(second[i].action, Action::Existing);
@@ -106,7 +114,8 @@ TEST(WorshipDbSetup, ExistingFilesAreNeverReplaced) {
   tools.kjv = {home.path(QStringLiteral("none")), 1000};
   for (const WorshipDbSetup& s : prepareWorshipDatabases(folder, tools)) {
     EXPECT_EQ(s.action, Action::Existing) << s.error.toStdString();
-    EXPECT_EQ(test::readFile(folder + worshipDbFileName(s.file)), before[static_cast<size_t>(s.file)]);
+    EXPECT_EQ(test::readFile(folder + worshipDbFileName(s.file)),
+              before[static_cast<size_t>(s.file)]);
   }
 }
 

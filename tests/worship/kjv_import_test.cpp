@@ -60,7 +60,8 @@ TEST(KjvText, FillsTheEnglishTableWithKoreanBookNames) {
   WorshipDatabase db;
   ASSERT_TRUE(db.open(path));
   QString error;
-  ASSERT_TRUE(fillKjv(db, {home.path(QStringLiteral("bible")), 10000}, &error)) << error.toStdString();
+  ASSERT_TRUE(fillKjv(db, {home.path(QStringLiteral("bible")), 10000}, &error))
+      << error.toStdString();
   EXPECT_EQ(test::queryRows(path, "SELECT [ID], [BOOK], [CHAP], [PAR], [CONTENT] FROM [ENGKJV] "
                                   "WHERE [ID] IN (1, 264) ORDER BY [ID]"),
             QStringList({"1|창|1|1|Book 0 verse 1.1", "264|계|2|2|Book 65 verse 2.2"}));

@@ -83,18 +83,22 @@ class CsvImport : public ::testing::Test {
 };
 
 TEST_F(CsvImport, ColumnsAreTakenByNameIntoOurOrder) {
-  ASSERT_TRUE(import(WorshipTable::User, "cat,Content,title,page,ID\n\"청년부\",\"a\r\nb\",\"t\",7,40\n"))
+  ASSERT_TRUE(
+      import(WorshipTable::User, "cat,Content,title,page,ID\n\"청년부\",\"a\r\nb\",\"t\",7,40\n"))
       << error_.toStdString();
-  EXPECT_EQ(test::queryRows(path_, "SELECT [ID], [PAGE], [TITLE], [CONTENT] = 'a' || char(13, 10) || 'b', "
-                                   "[CAT], typeof([PAGE]) FROM [USER]"),
+  EXPECT_EQ(test::queryRows(path_,
+                            "SELECT [ID], [PAGE], [TITLE], [CONTENT] = 'a' || char(13, 10) || 'b', "
+                            "[CAT], typeof([PAGE]) FROM [USER]"),
             QStringList{"40|7|t|1|청년부|integer"});
   ASSERT_TRUE(import(WorshipTable::Hymn, kHymnCsv)) << error_.toStdString();
-  EXPECT_EQ(test::queryRows(path_, "SELECT [ID], [PAGE], [TITLE], [CONTENT] IS NULL FROM [HYMN] ORDER BY [ID]"),
+  EXPECT_EQ(test::queryRows(
+                path_, "SELECT [ID], [PAGE], [TITLE], [CONTENT] IS NULL FROM [HYMN] ORDER BY [ID]"),
             QStringList({"1|1|만복의 근원|0", "2|12|Jesus' \"love\"|0", "3|||1"}));
 }
 
 TEST_F(CsvImport, OtherNamesAreTakenByPositionWhenTheCountMatches) {
-  ASSERT_TRUE(import(WorshipTable::Hymn, "번호,장,제목,본문\n5,6,\"t\",\"c\"\n")) << error_.toStdString();
+  ASSERT_TRUE(import(WorshipTable::Hymn, "번호,장,제목,본문\n5,6,\"t\",\"c\"\n"))
+      << error_.toStdString();
   EXPECT_EQ(test::queryRows(path_, "SELECT * FROM [HYMN]"), QStringList{"5|6|t|c"});
   EXPECT_FALSE(import(WorshipTable::Hymn, "ID,PAGE,TITLE\n9,1,\"t\"\n"));
   EXPECT_TRUE(error_.contains(QStringLiteral("[HYMN]")));
@@ -102,7 +106,8 @@ TEST_F(CsvImport, OtherNamesAreTakenByPositionWhenTheCountMatches) {
 
 TEST_F(CsvImport, RowsThatDoNotFitAreRefused) {
   EXPECT_FALSE(import(WorshipTable::Hymn, "ID,PAGE,TITLE,CONTENT\n\"x\",1,\"t\",\"c\"\n"));
-  EXPECT_FALSE(import(WorshipTable::Hymn, "ID,PAGE,TITLE,CONTENT\n1,1,\"a\",\"b\"\n1,2,\"c\",\"d\"\n"));
+  EXPECT_FALSE(
+      import(WorshipTable::Hymn, "ID,PAGE,TITLE,CONTENT\n1,1,\"a\",\"b\"\n1,2,\"c\",\"d\"\n"));
 }
 
 // Stand-ins for mdb-tables and mdb-export that log their arguments and environment and print
@@ -113,17 +118,22 @@ class MdbImport : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(tools_));
     ASSERT_TRUE(QDir().mkpath(folder_));
     const QByteArray dir = QFile::encodeName(tools_);
-    ASSERT_TRUE(test::writeScript(tools_ + QStringLiteral("/mdb-tables"),
-                                  "printf '%s\\n' \"$@\" > '" + dir + "/tables.args'\n"
-                                  "printf '%s\\n' \"$MDB_JET3_CHARSET\" \"$MDBICONV\" \"${MDBOPTS-unset}\" > '" +
-                                      dir + "/tables.env'\n"
-                                  "cat '" + dir + "/tables.txt'"));
+    ASSERT_TRUE(test::writeScript(
+        tools_ + QStringLiteral("/mdb-tables"),
+        "printf '%s\\n' \"$@\" > '" + dir +
+            "/tables.args'\n"
+            "printf '%s\\n' \"$MDB_JET3_CHARSET\" \"$MDBICONV\" \"${MDBOPTS-unset}\" > '" +
+            dir +
+            "/tables.env'\n"
+            "cat '" +
+            dir + "/tables.txt'"));
     ASSERT_TRUE(test::writeScript(tools_ + QStringLiteral("/mdb-export"),
                                   "printf '%s\\n' \"$@\" >> '" + dir + "/export.args'\n"
                                   "cat \"" + dir + "/export-$2.csv\""));
     ASSERT_TRUE(test::writeFile(tools_ + QStringLiteral("/kjv.txt"), test::kjvLikeText()));
     ASSERT_TRUE(test::writeScript(tools_ + QStringLiteral("/bible"), "cat '" + dir + "/kjv.txt'"));
-    tools.mdb = {tools_ + QStringLiteral("/mdb-tables"), tools_ + QStringLiteral("/mdb-export"), 20000};
+    tools.mdb = {tools_ + QStringLiteral("/mdb-tables"), tools_ + QStringLiteral("/mdb-export"),
+                 20000};
     tools.kjv = {tools_ + QStringLiteral("/bible"), 20000};
     ASSERT_TRUE(test::writeFile(mdb_, "Standard Jet DB stand-in"));
     qputenv("MDBOPTS", "debug_all");
@@ -134,9 +144,12 @@ class MdbImport : public ::testing::Test {
     ASSERT_TRUE(test::writeFile(tools_ + u'/' + QLatin1String(name), bytes));
   }
   QStringList logged(const char* name) {
-    return QString::fromUtf8(test::readFile(tools_ + u'/' + QLatin1String(name))).split(u'\n', Qt::SkipEmptyParts);
+    return QString::fromUtf8(test::readFile(tools_ + u'/' + QLatin1String(name)))
+        .split(u'\n', Qt::SkipEmptyParts);
   }
-  WorshipDbSetup setupOf(WorshipDbFile file) { return prepareWorshipDatabases(folder_, tools)[static_cast<size_t>(file)]; }
+  WorshipDbSetup setupOf(WorshipDbFile file) {
+    return prepareWorshipDatabases(folder_, tools)[static_cast<size_t>(file)];
+  }
   QStringList folderEntries() {
     return QDir(folder_).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
   }
@@ -157,9 +170,11 @@ TEST_F(MdbImport, ImportsTheTablesTheFileHoldsAndLeavesItAlone) {
   EXPECT_EQ(s.missing, QStringList{"[HYMN21C]"});
 
   const QString db = folder_ + QStringLiteral("hymn.db");
-  EXPECT_EQ(test::queryRows(db, "SELECT [ID], [TITLE], [CONTENT] IS '만복의 근원 하나님' || char(13, 10) || "
-                                "'2 온 백성' FROM [HYMN] ORDER BY [ID]"),
-            QStringList({"1|만복의 근원|1", "2|Jesus' \"love\"|0", "3||0"}));
+  EXPECT_EQ(
+      test::queryRows(db,
+                      "SELECT [ID], [TITLE], [CONTENT] IS '만복의 근원 하나님' || char(13, 10) || "
+                      "'2 온 백성' FROM [HYMN] ORDER BY [ID]"),
+      QStringList({"1|만복의 근원|1", "2|Jesus' \"love\"|0", "3||0"}));
   EXPECT_EQ(test::queryRows(db, "SELECT count(*) FROM [HYMN21C]"), QStringList{"0"});
   EXPECT_EQ(logged("tables.args"), QStringList({"-1", mdb_}));
   EXPECT_EQ(logged("export.args"), QStringList({mdb_, "hymn"}));  // only the hymn file's table

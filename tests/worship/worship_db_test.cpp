@@ -225,8 +225,9 @@ TEST_P(WorshipQueries, UserPagesByCategory) {
   ASSERT_EQ(db_.FilterCategory(WorshipTab::Gospel, QStringLiteral("없는 분류")), DbStatus::Ok);
   EXPECT_TRUE(db_.user().rows()->empty());
 
-  ASSERT_EQ(db_.KeywordSearch(WorshipTab::Gospel, QStringLiteral("청년부"), SearchField::Number, "5"),
-            DbStatus::Ok);
+  ASSERT_EQ(
+      db_.KeywordSearch(WorshipTab::Gospel, QStringLiteral("청년부"), SearchField::Number, "5"),
+      DbStatus::Ok);
   EXPECT_EQ(ids(db_.user()), (std::vector<qint64>{10, 12}));
   ASSERT_EQ(db_.KeywordSearch(WorshipTab::Gospel, QStringLiteral("청년부"), SearchField::Content,
                               QStringLiteral("둘")),
@@ -242,10 +243,16 @@ TEST_P(WorshipQueries, TextsComeBackWholeWithTheirLineBreaks) {
 
   ASSERT_EQ(db_.OpenTable(T::Hymn), DbStatus::Ok);
   const WorshipRows& rows = *db_.hymn().rows();
-  EXPECT_EQ(rows.record(0), (WorshipRecord{1, {}, 0, 0, 1, QStringLiteral("만복의 근원"),
-                                           QStringLiteral("만복의 근원 하나님\r\n온 백성 찬송 드리고\r\n"
-                                                          "저 천사여 찬송하세\r\n2 찬송 성부 성자 성령\r\n아멘"),
-                                           {}}));
+  EXPECT_EQ(rows.record(0),
+            (WorshipRecord{1,
+                           {},
+                           0,
+                           0,
+                           1,
+                           QStringLiteral("만복의 근원"),
+                           QStringLiteral("만복의 근원 하나님\r\n온 백성 찬송 드리고\r\n"
+                                          "저 천사여 찬송하세\r\n2 찬송 성부 성자 성령\r\n아멘"),
+                           {}}));
   EXPECT_EQ(rows.content(rows.findId(3)).size(), 3000);
 }
 

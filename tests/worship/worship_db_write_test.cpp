@@ -26,14 +26,17 @@ class WorshipWrites : public ::testing::Test {
 };
 
 TEST_F(WorshipWrites, SaveWritesTheRowAndKeepsLineBreaks) {
-  ASSERT_EQ(db_.SaveText(T::Hymn, 2, 13, QStringLiteral("새 제목's"), QStringLiteral("첫 줄\r\n둘째 줄")),
-            DbStatus::Ok);
-  EXPECT_EQ(rows(WorshipDbFile::Hymn, "SELECT [PAGE], [TITLE], [CONTENT] = '첫 줄' || char(13, 10) || "
-                                      "'둘째 줄' FROM [HYMN] WHERE [ID] = 2"),
+  ASSERT_EQ(
+      db_.SaveText(T::Hymn, 2, 13, QStringLiteral("새 제목's"), QStringLiteral("첫 줄\r\n둘째 줄")),
+      DbStatus::Ok);
+  EXPECT_EQ(rows(WorshipDbFile::Hymn,
+                 "SELECT [PAGE], [TITLE], [CONTENT] = '첫 줄' || char(13, 10) || "
+                 "'둘째 줄' FROM [HYMN] WHERE [ID] = 2"),
             QStringList{"13|새 제목's|1"});
   const QString longText(5000, QChar(u'말'));
   ASSERT_EQ(db_.SaveVerse(T::KorNkrv, 100, longText), DbStatus::Ok);
-  EXPECT_EQ(rows(WorshipDbFile::Bible, "SELECT length([CONTENT]), [BOOK], [CHAP], [PAR] FROM [KORNKRV] WHERE [ID] = 100"),
+  EXPECT_EQ(rows(WorshipDbFile::Bible,
+                 "SELECT length([CONTENT]), [BOOK], [CHAP], [PAR] FROM [KORNKRV] WHERE [ID] = 100"),
             QStringList{"5000|창|1|1"});
   // The user pages are saved the same way.
   ASSERT_EQ(db_.SaveText(T::User, 10, 6, "t", "c"), DbStatus::Ok);
@@ -51,7 +54,8 @@ TEST_F(WorshipWrites, SaveReportsWhatItCouldNotWrite) {
                            "CREATE TRIGGER refuse BEFORE UPDATE ON [HYMN] "
                            "BEGIN SELECT RAISE(ABORT, 'the file is read-only'); END"));
   EXPECT_EQ(db_.SaveText(T::Hymn, 2, 13, "t", "x"), DbStatus::Failed);
-  EXPECT_TRUE(db_.lastError().contains(QStringLiteral("read-only"))) << db_.lastError().toStdString();
+  EXPECT_TRUE(db_.lastError().contains(QStringLiteral("read-only")))
+      << db_.lastError().toStdString();
   EXPECT_EQ(rows(WorshipDbFile::Hymn, "SELECT [PAGE], [TITLE] FROM [HYMN] WHERE [ID] = 2"),
             QStringList{"12|Jesus' love"});
 }
@@ -60,8 +64,9 @@ TEST_F(WorshipWrites, InsertedPagesGetIdsThatAreNeverReused) {
   qint64 first = 0, second = 0;
   ASSERT_EQ(db_.InsertUserPage(7, "제목", "내용\r\n둘째", "청년부", &first), DbStatus::Ok);
   EXPECT_EQ(first, 16);
-  EXPECT_EQ(rows(WorshipDbFile::Gospel, "SELECT [PAGE], [TITLE], [CAT] FROM [USER] WHERE [ID] = 16"),
-            QStringList{"7|제목|청년부"});
+  EXPECT_EQ(
+      rows(WorshipDbFile::Gospel, "SELECT [PAGE], [TITLE], [CAT] FROM [USER] WHERE [ID] = 16"),
+      QStringList{"7|제목|청년부"});
   // A schedule item may still name a deleted page: its ID must not come to name a new one.
   ASSERT_EQ(db_.DeleteUserPage(first), DbStatus::Ok);
   ASSERT_EQ(db_.InsertUserPage(8, "t", "c", "청년부", &second), DbStatus::Ok);
