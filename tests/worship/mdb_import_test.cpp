@@ -135,7 +135,7 @@ class MdbImport : public ::testing::Test {
     tools.mdb = {tools_ + QStringLiteral("/mdb-tables"), tools_ + QStringLiteral("/mdb-export"),
                  20000};
     tools.kjv = {tools_ + QStringLiteral("/bible"), 20000};
-    ASSERT_TRUE(test::writeFile(mdb_, "Standard Jet DB stand-in"));
+    ASSERT_TRUE(test::writeFile(mdb_, "Access file stand-in"));
     qputenv("MDBOPTS", "debug_all");
   }
   void TearDown() override { qunsetenv("MDBOPTS"); }
@@ -179,7 +179,7 @@ TEST_F(MdbImport, ImportsTheTablesTheFileHoldsAndLeavesItAlone) {
   EXPECT_EQ(logged("tables.args"), QStringList({"-1", mdb_}));
   EXPECT_EQ(logged("export.args"), QStringList({mdb_, "hymn"}));  // only the hymn file's table
   EXPECT_EQ(logged("tables.env"), QStringList({"CP949", "UTF-8", "unset"}));
-  EXPECT_EQ(test::readFile(mdb_), QByteArray("Standard Jet DB stand-in"));
+  EXPECT_EQ(test::readFile(mdb_), QByteArray("Access file stand-in"));
   EXPECT_FALSE(QFile::exists(tools_ + QStringLiteral("/pwned")));
   EXPECT_FALSE(QFile::exists(QStringLiteral("pwned")));
 
