@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "platform/folders.h"
 #include "project/settings_files.h"
+#include "worship/worship_db.h"
 
 namespace orvella {
 
@@ -21,6 +22,9 @@ bool HeadlessStartup::createMainFrame() {
   out_ << "settings folder: " << GetSettingsFolder() << "\n"
        << "shared data folder: " << GetSharedDataFolder() << "\n"
        << "projects folder: " << GetProjectsRoot() << "\n";
+  // The play page, which keeps the worship databases open, is not built yet.
+  WorshipDb worship;
+  for (const QString& line : openWorshipDatabases(&worship)) out_ << line << "\n";
   return true;
 }
 
