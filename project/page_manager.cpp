@@ -1,5 +1,7 @@
 #include "project/page_manager.h"
 
+#include "project/page_background.h"
+
 #include <algorithm>
 
 #include "platform/folders.h"
@@ -42,9 +44,11 @@ QString collapseCarriageReturns(const QString& text) {
 
 }  // namespace
 
-CPageManager::CPageManager() = default;
+// Every page owns its background, enabled or not.
+CPageManager::CPageManager() : background_(std::make_unique<CPageBackground>(this)) {}
 
-CPageManager::CPageManager(orvella::PageProject* project, orvella::PageView* view) {
+CPageManager::CPageManager(orvella::PageProject* project, orvella::PageView* view)
+    : CPageManager() {
   bind(project, view);
   LoadOrCreateThumbnail();
 }
