@@ -55,6 +55,15 @@ Outcome run(Op& op) {
   return o;
 }
 
+// One source, and a destination unless it is empty.
+Outcome runOne(int32_t operation, const QString& source, const QString& destination = {}) {
+  Op op;
+  op.SetOperation(operation, 0);
+  op.AddSource(source);
+  if (!destination.isEmpty()) op.AddDestination(destination);
+  return run(op);
+}
+
 TEST(ShellFiles, CountsOfSourcesAndDestinationsAreChecked) {
   struct Case {
     const char* name;
@@ -201,11 +210,7 @@ TEST(ShellFiles, RenameOnCollision) {
   // Without the flag a taken name is a failure, and nothing is overwritten.
   for (int32_t operation : {Op::kCopy, Op::kMove, Op::kRename}) {
     SCOPED_TRACE(operation);
-    Op op;
-    op.SetOperation(operation, 0);
-    op.AddSource(home.path("a.txt"));
-    op.AddDestination(home.path("into/a.txt"));
-    const Outcome o = run(op);
+    const Outcome o = runOne(operation, home.path("a.txt"), home.path("into/a.txt"));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.result, EEXIST);
     EXPECT_EQ(readFile(home.path("into/a.txt")), "old");
@@ -216,44 +221,26 @@ TEST(ShellFiles, RenameOnCollision) {
 TEST(ShellFiles, MoveRenameAndDelete) {
   TempHome home;
   makeTree(home);
-  Op move;
-  move.SetOperation(Op::kMove, 0);
-  move.AddSource(home.path("src"));
-  move.AddDestination(home.path("moved"));
-  ASSERT_TRUE(run(move).ok);
+  ASSERT_TRUE(runOne(Op::kMove, home.path("src"), home.path("moved")).ok);
   EXPECT_FALSE(QFileInfo::exists(home.path("src")));
   EXPECT_EQ(readFile(home.path("moved/Object/a.png")), "png");
 
-  Op rename;
-  rename.SetOperation(Op::kRename, 0);
-  rename.AddSource(home.path("moved/project.lmxprj"));
-  rename.AddDestination(home.path("moved/renamed.lmxprj"));
-  ASSERT_TRUE(run(rename).ok);
+  ASSERT_TRUE(
+      runOne(Op::kRename, home.path("moved/project.lmxprj"), home.path("moved/renamed.lmxprj")).ok);
   EXPECT_EQ(readFile(home.path("moved/renamed.lmxprj")), "project");
 
   // Deleting a folder removes its links, never what they point to.
-  Op del;
-  del.SetOperation(Op::kDelete, 0);
-  del.AddSource(home.path("moved"));
-  ASSERT_TRUE(run(del).ok);
+  ASSERT_TRUE(runOne(Op::kDelete, home.path("moved")).ok);
   EXPECT_FALSE(QFileInfo::exists(home.path("moved")));
   EXPECT_EQ(readFile(home.path("outside/secret.txt")), "secret");
-
-  Op again;
-  again.SetOperation(Op::kDelete, 0);
-  again.AddSource(home.path("moved"));
-  EXPECT_EQ(run(again).result, ENOENT);
+  EXPECT_EQ(runOne(Op::kDelete, home.path("moved")).result, ENOENT);
 }
 
 TEST(ShellFiles, FolderIsNotCopiedIntoItself) {
   TempHome home;
   ASSERT_TRUE(writeFile(home.path("src/a.txt"), "a"));
   for (int32_t operation : {Op::kCopy, Op::kMove}) {
-    Op op;
-    op.SetOperation(operation, 0);
-    op.AddSource(home.path("src"));
-    op.AddDestination(home.path("src/inner"));
-    const Outcome o = run(op);
+    const Outcome o = runOne(operation, home.path("src"), home.path("src/inner"));
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.result, EINVAL);
     EXPECT_EQ(entries(home.path("src")), QStringList({"a.txt"}));
