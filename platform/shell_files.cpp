@@ -68,6 +68,12 @@ struct Run {
 
 bool lstatPath(const fs::path& p, struct stat* st) { return ::lstat(p.c_str(), st) == 0; }
 
+// Follows a link: a destination may be a link to a folder.
+bool isFolder(const fs::path& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 bool entryExists(const fs::path& p) {
   struct stat st;
   return lstatPath(p, &st);
@@ -245,7 +251,7 @@ bool CShellFileOperation::Execute(bool* started, int* result, bool* aborted) {
 
   // One destination for several sources is a folder, made when missing.
   const bool intoFolder = needsDestination && d == 1 && operation_ != kRename &&
-                          (n > 1 || fs::is_directory(to[0]));
+                          (n > 1 || isFolder(to[0]));
   if (ok && intoFolder && !entryExists(to[0])) {
     std::error_code ec;
     if (!fs::create_directories(to[0], ec) && ec)
@@ -275,7 +281,8 @@ bool CShellFileOperation::Execute(bool* started, int* result, bool* aborted) {
         break;
       }
     }
-    if (fs::is_directory(fs::symlink_status(src)) && isInside(target, src)) {
+    struct stat st;
+    if (lstatPath(src, &st) && S_ISDIR(st.st_mode) && isInside(target, src)) {
       ok = run.fail(EINVAL, "cannot copy a folder into itself", src);
       break;
     }
