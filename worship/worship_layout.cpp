@@ -1,6 +1,7 @@
 #include "worship/worship_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include <QPointF>
@@ -109,7 +110,23 @@ void layoutLines(WorshipDef* item, const stWorshipStyle& style, const WorshipOut
 
 }  // namespace
 
-void FontCharMetrics::measure(stCharAttr* ch) { GetCharMetrics(ch, false); }
+void FontCharMetrics::measure(stCharAttr* ch) {
+  FormatKey key;
+  std::memcpy(key.data(), &ch->font.desc, key.size());
+  auto& codes = formats_[key];
+  const auto [it, added] = codes.try_emplace(ch->code);
+  Metrics& m = it->second;
+  if (added) {
+    GetCharMetrics(ch, false);
+    m = {ch->boxWidth, ch->boxHeight, ch->originX, ch->advance, ch->originY};
+    return;
+  }
+  ch->boxWidth = m.boxWidth;
+  ch->boxHeight = m.boxHeight;
+  ch->originX = m.originX;
+  ch->advance = m.advance;
+  ch->originY = m.originY;
+}
 
 WorshipLayoutHooks::WorshipLayoutHooks(const WorshipSettings* settings, CharMetricsSource* metrics)
     : settings_(settings), metrics_(metrics) {}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include <QString>
@@ -20,10 +23,18 @@ class CharMetricsSource {
   virtual void measure(stCharAttr* ch) = 0;
 };
 
-// The real font metrics (GetCharMetrics).
+// The real font metrics (GetCharMetrics), kept per character format and code: a schedule sets
+// thousands of characters in a few formats. One thread at a time.
 class FontCharMetrics : public CharMetricsSource {
  public:
   void measure(stCharAttr* ch) override;
+
+ private:
+  struct Metrics {
+    int32_t boxWidth, boxHeight, originX, advance, originY;
+  };
+  using FormatKey = std::array<uint8_t, sizeof(stFontDesc)>;
+  std::map<FormatKey, std::unordered_map<int32_t, Metrics>> formats_;
 };
 
 // What the layout needs of the output: its width in pixels and the two pixel-aspect factors the

@@ -1,5 +1,6 @@
 #include "worship/worship_layout.h"
 
+#include <cstring>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -354,7 +355,36 @@ TEST(WorshipLayout, ScheduleModelLaysItemsOut) {
 class WorshipLayoutFont : public testing::Test {
  protected:
   void SetUp() override { test::pinTestFonts(); }
+  // The metrics kept per format and code are the font's own.
+  static void expectFontMetrics(const WorshipDef& item) {
+    for (const stCharAttr& ch : item.characters) {
+      stCharAttr expected = ch;
+      GetCharMetrics(&expected, false);
+      EXPECT_EQ(std::memcmp(&ch, &expected, sizeof ch), 0) << "code " << int32_t{ch.code};
+      if (ch.code != 0x0D && ch.code != ' ') {
+        EXPECT_GT(int32_t{ch.advance}, 10);
+      }
+    }
+  }
 };
+
+TEST_F(WorshipLayoutFont, MetricsAreKeptPerFormat) {
+  WorshipSettings s = settings();
+  s.play.useSeparate[kWorshipHymn] = 1;
+  ASSERT_TRUE(setFaceName(s.fonts[kWorshipHymn], test::kTestSans));
+  ASSERT_TRUE(setFaceName(s.fonts[kSharedWorshipStyle], test::kTestSans));
+  s.fonts[kWorshipHymn].pointSize = 72;
+  s.fonts[kSharedWorshipStyle].pointSize = 32;
+  FontCharMetrics metrics;
+  for (int32_t kind : {kWorshipHymn, kWorshipBible, kWorshipHymn}) {
+    WorshipDef item;
+    ResetWorshipItem(&item, 0, 0, kind);
+    item.content = "Amazing grace  how sweet the sound";
+    LayoutWorshipItem(&item, s, {1920, 1.0f, 1.0f}, metrics);
+    SCOPED_TRACE(kind);
+    expectFontMetrics(item);
+  }
+}
 
 TEST_F(WorshipLayoutFont, HangulReadingWrapsWithTheFontsWidths) {
   WorshipSettings s = settings();
@@ -372,14 +402,7 @@ TEST_F(WorshipLayoutFont, HangulReadingWrapsWithTheFontsWidths) {
   EXPECT_EQ(item.markers[0], 0);
   EXPECT_EQ(item.markers[1], item.lineCount - 1);
   EXPECT_EQ(values(item), (std::vector<int32_t>{kRoleLeader, kRoleCongregation}));
-  for (const stCharAttr& ch : item.characters) {
-    stCharAttr expected = ch;
-    GetCharMetrics(&expected, false);
-    EXPECT_EQ(int32_t{ch.advance}, int32_t{expected.advance});
-    if (ch.code != 0x0D && ch.code != ' ') {
-      EXPECT_GT(int32_t{ch.advance}, 20);
-    }
-  }
+  expectFontMetrics(item);
   // No line is wider than the wrap width, measured as the wrap measures: from the first
   // character's position to the line end's.
   std::vector<QPointF> positions;
