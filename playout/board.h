@@ -1,33 +1,18 @@
 #pragma once
 
 // The output board: the interface every output goes through, the channel an effect holds, the
-// 4096 x 4096 wrap-around canvas and the clock that paces the output.
+// canvas operations (canvas.h) and the clock that paces the output (output_clock.h).
 
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include <QString>
 
-#include "platform/threads.h"
+#include "playout/canvas.h"
+#include "playout/output_clock.h"
 
 class CDeckLinkOutput;
 
 namespace orvella {
-
-// The canvas: 4096 x 4096 words, each pixel B, G, R, A from the lowest byte (read as 0xAARRGGBB).
-inline constexpr int32_t kCanvasSize = 4096;
-inline constexpr uint32_t kCanvasMask = 4095;
-inline constexpr size_t kCanvasWords = size_t{4096} * 4096;
-
-// A coordinate taken into 0..4095 (so -1 gives 4095, 4100 gives 4).
-constexpr int32_t wrapCanvas(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) & kCanvasMask); }
-
-// The word index of canvas pixel (x, y), both coordinates wrapped.
-constexpr size_t canvasIndex(int32_t x, int32_t y) {
-  return (static_cast<size_t>(wrapCanvas(y)) << 12) | static_cast<size_t>(wrapCanvas(x));
-}
 
 // A width and height (the framework's SIZE).
 struct BoardSize {
@@ -38,40 +23,6 @@ struct BoardSize {
 
 inline constexpr int kBoardTypeNone = -1;
 inline constexpr int kBoardTypeDeckLink = 6;
-
-// The time base of an output. The software output sleeps on it between frames and every wait on
-// the output's frame clock is measured against it, so tests can run a simulated clock.
-class OutputClock {
- public:
-  using Duration = std::chrono::nanoseconds;
-  virtual ~OutputClock();
-  // Monotonic time since some fixed start.
-  virtual Duration now() = 0;
-  // Returns TimedOut once now() >= deadline, or earlier when `interrupt` is set (Signalled, the
-  // set consumed) or closed (Closed).
-  virtual WaitResult waitUntil(Duration deadline, Event& interrupt) = 0;
-};
-
-// std::chrono::steady_clock.
-class SteadyOutputClock : public OutputClock {
- public:
-  Duration now() override;
-  WaitResult waitUntil(Duration deadline, Event& interrupt) override;
-};
-
-// A clock that jumps to each deadline at once: pacing logic runs at full speed with the times it
-// would have had.
-class SimulatedOutputClock : public OutputClock {
- public:
-  Duration now() override;
-  WaitResult waitUntil(Duration deadline, Event& interrupt) override;
-  void advance(Duration by);
-
- private:
-  std::atomic<int64_t> now_{0};
-};
-
-std::shared_ptr<OutputClock> makeSteadyOutputClock();
 
 }  // namespace orvella
 
