@@ -15,7 +15,7 @@ TransitionRig::TransitionRig(const char* mode, int w, int h) : width(w), height(
   applyVideoMode(config, *findVideoMode(mode));
   setup.config = config;
   setup.output = OutputSettings{OutputChoice::Automatic, mode, false};
-  board = std::make_unique<IF_HDExtreme>(setup);
+  board = std::make_unique<RecordingBoard>(setup);
   effect = std::make_unique<EffectDecklink>(board.get(), 0, a.data(), b.data(), w, h);
   effect->seedRandomOrder(1);
 }

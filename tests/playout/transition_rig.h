@@ -25,6 +25,17 @@ class WatchingSink : public ManualSink {
   }
 };
 
+// The board, keeping every key level the effect sets (read once the effect has returned).
+class RecordingBoard : public IF_HDExtreme {
+ public:
+  using IF_HDExtreme::IF_HDExtreme;
+  void SetKeyLevel(unsigned level) override {
+    levels.push_back(level);
+    IF_HDExtreme::SetKeyLevel(level);
+  }
+  std::vector<unsigned> levels;
+};
+
 // The effect is width x height; the output is the mode's size, so a small effect fills the
 // top-left corner of the window.
 struct TransitionRig {
@@ -46,7 +57,7 @@ struct TransitionRig {
   std::vector<uint32_t> b;
   std::shared_ptr<WatchingSink> sink = std::make_shared<WatchingSink>();
   std::shared_ptr<SimulatedOutputClock> clock = std::make_shared<SimulatedOutputClock>();
-  std::unique_ptr<IF_HDExtreme> board;
+  std::unique_ptr<RecordingBoard> board;
   std::unique_ptr<EffectDecklink> effect;
 };
 
