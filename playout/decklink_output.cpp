@@ -118,12 +118,18 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
       }
       const Made made = p->make(slot, due);
       if (made == Made::Refused) {
-        p->markFailed("the output refused a frame");
+        if (p->running.load(std::memory_order_relaxed)) p->markFailed("the output refused a frame");
         break;
       }
-      if (made == Made::Skipped && sinkPaced) {
-        if (clock.waitUntil(clock.now() + period / 4, wake) == WaitResult::Closed) break;
-        continue;
+      if (made == Made::Skipped) {
+        if (sinkPaced) {
+          // No buffer from the device this round: ask again soon.
+          if (clock.waitUntil(clock.now() + period / 4, wake) == WaitResult::Closed) break;
+          continue;
+        }
+        // The software output drops the frame (nothing downstream took the last ones yet), but
+        // its clock keeps the effects' pace.
+        p->sync.set();
       }
       ++slot;
     }

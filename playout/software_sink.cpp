@@ -52,7 +52,7 @@ SoftwareSink::SoftwareSink(SoftwareSinkOptions options) : options_(std::move(opt
 
 SoftwareSink::~SoftwareSink() = default;
 
-bool SoftwareSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, const VideoMode&,
+bool SoftwareSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, const VideoMode& mode,
                                    const stBoardConfig&, std::string* error) {
   GstElement* appsink = makeElement("appsink", error);
   if (!appsink) return false;
@@ -71,16 +71,18 @@ bool SoftwareSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, con
   }
   if (!addChain(pipeline, {tee, queue, appsink}, error) || !gst_element_link(appsrc, tee)) return false;
   std::string why;
-  previewShown_ = buildPreview(pipeline, tee, &why);
+  previewShown_ = buildPreview(pipeline, tee, mode, &why);
   if (!previewShown_) std::fprintf(stderr, "orvella: no preview window: %s\n", why.c_str());
   return true;
 }
 
-bool SoftwareSink::buildPreview(GstElement* pipeline, GstElement* tee, std::string* error) {
-  // The compositor's default background is a checkerboard: the key shows through it.
-  GstElement *queue = nullptr, *convertIn = nullptr, *compositor = nullptr, *convertOut = nullptr,
-             *window = nullptr;
+bool SoftwareSink::buildPreview(GstElement* pipeline, GstElement* tee, const VideoMode& mode, std::string* error) {
+  // The compositor's default background is a checkerboard: the key shows through it. It takes
+  // progressive frames only, so interlaced ones are shown as they are, woven.
+  GstElement *queue = nullptr, *weave = nullptr, *convertIn = nullptr, *compositor = nullptr,
+             *convertOut = nullptr, *window = nullptr;
   if (!makeElements({{"queue", &queue},
+                     {"capssetter", &weave},
                      {"videoconvert", &convertIn},
                      {"compositor", &compositor},
                      {"videoconvert", &convertOut},
@@ -90,8 +92,13 @@ bool SoftwareSink::buildPreview(GstElement* pipeline, GstElement* tee, std::stri
   // A slow window drops frames instead of holding up the program output.
   g_object_set(queue, "max-size-buffers", 1u, "max-size-bytes", 0u, "max-size-time", guint64{0}, nullptr);
   setEnumByNick(queue, "leaky", "downstream");
+  GstCaps* progressive = videoCapsFor(mode);
+  gst_caps_set_simple(progressive, "interlace-mode", G_TYPE_STRING, "progressive", nullptr);
+  gst_structure_remove_field(gst_caps_get_structure(progressive, 0), "field-order");
+  g_object_set(weave, "caps", progressive, "join", FALSE, "replace", TRUE, nullptr);
+  gst_caps_unref(progressive);
   g_object_set(window, "sync", FALSE, nullptr);
-  return addChain(pipeline, {queue, convertIn, compositor, convertOut, window}, error) &&
+  return addChain(pipeline, {queue, weave, convertIn, compositor, convertOut, window}, error) &&
          gst_element_link(tee, queue);
 }
 

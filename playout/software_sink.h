@@ -35,7 +35,7 @@ class SoftwareSink : public GstFrameSink {
 
  private:
   static GstFlowReturn onSample(GstAppSink* sink, gpointer self);
-  bool buildPreview(GstElement* pipeline, GstElement* tee, std::string* error);
+  bool buildPreview(GstElement* pipeline, GstElement* tee, const VideoMode& mode, std::string* error);
 
   SoftwareSinkOptions options_;
   std::atomic<int64_t> dueBase_{0};  // due - pts, the same for every frame of a run
