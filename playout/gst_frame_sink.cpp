@@ -8,6 +8,7 @@ namespace {
 
 // Enough for the frames in the appsrc queue, the one being drawn and those the sinks hold.
 constexpr guint kPoolBuffers = 6;
+constexpr GstClockTime kStartWait = 5 * GST_SECOND;
 
 }  // namespace
 
@@ -46,14 +47,31 @@ bool GstFrameSink::start(const VideoMode& mode, const stBoardConfig& config, Fra
     teardown();
     return false;
   }
+  prefaultPool();
   bus_ = gst_element_get_bus(pipeline_);
-  if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+  // Frames pushed before the pipeline plays would only queue up and arrive late together, so the
+  // start waits (bounded) until it plays.
+  if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ||
+      gst_element_get_state(pipeline_, nullptr, nullptr, kStartWait) == GST_STATE_CHANGE_FAILURE) {
     const std::string why = pendingBusError(bus_);
     if (error) *error = why.empty() ? "the pipeline does not start" : why;
     teardown();
     return false;
   }
   return true;
+}
+
+void GstFrameSink::prefaultPool() {
+  // Touch every buffer once now, so the first frames do not pay for the pages.
+  GstBuffer* taken[kPoolBuffers] = {};
+  guint n = 0;
+  GstBufferPoolAcquireParams params{};
+  params.flags = GST_BUFFER_POOL_ACQUIRE_FLAG_DONTWAIT;
+  while (n < kPoolBuffers && gst_buffer_pool_acquire_buffer(pool_, &taken[n], &params) == GST_FLOW_OK) {
+    gst_buffer_memset(taken[n], 0, 0, gst_buffer_get_size(taken[n]));
+    ++n;
+  }
+  for (guint i = 0; i < n; ++i) gst_buffer_unref(taken[i]);
 }
 
 void GstFrameSink::interrupt() {

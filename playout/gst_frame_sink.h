@@ -39,6 +39,7 @@ class GstFrameSink : public FrameSink {
 
  private:
   void teardown();
+  void prefaultPool();
 
   GstElement* pipeline_ = nullptr;
   GstElement* appsrc_ = nullptr;
