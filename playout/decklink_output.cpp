@@ -197,7 +197,8 @@ void CDeckLinkOutput::Stop() {
   Playout& p = *playout_;
   p.running.store(false);
   p.sync.close();
-  if (!sink_) return;
+  // A thread left running still owns the sink: it is never stopped under its feet.
+  if (!sink_ || threadLeft_) return;
   sink_->interrupt();
   if (thread_.stop() == orvella::StopResult::Detached) {
     // The thread keeps its own share of the playout and the sink; the canvas stays with the board.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "playout/hd_extreme.h"
+#include "tests/playout/manual_board.h"
 #include "tests/playout/stamped_roll.h"
 
 using namespace orvella;
@@ -88,11 +89,8 @@ int main(int argc, char** argv) {
   Measure measure(static_cast<size_t>(args.seconds * fps * 1.2) + 16);
   measure.period = static_cast<double>(mode.framePeriod().count());
 
-  BoardSetup setup;
-  stBoardConfig config = defaultBoardConfig();
-  applyVideoMode(config, mode);
-  setup.config = config;
-  setup.output = OutputSettings{OutputChoice::Software, args.mode, false};
+  BoardSetup setup = test::fixedBoardSetup(mode.name, nullptr, nullptr);
+  setup.output->choice = OutputChoice::Software;
   setup.software.onFrame = [&measure](const ArrivedFrame& f) { measure.take(f); };
   IF_HDExtreme board(setup);
   CDeckLinkOutput& output = *board.GetPlayoutDevice();

@@ -2,16 +2,19 @@
 
 namespace orvella::test {
 
-ManualBoard::ManualBoard(const char* mode, ManualSinkOptions options)
-    : sink(std::make_shared<ManualSink>(options)) {
+BoardSetup fixedBoardSetup(const char* mode, std::shared_ptr<FrameSink> sink, std::shared_ptr<OutputClock> clock) {
   BoardSetup setup;
-  setup.sink = sink;
-  setup.clock = clock;
+  setup.sink = std::move(sink);
+  setup.clock = std::move(clock);
   stBoardConfig config = defaultBoardConfig();
   applyVideoMode(config, *findVideoMode(mode));
   setup.config = config;
   setup.output = OutputSettings{OutputChoice::Automatic, mode, false};
-  board = std::make_unique<IF_HDExtreme>(setup);
+  return setup;
 }
+
+ManualBoard::ManualBoard(const char* mode, ManualSinkOptions options)
+    : sink(std::make_shared<ManualSink>(options)),
+      board(std::make_unique<IF_HDExtreme>(fixedBoardSetup(mode, sink, clock))) {}
 
 }  // namespace orvella::test

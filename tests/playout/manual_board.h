@@ -10,6 +10,10 @@
 
 namespace orvella::test {
 
+// A board playing `mode` from a record given in code (no "board.ini"), through `sink` (null: the
+// output setting picks it) on `clock` (null: the steady clock).
+BoardSetup fixedBoardSetup(const char* mode, std::shared_ptr<FrameSink> sink, std::shared_ptr<OutputClock> clock);
+
 struct ManualBoard {
   explicit ManualBoard(const char* mode = "1080i5994", ManualSinkOptions options = {});
 

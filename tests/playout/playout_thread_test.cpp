@@ -103,8 +103,9 @@ class FakeSink : public FrameSink {
   }
   void stop() override { stops.fetch_add(1); }
   uint32_t* acquireFrame() override {
+    acquiring.fetch_add(1);
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !stalled_ || interrupted_; });
+    changed_.wait(lock, [&] { return !stalled_ || (interrupted_ && !deaf); });
     return interrupted_ ? nullptr : frame_.data();
   }
   bool submitFrame(const FrameInfo&) override {
@@ -120,7 +121,8 @@ class FakeSink : public FrameSink {
   }
 
   bool refuseStart = false;
-  std::atomic<int> starts{0}, stops{0}, submitted{0};
+  bool deaf = false;  // a device stuck for good: an interrupt does not release it
+  std::atomic<int> starts{0}, stops{0}, submitted{0}, acquiring{0};
 
  private:
   Pacing pacing_;
@@ -198,6 +200,25 @@ TEST(PlayoutThread, StopReleasesAThreadStalledInTheSink) {
   o.output.Stop();
   EXPECT_FALSE(o.output.playoutThreadLeft());
   EXPECT_EQ(sink->stops.load(), 1);
+}
+
+TEST(PlayoutThread, AThreadStuckPastItsStopIsLeftWithWhatItUses) {
+  auto sink = std::make_shared<FakeSink>(Pacing::Sink);
+  sink->deaf = true;
+  sink->setStalled(true);
+  auto o = std::make_unique<Output>(sink);
+  ASSERT_TRUE(eventually([&] { return sink->acquiring.load() > 0; }));
+  o->output.Stop();  // gives up after its bounded waits
+  EXPECT_TRUE(o->output.playoutThreadLeft());
+  EXPECT_FALSE(o->output.isRunning());
+  EXPECT_EQ(o->output.Start(), 0);  // never a second thread on the same sink
+  o->output.WaitForSync();          // a stopped output does not wait
+  std::vector<uint32_t> canvas = std::move(o->canvas);  // the board keeps the canvas alive
+  o.reset();
+  // The stuck thread finally returns, and finds everything it touches still there.
+  sink->setStalled(false);
+  EXPECT_TRUE(eventually([&] { return sink.use_count() == 1; }));
+  EXPECT_EQ(sink->stops.load(), 0);  // never stopped under the thread's feet
 }
 
 TEST(PlayoutThread, WithoutARunningOutputWaitsReturnAtOnce) {

@@ -13,6 +13,7 @@
 #include "playout/decklink_sink.h"
 #include "playout/hd_extreme.h"
 #include "playout/software_sink.h"
+#include "tests/playout/manual_board.h"
 #include "tests/playout/stamped_roll.h"
 
 namespace orvella {
@@ -60,11 +61,8 @@ struct Arrivals {
 };
 
 BoardSetup softwareSetup(const char* mode, Arrivals* arrivals) {
-  BoardSetup setup;
-  stBoardConfig config = defaultBoardConfig();
-  applyVideoMode(config, *findVideoMode(mode));
-  setup.config = config;
-  setup.output = OutputSettings{OutputChoice::Software, mode, false};
+  BoardSetup setup = test::fixedBoardSetup(mode, nullptr, nullptr);
+  setup.output->choice = OutputChoice::Software;
   setup.software.onFrame = [arrivals](const ArrivedFrame& f) { arrivals->take(f); };
   return setup;
 }
