@@ -81,12 +81,10 @@ bool DeckLinkSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, con
     unrefObject(audio);
     return false;
   }
+  gst_bin_add_many(GST_BIN(pipeline), silence, filter, audio, nullptr);
   if (!setEnumByNick(video, "mode", mode.name) ||
       !setEnumByNick(video, "keyer-mode", config.keying == kKeyingExternal ? "external" : "internal")) {
     if (error) *error = std::string("decklinkvideosink cannot play mode ") + mode.name;
-    unrefObject(silence);
-    unrefObject(filter);
-    unrefObject(audio);
     return false;
   }
   g_object_set(video, "device-number", device_.deviceNumber, "keyer-level", 255, nullptr);
@@ -101,7 +99,6 @@ bool DeckLinkSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, con
   g_object_set(filter, "caps", audioCaps, nullptr);
   gst_caps_unref(audioCaps);
   g_object_set(audio, "device-number", device_.deviceNumber, nullptr);
-  gst_bin_add_many(GST_BIN(pipeline), silence, filter, audio, nullptr);
   if (!gst_element_link(appsrc, video) || !gst_element_link_many(silence, filter, audio, nullptr)) {
     if (error) *error = "cannot link the DeckLink sinks";
     return false;

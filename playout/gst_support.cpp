@@ -65,7 +65,9 @@ std::string pendingBusError(GstBus* bus) {
 }
 
 void unrefObject(gpointer object) {
-  if (object) gst_object_unref(object);
+  if (!object) return;
+  if (g_object_is_floating(object)) gst_object_ref_sink(object);
+  gst_object_unref(object);
 }
 
 }  // namespace orvella

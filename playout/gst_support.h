@@ -28,7 +28,7 @@ GstCaps* videoCapsFor(const VideoMode& mode);
 // The first error or end of stream waiting on the bus, without blocking; empty when none.
 std::string pendingBusError(GstBus* bus);
 
-// gst_object_unref that tolerates null.
+// Drops a reference, also the floating one of an element never added to a bin; null is fine.
 void unrefObject(gpointer object);
 
 }  // namespace orvella

@@ -73,8 +73,8 @@ TEST(SoftwareOutput, ARollReachesTheOutputRowByRowInOrder) {
   CDeckLinkOutput& out = *board.GetPlayoutDevice();
   ASSERT_EQ(out.outputKind(), OutputKind::Software);
 
-  // Start just above the canvas' bottom edge so the window crosses it.
-  board.SetOrigin(0, 4096 - 720 - 64);
+  // The page goes up just above the canvas' bottom edge, so the window crosses it.
+  board.SetOrigin(0, 4096 - 2 * 720 - 64);
   test::StampedRoll roll(&board, 1280, 720, 8);
   roll.prepare();
   std::atomic<bool> stop{false};
@@ -87,8 +87,8 @@ TEST(SoftwareOutput, ARollReachesTheOutputRowByRowInOrder) {
   EXPECT_TRUE(eventually([&] { return arrivals.rolled.load() >= 120; }));
   stop.store(true);
   effect.join();
-  const int64_t made = out.frameCount();
   board.Close();
+  const int64_t made = out.frameCount();
 
   std::lock_guard lock(arrivals.mutex);
   ASSERT_FALSE(arrivals.indices.empty());

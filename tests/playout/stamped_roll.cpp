@@ -17,10 +17,12 @@ void StampedRoll::copyRows(int64_t firstPageRow, int count, int canvasY) {
 }
 
 void StampedRoll::prepare() {
+  // Drawn below the window and then shown by moving the window, so no frame shows it half drawn.
   int ox, oy;
   channel_.GetOrigin(&ox, &oy);
-  copyRows(0, height_, oy);
+  copyRows(0, height_, oy + height_);
   next_ = height_;
+  channel_.SetOrigin(ox, oy + height_);
 }
 
 void StampedRoll::pass() {

@@ -15,7 +15,7 @@ class StampedRoll {
  public:
   StampedRoll(CGBoard* board, int width, int height, int step);
 
-  // Fills the window at the current origin with page rows 0 .. height - 1.
+  // Puts page rows 0 .. height - 1 on air: drawn just below the window, which then moves onto them.
   void prepare();
   // One pass: `step` new rows below the window, then the origin moves down by `step`.
   void pass();
