@@ -96,6 +96,8 @@ class EffectDecklink : public Effect {
   // Reveal (phase 0: copy buffer A into the window) or clear (phase 2: fill with 0) a rectangle
   // or a full-height column of the window; (x, y) are page pixels.
   void revealRect(const Pass& pass, int x, int y, int width, int height);
+  // `size` full-height columns (or full-width rows) from `at`.
+  void revealBand(const Pass& pass, bool columns, int at, int size);
   void revealColumn(const Pass& pass, int x);
   // The radius from the wedge centre to perimeter point i.
   void revealRadius(const Pass& pass, int i);
@@ -104,8 +106,7 @@ class EffectDecklink : public Effect {
   void wheel(stPageEffect* block, int phase, const int32_t* steps, int spokes);
   void checkerboard(stPageEffect* block, int phase, const int32_t* steps, bool down);
   void randomBars(stPageEffect* block, int phase, const int32_t* steps, bool vertical);
-  void splitHorizontal(stPageEffect* block, int phase, const int32_t* steps, bool out);
-  void splitVertical(stPageEffect* block, int phase, const int32_t* steps, bool out);
+  void split(stPageEffect* block, int phase, const int32_t* steps, bool vertical, bool out);
   void cutOrFade(stPageEffect* block, int phase, bool alwaysFade);
 
   orvella::Event done_;

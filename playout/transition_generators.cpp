@@ -89,6 +89,14 @@ void EffectDecklink::revealRect(const Pass& pass, int x, int y, int width, int h
   }
 }
 
+void EffectDecklink::revealBand(const Pass& pass, bool columns, int at, int size) {
+  if (columns) {
+    revealRect(pass, at, 0, size, height_);
+  } else {
+    revealRect(pass, 0, at, width_, size);
+  }
+}
+
 void EffectDecklink::revealColumn(const Pass& pass, int x) {
   const int x1 = pass.ox + x;
   if (pass.phase == kPhaseIn) {
@@ -298,7 +306,7 @@ void EffectDecklink::randomBars(stPageEffect* block, int phase, const int32_t* s
       if (vertical) {
         revealColumn(pass, order_[i]);
       } else {
-        revealRect(pass, 0, order_[i], width_, 1);
+        revealBand(pass, false, order_[i], 1);
       }
     }
   });
@@ -317,71 +325,53 @@ void EffectDecklink::RandomBarsVertical(stPageEffect* block, int phase, const in
 void EffectDecklink::WipeDown(stPageEffect* block, int phase, const int32_t* steps) {
   Pass pass;
   if (!beginPass(block, phase, steps, pass)) return;
-  runFrames(pass, height_, [&](int done, int s) { revealRect(pass, 0, done, width_, s); });
+  runFrames(pass, height_, [&](int done, int s) { revealBand(pass, false, done, s); });
 }
 
 void EffectDecklink::WipeLeft(stPageEffect* block, int phase, const int32_t* steps) {
   Pass pass;
   if (!beginPass(block, phase, steps, pass)) return;
-  runFrames(pass, width_, [&](int done, int s) { revealRect(pass, width_ - done - s, 0, s, height_); });
+  runFrames(pass, width_, [&](int done, int s) { revealBand(pass, true, width_ - done - s, s); });
 }
 
 void EffectDecklink::WipeRight(stPageEffect* block, int phase, const int32_t* steps) {
   Pass pass;
   if (!beginPass(block, phase, steps, pass)) return;
-  runFrames(pass, width_, [&](int done, int s) { revealRect(pass, done, 0, s, height_); });
+  runFrames(pass, width_, [&](int done, int s) { revealBand(pass, true, done, s); });
 }
 
 void EffectDecklink::WipeUp(stPageEffect* block, int phase, const int32_t* steps) {
   Pass pass;
   if (!beginPass(block, phase, steps, pass)) return;
-  runFrames(pass, height_, [&](int done, int s) { revealRect(pass, 0, height_ - done - s, width_, s); });
+  runFrames(pass, height_, [&](int done, int s) { revealBand(pass, false, height_ - done - s, s); });
 }
 
-void EffectDecklink::splitHorizontal(stPageEffect* block, int phase, const int32_t* steps, bool out) {
+// Two edges closing towards the middle (in) or opening from it (out).
+void EffectDecklink::split(stPageEffect* block, int phase, const int32_t* steps, bool vertical, bool out) {
   Pass pass;
   if (!beginPass(block, phase, steps, pass)) return;
-  const int half = height_ / 2;
+  const int full = vertical ? width_ : height_;
+  const int half = full / 2;
   runFrames(pass, half, [&](int done, int s) {
-    if (out) {
-      revealRect(pass, 0, half - done - s, width_, s);
-      revealRect(pass, 0, half + done, width_, s);
-    } else {
-      revealRect(pass, 0, done, width_, s);
-      revealRect(pass, 0, height_ - done - s, width_, s);
-    }
-  });
-}
-
-void EffectDecklink::splitVertical(stPageEffect* block, int phase, const int32_t* steps, bool out) {
-  Pass pass;
-  if (!beginPass(block, phase, steps, pass)) return;
-  const int half = width_ / 2;
-  runFrames(pass, half, [&](int done, int s) {
-    if (out) {
-      revealRect(pass, half - done - s, 0, s, height_);
-      revealRect(pass, half + done, 0, s, height_);
-    } else {
-      revealRect(pass, done, 0, s, height_);
-      revealRect(pass, width_ - done - s, 0, s, height_);
-    }
+    revealBand(pass, vertical, out ? half - done - s : done, s);
+    revealBand(pass, vertical, out ? half + done : full - done - s, s);
   });
 }
 
 void EffectDecklink::SplitHorizontalIn(stPageEffect* block, int phase, const int32_t* steps) {
-  splitHorizontal(block, phase, steps, false);
+  split(block, phase, steps, false, false);
 }
 
 void EffectDecklink::SplitHorizontalOut(stPageEffect* block, int phase, const int32_t* steps) {
-  splitHorizontal(block, phase, steps, true);
+  split(block, phase, steps, false, true);
 }
 
 void EffectDecklink::SplitVerticalIn(stPageEffect* block, int phase, const int32_t* steps) {
-  splitVertical(block, phase, steps, false);
+  split(block, phase, steps, true, false);
 }
 
 void EffectDecklink::SplitVerticalOut(stPageEffect* block, int phase, const int32_t* steps) {
-  splitVertical(block, phase, steps, true);
+  split(block, phase, steps, true, true);
 }
 
 // ---- box and plus: a frame with the page's proportions

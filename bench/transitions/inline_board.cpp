@@ -4,23 +4,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-#include "playout/board_config.h"
+#include "tests/playout/manual_board.h"
 
 namespace orvella::bench {
-
-namespace {
-
-BoardSetup inlineSetup(const char* mode, std::shared_ptr<InlineSink> sink) {
-  BoardSetup setup;
-  setup.sink = std::move(sink);
-  stBoardConfig config = defaultBoardConfig();
-  applyVideoMode(config, *findVideoMode(mode));
-  setup.config = config;
-  setup.output = OutputSettings{OutputChoice::Automatic, mode, false};
-  return setup;
-}
-
-}  // namespace
 
 bool InlineSink::start(const VideoMode& mode, const stBoardConfig&, FrameSource& source, std::string*) {
   source_ = &source;
@@ -34,7 +20,7 @@ bool InlineSink::submitFrame(const FrameInfo& info) {
 }
 
 InlineBoard::InlineBoard(const char* mode, std::shared_ptr<InlineSink> sink)
-    : IF_HDExtreme(inlineSetup(mode, sink)), sink_(std::move(sink)) {}
+    : IF_HDExtreme(test::fixedBoardSetup(mode, sink, nullptr)), sink_(std::move(sink)) {}
 
 std::vector<uint32_t> testPage(int width, int height, int which) {
   QImage image(width, height, QImage::Format_ARGB32_Premultiplied);

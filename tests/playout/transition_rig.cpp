@@ -1,6 +1,7 @@
 #include "tests/playout/transition_rig.h"
 
 #include "playout/canvas.h"
+#include "tests/playout/manual_board.h"
 
 namespace orvella::test {
 
@@ -8,14 +9,7 @@ TransitionRig::TransitionRig(const char* mode, int w, int h) : width(w), height(
   a.resize(static_cast<size_t>(w) * h);
   b.assign(a.size(), 0);
   for (size_t i = 0; i < a.size(); ++i) a[i] = 0xFF000000u | static_cast<uint32_t>(i + 1);
-  BoardSetup setup;
-  setup.sink = sink;
-  setup.clock = clock;
-  stBoardConfig config = defaultBoardConfig();
-  applyVideoMode(config, *findVideoMode(mode));
-  setup.config = config;
-  setup.output = OutputSettings{OutputChoice::Automatic, mode, false};
-  board = std::make_unique<RecordingBoard>(setup);
+  board = std::make_unique<RecordingBoard>(fixedBoardSetup(mode, sink, clock));
   effect = std::make_unique<EffectDecklink>(board.get(), 0, a.data(), b.data(), w, h);
   effect->seedRandomOrder(1);
 }
