@@ -9,14 +9,24 @@ include(GoogleTest)
 
 add_library(orvella_concurrency STATIC
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
-  ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp)
+  ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
+  # The playout output's frame clock and thread, with the manual sink that drives them.
+  ${CMAKE_SOURCE_DIR}/playout/board_config.cpp
+  ${CMAKE_SOURCE_DIR}/playout/canvas.cpp
+  ${CMAKE_SOURCE_DIR}/playout/decklink_output.cpp
+  ${CMAKE_SOURCE_DIR}/playout/frame_signal.cpp
+  ${CMAKE_SOURCE_DIR}/playout/frame_sink.cpp
+  ${CMAKE_SOURCE_DIR}/playout/manual_sink.cpp
+  ${CMAKE_SOURCE_DIR}/playout/output_clock.cpp
+  ${CMAKE_SOURCE_DIR}/playout/video_mode.cpp)
 target_include_directories(orvella_concurrency PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
 add_executable(tests_tsan
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/playout_thread_test.cpp)
 target_link_libraries(tests_tsan PRIVATE orvella_concurrency GTest::gtest_main GTest::gtest)
 orvella_warnings(tests_tsan)
 gtest_discover_tests(tests_tsan DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

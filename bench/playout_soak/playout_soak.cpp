@@ -1,0 +1,134 @@
+// Runs the real software output for a while and measures its frames where they arrive: the time
+// each frame reaches the appsink's callback against the start of its slot.
+//
+//   playout_soak --seconds N --mode 1080i5994 [--roll]
+//
+// The last line is "frames=<n> late=<k> p99_interval_ratio=<r>": a frame is late when it arrives
+// after its slot has ended; the ratio is the 99th percentile of the intervals between arrivals
+// over the frame period.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "playout/hd_extreme.h"
+#include "tests/playout/manual_board.h"
+#include "tests/playout/stamped_roll.h"
+
+using namespace orvella;
+
+namespace {
+
+struct Arguments {
+  double seconds = 60;
+  std::string mode = "1080i5994";
+  bool roll = false;
+};
+
+bool parse(int argc, char** argv, Arguments* a) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--seconds" && i + 1 < argc) {
+      a->seconds = std::atof(argv[++i]);
+    } else if (arg == "--mode" && i + 1 < argc) {
+      a->mode = argv[++i];
+    } else if (arg == "--roll") {
+      a->roll = true;
+    } else if (arg == "--hold-animation") {
+      std::fprintf(stderr, "--hold-animation needs the animation hold and its frame players, which are not built yet\n");
+      return false;
+    } else {
+      return false;
+    }
+  }
+  return a->seconds > 0 && findVideoMode(a->mode);
+}
+
+// Filled on the streaming thread; sized before the run, so the callback allocates nothing.
+struct Measure {
+  explicit Measure(size_t capacity) { intervals.reserve(capacity); }
+  std::vector<double> intervals;  // between consecutive arrivals, in frame periods
+  std::atomic<int64_t> frames{0};
+  std::atomic<int64_t> late{0};
+  int64_t lastIndex = -1;
+  OutputClock::Duration lastArrival{0};
+  double period = 0;  // ns
+
+  void take(const ArrivedFrame& f) {
+    frames.fetch_add(1, std::memory_order_relaxed);
+    if (f.arrival > f.due + std::chrono::nanoseconds(static_cast<int64_t>(period))) late.fetch_add(1, std::memory_order_relaxed);
+    if (lastIndex >= 0 && f.index == lastIndex + 1 && intervals.size() < intervals.capacity())
+      intervals.push_back(static_cast<double>((f.arrival - lastArrival).count()) / period);
+    lastIndex = f.index;
+    lastArrival = f.arrival;
+  }
+};
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  const size_t k = std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())));
+  std::nth_element(v.begin(), v.begin() + static_cast<ptrdiff_t>(k), v.end());
+  return v[k];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  if (!parse(argc, argv, &args)) {
+    std::fprintf(stderr, "usage: playout_soak --seconds N --mode MODE [--roll]\n");
+    return 2;
+  }
+  const VideoMode& mode = *findVideoMode(args.mode);
+  const double fps = static_cast<double>(mode.rateNum) / mode.rateDen;
+  Measure measure(static_cast<size_t>(args.seconds * fps * 1.2) + 16);
+  measure.period = static_cast<double>(mode.framePeriod().count());
+
+  BoardSetup setup = test::fixedBoardSetup(mode.name, nullptr, nullptr);
+  setup.output->choice = OutputChoice::Software;
+  setup.software.onFrame = [&measure](const ArrivedFrame& f) { measure.take(f); };
+  IF_HDExtreme board(setup);
+  CDeckLinkOutput& output = *board.GetPlayoutDevice();
+  if (output.outputKind() != OutputKind::Software) {
+    std::fprintf(stderr, "the software output did not start\n");
+    return 1;
+  }
+
+  // The roll at its fastest speed: 20 rows a pass, two passes a frame when interlaced.
+  std::atomic<bool> stop{false};
+  std::thread effect;
+  if (args.roll) {
+    effect = std::thread([&] {
+      test::StampedRoll roll(&board, mode.width, mode.height, 20);
+      roll.prepare();
+      while (!stop.load(std::memory_order_relaxed)) {
+        board.WaitVSync();
+        roll.pass();
+        if (output.IsInterlaced()) {
+          output.RefreshField();
+          roll.pass();
+        }
+      }
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::duration<double>(args.seconds));
+  stop.store(true);
+  if (effect.joinable()) effect.join();
+  const bool failed = output.hasFailed();
+  const int64_t made = output.frameCount();
+  board.Close();
+
+  const std::vector<double>& iv = measure.intervals;
+  std::printf("mode=%s roll=%d made=%lld failed=%d\n", mode.name, args.roll ? 1 : 0,
+              static_cast<long long>(made), failed ? 1 : 0);
+  std::printf("interval_ratio p50=%.4f p99=%.4f max=%.4f\n", percentile(iv, 0.5), percentile(iv, 0.99),
+              iv.empty() ? 0.0 : *std::max_element(iv.begin(), iv.end()));
+  std::printf("frames=%lld late=%lld p99_interval_ratio=%.4f\n", static_cast<long long>(measure.frames.load()),
+              static_cast<long long>(measure.late.load()), percentile(iv, 0.99));
+  return 0;
+}

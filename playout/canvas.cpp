@@ -1,0 +1,181 @@
+#include "playout/canvas.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace orvella {
+
+namespace {
+
+int32_t wrap64(int64_t v) { return static_cast<int32_t>(v & kCanvasMask); }
+
+uint32_t* canvasRow(uint32_t* canvas, int64_t y) { return canvas + (static_cast<size_t>(wrap64(y)) << 12); }
+const uint32_t* canvasRow(const uint32_t* canvas, int64_t y) {
+  return canvas + (static_cast<size_t>(wrap64(y)) << 12);
+}
+
+// n <= 4096 pixels into a canvas row from column x0, wrapping at its end. memmove: a caller may
+// copy from the canvas itself.
+void putRow(uint32_t* row, int32_t x0, const uint32_t* src, int64_t n) {
+  const int64_t first = std::min<int64_t>(n, kCanvasSize - x0);
+  std::memmove(row + x0, src, static_cast<size_t>(first) * 4);
+  if (n > first) std::memmove(row, src + first, static_cast<size_t>(n - first) * 4);
+}
+
+void fillRow(uint32_t* row, int32_t x0, int64_t n, uint32_t value) {
+  const int64_t first = std::min<int64_t>(n, kCanvasSize - x0);
+  std::fill_n(row + x0, first, value);
+  if (n > first) std::fill_n(row, n - first, value);
+}
+
+void getRow(const uint32_t* row, int32_t x0, int64_t n, uint32_t* dst) {
+  const int64_t first = std::min<int64_t>(n, kCanvasSize - x0);
+  std::memcpy(dst, row + x0, static_cast<size_t>(first) * 4);
+  if (n > first) std::memcpy(dst + first, row, static_cast<size_t>(n - first) * 4);
+}
+
+// Of a run longer than the canvas only the last 4096 pixels stay: the earlier ones are written
+// over. Returns how many to skip at the start.
+int64_t overwrittenLead(int64_t count) { return std::max<int64_t>(0, count - kCanvasSize); }
+
+// Calls plot(x, y) for each point of the line in the order the board draws it.
+template <typename Plot>
+void offsetLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Plot&& plot) {
+  if (x1 == x2) {
+    if (y1 > y2) std::swap(y1, y2);
+    for (int64_t y = y1; y <= y2; ++y) plot(x1, y);
+    return;
+  }
+  if (y1 == y2) {
+    if (x1 > x2) std::swap(x1, x2);
+    for (int64_t x = x1; x <= x2; ++x) plot(x, y1);
+    return;
+  }
+  const bool alongX = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
+  if (!alongX) {
+    std::swap(x1, y1);
+    std::swap(x2, y2);
+  }
+  if (x1 > x2) {
+    std::swap(x1, x2);
+    std::swap(y1, y2);
+  }
+  const int64_t ax = x2 - x1;
+  const int64_t ay = std::llabs(y2 - y1);
+  const int64_t step = y2 > y1 ? 1 : -1;
+  int64_t error = 2 * ay - ax;
+  for (int64_t x = x1, y = y1; x <= x2; ++x) {
+    alongX ? plot(x, y) : plot(y, x);
+    if (error <= 0) {
+      error += 2 * ay;
+    } else {
+      error += 2 * (ay - ax);
+      y += step;
+    }
+  }
+}
+
+}  // namespace
+
+void canvasCopyRect(uint32_t* canvas, int dstX, int dstY, const uint32_t* src, int srcStride,
+                    int srcX, int srcY, int width, int height) {
+  if (!canvas || !src || width <= 0 || height <= 0) return;
+  const int64_t skipColumns = overwrittenLead(width);
+  const int64_t skipRows = overwrittenLead(height);
+  const int64_t n = width - skipColumns;
+  const int32_t x0 = wrap64(int64_t{dstX} + skipColumns);
+  for (int64_t r = skipRows; r < height; ++r) {
+    const uint32_t* s = src + (srcY + r) * srcStride + srcX + skipColumns;
+    putRow(canvasRow(canvas, dstY + r), x0, s, n);
+  }
+}
+
+void canvasFillRect(uint32_t* canvas, int x, int y, int width, int height, uint32_t value) {
+  if (!canvas || width <= 0 || height <= 0) return;
+  const int64_t n = std::min<int64_t>(width, kCanvasSize);
+  const int64_t rows = std::min<int64_t>(height, kCanvasSize);
+  for (int64_t r = 0; r < rows; ++r) fillRow(canvasRow(canvas, int64_t{y} + r), wrapCanvas(x), n, value);
+}
+
+void canvasCopyLine(uint32_t* canvas, int x1, int y1, int x2, int y2, const uint32_t* src,
+                    int srcStride, int srcX, int srcY) {
+  if (!canvas || !src) return;
+  const uint32_t* s = src + int64_t{srcY} * srcStride + srcX;
+  if (x1 == x2) {
+    if (y1 > y2) return;
+    const int64_t skip = overwrittenLead(int64_t{y2} - y1 + 1);
+    s += skip * srcStride;
+    for (int64_t y = y1 + skip; y <= y2; ++y, s += srcStride) canvas[canvasIndex(x1, wrap64(y))] = *s;
+  } else if (y1 == y2) {
+    if (x1 > x2) return;
+    const int64_t count = int64_t{x2} - x1 + 1;
+    const int64_t skip = overwrittenLead(count);
+    putRow(canvasRow(canvas, y1), wrap64(x1 + skip), s + skip, count - skip);
+  }
+}
+
+void canvasFillLine(uint32_t* canvas, int x1, int y1, int x2, int y2, uint32_t value) {
+  if (!canvas) return;
+  if (x1 == x2) {
+    if (y1 > y2) return;
+    const int64_t count = std::min<int64_t>(int64_t{y2} - y1 + 1, kCanvasSize);
+    for (int64_t r = 0; r < count; ++r) canvas[canvasIndex(x1, wrap64(int64_t{y1} + r))] = value;
+  } else if (y1 == y2) {
+    if (x1 > x2) return;
+    fillRow(canvasRow(canvas, y1), wrapCanvas(x1), std::min<int64_t>(int64_t{x2} - x1 + 1, kCanvasSize), value);
+  }
+}
+
+void canvasCopyLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int dx, int dy,
+                          const uint32_t* src, int srcStride) {
+  if (!canvas || !src) return;
+  offsetLine(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
+    canvas[canvasIndex(wrap64(x + dx), wrap64(y + dy))] = src[y * srcStride + x];
+  });
+}
+
+void canvasFillLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int dx, int dy,
+                          uint32_t value) {
+  if (!canvas) return;
+  offsetLine(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
+    canvas[canvasIndex(wrap64(x + dx), wrap64(y + dy))] = value;
+  });
+}
+
+void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width, int height,
+                    int firstRow, int rowStep, uint32_t* frame) {
+  const int32_t x0 = wrapCanvas(originX);
+  for (int i = firstRow; i < height; i += rowStep)
+    getRow(canvasRow(canvas, int64_t{originY} + i), x0, width, frame + static_cast<size_t>(i) * width);
+}
+
+void copyFrameRows(const uint32_t* from, int width, int height, int firstRow, int rowStep,
+                   uint32_t* frame) {
+  for (int i = firstRow; i < height; i += rowStep) {
+    const size_t at = static_cast<size_t>(i) * width;
+    std::memcpy(frame + at, from + at, static_cast<size_t>(width) * 4);
+  }
+}
+
+void fillWindow(uint32_t* canvas, int originX, int originY, int width, int height, uint32_t value) {
+  for (int i = 0; i < height; ++i) fillRow(canvasRow(canvas, int64_t{originY} + i), wrapCanvas(originX), width, value);
+}
+
+void applyKeyLevel(uint32_t* pixels, size_t count, unsigned level) {
+  if (level >= 255) return;
+  // Two channels at a time in 16-bit lanes: t = c * level, then round(t / 255) as
+  // (t + 128 + ((t + 128) >> 8)) >> 8, which stays inside each lane.
+  const uint32_t k = level;
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
+    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    pixels[i] = rb | ag;
+  }
+}
+
+}  // namespace orvella

@@ -1,0 +1,28 @@
+#pragma once
+
+// What the output effect asks of the page it plays. The play engine hands the effect its private
+// copy of the play page behind this interface; tests use fake pages.
+
+#include <cstdint>
+
+struct stPageEffect;
+
+namespace orvella {
+
+class EffectPage {
+ public:
+  virtual ~EffectPage() = default;
+
+  // The page's effect block; the page owns it.
+  virtual stPageEffect* GetPageEffect() = 0;
+
+  // Rolls and crawls: the number of output-sized bands (below 1: nothing to play) and the
+  // padding the page reports with it.
+  virtual int GetScrollBandCount(int* padding, int width, int height) = 0;
+  // Draws band `band` into `target` (width x height premultiplied pixels, rows of width, already
+  // cleared). Runs on the effect's band thread as well as on the engine's.
+  virtual void RenderScrollBand(int band, uint32_t* target, int width, int height) = 0;
+  virtual int HasBlinkingObject() = 0;
+};
+
+}  // namespace orvella

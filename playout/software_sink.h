@@ -1,0 +1,45 @@
+#pragma once
+
+// The software output, the one that plays when no DeckLink device is found: frames paced by the
+// output clock into an appsink (which does not sync; the pace is ours), whose callback sees every
+// frame that reaches air, and, when asked, a preview window showing the output with its key over
+// a checkerboard.
+
+#include <atomic>
+#include <string>
+
+#include <gst/app/gstappsink.h>
+
+#include "playout/gst_frame_sink.h"
+#include "playout/output_sinks.h"
+
+namespace orvella {
+
+class SoftwareSink : public GstFrameSink {
+ public:
+  explicit SoftwareSink(SoftwareSinkOptions options = {});
+  ~SoftwareSink() override;
+
+  OutputKind kind() const override { return OutputKind::Software; }
+  Pacing pacing() const override { return Pacing::OutputClock; }
+  bool submitFrame(const FrameInfo& info) override;
+
+  // Whether the preview branch was built at the last start (it is left out, with a note on
+  // stderr, when its elements are missing).
+  bool previewShown() const { return previewShown_; }
+
+ protected:
+  bool buildDownstream(GstElement* pipeline, GstElement* appsrc, const VideoMode& mode,
+                       const stBoardConfig& config, std::string* error) override;
+  bool blockingPush() const override { return false; }
+
+ private:
+  static GstFlowReturn onSample(GstAppSink* sink, gpointer self);
+  bool buildPreview(GstElement* pipeline, GstElement* tee, const VideoMode& mode, std::string* error);
+
+  SoftwareSinkOptions options_;
+  std::atomic<int64_t> dueBase_{0};  // due - pts, the same for every frame of a run
+  bool previewShown_ = false;
+};
+
+}  // namespace orvella

@@ -1,0 +1,272 @@
+// The frame clock and the playout thread without a board or GStreamer (also built in the
+// ThreadSanitizer tree).
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "playout/canvas.h"
+#include "playout/decklink_output.h"
+#include "playout/frame_signal.h"
+#include "playout/manual_sink.h"
+
+namespace orvella {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Long enough never to be reached on a loaded machine; the tests only wait this long when broken.
+constexpr auto kLong = 30s;
+
+// Waits for a condition that another thread makes true; false only when it never does.
+template <typename Condition>
+bool eventually(Condition condition) {
+  const auto end = std::chrono::steady_clock::now() + kLong;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(1ms);
+  }
+  return true;
+}
+
+TEST(FrameSignal, EachSetReleasesOneWaiterAndCloseReleasesAll) {
+  FrameSignal s;
+  s.set();
+  s.set();  // not counted twice
+  EXPECT_EQ(s.wait(0ns), WaitResult::Signalled);
+  EXPECT_EQ(s.wait(1ms), WaitResult::TimedOut);
+
+  std::atomic<int> released{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 3; ++i)
+    waiters.emplace_back([&] {
+      if (s.wait(kLong) != WaitResult::TimedOut) released.fetch_add(1);
+    });
+  const std::atomic<bool> never{false};
+  ASSERT_TRUE(eventually([&] { return s.waitForWaiter(0ns, never); }));
+  s.set();
+  ASSERT_TRUE(eventually([&] { return released.load() == 1; }));
+  s.close();
+  for (auto& t : waiters) t.join();
+  EXPECT_EQ(released.load(), 3);
+  EXPECT_EQ(s.wait(kLong), WaitResult::Closed);  // at once
+  EXPECT_FALSE(s.waitForWaiter(kLong, never));
+
+  s.reopen();
+  EXPECT_EQ(s.wait(0ns), WaitResult::TimedOut);
+}
+
+TEST(FrameSignal, WaitForWaiterSeesOnlyAWaiterWhoseSignalIsTaken) {
+  FrameSignal s;
+  std::atomic<bool> cancel{false};
+  EXPECT_FALSE(s.waitForWaiter(1ms, cancel));
+  std::thread waiter([&] { s.wait(kLong); });
+  ASSERT_TRUE(s.waitForWaiter(kLong, cancel));
+  s.set();
+  waiter.join();
+  EXPECT_FALSE(s.waitForWaiter(1ms, cancel));  // the waiter is gone
+
+  std::thread canceller([&] {
+    cancel.store(true);
+    s.poke();
+  });
+  EXPECT_FALSE(s.waitForWaiter(kLong, cancel));  // returns at the poke
+  canceller.join();
+}
+
+// A sink whose playout thread runs as fast as the (simulated) clock lets it, optionally held
+// up inside acquireFrame as a stalled device would be.
+class FakeSink : public FrameSink {
+ public:
+  explicit FakeSink(Pacing pacing, std::chrono::nanoseconds timeout = kLong) : pacing_(pacing), timeout_(timeout) {}
+  OutputKind kind() const override { return OutputKind::Software; }
+  Pacing pacing() const override { return pacing_; }
+  bool start(const VideoMode& mode, const stBoardConfig&, FrameSource&, std::string* error) override {
+    if (refuseStart) {
+      *error = "refused";
+      return false;
+    }
+    frame_.assign(static_cast<size_t>(mode.width) * mode.height, 0);
+    starts.fetch_add(1);
+    std::lock_guard lock(mutex_);
+    interrupted_ = false;
+    return true;
+  }
+  void interrupt() override {
+    std::lock_guard lock(mutex_);
+    interrupted_ = true;
+    changed_.notify_all();
+  }
+  void stop() override { stops.fetch_add(1); }
+  uint32_t* acquireFrame() override {
+    acquiring.fetch_add(1);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !stalled_ || (interrupted_ && !deaf); });
+    return interrupted_ ? nullptr : frame_.data();
+  }
+  bool submitFrame(const FrameInfo&) override {
+    submitted.fetch_add(1);
+    return true;
+  }
+  std::chrono::nanoseconds syncTimeout(const VideoMode&) const override { return timeout_; }
+
+  void setStalled(bool stalled) {
+    std::lock_guard lock(mutex_);
+    stalled_ = stalled;
+    changed_.notify_all();
+  }
+
+  bool refuseStart = false;
+  bool deaf = false;  // a device stuck for good: an interrupt does not release it
+  std::atomic<int> starts{0}, stops{0}, submitted{0}, acquiring{0};
+
+ private:
+  Pacing pacing_;
+  std::chrono::nanoseconds timeout_;
+  std::vector<uint32_t> frame_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool stalled_ = false;
+  bool interrupted_ = false;
+};
+
+struct Output {
+  explicit Output(std::shared_ptr<FrameSink> sink, const char* mode = "720p5994")
+      : canvas(kCanvasWords, 0), config(defaultBoardConfig()) {
+    applyVideoMode(config, *findVideoMode(mode));
+    started = output.Init(canvas.data(), &config, std::move(sink), {clock, mode});
+  }
+  std::vector<uint32_t> canvas;
+  stBoardConfig config;
+  std::shared_ptr<SimulatedOutputClock> clock = std::make_shared<SimulatedOutputClock>();
+  CDeckLinkOutput output;
+  int started = 0;
+};
+
+TEST(PlayoutThread, StartStopRestartWhileAnEffectWaitsOnTheFrameClock) {
+  auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
+  Output o(sink);
+  ASSERT_EQ(o.started, 1);
+  std::atomic<bool> done{false};
+  std::atomic<int> waits{0};
+  std::thread effect([&] {
+    while (!done.load()) {
+      o.output.WaitForSync();
+      waits.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 30; ++i) {
+    EXPECT_EQ(o.output.Restart(), 1);
+    o.output.SetOrigin(i, -i);
+    o.output.SetKeyLevel(static_cast<unsigned>(i));
+  }
+  ASSERT_TRUE(eventually([&] { return waits.load() > 10; }));
+  o.output.Stop();
+  done.store(true);
+  effect.join();  // a stopped output's waits return at once
+  EXPECT_EQ(sink->starts.load(), 31);
+  EXPECT_EQ(sink->stops.load(), 31);
+  EXPECT_FALSE(o.output.isRunning());
+  EXPECT_FALSE(o.output.playoutThreadLeft());
+  int x, y;
+  o.output.GetOrigin(&x, &y);
+  EXPECT_EQ(x, 29);
+  EXPECT_EQ(y, 4096 - 29);  // the origin outlives the restarts
+}
+
+TEST(PlayoutThread, AStalledOutputFailsTheWaitAndTheSoftwareClockTakesOver) {
+  auto sink = std::make_shared<FakeSink>(Pacing::Sink, 1ms);
+  sink->setStalled(true);
+  Output o(sink);
+  ASSERT_EQ(o.started, 1);
+  o.output.WaitForSync();  // returns after the time-out instead of hanging
+  EXPECT_TRUE(o.output.hasFailed());
+  const auto before = o.clock->now();
+  for (int i = 0; i < 3; ++i) o.output.WaitForSync();  // paced by the (simulated) clock
+  EXPECT_GE(o.clock->now() - before, 2 * o.output.mode().framePeriod());
+  sink->setStalled(false);
+  EXPECT_TRUE(eventually([&] { return !o.output.hasFailed(); }));  // frames flow again
+  o.output.Stop();  // releases a stalled acquire too
+}
+
+TEST(PlayoutThread, StopReleasesAThreadStalledInTheSink) {
+  auto sink = std::make_shared<FakeSink>(Pacing::Sink);
+  sink->setStalled(true);
+  Output o(sink);
+  o.output.Stop();
+  EXPECT_FALSE(o.output.playoutThreadLeft());
+  EXPECT_EQ(sink->stops.load(), 1);
+}
+
+TEST(PlayoutThread, AThreadStuckPastItsStopIsLeftWithWhatItUses) {
+  auto sink = std::make_shared<FakeSink>(Pacing::Sink);
+  sink->deaf = true;
+  sink->setStalled(true);
+  auto o = std::make_unique<Output>(sink);
+  ASSERT_TRUE(eventually([&] { return sink->acquiring.load() > 0; }));
+  o->output.Stop();  // gives up after its bounded waits
+  EXPECT_TRUE(o->output.playoutThreadLeft());
+  EXPECT_FALSE(o->output.isRunning());
+  EXPECT_EQ(o->output.Start(), 0);  // never a second thread on the same sink
+  o->output.WaitForSync();          // a stopped output does not wait
+  std::vector<uint32_t> canvas = std::move(o->canvas);  // the board keeps the canvas alive
+  o.reset();
+  // The stuck thread finally returns, and finds everything it touches still there.
+  sink->setStalled(false);
+  EXPECT_TRUE(eventually([&] { return sink.use_count() == 1; }));
+  EXPECT_EQ(sink->stops.load(), 0);  // never stopped under the thread's feet
+}
+
+TEST(PlayoutThread, WithoutARunningOutputWaitsReturnAtOnce) {
+  auto refused = std::make_shared<FakeSink>(Pacing::OutputClock);
+  refused->refuseStart = true;
+  Output o(refused);
+  EXPECT_EQ(o.started, 0);
+  EXPECT_FALSE(o.output.isRunning());
+  EXPECT_EQ(o.output.outputKind(), OutputKind::None);
+  o.output.WaitForSyncs();
+  o.output.Clear();  // canvas work still lands
+  CDeckLinkOutput never;  // never initialised
+  never.WaitForSync();
+  never.Clear();
+  never.RefreshField();
+  EXPECT_EQ(never.GetFieldBuffer(), nullptr);
+}
+
+TEST(PlayoutThread, ThePaceFollowsTheExactRate) {
+  // 30000/1001 frames a second: frame 30000 starts exactly 1001 s after frame 0, where the
+  // 100 ns duration would drift by a millisecond.
+  const VideoMode& m = *findVideoMode("1080i5994");
+  EXPECT_EQ(m.frameTime(30000), std::chrono::seconds(1001));
+  EXPECT_EQ(m.frameTime(1), std::chrono::nanoseconds(33366666));
+  const int64_t n = int64_t{1} << 36;  // years of frames: no product overflows
+  const __int128 exact = static_cast<__int128>(n) * 1001 * 1'000'000'000 / 30000;
+  EXPECT_EQ(static_cast<__int128>(m.frameTime(n).count()), exact);
+}
+
+TEST(ManualSink, DriveMakesOneFramePerWaitAndKeepsThem) {
+  auto sink = std::make_shared<ManualSink>(ManualSinkOptions{.keepPixels = true});
+  Output o(sink, "pal");
+  ASSERT_EQ(o.started, 1);
+  EXPECT_EQ(o.output.outputKind(), OutputKind::Manual);
+  const int made = sink->drive([&] {
+    for (unsigned level : {0u, 100u, 255u}) {
+      o.output.SetKeyLevel(level);
+      o.output.WaitForSync();
+    }
+  });
+  EXPECT_EQ(made, 3);
+  ASSERT_EQ(sink->frames().size(), 3u);
+  EXPECT_EQ(sink->frames()[1].info.keyLevel, 100u);
+  EXPECT_EQ(sink->frames()[2].info.index, 2);
+  EXPECT_EQ(sink->frames()[2].pixels.size(), size_t{720} * 576);
+  EXPECT_EQ(o.output.frameCount(), 3);
+  EXPECT_EQ(sink->drive([] {}), 0);  // nothing waited
+}
+
+}  // namespace
+}  // namespace orvella

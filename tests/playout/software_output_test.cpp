@@ -1,0 +1,157 @@
+// The real software output: GStreamer appsrc into appsink, paced by the steady clock. No time is
+// asserted; the frames are counted and looked at.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "playout/decklink_sink.h"
+#include "playout/hd_extreme.h"
+#include "playout/software_sink.h"
+#include "tests/playout/manual_board.h"
+#include "tests/playout/stamped_roll.h"
+
+namespace orvella {
+namespace {
+
+using namespace std::chrono_literals;
+
+template <typename Condition>
+bool eventually(Condition condition) {
+  const auto end = std::chrono::steady_clock::now() + 60s;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(5ms);
+  }
+  return true;
+}
+
+// What the appsink saw, checked frame by frame as the frames arrive.
+struct Arrivals {
+  std::mutex mutex;
+  std::vector<int64_t> indices;
+  std::vector<int64_t> tops;  // the page row at the top of each frame
+  int outOfOrder = 0;
+  int blank = 0;
+  int blankAfterRoll = 0;
+  std::atomic<int> count{0};   // every frame
+  std::atomic<int> rolled{0};  // those showing the roll
+
+  void take(const ArrivedFrame& f) {
+    int64_t top = 0;
+    const bool ordered = test::StampedRoll::rowsInOrder(f.pixels, f.width, f.height, &top);
+    std::lock_guard lock(mutex);
+    count.fetch_add(1);
+    if (f.pixels[0] == 0) {  // the black canvas before the roll was put up
+      blankAfterRoll += !tops.empty();
+      ++blank;
+      indices.push_back(f.index);
+      return;
+    }
+    indices.push_back(f.index);
+    tops.push_back(top);
+    outOfOrder += !ordered;
+    rolled.fetch_add(1);
+  }
+};
+
+BoardSetup softwareSetup(const char* mode, Arrivals* arrivals) {
+  BoardSetup setup = test::fixedBoardSetup(mode, nullptr, nullptr);
+  setup.output->choice = OutputChoice::Software;
+  setup.software.onFrame = [arrivals](const ArrivedFrame& f) { arrivals->take(f); };
+  return setup;
+}
+
+TEST(SoftwareOutput, ARollReachesTheOutputRowByRowInOrder) {
+  Arrivals arrivals;
+  IF_HDExtreme board(softwareSetup("720p5994", &arrivals));
+  CDeckLinkOutput& out = *board.GetPlayoutDevice();
+  ASSERT_EQ(out.outputKind(), OutputKind::Software);
+
+  // The page goes up just above the canvas' bottom edge, so the window crosses it.
+  board.SetOrigin(0, 4096 - 2 * 720 - 64);
+  test::StampedRoll roll(&board, 1280, 720, 8);
+  roll.prepare();
+  std::atomic<bool> stop{false};
+  std::thread effect([&] {
+    while (!stop.load()) {
+      board.WaitVSync();
+      roll.pass();
+    }
+  });
+  EXPECT_TRUE(eventually([&] { return arrivals.rolled.load() >= 120; }));
+  stop.store(true);
+  effect.join();
+  board.Close();
+  const int64_t made = out.frameCount();
+
+  std::lock_guard lock(arrivals.mutex);
+  ASSERT_FALSE(arrivals.indices.empty());
+  EXPECT_EQ(arrivals.outOfOrder, 0);
+  EXPECT_EQ(arrivals.blankAfterRoll, 0);
+  for (size_t i = 0; i < arrivals.indices.size(); ++i) ASSERT_EQ(arrivals.indices[i], static_cast<int64_t>(i));
+  // Every frame made reached the appsink, but those still queued when the output stopped.
+  EXPECT_LE(static_cast<int64_t>(arrivals.indices.size()), made);
+  EXPECT_GE(static_cast<int64_t>(arrivals.indices.size()), made - 4);
+  EXPECT_TRUE(std::is_sorted(arrivals.tops.begin(), arrivals.tops.end()));
+  EXPECT_GT(arrivals.tops.back(), 64);  // it rolled across the canvas edge
+}
+
+TEST(SoftwareOutput, InterlacedFramesArriveWithThePreviewBranchBuilt) {
+  Arrivals arrivals;
+  auto clock = makeSteadyOutputClock();
+  SoftwareSinkOptions options;
+  options.onFrame = [&](const ArrivedFrame& f) { arrivals.take(f); };
+  options.clock = clock;
+  options.preview = true;
+  options.previewSink = "fakesink";
+  auto sink = std::make_shared<SoftwareSink>(options);
+  std::vector<uint32_t> canvas(kCanvasWords, test::StampedRoll::stamp(0));
+  stBoardConfig config = defaultBoardConfig();
+  CDeckLinkOutput out;
+  ASSERT_EQ(out.Init(canvas.data(), &config, sink, {clock, ""}), 1);
+  EXPECT_TRUE(sink->previewShown());
+  EXPECT_STREQ(out.mode().name, "1080i5994");
+  EXPECT_TRUE(eventually([&] { return arrivals.count.load() >= 10; }));
+  out.Close();
+  std::lock_guard lock(arrivals.mutex);
+  EXPECT_EQ(arrivals.indices.front(), 0);
+}
+
+TEST(DeckLinkOutput, WithoutTheDeviceTheSinkDoesNotStart) {
+  // This machine has no DeckLink runtime: the pipeline is built but cannot start.
+  findDeckLinkDevices();  // looks, and finds nothing to use
+  DeckLinkSink sink({u"DeckLink", 0});
+  class NoSource : public FrameSource {
+   public:
+    bool produceFrame() override { return false; }
+    FrameSignal& frameClock() override { return signal; }
+    FrameSignal signal;
+  } source;
+  std::string error;
+  EXPECT_FALSE(sink.start(*findVideoMode("1080i5994"), defaultBoardConfig(), source, &error));
+  EXPECT_FALSE(error.empty());
+  sink.stop();
+  EXPECT_EQ(sink.acquireFrame(), nullptr);
+}
+
+TEST(DeckLinkOutput, AudioFollowsTheRecordWhereTheDeviceTakesIt) {
+  stBoardConfig c = defaultBoardConfig();
+  for (auto [channels, bits, wantChannels, wantBits] :
+       {std::tuple{2, 16, 2, 16}, {8, 32, 8, 32}, {16, 16, 16, 16}, {6, 24, 2, 16}, {0, 0, 2, 16}}) {
+    c.audioChannels = static_cast<int16_t>(channels);
+    c.audioBits = static_cast<int16_t>(bits);
+    const AudioFormat f = deckLinkAudioFormat(c);
+    EXPECT_EQ(f.channels, wantChannels);
+    EXPECT_EQ(f.bits, wantBits);
+    EXPECT_EQ(f.rate, 48000);
+  }
+}
+
+}  // namespace
+}  // namespace orvella
