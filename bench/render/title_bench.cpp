@@ -33,6 +33,7 @@ stTextParams effects() {
 
 stLayerSet solidLayers() {
   stLayerSet set;
+  for (stLayer& layer : set.layers) orvella::zeroFill(layer);
   const uint32_t colors[4] = {0xffffffff, 0xff2040c0, 0xff000000, 0xc0000000};
   for (int k = 0; k < 4; ++k) {
     set.layers[k].fillType = 0;
@@ -77,6 +78,7 @@ void shape(benchmark::State& state) {
   orvella::zeroFill(params);
   params.settings[stTextParams::kEdgeSize] = 3;
   stLayerSet layers;
+  for (stLayer& layer : layers.layers) orvella::zeroFill(layer);
   stLayer& fill = layers.layers[stLayerSet::kFill];
   fill.fillType = 1;
   fill.gradientKind = 0;
