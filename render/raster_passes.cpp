@@ -171,29 +171,34 @@ void extrudedShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath
   }
 }
 
-// The drop shadow: the shape with its band at the shadow's place, aliased, then softened.
+// The drop shadow: the shape with its band at the shadow's place, then softened. It is drawn
+// without antialiasing on every surface, so the rim merged over the band is opaque as well.
 void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPoint offset,
                 QPainter* target, uint32_t* targetPixels) {
   const QBrush& brush = ctx->brushes[stLayerSet::kShadow].brush;
   const QPainterPath moved = path.translated(offset);
   const int band = box->borderWidth;
-  target->save();
-  target->setRenderHint(QPainter::Antialiasing, false);
+  QPainter* w = ctx->work.graphics();
+  QPainter* m = ctx->mask.graphics();
+  for (QPainter* p : {target, w, m}) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+  }
   if (band <= 0) {
     target->fillPath(moved, brush);
   } else {
     paintBand(ctx, target, path, brush, band, offset);
     ctx->work.Clear();
-    ctx->work.graphics()->fillPath(moved, brush);
+    w->fillPath(moved, brush);
     const uint32_t* rim = nullptr;
     if (band >= 2) {
       ctx->mask.Clear();
-      ctx->mask.graphics()->strokePath(moved, layerPen(brush, 1));
+      m->strokePath(moved, layerPen(brush, 1));
       rim = ctx->mask.pixels();
     }
     MergeNonZeroPixels(targetPixels, ctx->work.pixels(), rim, box->width, box->height);
   }
-  target->restore();
+  for (QPainter* p : {target, w, m}) p->restore();
   blurSurface(targetPixels, box->shadowRect, box->width, box->height, box->shadowSoftness);
 }
 
