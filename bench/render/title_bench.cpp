@@ -1,6 +1,6 @@
 // Title images as the editor and the playout make them: a 72 pt line of 12 Korean characters
-// with fill, edge, outline and a soft drop shadow, rendered from an empty cache and composed;
-// and a rounded rectangle with a gradient fill and an edge. No library renders titles this way,
+// with fill, edge, outline and a soft drop shadow, rendered from an empty cache and composed, and
+// composed again from the cache; and a rounded rectangle with a gradient fill and an edge. No library renders titles this way,
 // so these cases have no anchor: they track our own time against the goals.
 
 #include <benchmark/benchmark.h>
@@ -42,35 +42,54 @@ stLayerSet solidLayers() {
   return set;
 }
 
-void textLine(benchmark::State& state) {
-  SelectCpuVariant();
-  orvella::test::pinTestFonts();
-  std::vector<stCharAttr> chars;
-  for (const char16_t c : std::u16string_view(kLine)) {
-    stCharAttr ch = orvella::blankCharAttr();
-    ch.code = c;
-    orvella::setFaceName(ch.font.desc, orvella::test::kTestHangul);
-    ch.font.desc.charset = 129;
-    ch.font.desc.pointSize = 72;
-    ch.color = 0xffffffff;
-    GetCharMetrics(&ch, true);
-    chars.push_back(ch);
+struct TitleLine {
+  TitleLine() {
+    SelectCpuVariant();
+    orvella::test::pinTestFonts();
+    for (const char16_t c : std::u16string_view(kLine)) {
+      stCharAttr ch = orvella::blankCharAttr();
+      ch.code = c;
+      orvella::setFaceName(ch.font.desc, orvella::test::kTestHangul);
+      ch.font.desc.charset = 129;
+      ch.font.desc.pointSize = 72;
+      ch.color = 0xffffffff;
+      GetCharMetrics(&ch, true);
+      chars.push_back(ch);
+    }
+    std::vector<orvella::TextLine> lines;
+    orvella::RectI bounds;
+    LayoutTextLines(&positions, &lines, 100, 200, &bounds, chars, 1, 1);
   }
-  std::vector<QPointF> positions;
-  std::vector<orvella::TextLine> lines;
-  orvella::RectI bounds;
-  LayoutTextLines(&positions, &lines, 100, 200, &bounds, chars, 1, 1);
-  const stTextParams params = effects();
-  const stLayerSet layers = solidLayers();
-  for (auto _ : state) {
-    CFESArray cache;
+  void render(CFESArray* cache) {
     stImage out{};
-    RenderTextImage(chars, &cache, positions, &params, &layers, 1, 1, 0, &out);
+    RenderTextImage(chars, cache, positions, &params, &layers, 1, 1, 0, &out);
     benchmark::DoNotOptimize(out.pixels);
     orvella::freeImagePixels(out.pixels);
   }
+  std::vector<stCharAttr> chars;
+  std::vector<QPointF> positions;
+  const stTextParams params = effects();
+  const stLayerSet layers = solidLayers();
+};
+
+// Every character rendered from an empty cache, then composed.
+void textLine(benchmark::State& state) {
+  TitleLine line;
+  for (auto _ : state) {
+    CFESArray cache;
+    line.render(&cache);
+  }
 }
 BENCHMARK(textLine)->Name("text_image_72pt_line/ours")->Unit(benchmark::kMillisecond);
+
+// Composed from the characters' cached layers, as every later image of an unchanged text is.
+void textLineCached(benchmark::State& state) {
+  TitleLine line;
+  CFESArray cache;
+  line.render(&cache);
+  for (auto _ : state) line.render(&cache);
+}
+BENCHMARK(textLineCached)->Name("text_image_72pt_line_cached/ours")->Unit(benchmark::kMillisecond);
 
 void shape(benchmark::State& state) {
   SelectCpuVariant();
