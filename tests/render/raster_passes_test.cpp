@@ -40,6 +40,11 @@ struct RectPasses {
     return image;
   }
 
+  QImage shadow() {
+    return run([&](PassSurface& t) { ShadowPass(&box, &ctx, path, t.graphics(), t.pixels(), kind); });
+  }
+  int middleRow() const { return (box.glyphRect.t + box.glyphRect.b) / 2; }
+
   // Alphas along the middle row from `from` pixels left of the right edge, as a string of '#'
   // (opaque), '.' (clear) and '+' (in between).
   static std::string row(const QImage& image, int y, int x0, int x1) {
@@ -52,7 +57,7 @@ struct RectPasses {
   }
   std::string rightOfEdge(const QImage& image, int from, int count) const {
     const RectI& g = box.glyphRect;
-    return row(image, (g.t + g.b) / 2, g.r - from, g.r - from + count);
+    return row(image, middleRow(), g.r - from, g.r - from + count);
   }
 
   stEffectBox box;
@@ -123,11 +128,9 @@ TEST(RasterPasses, DropShadowIsMovedGrownAndCutOut) {
                               {stTextParams::kOutlineSize, 3},
                               {stTextParams::kShadowOffsetX, 5},
                               {stTextParams::kShadowOffsetY, 5}}));
-  const QImage shadow = r.run([&](PassSurface& t) {
-    ShadowPass(&r.box, &r.ctx, r.path, t.graphics(), t.pixels(), 0);
-  });
+  const QImage shadow = r.shadow();
   const RectI& g = r.box.glyphRect;
-  const int y = (g.t + g.b) / 2;
+  const int y = r.middleRow();
   // From the left: the moved shape grown by 7 starts 2 pixels left of the shape; the shape itself
   // is clear; on the right it reaches 5 + 7 past the edge.
   EXPECT_EQ(RectPasses::row(shadow, y, g.l - 4, g.l + 2), "..##..");
@@ -140,12 +143,10 @@ TEST(RasterPasses, SoftDropShadowIsBlurred) {
                               {stTextParams::kShadowOffsetY, 6},
                               {stTextParams::kShadowSoftness, 3}}));
   ASSERT_EQ(r.box.shadowSoftness, 9);
-  const QImage shadow = r.run([&](PassSurface& t) {
-    ShadowPass(&r.box, &r.ctx, r.path, t.graphics(), t.pixels(), 0);
-  });
+  const QImage shadow = r.shadow();
   // Across the far edge (6 pixels past the shape's) the alpha falls over the 6-pixel blur mask.
   const RectI& g = r.box.glyphRect;
-  const int y = (g.t + g.b) / 2;
+  const int y = r.middleRow();
   EXPECT_EQ(alphaOf(shadow.pixel(g.r + 3, y)), 255);
   int previous = 255;
   for (int x = g.r + 4; x < g.r + 9; ++x) {
@@ -167,11 +168,9 @@ TEST(RasterPasses, ExtrudedShadowSweepsBackToTheShape) {
                               {stTextParams::kShadowOffsetY, 5}}),
                1);
   ASSERT_EQ(r.box.shadowSoftness, 0);
-  const QImage shadow = r.run([&](PassSurface& t) {
-    ShadowPass(&r.box, &r.ctx, r.path, t.graphics(), t.pixels(), 1);
-  });
+  const QImage shadow = r.shadow();
   const RectI& g = r.box.glyphRect;
-  const int y = (g.t + g.b) / 2;
+  const int y = r.middleRow();
   // The step one pixel from the shape reaches 6 pixels left of it; the shape's own place (the
   // last step) is not drawn, and the shape is cut out.
   EXPECT_EQ(RectPasses::row(shadow, y, g.l - 7, g.l + 2), ".######..");
