@@ -1,5 +1,6 @@
 #include "render/raster_passes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -75,7 +76,7 @@ void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brus
 void cutEdgeBand(PassContext* ctx, const QPainterPath& path, int edgeWidth, bool withShape) {
   ctx->mask.Clear();
   QPainter* m = ctx->mask.graphics();
-  m->strokePath(path, layerPen(white(), 2.0 * edgeWidth - 2));
+  paintBand(ctx, m, path, white(), edgeWidth - 1);
   if (withShape) m->fillPath(path, white());
   ClearUnderMask(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
 }
