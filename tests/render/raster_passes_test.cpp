@@ -87,12 +87,14 @@ TEST(RasterPasses, OutlineLeavesOutTheShapeAndTheInnerEdge) {
       // Edge 3 pixels: the cut is the 2 x 3 - 2 band, so the outline starts 2 pixels out and
       // reaches 7 (3 + 4).
       {"edge of 3", 2, "....#####"},
+      // Edge 2 pixels: cut with the 2 x 2 - 2 = 2-pixel band, one pixel out.
+      {"edge of 2", 1, "...#####"},
       // No edge: a 1-pixel rim inside, then the 4-pixel outline.
       {"no edge", 0, ".+####"},
   };
   for (const auto& c : cases) {
     RectPasses r(test::effects({{stTextParams::kEdgeSize, c.edgeSetting}, {stTextParams::kOutlineSize, 3}}));
-    ASSERT_EQ(r.box.outlineWidth, 4);
+    ASSERT_EQ(r.box.outlineWidth, 4) << c.name;
     const QImage outline =
         r.run([&](PassSurface& t) { OutlinePass(&r.box, &r.ctx, r.path, t.graphics()); });
     EXPECT_EQ(r.rightOfEdge(outline, 2, static_cast<int>(c.want.size())), c.want) << c.name;
