@@ -1,19 +1,25 @@
 #include "render/layer_brush.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include <QColor>
 #include <QTransform>
 
 #include "platform/brush.h"
+#include "render/image_file.h"
 
 namespace orvella {
 namespace {
 
-QImage loadNothing(const QString&) { return QImage(); }
-
-std::atomic<LayerPictureLoader> g_pictureLoader{&loadNothing};
+// The decoded picture (straight alpha) as the premultiplied image a brush tiles; null when the file
+// does not load.
+QImage loadPicture(const QString& path) {
+  DecodedImage picture = LoadImageFile(path);
+  if (picture.isNull()) return QImage();
+  const QImage straight(reinterpret_cast<const uchar*>(picture.pixels.get()), picture.width,
+                        picture.height, qsizetype{picture.width} * 4, QImage::Format_ARGB32);
+  return straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 QGradientStops stopsOf(const stLayer& layer) {
   const int count = std::clamp<int>(layer.stopCount, 0, 16);
@@ -44,9 +50,8 @@ bool makeTexture(stLayerBrush* out, const stLayer& layer, const RectI& rect, flo
   const QString path = texturePath(layer);
   if (path.isEmpty()) return false;
   if (out->texture.isNull() || out->texturePath != path) {
-    const QImage picture = g_pictureLoader.load(std::memory_order_acquire)(path);
-    if (picture.isNull()) return false;
-    out->texture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    out->texture = loadPicture(path);
+    if (out->texture.isNull()) return false;
     out->texturePath = path;
   }
   QTransform t;
@@ -64,10 +69,6 @@ bool makeTexture(stLayerBrush* out, const stLayer& layer, const RectI& rect, flo
 }
 
 }  // namespace
-
-void setLayerPictureLoader(LayerPictureLoader loader) {
-  g_pictureLoader.store(loader ? loader : &loadNothing, std::memory_order_release);
-}
 
 }  // namespace orvella
 

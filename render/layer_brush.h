@@ -22,14 +22,6 @@ inline constexpr int32_t kBrushSolid = 0;
 inline constexpr int32_t kBrushGradient = 1;
 inline constexpr int32_t kBrushTexture = 2;
 
-// Decodes a texture layer's picture file; a null image when the file does not load. It is called
-// from every thread that renders, so it must be safe to call from several at once.
-using LayerPictureLoader = QImage (*)(const QString& path);
-
-// Installs the picture loader; null puts back the default, which loads nothing, so that texture
-// layers paint their solid colour. Set it at start, before any rendering thread runs.
-void setLayerPictureLoader(LayerPictureLoader loader);
-
 }  // namespace orvella
 
 struct stLayerBrush {
@@ -45,8 +37,9 @@ struct stLayerBrush {
 //   outside paintArea, so paintArea (by default rect) must hold everything painted with it;
 // - any other gradient: a linear gradient over (l - 1, t - 1, w + 2, h + 2) at the layer's angle,
 //   repeating beyond its ends;
-// - texture: the picture tiled from rect's top-left, scaled to rect when the layer stretches it,
-//   else by (sx, sy); a picture that does not load gives the solid brush;
+// - texture: the layer's picture file (LoadImageFile) tiled from rect's top-left, scaled to rect
+//   when the layer stretches it, else by (sx, sy); a picture that does not load gives the solid
+//   brush;
 // - solid (and any other fill type): the layer's colour.
 void CreateLayerBrush(stLayerBrush* out, const stLayer* layer, const orvella::RectI& rect,
                       const QPainterPath* path, float sx, float sy, QRect paintArea = QRect());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include "tests/render/title_test_util.h"
 
@@ -31,25 +33,19 @@ stLayer solidLayer(uint32_t color) {
   return layer;
 }
 
-int loads = 0;
-// A 2 x 2 picture: red, green / blue, white.
-QImage checkerPicture(const QString& path) {
-  ++loads;
-  if (path != u"pic.png") return QImage();
+// A 2 x 2 picture file: red, green / blue, white.
+QString writeChecker(const QTemporaryDir& dir) {
   QImage image(2, 2, QImage::Format_ARGB32);
   image.setPixel(0, 0, 0xffff0000);
   image.setPixel(1, 0, 0xff00ff00);
   image.setPixel(0, 1, 0xff0000ff);
   image.setPixel(1, 1, 0xffffffff);
-  return image;
+  const QString path = dir.filePath(QStringLiteral("pic.png"));
+  EXPECT_TRUE(image.save(path));
+  return path;
 }
 
-class LayerBrush : public ::testing::Test {
- protected:
-  void TearDown() override { setLayerPictureLoader(nullptr); }
-};
-
-TEST_F(LayerBrush, SolidAndAnyOtherFillTypePaintTheColour) {
+TEST(LayerBrush, SolidAndAnyOtherFillTypePaintTheColour) {
   for (int type : {0, 7, -1}) {
     stLayer layer = solidLayer(0x80ff0000);
     layer.fillType = type;
@@ -62,17 +58,14 @@ TEST_F(LayerBrush, SolidAndAnyOtherFillTypePaintTheColour) {
 
 // The picture is tiled from the rectangle's top-left, by its own size times (sx, sy) or stretched
 // to the rectangle; one that does not load leaves the solid colour.
-TEST_F(LayerBrush, TexturesTileFromTheRectangleOrFallBackToTheColour) {
+TEST(LayerBrush, TexturesTileFromTheRectangleOrFallBackToTheColour) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
   stLayer layer = solidLayer(0xff123456);
   layer.fillType = 2;
-  ASSERT_TRUE(setTexturePath(layer, u"pic.png"));
+  ASSERT_TRUE(setTexturePath(layer, writeChecker(dir)));
 
   stLayerBrush b;
-  CreateLayerBrush(&b, &layer, {1, 1, 9, 9}, nullptr, 2, 2);
-  EXPECT_EQ(b.kind, kBrushSolid) << "no loader installed";
-
-  setLayerPictureLoader(&checkerPicture);
-  loads = 0;
   CreateLayerBrush(&b, &layer, {1, 1, 9, 9}, nullptr, 2, 2);
   ASSERT_EQ(b.kind, kBrushTexture);
   QImage image = painted(b, 10, 10);
@@ -84,15 +77,16 @@ TEST_F(LayerBrush, TexturesTileFromTheRectangleOrFallBackToTheColour) {
   EXPECT_EQ(pixel(image, 5, 5), 0xffff0000u) << "tiled";
   EXPECT_EQ(pixel(image, 0, 0), 0xffffffffu) << "tiled before the rectangle too";
 
+  // A brush rebuilt for the same file keeps its picture, so each character does not decode it.
+  ASSERT_TRUE(QFile::remove(texturePath(layer)));
   layer.stretch = 1;
   CreateLayerBrush(&b, &layer, {1, 1, 9, 9}, nullptr, 2, 2);
   image = painted(b, 10, 10);
   EXPECT_EQ(pixel(image, 4, 4), 0xffff0000u) << "cells of 4 x 4";
   EXPECT_EQ(pixel(image, 5, 4), 0xff00ff00u);
   EXPECT_EQ(pixel(image, 8, 8), 0xffffffffu);
-  EXPECT_EQ(loads, 1) << "a brush rebuilt for the same file keeps its picture";
 
-  ASSERT_TRUE(setTexturePath(layer, u"missing.png"));
+  ASSERT_TRUE(setTexturePath(layer, dir.filePath(QStringLiteral("missing.png"))));
   CreateLayerBrush(&b, &layer, {1, 1, 9, 9}, nullptr, 2, 2);
   EXPECT_EQ(b.kind, kBrushSolid);
   EXPECT_EQ(pixel(painted(b, 4, 4), 1, 1), 0xff123456u);
@@ -100,7 +94,7 @@ TEST_F(LayerBrush, TexturesTileFromTheRectangleOrFallBackToTheColour) {
 
 // Red at 0 to blue at 1 across the rectangle grown by one pixel, repeating beyond it (an edge
 // band reaches outside its rectangle, and must not be padded with the end colour).
-TEST_F(LayerBrush, LinearGradientRunsAtTheAngleAndRepeats) {
+TEST(LayerBrush, LinearGradientRunsAtTheAngleAndRepeats) {
   const stLayer layer = gradientLayer(0, 0, {{0, 0xffff0000}, {1, 0xff0000ff}});
   stLayerBrush b;
   CreateLayerBrush(&b, &layer, {10, 0, 110, 4}, nullptr, 1, 1);
@@ -120,7 +114,7 @@ TEST_F(LayerBrush, LinearGradientRunsAtTheAngleAndRepeats) {
 
 // At 45 degrees over 100 x 20 the end points lie on the lines through the outermost corners, so
 // the top-left and bottom-right corners take the end colours.
-TEST_F(LayerBrush, AngledGradientPutsTheEndColoursInTheCorners) {
+TEST(LayerBrush, AngledGradientPutsTheEndColoursInTheCorners) {
   const stLayer layer = gradientLayer(0, 45, {{0, 0xffff0000}, {1, 0xff0000ff}});
   stLayerBrush b;
   CreateLayerBrush(&b, &layer, {1, 1, 99, 19}, nullptr, 1, 1);  // grown to (0, 0, 100, 20)
@@ -134,7 +128,7 @@ TEST_F(LayerBrush, AngledGradientPutsTheEndColoursInTheCorners) {
 
 // A path gradient runs from the first stop on the path to the last at the rectangle's centre, and
 // paints nothing outside the path.
-TEST_F(LayerBrush, PathGradientFollowsTheShape) {
+TEST(LayerBrush, PathGradientFollowsTheShape) {
   const stLayer layer = gradientLayer(1, 0, {{0, 0xffff0000}, {1, 0xff0000ff}});
   QPainterPath ellipse;
   ellipse.addEllipse(QRectF(0, 0, 60, 40));
