@@ -154,12 +154,12 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     if (!isDrawn(chars[i]) || cache->GetAt(index).layers[0]) continue;
     const stEffectBox& box = boxes[i];
     if (shared[i] != 0) {
+      // Equal glyphs have equal boxes; a record from an earlier render of another size is not
+      // shared.
       stFES copy = cache->GetAt(shared[i] - 1);
-      if (copy.layers[0]) {
+      if (copy.layers[0] && copy.width == box.width && copy.height == box.height) {
         copy.x = box.unionX;
         copy.y = box.unionY;
-        copy.width = box.width;
-        copy.height = box.height;
         cache->SetAt(index, copy);
         continue;
       }
