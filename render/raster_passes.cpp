@@ -1,0 +1,343 @@
+#include "render/raster_passes.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include <QPaintDevice>
+#include <QPainterPathStroker>
+#include <QPen>
+
+#include "render/image_ops.h"
+#include "render/pixel_buffer.h"
+
+using orvella::AlphaKind;
+using orvella::RectI;
+
+namespace {
+
+QPen layerPen(const QBrush& brush, double width) {
+  return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+const QBrush& white() {
+  static const QBrush kWhite(QColor(255, 255, 255, 255));
+  return kWhite;
+}
+
+// Everything within w of the path's outline, on both sides of it, moved by offset.
+void paintBand(PassContext* ctx, QPainter* p, const QPainterPath& path, const QBrush& brush, int w,
+               QPointF offset = QPointF()) {
+  const QPainterPath& band = ctx->band(path, w);
+  if (offset.isNull()) {
+    p->fillPath(band, brush);
+  } else {
+    p->fillPath(band.translated(offset), brush);
+  }
+}
+
+// The pixels whose centres lie inside the path become transparent.
+void clearInside(QPainter* p, const QPainterPath& path) {
+  p->save();
+  p->setRenderHint(QPainter::Antialiasing, false);
+  p->setCompositionMode(QPainter::CompositionMode_Clear);
+  p->fillPath(path, Qt::black);
+  p->restore();
+}
+
+void blurSurface(uint32_t* pixels, const RectI& rect, int width, int height, int softness) {
+  if (softness / 3 >= 1) BlurImage(pixels, rect, width, height, softness / 3);
+}
+
+bool fits(const stEffectBox* box, PassContext* ctx) {
+  return box && ctx && ctx->work.graphics() && ctx->mask.graphics() &&
+         ctx->work.width() == box->width && ctx->work.height() == box->height &&
+         ctx->mask.width() == box->width && ctx->mask.height() == box->height;
+}
+
+bool targetFits(const stEffectBox* box, QPainter* target) {
+  const QPaintDevice* device = target ? target->device() : nullptr;
+  return device && device->width() == box->width && device->height() == box->height;
+}
+
+// Cuts the shape out of W but for a rim of about one pixel inside its outline, drawn with brush.
+void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brush) {
+  QPainter* w = ctx->work.graphics();
+  clearInside(w, path);
+  w->strokePath(path, layerPen(brush, 1));
+  ctx->mask.Clear();
+  ctx->mask.graphics()->fillPath(path, white());
+  ClearMaskInterior(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
+}
+
+// Cuts out of W the inner part of an edge of edgeWidth (a band of edgeWidth - 1) and, withShape,
+// the shape itself.
+void cutEdgeBand(PassContext* ctx, const QPainterPath& path, int edgeWidth, bool withShape) {
+  ctx->mask.Clear();
+  QPainter* m = ctx->mask.graphics();
+  paintBand(ctx, m, path, white(), edgeWidth - 1);
+  if (withShape) m->fillPath(path, white());
+  ClearUnderMask(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
+}
+
+void drawWork(PassContext* ctx, QPainter* target) {
+  DrawImageAtOrigin(ctx->work.pixels(), target, ctx->work.width(), ctx->work.height(),
+                    AlphaKind::kPremultiplied);
+}
+
+// The outline band of borderWidth on W, its softness applied and the inside cut out.
+void outlineBand(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
+                 bool withShape) {
+  const QBrush& brush = ctx->brushes[stLayerSet::kOutline].brush;
+  paintBand(ctx, ctx->work.graphics(), path, brush, box->borderWidth);
+  blurSurface(ctx->work.pixels(), box->bodyRect, box->width, box->height, box->borderSoftness);
+  if (box->edgeWidth < 2) {
+    keepInnerRim(ctx, path, brush);
+  } else {
+    cutEdgeBand(ctx, path, box->edgeWidth, withShape);
+  }
+}
+
+// The edge band of edgeWidth on W, its softness applied and the inside cut out but for the rim.
+void edgeBand(const stEffectBox* box, PassContext* ctx, const QPainterPath& path) {
+  const QBrush& brush = ctx->brushes[stLayerSet::kEdge].brush;
+  paintBand(ctx, ctx->work.graphics(), path, brush, box->edgeWidth);
+  if (box->edgeSoftness != 0) {
+    blurSurface(ctx->work.pixels(), box->bodyRect, box->width, box->height, box->borderSoftness);
+  }
+  keepInnerRim(ctx, path, brush);
+}
+
+// The integer points from a to b, one per step along the longer axis, both ends included.
+std::vector<QPoint> linePoints(QPoint a, QPoint b) {
+  const int dx = std::abs(b.x() - a.x()), dy = std::abs(b.y() - a.y());
+  const int stepX = a.x() < b.x() ? 1 : -1, stepY = a.y() < b.y() ? 1 : -1;
+  std::vector<QPoint> points;
+  points.reserve(static_cast<size_t>(std::max(dx, dy)) + 1);
+  int error = dx - dy;
+  for (QPoint p = a;;) {
+    points.push_back(p);
+    if (p == b) break;
+    const int e2 = 2 * error;
+    if (e2 > -dy) {
+      error -= dy;
+      p.rx() += stepX;
+    }
+    if (e2 < dx) {
+      error += dx;
+      p.ry() += stepY;
+    }
+  }
+  return points;
+}
+
+// The solid extrusion: the shape at the shadow's place, then the shape's mask stamped at every
+// point between there and the shape.
+void extrudedShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
+                    QPoint offset, QPainter* target, uint32_t* targetPixels) {
+  const int width = box->width, height = box->height;
+  const int maskWidth = box->shadowWidth, maskHeight = box->shadowHeight;
+  const int band = box->borderWidth;
+  if (maskWidth < 1 || maskHeight < 1 || int64_t{maskWidth} * maskHeight > int64_t{width} * height) return;
+  const QBrush& brush = ctx->brushes[stLayerSet::kShadow].brush;
+
+  // The mask lives in W's memory: the shape with its band, its glyph rectangle at (band, band).
+  const RectI& g = box->glyphRect;
+  uint32_t* mask = ctx->work.pixels();
+  ClearImage(mask, maskWidth, maskHeight);
+  {
+    QImage maskImage = orvella::wrapPixels(mask, maskWidth, maskHeight, AlphaKind::kPremultiplied);
+    const std::unique_ptr<QPainter> m = CreateHQGraphics(&maskImage, true);
+    if (!m) return;
+    const QPointF to(band - g.l, band - g.t);
+    m->fillPath(path.translated(to), white());
+    if (band > 0) paintBand(ctx, m.get(), path, white(), band, to);
+  }
+  // From the shadow's place back to the shape's, each point where the mask's top-left goes.
+  const QPoint home(g.l - band, g.t - band);
+  const std::vector<QPoint> steps = linePoints(home + offset, home);
+  if (steps.size() < 2) return;
+
+  const QPainterPath moved = path.translated(offset);
+  target->fillPath(moved, brush);
+  if (band > 0) paintBand(ctx, target, path, brush, band, offset);
+  if (steps.size() > 2) {
+    ctx->mask.Clear();
+    ctx->mask.graphics()->fillRect(0, 0, width, height, brush);
+    for (size_t k = 1; k + 1 < steps.size(); ++k) {
+      CopyUnderMask(targetPixels, ctx->mask.pixels(), width, height, mask, maskWidth, maskHeight,
+                    steps[k].x(), steps[k].y());
+    }
+  }
+}
+
+// The drop shadow: the shape with its band at the shadow's place, then softened. It is drawn
+// without antialiasing on every surface, so the rim merged over the band is opaque as well.
+void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPoint offset,
+                QPainter* target, uint32_t* targetPixels) {
+  const QBrush& brush = ctx->brushes[stLayerSet::kShadow].brush;
+  const QPainterPath moved = path.translated(offset);
+  const int band = box->borderWidth;
+  QPainter* w = ctx->work.graphics();
+  QPainter* m = ctx->mask.graphics();
+  for (QPainter* p : {target, w, m}) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+  }
+  if (band <= 0) {
+    target->fillPath(moved, brush);
+  } else {
+    paintBand(ctx, target, path, brush, band, offset);
+    ctx->work.Clear();
+    w->fillPath(moved, brush);
+    const uint32_t* rim = nullptr;
+    if (band >= 2) {
+      ctx->mask.Clear();
+      m->strokePath(moved, layerPen(brush, 1));
+      rim = ctx->mask.pixels();
+    }
+    MergeNonZeroPixels(targetPixels, ctx->work.pixels(), rim, box->width, box->height);
+  }
+  for (QPainter* p : {target, w, m}) p->restore();
+  blurSurface(targetPixels, box->shadowRect, box->width, box->height, box->shadowSoftness);
+}
+
+}  // namespace
+
+PassSurface::~PassSurface() { orvella::freeImagePixels(Release()); }
+
+bool PassSurface::Create(int width, int height) {
+  graphics_.reset();
+  image_ = QImage();
+  if (!orvella::isAllowedImageSize(width, height)) {
+    orvella::freeImagePixels(Release());
+    return false;
+  }
+  const int64_t count = int64_t{width} * height;
+  if (count > capacity_) {
+    orvella::freeImagePixels(Release());
+    pixels_ = orvella::allocImagePixels(width, height);
+    if (!pixels_) return false;
+    capacity_ = count;
+  } else {
+    ClearImage(pixels_, width, height);
+  }
+  width_ = width;
+  height_ = height;
+  image_ = orvella::wrapPixels(pixels_, width, height, AlphaKind::kPremultiplied);
+  graphics_ = CreateHQGraphics(&image_, true);
+  if (!graphics_) {
+    orvella::freeImagePixels(Release());
+    return false;
+  }
+  return true;
+}
+
+void PassSurface::Clear() { ClearImage(pixels_, width_, height_); }
+
+uint32_t* PassSurface::Release() {
+  graphics_.reset();
+  image_ = QImage();
+  capacity_ = 0;
+  width_ = height_ = 0;
+  return std::exchange(pixels_, nullptr);
+}
+
+bool PassContext::Create(int width, int height) {
+  return work.Create(width, height) && mask.Create(width, height);
+}
+
+const QPainterPath& PassContext::band(const QPainterPath& path, int width) {
+  // Equal paths share their data, so the common case is a pointer comparison.
+  if (bands_.empty() || !(bandSource_ == path)) {
+    bands_.clear();
+    bandSource_ = path;
+  }
+  for (const Band& b : bands_) {
+    if (b.width == width) return b.outline;
+  }
+  QPainterPathStroker stroker;
+  stroker.setWidth(2.0 * width);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  stroker.setCapStyle(Qt::RoundCap);
+  bands_.push_back({width, stroker.createStroke(path)});
+  return bands_.back().outline;
+}
+
+void CreatePassBrushes(PassContext* ctx, const stLayerSet* layers, const stEffectBox* box,
+                       int shadowKind, const QPainterPath* const layerPaths[4], float sx, float sy) {
+  if (!ctx || !layers || !box) return;
+  const RectI rects[4] = {box->glyphRect, box->innerRect, box->bodyRect,
+                          shadowKind == 1 ? box->unionRect : box->shadowRect};
+  const QRect image(0, 0, box->width, box->height);
+  for (int k = 0; k < 4; ++k) {
+    CreateLayerBrush(&ctx->brushes[k], &layers->layers[k], rects[k],
+                     layerPaths ? layerPaths[k] : nullptr, sx, sy, image);
+  }
+}
+
+void FillPass(PassContext* ctx, const QPainterPath& path, QPainter* target) {
+  if (!ctx || !target) return;
+  target->fillPath(path, ctx->brushes[stLayerSet::kFill].brush);
+}
+
+void EdgePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPainter* target) {
+  if (!box || box->edgeWidth <= 0 || !target || !fits(box, ctx)) return;
+  ctx->work.Clear();
+  edgeBand(box, ctx, path);
+  drawWork(ctx, target);
+}
+
+void OutlinePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
+                 QPainter* target) {
+  if (!box || box->outlineWidth <= 0 || !target || !fits(box, ctx)) return;
+  ctx->work.Clear();
+  outlineBand(box, ctx, path, true);
+  drawWork(ctx, target);
+}
+
+void BorderPass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPainter* target) {
+  if (!box || box->borderWidth <= 0 || !target || !fits(box, ctx)) return;
+  ctx->work.Clear();
+  if (box->outlineWidth > 0) outlineBand(box, ctx, path, false);
+  if (box->edgeWidth > 0) edgeBand(box, ctx, path);
+  drawWork(ctx, target);
+}
+
+void ShadowPass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPainter* target,
+                uint32_t* targetPixels, int shadowKind) {
+  if (!box || (box->shadowDx == 0 && box->shadowDy == 0) || !targetPixels || !fits(box, ctx) ||
+      !targetFits(box, target)) {
+    return;
+  }
+  // The shadow rectangle less its margins is the glyph rectangle at the shadow's place.
+  const RectI at = box->shadowRect.inflated(-(box->shadowSoftness + box->borderWidth));
+  const QPoint offset(at.l - box->glyphRect.l, at.t - box->glyphRect.t);
+  if (shadowKind == 1) {
+    extrudedShadow(box, ctx, path, offset, target, targetPixels);
+  } else {
+    dropShadow(box, ctx, path, offset, target, targetPixels);
+  }
+  // The shadow never shows through the shape.
+  clearInside(target, path);
+}
+
+uint32_t* RenderLayersInOne(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
+                            int shadowKind) {
+  if (!box || !ctx) return nullptr;
+  PassSurface image;
+  if (!image.Create(box->width, box->height)) return nullptr;
+  ShadowPass(box, ctx, path, image.graphics(), image.pixels(), shadowKind);
+  BorderPass(box, ctx, path, image.graphics());
+  FillPass(ctx, path, image.graphics());
+  return image.Release();
+}
+
+void ClearUnderMask(uint32_t* dst, const uint32_t* mask, int width, int height) {
+  if (!dst || !mask || width < 1 || height < 1) return;
+  const ptrdiff_t count = static_cast<ptrdiff_t>(width) * height;
+  for (ptrdiff_t i = 0; i < count; ++i) {
+    if (mask[i] != 0) dst[i] = 0;
+  }
+}

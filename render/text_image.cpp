@@ -1,0 +1,234 @@
+#include "render/text_image.h"
+
+#include <map>
+#include <tuple>
+
+#include <QString>
+
+#include "render/geometry.h"
+#include "render/glyph_outline.h"
+#include "render/pixel_buffer.h"
+#include "render/render_math.h"
+
+using orvella::AlphaKind;
+using orvella::GlyphFontSpec;
+using orvella::RectI;
+
+namespace {
+
+constexpr uint32_t kSpace = 0x20;
+constexpr uint32_t kReturn = 0x0D;
+
+uint32_t unitOf(const stCharAttr& ch) { return static_cast<uint32_t>(ch.code) & 0xFFFF; }
+// Spaces and code 0 have no image at all; line ends have an empty box.
+bool hasNoImage(const stCharAttr& ch) { return unitOf(ch) == kSpace || unitOf(ch) == 0; }
+bool isDrawn(const stCharAttr& ch) { return !hasNoImage(ch) && unitOf(ch) != kReturn; }
+
+QPainterPath charPath(const stCharAttr& ch, const GlyphFontSpec& font, const stEffectBox& box) {
+  CGlyphFont glyphFont;
+  glyphFont.SetFont(&font);
+  QPainterPath path;
+  BuildCharPath(&path, static_cast<int>(unitOf(ch)), &glyphFont,
+                static_cast<float>(box.glyphRect.l), static_cast<float>(box.glyphRect.t),
+                ch.font.shear);
+  return path;
+}
+
+RectI placedUnion(const stEffectBox& box) {
+  return {box.unionX, box.unionY, box.unionX + box.width, box.unionY + box.height};
+}
+
+// Composes the cached layers over all characters, every shadow first and every fill last, into a
+// new image of overall; null when it cannot be made.
+uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall) {
+  const int width = overall.width(), height = overall.height();
+  uint32_t* pixels = orvella::allocImagePixels(width, height);
+  if (!pixels) return nullptr;
+  QImage image = orvella::wrapPixels(pixels, width, height, AlphaKind::kPremultiplied);
+  const std::unique_ptr<QPainter> g = CreateHQGraphics(&image, false);
+  if (!g) {
+    orvella::freeImagePixels(pixels);
+    return nullptr;
+  }
+  for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
+    for (size_t i = 0; i < chars.size(); ++i) {
+      const stFES& r = cache.GetAt(static_cast<int>(i));
+      if (!isDrawn(chars[i]) || !r.layers[layer]) continue;
+      const int x = r.x - overall.l, y = r.y - overall.t;
+      DrawImageBuffer(r.layers[layer], g.get(), x, y, x + r.width, y + r.height,
+                      AlphaKind::kPremultiplied);
+    }
+  }
+  return pixels;
+}
+
+}  // namespace
+
+void FindSharedGlyphs(std::span<const stCharAttr> chars, const stLayerSet* layers,
+                      std::vector<int32_t>* shared) {
+  shared->assign(chars.size(), 0);
+  if (!layers) return;
+  for (int k = 0; k < 4; ++k) {
+    if (layers->layers[k].fillType != 0) return;
+  }
+  using Key = std::tuple<int32_t, uint8_t, uint8_t, int32_t, QString, int32_t, int32_t, uint32_t>;
+  // The latest index of each glyph seen so far.
+  std::map<Key, int32_t> latest;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const stCharAttr& ch = chars[i];
+    const uint32_t unit = unitOf(ch);
+    if (unit == kSpace || unit == kReturn || unit == 0) continue;
+    // Copies of the fields: the record is packed, and the tuple binds references.
+    Key key{int32_t{ch.code},
+            uint8_t{ch.font.desc.charset},
+            uint8_t{ch.font.desc.pitchAndFamily},
+            int32_t{ch.font.desc.pointSize},
+            orvella::faceName(ch.font.desc),
+            int32_t{ch.font.widthPercent},
+            int32_t{ch.font.shear},
+            uint32_t{ch.color}};
+    const auto [it, added] = latest.try_emplace(std::move(key), static_cast<int32_t>(i));
+    if (!added) {
+      (*shared)[i] = it->second + 1;
+      it->second = static_cast<int32_t>(i);
+    }
+  }
+}
+
+bool RenderCharLayers(stFES* out, const stCharAttr* ch, const GlyphFontSpec& font,
+                      const stEffectBox* box, PassContext* ctx, int shadowKind) {
+  if (!out || !ch || !box || !ctx) return false;
+  *out = stFES{box->unionX, box->unionY, box->width, box->height, {}};
+  const QPainterPath path = charPath(*ch, font, *box);
+  PassSurface images[4];
+  const auto make = [&](int layer) { return images[layer].Create(box->width, box->height); };
+
+  if (!make(stLayerSet::kFill)) return false;
+  FillPass(ctx, path, images[stLayerSet::kFill].graphics());
+  if (box->edgeWidth > 0) {
+    if (!make(stLayerSet::kEdge)) return false;
+    EdgePass(box, ctx, path, images[stLayerSet::kEdge].graphics());
+  }
+  if (box->outlineWidth > 0) {
+    if (!make(stLayerSet::kOutline)) return false;
+    OutlinePass(box, ctx, path, images[stLayerSet::kOutline].graphics());
+  }
+  if (box->shadowDx != 0 || box->shadowDy != 0) {
+    PassSurface& shadow = images[stLayerSet::kShadow];
+    if (!make(stLayerSet::kShadow)) return false;
+    ShadowPass(box, ctx, path, shadow.graphics(), shadow.pixels(), shadowKind);
+  }
+  for (int layer = 0; layer < 4; ++layer) out->layers[layer] = images[layer].Release();
+  return true;
+}
+
+bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
+                     std::span<const QPointF> positions, const stTextParams* params,
+                     const stLayerSet* layers, float sx, float sy, int angle, stImage* out) {
+  if (out) *out = stImage{};
+  const size_t n = chars.size();
+  if (n == 0) return true;
+  if (!cache || !params || !layers || positions.size() < n) return false;
+  if (cache->GetSize() < static_cast<int>(n)) cache->SetSize(static_cast<int>(n));
+
+  // Each character's box in the image's coordinates and where its image lies on the page.
+  std::vector<stEffectBox> boxes(n, stEffectBox{});
+  std::vector<GlyphFontSpec> fonts(n);
+  RectI overall;
+  RectI body;
+  for (size_t i = 0; i < n; ++i) {
+    if (!isDrawn(chars[i])) continue;
+    GetCharLayout(&positions[i], &chars[i], params, sx, sy, &fonts[i], &boxes[i]);
+    overall = unite(overall, placedUnion(boxes[i]));
+    body = unite(body, boxes[i].unshiftedBodyRect);
+  }
+
+  std::vector<int32_t> shared;
+  FindSharedGlyphs(chars, layers, &shared);
+  const int shadowKind = params->settings[stTextParams::kShadowType];
+  stLayerSet own = *layers;
+  PassContext ctx;
+  bool ok = true;
+  for (size_t i = 0; i < n; ++i) {
+    const int index = static_cast<int>(i);
+    if (!isDrawn(chars[i]) || cache->GetAt(index).layers[0]) continue;
+    const stEffectBox& box = boxes[i];
+    if (shared[i] != 0) {
+      // Equal glyphs have equal boxes; a record from an earlier render of another size is not
+      // shared.
+      stFES copy = cache->GetAt(shared[i] - 1);
+      if (copy.layers[0] && copy.width == box.width && copy.height == box.height) {
+        copy.x = box.unionX;
+        copy.y = box.unionY;
+        cache->SetAt(index, copy);
+        continue;
+      }
+    }
+    if (own.layers[stLayerSet::kFill].fillType == 0) own.layers[stLayerSet::kFill].color = chars[i].color;
+    CreatePassBrushes(&ctx, &own, &box, shadowKind, nullptr, sx, sy);
+    stFES rendered;
+    if (!ctx.Create(box.width, box.height) ||
+        !RenderCharLayers(&rendered, &chars[i], fonts[i], &box, &ctx, shadowKind)) {
+      ok = false;
+      continue;
+    }
+    cache->SetAt(index, rendered);
+  }
+  if (!out) return ok;
+
+  if (overall.isEmpty()) {
+    *out = stImage{nullptr, overall.l, overall.t, 0, 0};
+    return ok;
+  }
+  stImage composed{compose(chars, *cache, overall), overall.l, overall.t, overall.width(),
+                   overall.height()};
+  if (!composed.pixels) return false;
+  if (angle % 360 != 0) {
+    const RectI b = body.translated(-overall.l, -overall.t);
+    if (!RotateRenderedImage(&composed, QPoint((b.l + b.r) / 2, (b.t + b.b) / 2), angle)) {
+      orvella::freeImagePixels(composed.pixels);
+      return false;
+    }
+  }
+  *out = composed;
+  return ok;
+}
+
+bool RenderCharImage(stImage* out, const stCharAttr* ch, const stTextParams* params,
+                     const stLayerSet* layers, float x, float y, float sx, float sy,
+                     QPainter* target) {
+  if (!out || !ch || !params || !layers) return false;
+  const QPointF at(RoundToInt(x), RoundToInt(y));
+  GlyphFontSpec font;
+  stEffectBox box;
+  GetCharLayout(&at, ch, params, sx, sy, &font, &box);
+  PassContext ctx;
+  if (!ctx.Create(box.width, box.height)) return false;
+  stLayerSet own = *layers;
+  own.layers[stLayerSet::kFill].color = ch->color;
+  const int shadowKind = params->settings[stTextParams::kShadowType];
+  CreatePassBrushes(&ctx, &own, &box, shadowKind, nullptr, sx, sy);
+  uint32_t* pixels = RenderLayersInOne(&box, &ctx, charPath(*ch, font, box), shadowKind);
+  if (!pixels) return false;
+  *out = stImage{pixels, box.unionX, box.unionY, box.width, box.height};
+  if (target) DrawImageRecord(out, target);
+  return true;
+}
+
+bool RotateRenderedImage(stImage* image, QPoint centre, int angle) {
+  if (!image || !image->pixels) return false;
+  RectI b;
+  GetRotatedRectBounds(&b, 0, 0, image->width, image->height, centre.x(), centre.y(), angle);
+  PassSurface rotated;
+  if (!rotated.Create(b.width(), b.height())) return false;
+  QPainter* g = rotated.graphics();
+  g->translate(-b.l, -b.t);
+  g->translate(centre);
+  g->rotate(angle);
+  g->translate(-centre);
+  DrawImageAtOrigin(image->pixels, g, image->width, image->height, AlphaKind::kPremultiplied);
+  orvella::freeImagePixels(image->pixels);
+  *image = stImage{rotated.Release(), orvella::saturateToInt32(int64_t{image->x} + b.l),
+                   orvella::saturateToInt32(int64_t{image->y} + b.t), b.width(), b.height()};
+  return true;
+}
