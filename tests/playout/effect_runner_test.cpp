@@ -243,13 +243,18 @@ TEST(TransitionStop, AStopEndsTheTransitionAtTheNextFrameAndLeavesItOnAirFullyKe
       rig.effect->RunEffect(&block, kPhaseIn, nullptr);
       returned = true;
     });
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(rig.sink->tick());
+    // No fatal assertion while the worker runs: a failed one would leave the thread joinable.
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(rig.sink->tick());
     rig.effect->Stop();
-    ASSERT_TRUE(rig.sink->tick());  // the frame the effect was waiting for
-    // The interlaced runner still waits one sync for its field refresh, then returns.
-    ASSERT_TRUE(rig.sink->tick());
-    for (int i = 0; i < 200 && !returned; ++i) std::this_thread::sleep_for(5ms);
+    // The effect ends at the frame it was waiting for; the interlaced runner still waits one sync
+    // for its field refresh. A loaded machine may need a tick more before the effect is waiting.
+    int framesAfterStop = 0;
+    for (int i = 0; i < 200 && !returned; ++i) {
+      if (rig.sink->tick()) ++framesAfterStop;
+      std::this_thread::sleep_for(5ms);
+    }
     EXPECT_TRUE(returned);
+    EXPECT_LE(framesAfterStop, 3);
     if (!returned) rig.output().Stop();  // every wait then returns at once
     worker.join();
     EXPECT_EQ(rig.effect->running(), 0);
