@@ -71,40 +71,40 @@ class ThreadFaces {
     if (library_) FT_Done_FreeType(library_);  // frees every face too
   }
 
-  // The face for the spec, set to its pixel size; null when there is none.
-  OpenFace* sizedFace(const GlyphFontSpec& spec) {
-    OpenFace* face = faceFor(spec);
+  // The face for these font settings, set to its pixel size; null when there is none.
+  OpenFace* sizedFace(const GlyphFontSpec& fontSpec) {
+    OpenFace* face = faceFor(fontSpec);
     if (!face) return nullptr;
-    if (face->pixelSize != spec.pixelSize) {
-      if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(spec.pixelSize)) != 0) return nullptr;
-      face->pixelSize = spec.pixelSize;
+    if (face->pixelSize != fontSpec.pixelSize) {
+      if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(fontSpec.pixelSize)) != 0) return nullptr;
+      face->pixelSize = fontSpec.pixelSize;
     }
     return face;
   }
 
  private:
-  OpenFace* faceFor(const GlyphFontSpec& spec) {
+  OpenFace* faceFor(const GlyphFontSpec& fontSpec) {
     const uint64_t generation = fontMatchGeneration();
     if (generation != generation_) {
       names_.clear();
       last_ = nullptr;
       generation_ = generation;
     }
-    const uint8_t family = spec.pitchAndFamily & 0xF0;
+    const uint8_t family = fontSpec.pitchAndFamily & 0xF0;
     // Text runs in one font for many characters: the last name is checked first, without the
     // case folding a map lookup needs.
-    if (last_ && last_->first.charset == spec.charset && last_->first.family == family &&
-        lastName_ == spec.faceName) {
+    if (last_ && last_->first.charset == fontSpec.charset && last_->first.family == family &&
+        lastName_ == fontSpec.faceName) {
       return last_->second;
     }
-    const NameKey key{spec.faceName.toCaseFolded(), spec.charset, family};
+    const NameKey key{fontSpec.faceName.toCaseFolded(), fontSpec.charset, family};
     auto hit = names_.find(key);
     if (hit == names_.end()) {
-      const FontFile file = matchFontFace(spec.faceName, spec.charset, spec.pitchAndFamily);
+      const FontFile file = matchFontFace(fontSpec.faceName, fontSpec.charset, fontSpec.pitchAndFamily);
       hit = names_.emplace(key, file.path.isEmpty() ? nullptr : open(file.path, file.index)).first;
     }
     last_ = &*hit;
-    lastName_ = spec.faceName;
+    lastName_ = fontSpec.faceName;
     return hit->second;
   }
 

@@ -67,7 +67,7 @@ class GlyphOutlineSink {
 // Sizes above this are refused: no font size of the program comes near it.
 inline constexpr int32_t kMaxGlyphPixelSize = 16384;
 
-// The face's average character width at the spec's pixel size (the OS/2 average, as Windows
+// The face's average character width at the fontSpec's pixel size (the OS/2 average, as Windows
 // reports it); 0 when the font cannot be loaded.
 int32_t fontAverageCharWidth(const GlyphFontSpec& font);
 

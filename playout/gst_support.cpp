@@ -25,9 +25,9 @@ GstElement* makeElement(const char* factory, std::string* error) {
 }
 
 bool setEnumByNick(GstElement* element, const char* property, const char* nick) {
-  GParamSpec* spec = g_object_class_find_property(G_OBJECT_GET_CLASS(element), property);
-  if (!spec || !G_IS_PARAM_SPEC_ENUM(spec)) return false;
-  GEnumClass* values = G_PARAM_SPEC_ENUM(spec)->enum_class;
+  GParamSpec* param = g_object_class_find_property(G_OBJECT_GET_CLASS(element), property);
+  if (!param || !G_IS_PARAM_SPEC_ENUM(param)) return false;
+  GEnumClass* values = G_PARAM_SPEC_ENUM(param)->enum_class;
   const GEnumValue* v = g_enum_get_value_by_nick(values, nick);
   if (!v) return false;
   g_object_set(element, property, v->value, nullptr);

@@ -57,17 +57,17 @@ int32_t clampToInt(int64_t v) {
 }
 
 GlyphFontSpec fontOf(const stCharAttr& ch, int32_t pixelSize) {
-  GlyphFontSpec spec;
-  spec.faceName = faceName(ch.font.desc);
-  spec.charset = ch.font.desc.charset;
-  spec.pitchAndFamily = ch.font.desc.pitchAndFamily;
-  spec.pixelSize = pixelSize;
-  return spec;
+  GlyphFontSpec fontSpec;
+  fontSpec.faceName = faceName(ch.font.desc);
+  fontSpec.charset = ch.font.desc.charset;
+  fontSpec.pitchAndFamily = ch.font.desc.pitchAndFamily;
+  fontSpec.pixelSize = pixelSize;
+  return fontSpec;
 }
 
 // The font width for a width percentage: that share of the face's average character width.
-int32_t widthFor(const GlyphFontSpec& spec, int32_t widthPercent) {
-  const int32_t average = fontAverageCharWidth(spec);
+int32_t widthFor(const GlyphFontSpec& fontSpec, int32_t widthPercent) {
+  const int32_t average = fontAverageCharWidth(fontSpec);
   return RoundToInt(static_cast<float>(widthPercent) / 100.0f * static_cast<float>(average));
 }
 
@@ -126,12 +126,12 @@ void GetCharMetrics(stCharAttr* ch, bool useWidthAndShear) {
     storeMetrics(ch, {0, px, 0, ascent, 0});
     return;
   }
-  GlyphFontSpec spec = fontOf(*ch, px);
-  spec.width = widthFor(spec, useWidthAndShear ? ch->font.widthPercent : 100);
+  GlyphFontSpec fontSpec = fontOf(*ch, px);
+  fontSpec.width = widthFor(fontSpec, useWidthAndShear ? ch->font.widthPercent : 100);
   GlyphMatrix matrix;
   MakeShearMatrix(&matrix, useWidthAndShear ? ch->font.shear : 0);
   GlyphMetrics m;
-  measureGlyph(spec, unit, matrix, &m);
+  measureGlyph(fontSpec, unit, matrix, &m);
   if (unit == kSpace) m = {m.advance, px, 0, ascent, m.advance};
   storeMetrics(ch, m);
 }
@@ -139,17 +139,17 @@ void GetCharMetrics(stCharAttr* ch, bool useWidthAndShear) {
 void GetScaledCharMetrics(const stCharAttr* ch, float sx, float sy, int32_t size[2],
                           GlyphFontSpec* font) {
   const float pointSize = static_cast<float>(ch->font.desc.pointSize);
-  GlyphFontSpec spec = fontOf(*ch, RoundToInt(pointSize * sy * kPointsToPixels));
-  int32_t width = widthFor(spec, ch->font.widthPercent);
+  GlyphFontSpec fontSpec = fontOf(*ch, RoundToInt(pointSize * sy * kPointsToPixels));
+  int32_t width = widthFor(fontSpec, ch->font.widthPercent);
   if (sx != sy) width = truncateToInt((sx + 1.0f - sy) * static_cast<float>(width));
-  spec.width = width;
+  fontSpec.width = width;
   GlyphMatrix matrix;
   MakeShearMatrix(&matrix, ch->font.shear);
   GlyphMetrics m;
-  measureGlyph(spec, unitOf(*ch), matrix, &m);
+  measureGlyph(fontSpec, unitOf(*ch), matrix, &m);
   size[0] = m.boxWidth;
   size[1] = m.boxHeight;
-  if (font) *font = spec;
+  if (font) *font = fontSpec;
 }
 
 void LayoutTextLines(std::vector<QPointF>* positions, std::vector<TextLine>* lines, float left,

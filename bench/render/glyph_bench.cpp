@@ -24,12 +24,12 @@ constexpr size_t kLineLength = std::size(kLine) - 1;
 
 void ours(benchmark::State& state) {
   orvella::pinFontFace(QStringLiteral("Bench CJK"), kNotoCjk, kNotoKr);
-  orvella::GlyphFontSpec spec;
-  spec.faceName = QStringLiteral("Bench CJK");
-  spec.charset = 129;
-  spec.pixelSize = kPixels;
+  orvella::GlyphFontSpec fontSpec;
+  fontSpec.faceName = QStringLiteral("Bench CJK");
+  fontSpec.charset = 129;
+  fontSpec.pixelSize = kPixels;
   CGlyphFont font;
-  font.SetFont(&spec);
+  font.SetFont(&fontSpec);
   size_t i = 0;
   for (auto _ : state) {
     QPainterPath path;

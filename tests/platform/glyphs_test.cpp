@@ -52,7 +52,7 @@ class RecordingSink : public GlyphOutlineSink {
   std::vector<QPointF> points;
 };
 
-GlyphFontSpec spec(const QString& face, int32_t px, int32_t width = 0) {
+GlyphFontSpec fontSpec(const QString& face, int32_t px, int32_t width = 0) {
   GlyphFontSpec s;
   s.faceName = face;
   s.pixelSize = px;
@@ -87,7 +87,7 @@ TEST_F(Glyphs, AFaceThatIsNotInstalledFallsBackForItsCharsetAndIsNotedOnce) {
   const QString face = QString::fromUtf8("\xea\xb5\xb4\xeb\xa6\xbc (no such font)");
   const FontFile first = matchFontFace(face, 129, 0);
   const FontFile again = matchFontFace(face, 129, 0);
-  GlyphFontSpec korean = spec(face, 48);
+  GlyphFontSpec korean = fontSpec(face, 48);
   korean.charset = 129;
   const GlyphMetrics hangul = measure(korean, 0xAC00);
   qInstallMessageHandler(previous);
@@ -108,17 +108,17 @@ TEST_F(Glyphs, APinnedFaceResolvesToItsFileAndIndexAndARepinTakesEffect) {
 
   const QString face = QStringLiteral("Orvella Repinned Face");
   pinFontFace(face, test::kDejaVuSansFile, 0);
-  const GlyphMetrics before = measure(spec(face, 100), 'A');
+  const GlyphMetrics before = measure(fontSpec(face, 100), 'A');
   pinFontFace(face, test::kNotoSansCjkFile, test::kNotoSansCjkKrIndex);
-  const GlyphMetrics after = measure(spec(face, 100), 'A');
-  EXPECT_EQ(before.advance, measure(spec(kTestSans, 100), 'A').advance);
-  EXPECT_EQ(after.advance, measure(spec(kTestCff, 100), 'A').advance);
+  const GlyphMetrics after = measure(fontSpec(face, 100), 'A');
+  EXPECT_EQ(before.advance, measure(fontSpec(kTestSans, 100), 'A').advance);
+  EXPECT_EQ(after.advance, measure(fontSpec(kTestCff, 100), 'A').advance);
   EXPECT_NE(before.advance, after.advance);
 }
 
 TEST_F(Glyphs, MetricsAreTheTransformedControlBoxRoundedOutwards) {
   // DejaVu Sans "I" is the box x 201..403, y 0..1493 of a 2048 em, advance 604.
-  const GlyphMetrics upright = measure(spec(kTestSans, 96), 'I');
+  const GlyphMetrics upright = measure(fontSpec(kTestSans, 96), 'I');
   EXPECT_EQ(upright.originX, 9);    // floor(9.42)
   EXPECT_EQ(upright.boxWidth, 10);  // ceil(18.89) - 9
   EXPECT_EQ(upright.originY, 70);   // ceil(69.98)
@@ -128,13 +128,13 @@ TEST_F(Glyphs, MetricsAreTheTransformedControlBoxRoundedOutwards) {
   // y negated: the box hangs below the baseline.
   GlyphMatrix flip;
   flip.eM22 = -65536;
-  const GlyphMetrics flipped = measure(spec(kTestSans, 96), 'I', flip);
+  const GlyphMetrics flipped = measure(fontSpec(kTestSans, 96), 'I', flip);
   EXPECT_EQ(flipped.originY, 0);
   EXPECT_EQ(flipped.boxHeight, 70);
   EXPECT_EQ(flipped.originX, 9);
   // One load serves both: the metrics under the measuring matrix and the outline's own.
   RecordingSink both;
-  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), 'I', {}, flip, both), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(fontSpec(kTestSans, 96), 'I', {}, flip, both), GlyphResult::Ok);
   EXPECT_EQ(both.measured.originY, 70);
   EXPECT_EQ(both.metrics.originY, 0);
   EXPECT_EQ(both.metrics.boxHeight, 70);
@@ -142,21 +142,21 @@ TEST_F(Glyphs, MetricsAreTheTransformedControlBoxRoundedOutwards) {
   // A 45-degree slant moves the top right by the height: the box widens by it.
   GlyphMatrix slant;
   slant.eM21 = 65536;
-  const GlyphMetrics slanted = measure(spec(kTestSans, 96), 'I', slant);
+  const GlyphMetrics slanted = measure(fontSpec(kTestSans, 96), 'I', slant);
   EXPECT_EQ(slanted.originX, 9);
   EXPECT_NEAR(slanted.boxWidth, 10 + 70, 1);
   EXPECT_EQ(slanted.advance, upright.advance);
 }
 
 TEST_F(Glyphs, AWidthScalesTheFontHorizontallyAgainstItsAverageWidth) {
-  const int32_t average = fontAverageCharWidth(spec(kTestSans, 96));
+  const int32_t average = fontAverageCharWidth(fontSpec(kTestSans, 96));
   // DejaVu Sans' OS/2 average is 1038 of 2048.
   EXPECT_EQ(average, 49);
-  EXPECT_EQ(fontAverageCharWidth(spec(kTestSans, 960)), 487);
+  EXPECT_EQ(fontAverageCharWidth(fontSpec(kTestSans, 960)), 487);
 
-  const GlyphMetrics natural = measure(spec(kTestSans, 96), 'W');
-  EXPECT_EQ(measure(spec(kTestSans, 96, average), 'W').advance, natural.advance);
-  const GlyphMetrics wide = measure(spec(kTestSans, 96, 2 * average), 'W');
+  const GlyphMetrics natural = measure(fontSpec(kTestSans, 96), 'W');
+  EXPECT_EQ(measure(fontSpec(kTestSans, 96, average), 'W').advance, natural.advance);
+  const GlyphMetrics wide = measure(fontSpec(kTestSans, 96, 2 * average), 'W');
   EXPECT_NEAR(wide.advance, 2 * natural.advance, 1);
   EXPECT_NEAR(wide.boxWidth, 2 * natural.boxWidth, 1);
   EXPECT_EQ(wide.boxHeight, natural.boxHeight);
@@ -164,7 +164,7 @@ TEST_F(Glyphs, AWidthScalesTheFontHorizontallyAgainstItsAverageWidth) {
 
 TEST_F(Glyphs, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
   RecordingSink trueType;
-  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), 'O', {}, {}, trueType), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(fontSpec(kTestSans, 96), 'O', {}, {}, trueType), GlyphResult::Ok);
   EXPECT_EQ(trueType.begins, 1);
   EXPECT_EQ(trueType.moves, 2);  // outer and inner contour
   EXPECT_EQ(trueType.closes, 2);
@@ -172,7 +172,7 @@ TEST_F(Glyphs, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
   EXPECT_EQ(trueType.cubics, 0);
 
   RecordingSink cff;
-  ASSERT_EQ(outlineGlyph(spec(kTestCff, 96), 'O', {}, {}, cff), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(fontSpec(kTestCff, 96), 'O', {}, {}, cff), GlyphResult::Ok);
   EXPECT_EQ(cff.moves, 2);
   EXPECT_EQ(cff.closes, 2);
   EXPECT_GE(cff.cubics, 8);
@@ -192,44 +192,44 @@ TEST_F(Glyphs, TrueTypeOutlinesAreQuadraticAndCffOutlinesCubic) {
 
 TEST_F(Glyphs, BlankAndMissingGlyphs) {
   RecordingSink space;
-  ASSERT_EQ(outlineGlyph(spec(kTestSans, 96), ' ', {}, {}, space), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(fontSpec(kTestSans, 96), ' ', {}, {}, space), GlyphResult::Ok);
   EXPECT_EQ(space.moves + space.lines + space.quads + space.cubics + space.closes, 0);
   EXPECT_EQ(space.metrics.boxWidth, 0);
   EXPECT_GT(space.metrics.advance, 0);
 
   // A lone surrogate is never looked up as a code point: it is the missing glyph, like any code
   // the face lacks. Only the low 16 bits are the character.
-  const GlyphMetrics missing = measure(spec(kTestSans, 96), 0xFFFF);
+  const GlyphMetrics missing = measure(fontSpec(kTestSans, 96), 0xFFFF);
   for (uint32_t code : {0xD800u, 0xDBFFu, 0xDC00u, 0xDFFFu, 0x1DC00u}) {
-    const GlyphMetrics m = measure(spec(kTestSans, 96), code);
+    const GlyphMetrics m = measure(fontSpec(kTestSans, 96), code);
     EXPECT_EQ(m.boxWidth, missing.boxWidth) << std::hex << code;
     EXPECT_EQ(m.advance, missing.advance) << std::hex << code;
   }
   EXPECT_GT(missing.boxWidth, 0);  // DejaVu draws a box for it
-  EXPECT_EQ(measure(spec(kTestSans, 96), 0x10041).advance, measure(spec(kTestSans, 96), 'A').advance);
+  EXPECT_EQ(measure(fontSpec(kTestSans, 96), 0x10041).advance, measure(fontSpec(kTestSans, 96), 'A').advance);
 }
 
 TEST_F(Glyphs, RefusedSizesAndMissingFilesFailCleanly) {
   GlyphMetrics m;
   m.advance = 99;
-  EXPECT_EQ(measureGlyph(spec(kTestSans, 0), 'A', {}, &m), GlyphResult::BadGlyph);
+  EXPECT_EQ(measureGlyph(fontSpec(kTestSans, 0), 'A', {}, &m), GlyphResult::BadGlyph);
   EXPECT_EQ(m.advance, 0);
-  EXPECT_EQ(measureGlyph(spec(kTestSans, kMaxGlyphPixelSize + 1), 'A', {}, &m), GlyphResult::BadGlyph);
-  EXPECT_EQ(measureGlyph(spec(kTestSans, -5), 'A', {}, &m), GlyphResult::BadGlyph);
-  EXPECT_EQ(fontAverageCharWidth(spec(kTestSans, 0)), 0);
+  EXPECT_EQ(measureGlyph(fontSpec(kTestSans, kMaxGlyphPixelSize + 1), 'A', {}, &m), GlyphResult::BadGlyph);
+  EXPECT_EQ(measureGlyph(fontSpec(kTestSans, -5), 'A', {}, &m), GlyphResult::BadGlyph);
+  EXPECT_EQ(fontAverageCharWidth(fontSpec(kTestSans, 0)), 0);
 
   const QString face = QStringLiteral("Orvella Missing File");
   pinFontFace(face, QStringLiteral("/nonexistent/font.ttf"), 0);
-  EXPECT_EQ(measureGlyph(spec(face, 20), 'A', {}, &m), GlyphResult::NoFont);
+  EXPECT_EQ(measureGlyph(fontSpec(face, 20), 'A', {}, &m), GlyphResult::NoFont);
   RecordingSink sink;
-  EXPECT_EQ(outlineGlyph(spec(face, 20), 'A', {}, {}, sink), GlyphResult::NoFont);
+  EXPECT_EQ(outlineGlyph(fontSpec(face, 20), 'A', {}, {}, sink), GlyphResult::NoFont);
   EXPECT_EQ(sink.begins, 0);
-  EXPECT_EQ(fontAverageCharWidth(spec(face, 20)), 0);
+  EXPECT_EQ(fontAverageCharWidth(fontSpec(face, 20)), 0);
 
   // Absurd transforms from damaged records saturate instead of overflowing.
   GlyphMatrix huge;
   huge.eM11 = huge.eM21 = std::numeric_limits<int32_t>::max();
-  EXPECT_EQ(measureGlyph(spec(kTestSans, kMaxGlyphPixelSize), 'W', huge, &m), GlyphResult::Ok);
+  EXPECT_EQ(measureGlyph(fontSpec(kTestSans, kMaxGlyphPixelSize), 'W', huge, &m), GlyphResult::Ok);
   EXPECT_GT(m.boxWidth, 0);
 }
 

@@ -173,7 +173,7 @@ TEST_F(PageTest, SelectionQueriesOverMixedSelections) {
       {"IsSelectionTyping", &CPageManager::IsSelectionTyping},
       {"IsScrollPage", &CPageManager::IsScrollPage},
   };
-  struct Spec {
+  struct Pick {
     int32_t type;
     int32_t rotation = 0;
     bool editing = false;
@@ -184,7 +184,7 @@ TEST_F(PageTest, SelectionQueriesOverMixedSelections) {
   };
   struct Case {
     std::string name;
-    std::vector<Spec> selected;
+    std::vector<Pick> selected;
     std::set<std::string> expected;
   };
   const std::set<std::string> single = {"HasSelection", "HasSingleSelection"};
@@ -241,7 +241,7 @@ TEST_F(PageTest, SelectionQueriesOverMixedSelections) {
     FakeObject* other = add(*page, kObjectText);
     other->editing = other->blinking = other->canBlink = other->typing = true;
     other->setLocked(true);
-    for (const Spec& s : c.selected) {
+    for (const Pick& s : c.selected) {
       FakeObject* object = add(*page, s.type);
       object->setRotation(s.rotation);
       object->editing = s.editing;

@@ -85,10 +85,10 @@ class GlyphOutline : public ::testing::Test {
     orvella::setFaceName(ch.font.desc, face);
     ch.font.desc.pointSize = pointSize;
     ch.font.shear = shear;
-    GlyphFontSpec spec;
-    GetScaledCharMetrics(&ch, 1, 1, box, &spec);
+    GlyphFontSpec fontSpec;
+    GetScaledCharMetrics(&ch, 1, 1, box, &fontSpec);
     CGlyphFont font;
-    font.SetFont(&spec);
+    font.SetFont(&fontSpec);
     return font;
   }
 };
