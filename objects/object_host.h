@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <QPoint>
+#include <QString>
 
 #include "render/rect_i.h"
 #include "records/attribute_records.h"
@@ -59,6 +60,11 @@ class ObjectPage {
   virtual void invalidate(const RectI& viewRect) = 0;
   // Null for a page no editor shows (a private copy for output).
   virtual EditorContext* editor() = 0;
+  // The project's Object folder, where media files of objects lie; empty without a project.
+  virtual QString objectFolder() const = 0;
+  // Brings a media file into the Object folder (once per source) and gives its bare name there;
+  // false when the file cannot be brought in or there is no project.
+  virtual bool importMediaFile(const QString& sourcePath, QString* name) = 0;
 
  protected:
   ~ObjectPage() = default;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/folders.h"
+#include "project/media_import.h"
 #include "project/page_thumbnail.h"
 
 using orvella::EditStop;
@@ -463,6 +464,13 @@ void CPageManager::invalidate(const RectI& viewRect) {
 bool CPageManager::IsRectVisible(const RectI& displayRect) const {
   const RectI area = pageRect_.translated(-originX_, -originY_);
   return intersects(displayRect.translated(-scrollX_, -scrollY_), area);
+}
+
+QString CPageManager::objectFolder() const { return project_ ? project_->objectFolder() : QString(); }
+
+bool CPageManager::importMediaFile(const QString& sourcePath, QString* name) {
+  const QString folder = objectFolder();
+  return !folder.isEmpty() && ImportMediaFile(sourcePath, name, folder);
 }
 
 // Text ------------------------------------------------------------------------------------------

@@ -195,6 +195,8 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   QPainter* drawingSurface() override;
   void invalidate(const RectI& viewRect) override;
   orvella::EditorContext* editor() override { return frame(); }
+  QString objectFolder() const override;
+  bool importMediaFile(const QString& sourcePath, QString* name) override;
 
   // Fields.
   orvella::PageProject* project() const { return project_; }

@@ -1,5 +1,8 @@
 #include "tests/objects/fake_page.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace orvella::test {
 
 FakePage::~FakePage() = default;
@@ -7,6 +10,18 @@ FakePage::~FakePage() = default;
 bool FakePage::IsRectVisible(const RectI& displayRect) const {
   const RectI area = rect.translated(-originPoint.x(), -originPoint.y());
   return intersects(displayRect.translated(-scroll.x(), -scroll.y()), area);
+}
+
+bool FakePage::importMediaFile(const QString& sourcePath, QString* name) {
+  const QFileInfo source(sourcePath);
+  if (mediaFolder.isEmpty() || !source.isFile()) return false;
+  const QString target = mediaFolder + u'/' + source.fileName();
+  if (source.absoluteFilePath() != QFileInfo(target).absoluteFilePath() && !QFile::exists(target) &&
+      !QFile::copy(sourcePath, target)) {
+    return false;
+  }
+  *name = source.fileName();
+  return true;
 }
 
 void FakePage::beginSurface() {

@@ -51,12 +51,16 @@ class FakePage : public ObjectPage {
   QPainter* drawingSurface() override { return painter_.get(); }
   void invalidate(const RectI& viewRect) override { invalidated.push_back(viewRect); }
   EditorContext* editor() override { return editorContext; }
+  QString objectFolder() const override { return mediaFolder; }
+  // Copies nothing: the source's bare name when it lies in mediaFolder, else a failure.
+  bool importMediaFile(const QString& sourcePath, QString* name) override;
 
   // A transparent surface of the page area's size for Draw and the handles to paint into;
   // takeSurface() ends the painting and returns the pixels.
   void beginSurface();
   QImage takeSurface();
 
+  QString mediaFolder;
   QPoint scroll;
   RectI rect{0, 0, 640, 360};
   QPoint originPoint;
