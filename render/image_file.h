@@ -22,9 +22,9 @@ struct DecodedImage {
   QSize size() const { return {width, height}; }
 };
 
-// Decoded images are refused above this many bytes of pixels, and sides above 32767.
+// Decoded images are refused above this many bytes of pixels, and sides above kMaxImageFileSide.
 constexpr int64_t kMaxImageBytes = int64_t{256} << 20;
-constexpr int kMaxImageSide = 32767;
+constexpr int kMaxImageFileSide = 32767;
 
 // Whether a width x height image is within the limits above.
 bool imageSizeAllowed(int64_t width, int64_t height);

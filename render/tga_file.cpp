@@ -192,7 +192,7 @@ QSize tgaSize(std::span<const uint8_t> file) {
 }
 
 QByteArray encodeTga(const uint32_t* pixels, int width, int height) {
-  if (!pixels || width < 1 || height < 1 || width > kMaxImageSide || height > kMaxImageSide)
+  if (!pixels || width < 1 || height < 1 || width > kMaxImageFileSide || height > kMaxImageFileSide)
     return {};
   ByteWriter w;
   w.u8(0);  // no image id
