@@ -1,5 +1,7 @@
 #include "worship/worship_def.h"
 
+#include "worship/db_schema.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -38,15 +40,7 @@ void ResetWorshipItem(WorshipDef* item, int inSpeedSelection, int outSpeedSelect
 
 namespace orvella {
 
-bool isWorshipTable(QStringView name) {
-  static const char16_t* const kTables[] = {
-      u"[KORNKRV]", u"[KORHRV]",  u"[KORKCB]",    u"[KOREASY]",   u"[KORNRSV]", u"[KORKKJV]",
-      u"[KORTKV]",  u"[KORKLB]",  u"[ENGKJV]",    u"[ENGNIV]",    u"[ENGNKJV]", u"[ENGNLT]",
-      u"[ENGNRSV]", u"[HYMN]",    u"[HYMN21C]",   u"[GOSPEL_JS]", u"[GOSPEL_WS]", u"[USER]",
-      u"[VERSICLE]"};
-  return std::any_of(std::begin(kTables), std::end(kTables),
-                     [name](const char16_t* table) { return name == QStringView(table); });
-}
+bool isWorshipTable(QStringView name) { return worshipTableFromName(name).has_value(); }
 
 std::unique_ptr<WorshipDef> makeResultItem(const WorshipResultRow& row, const WorshipSource& source,
                                            int inSpeedSelection, int outSpeedSelection) {
