@@ -57,13 +57,7 @@ void ScheduleModel::editRows(std::span<const int> rows, const std::function<bool
 
 void ScheduleModel::layOut(WorshipDef& item) {
   if (!hasLayout_) return;
-  item.characters.clear();
-  item.lineCount = 0;
-  item.lineHeights.clear();
-  item.lineTable.clear();
-  item.markerCount = 0;
-  std::fill(std::begin(item.markers), std::end(item.markers), 0);
-  std::fill(std::begin(item.markerValues), std::end(item.markerValues), 0);
+  clearWorshipLayout(&item);
   hooks_->layoutItem(item);
 }
 

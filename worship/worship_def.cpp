@@ -42,6 +42,16 @@ namespace orvella {
 
 bool isWorshipTable(QStringView name) { return worshipTableFromName(name).has_value(); }
 
+void clearWorshipLayout(WorshipDef* item) {
+  item->characters.clear();
+  item->lineCount = 0;
+  item->lineHeights.clear();
+  item->lineTable.clear();
+  item->markerCount = 0;
+  std::fill(std::begin(item->markers), std::end(item->markers), 0);
+  std::fill(std::begin(item->markerValues), std::end(item->markerValues), 0);
+}
+
 std::unique_ptr<WorshipDef> makeResultItem(const WorshipResultRow& row, const WorshipSource& source,
                                            int inSpeedSelection, int outSpeedSelection) {
   const bool bible = source.kind == kWorshipBible;

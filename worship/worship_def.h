@@ -45,6 +45,9 @@ namespace orvella {
 // name is used to reopen the item's table.
 bool isWorshipTable(QStringView name);
 
+// Empties what layout makes of an item: characters, lines and markers.
+void clearWorshipLayout(WorshipDef* item);
+
 // One row of a search-result list as the list shows it. Bible: book, chapter, verse, text;
 // other tabs: number, title, content. recordId is the row's item data.
 struct WorshipResultRow {

@@ -190,13 +190,7 @@ using namespace orvella;
 
 void LayoutWorshipItem(WorshipDef* item, const WorshipSettings& settings, const WorshipOutput& output,
                        CharMetricsSource& metrics) {
-  item->characters.clear();
-  item->lineCount = 0;
-  item->lineHeights.clear();
-  item->lineTable.clear();
-  item->markerCount = 0;
-  std::fill(std::begin(item->markers), std::end(item->markers), 0);
-  std::fill(std::begin(item->markerValues), std::end(item->markerValues), 0);
+  clearWorshipLayout(item);
 
   const QString text = layoutText(item->content);
   if (text.isEmpty()) return;
