@@ -1,0 +1,307 @@
+#include "worship/worship_playout.h"
+
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include "platform/strings.h"
+#include "records/page_effect.h"
+#include "tests/support/test_fonts.h"
+#include "worship/worship_def.h"
+#include "worship/worship_settings.h"
+
+namespace orvella {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+
+// The engine as the road sees it: buffers, flags, and a trace of what was posted and run.
+class FakeEngine : public WorshipEngineSide {
+ public:
+  FakeEngine() : a_(size_t(kWidth) * kHeight), b_(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied) {
+    b_.fill(0);
+    painter_.begin(&b_);
+  }
+  ~FakeEngine() { painter_.end(); }
+
+  bool runFlag() const override { return run; }
+  bool quitFlag() const override { return quit; }
+  QSize outputSize() const override { return {kWidth, kHeight}; }
+  uint32_t* bufferA() override { return a_.data(); }
+  uint32_t* bufferB() override { return reinterpret_cast<uint32_t*>(b_.bits()); }
+  QPainter* surfaceB() override { return &painter_; }
+  void pixelAspect(float* sx, float* sy) const override { *sx = *sy = 1.0f; }
+  void runEffect(const stPageEffect&, int phase) override {
+    effects.push_back(phase);
+    if (stopDuringEffect) run = false;
+  }
+  void setMainFrameMode(int mode) override { modes.push_back(mode); }
+  void postWorshipState(uint32_t wParam, int32_t lParam) override {
+    posted.emplace_back(int(wParam >> 16), int(wParam & 0xFFFF), lParam);
+  }
+  void lockEngine() override { ++locks; }
+  void unlockEngine() override { --locks; }
+
+  // (item, state, lParam) of each posted message, then forgotten.
+  std::vector<std::tuple<int, int, int>> take() { return std::exchange(posted, {}); }
+  const uint32_t* a() const { return a_.data(); }
+
+  bool run = true;
+  bool quit = false;
+  bool stopDuringEffect = false;
+  std::vector<int> effects;
+  std::vector<int> modes;
+  std::vector<std::tuple<int, int, int>> posted;
+  int locks = 0;
+
+ private:
+  std::vector<uint32_t> a_;
+  QImage b_;
+  QPainter painter_;
+};
+
+using Trace = std::vector<std::tuple<int, int, int>>;
+
+class WorshipPlayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::pinTestFonts();
+    SetDefaultStyles(&settings_, 1, kLanguageEnglish);
+    for (stWorshipStyle& style : settings_.play.styles) {
+      style.linesPerPage = 2;
+      style.referenceMode = 0;
+    }
+    preview_.assign(size_t(kThumbW) * kThumbH, 0);
+    program_.assign(size_t(kThumbW) * kThumbH, 0);
+    data_.schedule = &schedule_;
+    data_.settings = &settings_.play;
+    data_.previewPicture = preview_.data();
+    data_.programPicture = program_.data();
+    data_.thumbnailSize = {kThumbW, kThumbH};
+    road_.setPlayData(data_);
+  }
+
+  // An item of `lines` one-letter lines ("A\r", "B\r", ...), markers given as (line, value).
+  WorshipDef& add(int32_t kind, int lines, std::vector<std::pair<int, int>> markers = {}) {
+    auto item = std::make_unique<WorshipDef>();
+    ResetWorshipItem(item.get(), 0, 0, kind);
+    item->title = QStringLiteral("Genesis");
+    item->number = 1;
+    item->verse = 3;
+    item->effect.outType = 3;  // a transition that draws: out is a step of its own
+    for (int l = 0; l < lines; ++l) {
+      const int first = int(item->characters.size());
+      for (char16_t code : {char16_t(u'A' + l), char16_t(u'\r')}) {
+        stCharAttr ch;
+        ch.code = code;
+        ch.font.desc = settings_.fonts[0];
+        std::memcpy(ch.font.desc.faceName, test::kTestSans.utf16(),
+                    size_t(test::kTestSans.size() + 1) * 2);
+        ch.font.desc.pointSize = 24;
+        ch.color = 0xFFFFFFFF;
+        item->characters.push_back(ch);
+      }
+      item->lineTable.push_back({first, int(item->characters.size()) - 1});
+    }
+    item->lineCount = lines;
+    item->markerCount = int32_t(markers.size());
+    for (size_t k = 0; k < markers.size(); ++k) {
+      item->markers[k] = markers[k].first;
+      item->markerValues[k] = markers[k].second;
+    }
+    schedule_.push_back(std::move(item));
+    return *schedule_.back();
+  }
+
+  static constexpr int kThumbW = 32;
+  static constexpr int kThumbH = 18;
+  FakeEngine engine_;
+  WorshipPlayout road_{&engine_};
+  Schedule schedule_;
+  WorshipSettings settings_;
+  WorshipPlayData data_;
+  std::vector<uint32_t> preview_;
+  std::vector<uint32_t> program_;
+};
+
+TEST_F(WorshipPlayoutTest, TwoPageBiblePassageThenTheNextItem) {
+  add(kWorshipBible, 4);
+  add(kWorshipBible, 2);
+  road_.SelectItem(0);
+  EXPECT_EQ(engine_.locks, 0);
+
+  road_.PlayWorship();  // Enter 1: first page into the preview
+  EXPECT_EQ(engine_.take(), (Trace{{0, 0, 0}}));
+  EXPECT_EQ(road_.state(), kWorshipPreviewWaiting);
+
+  road_.PlayWorship();  // Enter 2: first page in, second page into the preview
+  EXPECT_EQ(engine_.take(), (Trace{{0, 1, 2}, {0, 2, 0}, {0, 3, 0}}));
+  EXPECT_EQ(engine_.effects, (std::vector<int>{0}));
+  EXPECT_EQ(engine_.modes, (std::vector<int>{2, 1}));
+
+  road_.PlayWorship();  // Enter 3: first page out; the second waits
+  EXPECT_EQ(engine_.take(), (Trace{{0, 6, 0}, {0, 7, 0}}));
+  EXPECT_EQ(road_.state(), kWorshipPreviewWaiting);
+  EXPECT_EQ(road_.nextItem(), 1);
+
+  road_.PlayWorship();  // Enter 4: second page in, the next item's first page into the preview
+  EXPECT_EQ(engine_.take(), (Trace{{1, 1, 0}, {0, 2, 0}, {0, 3, 0}}));
+
+  road_.PlayWorship();  // Enter 5: out, and the next item is current
+  EXPECT_EQ(engine_.take(), (Trace{{0, 6, 0}, {0, 7, 0}}));
+  EXPECT_EQ(road_.currentItem(), 1);
+  EXPECT_EQ(road_.firstLineOfCurrentPage(), 0);
+}
+
+TEST_F(WorshipPlayoutTest, TheLastPassageEndsTheScheduleUntilStop) {
+  add(kWorshipBible, 2);
+  road_.SelectItem(0);
+  road_.PlayWorship();
+  road_.PlayWorship();
+  engine_.take();
+  road_.PlayWorship();
+  EXPECT_EQ(engine_.take(), (Trace{{0, 6, 0}, {0, 7, 0}, {0, 8, 0}}));
+  EXPECT_EQ(road_.state(), kWorshipFinished);
+  // The current item lies beyond the schedule now: steps do nothing.
+  road_.PlayWorship();
+  EXPECT_TRUE(engine_.take().empty());
+}
+
+TEST_F(WorshipPlayoutTest, PreviewOfAnItemBeyondTheScheduleIsBlack) {
+  add(kWorshipBible, 1);
+  road_.SelectItem(0);
+  road_.PlayWorship();  // the only page; next item moves past the end
+  EXPECT_EQ(road_.nextItem(), 1);
+  road_.PlayWorship();
+  for (uint32_t p : preview_) ASSERT_EQ(p, 0xFF000000u);
+}
+
+TEST_F(WorshipPlayoutTest, HymnPagesStopAtSectionsAndStartAgain) {
+  // Sections of 3 and 2 lines, 2 lines per page: pages 0-1, 2, 3-4.
+  add(kWorshipHymn, 5, {{0, 0}, {3, 0}});
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 0), 2);
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 2), 3);
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 3), 5);
+
+  road_.SelectItem(0);
+  for (int enter = 0; enter < 7; ++enter) road_.PlayWorship();  // preview, then 3 pages in and out
+  EXPECT_EQ(road_.currentItem(), 0);  // a hymn never advances the schedule by itself
+  EXPECT_EQ(road_.firstLineOfCurrentPage(), 0);
+  EXPECT_NE(road_.state(), kWorshipFinished);
+}
+
+TEST_F(WorshipPlayoutTest, ResponsiveReadingPagesFollowSpeakerParts) {
+  settings_.play.styles[kWorshipReading].linesPerPage = 1;  // one part per page
+  // Leader lines 0-1, congregation line 2, all lines 3-4.
+  add(kWorshipReading, 5, {{0, kRoleLeader}, {2, kRoleCongregation}, {3, kRoleAll}});
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 0), 2);
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 2), 3);
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 3), 5);
+  add(kWorshipReading, 5);  // without markers: two lines a page
+  EXPECT_EQ(road_.LayoutWorshipPage(1, 0), 2);
+  EXPECT_EQ(road_.LayoutWorshipPage(1, 4), 5);
+}
+
+TEST_F(WorshipPlayoutTest, ReferenceLineFormats) {
+  WorshipDef& bible = add(kWorshipBible, 1);
+  WorshipDef& hymn = add(kWorshipHymn, 1);
+  hymn.number = 12;
+  hymn.title = QStringLiteral("Amazing Grace");
+  const struct {
+    const WorshipDef* item;
+    int mode;
+    const char16_t* text;
+  } cases[] = {
+      {&bible, 1, u"[Genesis:1:3]\r"}, {&bible, 2, u"[Genesis:1]\r"}, {&bible, 3, u"[1:3]\r"},
+      {&bible, 4, u"[Genesis]\r"},     {&bible, 5, u"[1]\r"},         {&bible, 6, u"[3]\r"},
+      {&bible, 7, u""},                {&hymn, 1, u"12. Amazing Grace\r"},
+      {&hymn, 2, u"Amazing Grace\r"},  {&hymn, 3, u"12)\r"},          {&hymn, 4, u""},
+  };
+  for (const auto& c : cases) {
+    std::vector<stCharAttr> text;
+    WorshipPlayout::AppendVerseReference(c.mode, c.item, &text);
+    QString got;
+    for (const stCharAttr& ch : text) {
+      got += QChar(char16_t(ch.code));
+      EXPECT_EQ(ch.font.desc.pointSize, 24);  // the item's first character's format
+    }
+    EXPECT_EQ(got, QString::fromUtf16(c.text)) << "mode " << c.mode;
+  }
+  WorshipDef empty;
+  std::vector<stCharAttr> text;
+  WorshipPlayout::AppendVerseReference(1, &empty, &text);
+  EXPECT_TRUE(text.empty());
+}
+
+TEST_F(WorshipPlayoutTest, ReferenceLineDoesNotCountAgainstLinesPerPage) {
+  settings_.play.styles[kSharedWorshipStyle].referenceMode = 1;
+  settings_.play.styles[kWorshipBible].referenceMode = 1;
+  add(kWorshipBible, 4);
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 0), 2);
+  EXPECT_EQ(road_.LayoutWorshipPage(0, 2), 4);
+}
+
+TEST_F(WorshipPlayoutTest, CutOutWithoutFadeReplacesThePageAtEachEnter) {
+  WorshipDef& item = add(kWorshipBible, 6);
+  item.effect.outType = 2;
+  item.effect.outFade = 0;
+  road_.SelectItem(0);
+  road_.PlayWorship();
+  engine_.take();
+  road_.PlayWorship();  // in, then out at once: the page stays, the next waits
+  EXPECT_EQ(engine_.take(), (Trace{{0, 1, 2}, {0, 2, 0}, {0, 3, 0}, {0, 6, 0}, {0, 7, 0}}));
+  EXPECT_EQ(road_.state(), kWorshipPreviewWaiting);
+  road_.PlayWorship();
+  EXPECT_EQ(engine_.take(), (Trace{{0, 1, 4}, {0, 2, 0}, {0, 3, 0}, {0, 6, 0}, {0, 7, 0}}));
+}
+
+TEST_F(WorshipPlayoutTest, StopDuringTheTransitionFinishesTheStepAndResets) {
+  add(kWorshipBible, 4);
+  road_.SelectItem(0);
+  road_.PlayWorship();
+  engine_.stopDuringEffect = true;
+  road_.PlayWorship();
+  EXPECT_EQ(engine_.take(), (Trace{{0, 0, 0}, {0, 1, 2}, {0, 2, 0}, {0, 3, 0}}));
+  EXPECT_EQ(road_.state(), kWorshipNothingPrepared);
+}
+
+TEST_F(WorshipPlayoutTest, SelectorsMovePositionsUnderTheLock) {
+  add(kWorshipHymn, 6, {{0, 0}, {4, 0}});
+  road_.SelectItem(0);
+  road_.GotoLine(3);
+  EXPECT_EQ(road_.firstLineOfCurrentPage(), 3);
+  EXPECT_EQ(road_.nextLine(), 3);
+  road_.GotoLine(6);  // beyond the item: unchanged
+  EXPECT_EQ(road_.firstLineOfCurrentPage(), 3);
+  road_.GotoMarker(1);
+  EXPECT_EQ(road_.firstLineOfCurrentPage(), 4);
+  road_.GotoMarker(25);  // outside 0 to 19: ignored
+  EXPECT_EQ(road_.firstLineOfCurrentPage(), 4);
+  EXPECT_EQ(engine_.locks, 0);
+  EXPECT_EQ(road_.state(), kWorshipNothingPrepared);
+  road_.SelectItem(-1);
+  road_.PlayWorship();  // outside the schedule: nothing
+  EXPECT_TRUE(engine_.take().empty());
+}
+
+TEST_F(WorshipPlayoutTest, PageIsDrawnAndGoesToBufferA) {
+  add(kWorshipBible, 2);
+  road_.SelectItem(0);
+  road_.PlayWorship();
+  road_.PlayWorship();
+  int inked = 0;
+  for (size_t i = 0; i < size_t(kWidth) * kHeight; ++i) inked += engine_.a()[i] != 0;
+  EXPECT_GT(inked, 20);
+  int previewInk = 0;
+  for (uint32_t p : program_) previewInk += p != 0;
+  EXPECT_GT(previewInk, 0);
+}
+
+}  // namespace
+}  // namespace orvella

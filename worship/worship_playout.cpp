@@ -1,0 +1,355 @@
+#include "worship/worship_playout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <QPointF>
+
+#include "records/page_effect.h"
+#include "records/worship_records.h"
+#include "render/geometry.h"
+#include "render/image_file.h"
+#include "render/image_ops.h"
+#include "render/pixel_buffer.h"
+#include "render/text_image.h"
+#include "render/text_layout.h"
+
+namespace orvella {
+
+namespace {
+
+constexpr int kMainFrameOutputRunning = 2;
+constexpr int kMainFramePlaying = 1;
+constexpr uint32_t kOpaqueBlack = 0xFF000000u;
+constexpr int kLinesPerReadingWithoutParts = 2;
+
+bool startsAgain(int32_t kind) { return kind == kWorshipHymn || kind == kWorshipGospel; }
+
+int markerAt(const WorshipDef& item, int line) {
+  const int count = std::clamp<int32_t>(item.markerCount, 0, kMaxWorshipMarkers);
+  for (int k = 0; k < count; ++k)
+    if (item.markers[k] == line) return k;
+  return -1;
+}
+
+// A copy of the character measured again without width and shear, as layout gives it.
+stCharAttr remeasured(const stCharAttr& source) {
+  stCharAttr ch = source;
+  GetCharMetrics(&ch, false);
+  return ch;
+}
+
+// Appends the line's characters, its ending carriage return included; a colour other than 0
+// replaces each character's own.
+void appendLine(const WorshipDef& item, int line, uint32_t colour, std::vector<stCharAttr>* text) {
+  if (line < 0 || static_cast<size_t>(line) >= item.lineTable.size()) return;
+  const WorshipDef::Line range = item.lineTable[static_cast<size_t>(line)];
+  const int32_t count = static_cast<int32_t>(item.characters.size());
+  const int32_t first = std::max(range.first, 0);
+  const int32_t last = std::min(range.last, count - 1);
+  for (int32_t i = first; i <= last; ++i) {
+    stCharAttr ch = remeasured(item.characters[static_cast<size_t>(i)]);
+    if (colour != 0) ch.color = colour;
+    text->push_back(ch);
+  }
+}
+
+// Straight-alpha pixels to premultiplied, in place.
+void premultiply(uint32_t* pixels, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const uint32_t p = pixels[i];
+    const uint32_t a = p >> 24;
+    if (a == 255) continue;
+    const auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
+    pixels[i] = (a << 24) | (scale((p >> 16) & 0xFF) << 16) | (scale((p >> 8) & 0xFF) << 8) |
+                scale(p & 0xFF);
+  }
+}
+
+QString referenceText(int mode, const WorshipDef& item) {
+  // The multi-argument arg() fills all places at once, so a title holding "%1" stays as it is.
+  const QString number = QString::number(item.number);
+  if (item.kind == kWorshipBible) {
+    const QString verse = QString::number(item.verse);
+    switch (mode) {
+      case 1: return QStringLiteral("[%1:%2:%3]\r").arg(item.title, number, verse);
+      case 2: return QStringLiteral("[%1:%2]\r").arg(item.title, number);
+      case 3: return QStringLiteral("[%1:%2]\r").arg(number, verse);
+      case 4: return QStringLiteral("[%1]\r").arg(item.title);
+      case 5: return QStringLiteral("[%1]\r").arg(number);
+      case 6: return QStringLiteral("[%1]\r").arg(verse);
+      default: return {};
+    }
+  }
+  switch (mode) {
+    case 1: return QStringLiteral("%1. %2\r").arg(number, item.title);
+    case 2: return item.title + u'\r';
+    case 3: return number + QStringLiteral(")\r");
+    default: return {};
+  }
+}
+
+}  // namespace
+
+bool WorshipPlayout::inSchedule(int item) const {
+  return data_.schedule && item >= 0 && static_cast<size_t>(item) < data_.schedule->size();
+}
+
+const WorshipDef& WorshipPlayout::itemAt(int item) const {
+  return *(*data_.schedule)[static_cast<size_t>(item)];
+}
+
+void WorshipPlayout::post(int item, int32_t state, int32_t lParam) {
+  engine_->postWorshipState((static_cast<uint32_t>(item) << 16) | static_cast<uint32_t>(state),
+                            lParam);
+}
+
+void WorshipPlayout::SelectItem(int item) {
+  engine_->lockEngine();
+  currentItem_ = nextItem_ = item;
+  firstLine_ = nextLine_ = 0;
+  engine_->unlockEngine();
+}
+
+void WorshipPlayout::GotoLine(int line) {
+  if (!inSchedule(currentItem_)) return;
+  engine_->lockEngine();
+  nextItem_ = currentItem_;
+  if (line >= 0 && line < itemAt(currentItem_).lineCount) firstLine_ = nextLine_ = line;
+  engine_->unlockEngine();
+}
+
+void WorshipPlayout::GotoMarker(int k) {
+  if (!inSchedule(currentItem_) || k < 0 || k >= kMaxWorshipMarkers) return;
+  engine_->lockEngine();
+  nextItem_ = currentItem_;
+  const WorshipDef& item = itemAt(currentItem_);
+  if (startsAgain(item.kind) && item.markers[k] >= 0 && item.markers[k] < item.lineCount)
+    firstLine_ = nextLine_ = item.markers[k];
+  engine_->unlockEngine();
+}
+
+void WorshipPlayout::PlayWorship() {
+  if (!inSchedule(currentItem_)) return;
+  switch (state_) {
+    case kWorshipNothingPrepared:
+      prepare();
+      break;
+    case kWorshipPreviewWaiting:
+      if (takeToAir() && playIn()) playOut();
+      break;
+    case kWorshipPlayIn:
+      if (playIn()) playOut();
+      break;
+    case kWorshipOnAir:
+      playOut();
+      break;
+    default:
+      break;
+  }
+  if (!engine_->runFlag()) state_ = kWorshipNothingPrepared;
+}
+
+void WorshipPlayout::previewFromB() {
+  const QSize out = engine_->outputSize();
+  if (!data_.previewPicture || data_.thumbnailSize.isEmpty()) return;
+  ResizeImage(data_.previewPicture, {0, 0, data_.thumbnailSize.width(), data_.thumbnailSize.height()},
+              engine_->bufferB(), {0, 0, out.width(), out.height()}, kResizeHighQuality);
+}
+
+void WorshipPlayout::prepare() {
+  const WorshipDef& item = itemAt(currentItem_);
+  linesCurrent_ = linesNext_ = 0;
+  nextLine_ = LayoutWorshipPage(currentItem_, firstLine_);
+  linesCurrent_ = linesNext_ = nextLine_ - firstLine_;
+  previewFromB();
+  if (nextLine_ >= item.lineCount) {
+    if (!startsAgain(item.kind)) ++nextItem_;
+    nextLine_ = 0;
+  }
+  post(currentItem_, kWorshipNothingPrepared, 0);
+  state_ = kWorshipPreviewWaiting;
+}
+
+bool WorshipPlayout::takeToAir() {
+  const QSize out = engine_->outputSize();
+  std::memcpy(engine_->bufferA(), engine_->bufferB(), size_t(out.width()) * size_t(out.height()) * 4);
+  const size_t thumbnailBytes = size_t(data_.thumbnailSize.width()) * size_t(data_.thumbnailSize.height()) * 4;
+  if (data_.previewPicture && data_.programPicture)
+    std::memcpy(data_.programPicture, data_.previewPicture, thumbnailBytes);
+
+  int32_t first = 0;
+  if (inSchedule(nextItem_)) {
+    if (nextLine_ < itemAt(nextItem_).lineCount) {
+      first = nextLine_;
+      nextLine_ = LayoutWorshipPage(nextItem_, first);
+      previewFromB();
+      linesNext_ = nextLine_ - first;
+    }
+  } else if (data_.previewPicture && nextItem_ >= 0) {  // beyond the schedule's end
+    FillImage(kOpaqueBlack, data_.previewPicture, data_.thumbnailSize.width(),
+              data_.thumbnailSize.height());
+  }
+  post(nextItem_, kWorshipPreviewWaiting, first);
+  state_ = kWorshipPlayIn;
+  return engine_->runFlag() && !engine_->quitFlag();
+}
+
+bool WorshipPlayout::playIn() {
+  if (!running()) return false;
+  const WorshipDef& item = itemAt(currentItem_);
+  engine_->setMainFrameMode(kMainFrameOutputRunning);
+  post(currentItem_, kWorshipPlayIn, 0);
+  engine_->runEffect(item.effect, 0);
+  state_ = kWorshipOnAir;
+  engine_->setMainFrameMode(kMainFramePlaying);
+  post(currentItem_, 3, 0);
+  // Type 2 without fade draws nothing going out: the page stays and the next one replaces it.
+  return item.effect.outType == 2 && item.effect.outFade == 0 && running();
+}
+
+void WorshipPlayout::playOut() {
+  if (!running()) return;
+  const WorshipDef& item = itemAt(currentItem_);
+  engine_->setMainFrameMode(kMainFrameOutputRunning);
+  post(currentItem_, kWorshipOnAir, 0);
+  engine_->runEffect(item.effect, 2);
+  engine_->setMainFrameMode(kMainFramePlaying);
+  post(currentItem_, 7, 0);
+
+  firstLine_ += linesCurrent_;
+  if (firstLine_ >= item.lineCount) {
+    if (!startsAgain(item.kind)) ++currentItem_;
+    firstLine_ = 0;
+  }
+  if (inSchedule(currentItem_)) {
+    state_ = kWorshipPreviewWaiting;
+  } else {
+    state_ = kWorshipFinished;
+    engine_->postWorshipState(kWorshipFinished, 0);
+  }
+  if (inSchedule(nextItem_)) {
+    const WorshipDef& next = itemAt(nextItem_);
+    if (nextLine_ >= next.lineCount) {
+      if (!startsAgain(next.kind)) ++nextItem_;
+      nextLine_ = 0;
+    }
+  }
+  linesCurrent_ = linesNext_;
+}
+
+int WorshipPlayout::collectPageLines(const WorshipDef& item, int style, int firstLine,
+                                     std::vector<stCharAttr>* text) const {
+  const stWorshipSettings& settings = *data_.settings;
+  int line = firstLine;
+  if (item.kind == kWorshipReading) {
+    if (item.markerCount > 0) {
+      const int parts = std::max(settings.styles[kWorshipReading].linesPerPage, 1);
+      int role = kRoleLeader;
+      int taken = 0;
+      while (line < item.lineCount) {
+        const int marker = markerAt(item, line);
+        if (marker >= 0) role = item.markerValues[marker];
+        const uint32_t colour = role >= 0 && role < kRoleCount ? settings.roleColors[role] : 0;
+        appendLine(item, line, colour, text);
+        ++line;
+        if (markerAt(item, line) >= 0 && ++taken >= parts) break;
+      }
+      return line;
+    }
+    for (int n = 0; n < kLinesPerReadingWithoutParts && line < item.lineCount; ++n)
+      appendLine(item, line++, 0, text);
+    return line;
+  }
+  const int perPage = std::max(settings.styles[style].linesPerPage, 1);
+  for (int n = 0; n < perPage && line < item.lineCount; ++n) {
+    appendLine(item, line++, 0, text);
+    // A page of a hymn or gospel song never runs into the next section.
+    if (startsAgain(item.kind) && markerAt(item, line) >= 0) break;
+  }
+  return line;
+}
+
+int WorshipPlayout::LayoutWorshipPage(int itemIndex, int firstLine) {
+  if (!inSchedule(itemIndex) || !data_.settings) return firstLine;
+  const WorshipDef& item = itemAt(itemIndex);
+  const stWorshipSettings& settings = *data_.settings;
+  const int s = worshipStyleIndex(settings, item.kind);
+  const stWorshipStyle& style = settings.styles[s];
+  const int kindStyle = item.kind >= 0 && item.kind < kWorshipKindCount ? item.kind : s;
+  float sx = 1, sy = 1;
+  engine_->pixelAspect(&sx, &sy);
+
+  std::vector<stCharAttr> text;
+  if (settings.styles[kindStyle].referenceMode > 0 && firstLine == 0)
+    AppendVerseReference(settings.styles[kindStyle].referenceMode, &item, &text);
+  const int result = collectPageLines(item, s, firstLine, &text);
+
+  const size_t n = text.size();
+  std::vector<QPointF> positions(n + 1);
+  std::vector<TextLine> lines;
+  RectI bounds{};
+  QPointF p;
+  ScalePointF(&p, style.x, style.y, sx, sy);
+  LayoutTextLines(&positions, &lines, float(p.x()), float(p.y()), &bounds, text, sx, sy);
+  const int outWidth = engine_->outputSize().width();
+  const int textWidth = bounds.r - bounds.l;
+  const double dx = textWidth < outWidth ? (outWidth - textWidth) * 0.5 : 0.0;
+  const double dy = p.y() - bounds.b;
+  for (size_t i = 0; i < n; ++i) positions[i] += QPointF(dx, dy);
+
+  DrawWorshipBackground(&item);
+
+  // Characters of the same code and colour are rendered once and drawn again at every place.
+  std::vector<int32_t> shared;
+  FindSharedChars(text, &shared);
+  std::vector<stImage> images(n, stImage{});
+  QPainter* surface = engine_->surfaceB();
+  for (size_t i = 0; i < n; ++i) {
+    const int32_t code = text[i].code & 0xFFFF;
+    if (code == 0x0D || code == 0x20 || code == 0) continue;
+    const float x = float(positions[i].x());
+    const float y = float(positions[i].y());
+    if (shared[i] == 0) {
+      RenderCharImage(&images[i], &text[i], &style.textParams, &style.layerSet, x, y, sx, sy,
+                      surface);
+      continue;
+    }
+    stImage box{};
+    GetCharImageBox(x, y, &box, &text[i], &style.textParams, sx, sy);
+    box.pixels = images[static_cast<size_t>(shared[i] - 1)].pixels;
+    if (box.pixels) DrawImageRecord(&box, surface);
+  }
+  for (stImage& image : images) freeImagePixels(image.pixels);
+  return result;
+}
+
+void WorshipPlayout::AppendVerseReference(int mode, const WorshipDef* item,
+                                          std::vector<stCharAttr>* text) {
+  if (item->characters.empty()) return;
+  const QString reference = referenceText(mode, *item);
+  for (const QChar c : reference) {
+    stCharAttr ch = item->characters.front();
+    ch.code = c.unicode();
+    text->push_back(remeasured(ch));
+  }
+}
+
+void WorshipPlayout::DrawWorshipBackground(const WorshipDef* item) {
+  const QSize out = engine_->outputSize();
+  uint32_t* b = engine_->bufferB();
+  const size_t count = size_t(out.width()) * size_t(out.height());
+  if (item->hasBackground) {
+    const DecodedImage picture = LoadImageFile(item->background);
+    if (!picture.isNull() &&
+        ResizeImage(b, {0, 0, out.width(), out.height()}, picture.pixels.get(),
+                    {0, 0, picture.width, picture.height}, 2)) {
+      // The text is drawn over it by a premultiplied painter.
+      premultiply(b, count);
+      return;
+    }
+  }
+  std::memset(b, 0, count * 4);
+}
+
+}  // namespace orvella

@@ -1,0 +1,127 @@
+#pragma once
+
+// The worship road of the play engine: the schedule's items go to air page by page. Every wake-up
+// of the engine's worker thread runs one step (PlayWorship): the page of the current item is laid
+// out into buffer B and shown in the preview picture, taken to air with the item's in-transition,
+// taken off with its out-transition, and the positions move on through the item's lines and
+// through the schedule. Each step tells the play page what it did with a posted WM_WORSHIP_STATE.
+
+#include <cstdint>
+#include <vector>
+
+#include <QSize>
+
+#include "records/attribute_records.h"
+#include "worship/schedule_file.h"
+
+class QPainter;
+struct stPageEffect;
+struct stWorshipSettings;
+
+// Posted to the play page: wParam = item index << 16 | state, lParam as the state says.
+inline constexpr uint32_t WM_WORSHIP_STATE = 0x0400 + 11;
+
+namespace orvella {
+
+// What the road needs of the play engine. PlayWorship runs on the engine's worker thread with
+// the engine's lock held; the selectors take that lock through lockEngine/unlockEngine.
+class WorshipEngineSide {
+ public:
+  // The run flag; running is the run flag set and the quit flag clear.
+  virtual bool runFlag() const = 0;
+  virtual bool quitFlag() const = 0;
+  virtual QSize outputSize() const = 0;
+  // Output-sized premultiplied buffers; B has a painter over it.
+  virtual uint32_t* bufferA() = 0;
+  virtual uint32_t* bufferB() = 0;
+  virtual QPainter* surfaceB() = 0;
+  virtual void pixelAspect(float* sx, float* sy) const = 0;
+  // Runs the transition of phase 0 (in) or 2 (out) of the block, with no page.
+  virtual void runEffect(const stPageEffect& effect, int phase) = 0;
+  virtual void setMainFrameMode(int mode) = 0;
+  // Posts, never sends.
+  virtual void postWorshipState(uint32_t wParam, int32_t lParam) = 0;
+  virtual void lockEngine() = 0;
+  virtual void unlockEngine() = 0;
+
+ protected:
+  ~WorshipEngineSide() = default;
+};
+
+// What the road reads of the play settings; the play page owns all of it. The two pictures are
+// thumbnail-sized and written only by the road.
+struct WorshipPlayData {
+  const Schedule* schedule = nullptr;
+  const stWorshipSettings* settings = nullptr;
+  uint32_t* previewPicture = nullptr;
+  uint32_t* programPicture = nullptr;
+  QSize thumbnailSize;
+};
+
+// Worship states.
+inline constexpr int32_t kWorshipNothingPrepared = 0;
+inline constexpr int32_t kWorshipPreviewWaiting = 1;
+inline constexpr int32_t kWorshipPlayIn = 2;
+inline constexpr int32_t kWorshipOnAir = 6;
+inline constexpr int32_t kWorshipFinished = 8;
+
+class WorshipPlayout {
+ public:
+  explicit WorshipPlayout(WorshipEngineSide* engine) : engine_(engine) {}
+
+  // The settings the next steps read; the engine sets them when the play page starts it.
+  void setPlayData(const WorshipPlayData& data) { data_ = data; }
+
+  // Selectors, on the user-interface thread; none changes the state or wakes the engine.
+  void SelectItem(int item);
+  void GotoLine(int line);
+  // Hymns and gospel songs: the first line of section k, 0 to 19.
+  void GotoMarker(int k);
+  // Stop and the engine's reset put the road back to "nothing prepared".
+  void ResetState() { state_ = kWorshipNothingPrepared; }
+
+  // One step; the engine's lock is held.
+  void PlayWorship();
+
+  // Lays out and draws one page of the item into buffer B from firstLine; returns the line after
+  // the last line on the page.
+  int LayoutWorshipPage(int item, int firstLine);
+  // Appends the item's reference line, in the format of its first character, to text.
+  static void AppendVerseReference(int mode, const WorshipDef* item, std::vector<stCharAttr>* text);
+  // Buffer B: the item's background scaled to the output, else transparent black.
+  void DrawWorshipBackground(const WorshipDef* item);
+
+  int32_t state() const { return state_; }
+  int currentItem() const { return currentItem_; }
+  int nextItem() const { return nextItem_; }
+  int nextLine() const { return nextLine_; }
+  int firstLineOfCurrentPage() const { return firstLine_; }
+
+ private:
+  bool inSchedule(int item) const;
+  const WorshipDef& itemAt(int item) const;
+  bool running() const { return engine_->runFlag() && !engine_->quitFlag(); }
+  void post(int item, int32_t state, int32_t lParam);
+  void previewFromB();
+  void prepare();
+  // Each returns whether the road goes on at once with the next phase.
+  bool takeToAir();
+  bool playIn();
+  void playOut();
+  // The lines of the item from firstLine that one page shows, appended to text; returns the
+  // line after the last one taken.
+  int collectPageLines(const WorshipDef& item, int style, int firstLine,
+                       std::vector<stCharAttr>* text) const;
+
+  WorshipEngineSide* engine_;
+  WorshipPlayData data_;
+  int32_t state_ = kWorshipNothingPrepared;
+  int currentItem_ = -1;
+  int nextItem_ = -1;
+  int nextLine_ = 0;
+  int linesCurrent_ = 0;
+  int linesNext_ = 0;
+  int firstLine_ = 0;
+};
+
+}  // namespace orvella
