@@ -76,6 +76,8 @@ class WorshipPlayoutTest : public ::testing::Test {
     for (stWorshipStyle& style : settings_.play.styles) {
       style.linesPerPage = 2;
       style.referenceMode = 0;
+      style.x = 0;  // centred
+      style.y = 150;
     }
     preview_.assign(size_t(kThumbW) * kThumbH, 0);
     program_.assign(size_t(kThumbW) * kThumbH, 0);
@@ -229,7 +231,7 @@ TEST_F(WorshipPlayoutTest, ReferenceLineFormats) {
     QString got;
     for (const stCharAttr& ch : text) {
       got += QChar(char16_t(ch.code));
-      EXPECT_EQ(ch.font.desc.pointSize, 24);  // the item's first character's format
+      EXPECT_EQ(int32_t{ch.font.desc.pointSize}, 24);  // the item's first character's format
     }
     EXPECT_EQ(got, QString::fromUtf16(c.text)) << "mode " << c.mode;
   }
