@@ -279,8 +279,9 @@ TEST_F(ShapeTest, TheDiamondSitsOnTheTurnedAdjustmentPoint) {
   EXPECT_FALSE(shape->HitAdjustHandle(115, 120));
   EXPECT_FALSE(shape->HitAdjustHandle(110, 125));
 
-  // A quarter turn about the centre (150, 120) carries it to (150, 80).
+  // A quarter turn about the centre (150, 120) carries it to (150, 80); the box stands upright.
   ASSERT_TRUE(shape->ApplyCommand(int32_t{90}, kCmdRotation));
+  EXPECT_EQ(shape->GetBoundingRect(), (RectI{120, 80, 180, 180}));
   EXPECT_TRUE(shape->HitAdjustHandle(150, 80));
   EXPECT_FALSE(shape->HitAdjustHandle(110, 120));
 
@@ -306,6 +307,15 @@ TEST_F(ShapeTest, DrawMakesTheImageOnceAndOnlyWhenVisible) {
   const QImage surface = page.takeSurface();
   EXPECT_EQ(surface.pixel(35, 25), kFill);
   EXPECT_EQ(surface.pixel(70, 25), 0u);
+
+  // The same picture into another surface, as thumbnails take it.
+  QImage thumbnail(100, 60, QImage::Format_ARGB32_Premultiplied);
+  thumbnail.fill(0);
+  QPainter painter(&thumbnail);
+  shape->DrawTo(&painter);
+  painter.end();
+  EXPECT_EQ(thumbnail.pixel(35, 25), kFill);
+  EXPECT_EQ(shape->editorImage().pixels, image);
 
   auto away = shapeAt(0, {1000, 1000, 1050, 1040});
   page.beginSurface();
