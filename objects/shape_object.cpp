@@ -110,6 +110,30 @@ struct CLMXObjectShape::Stored {
   RectI extension;
   stTextParams params{};
   stLayerSet layers;
+
+  // Both records hold the fields from the kind to the adjustment point in this order, and end
+  // with the effect settings and the layers.
+  void writeFields(orvella::ByteWriter& out) const {
+    for (int32_t v : {kind, flagA, flagB, locked, rotation, blink}) out.i32(v);
+    writeRect(out, logical);
+    out.f32(static_cast<float>(adjust.x()));
+    out.f32(static_cast<float>(adjust.y()));
+  }
+  void readFields(orvella::ByteReader& in) {
+    for (int32_t* v : {&kind, &flagA, &flagB, &locked, &rotation, &blink}) *v = in.i32();
+    logical = readRect(in);
+    const float x = in.f32();
+    const float y = in.f32();
+    adjust = QPointF(x, y);
+  }
+  void writeBlocks(orvella::ByteWriter& out) const {
+    writeRecord(out, params);
+    writeRecord(out, layers);
+  }
+  void readBlocks(orvella::ByteReader& in) {
+    readRecord(in, params);
+    readRecord(in, layers);
+  }
 };
 
 CLMXObjectShape::CLMXObjectShape() { blankLayers(layers_); }
@@ -542,17 +566,8 @@ void CLMXObjectShape::store(orvella::ArchiveWriter& out) const {
   out.f32(kRecordVersion);
   out.u32(0);
   out.u32(0);  // extension word: this program never writes the extension rectangle
-  out.i32(s.kind);
-  out.i32(s.flagA);
-  out.i32(s.flagB);
-  out.i32(s.locked);
-  out.i32(s.rotation);
-  out.i32(s.blink);
-  writeRect(out, s.logical);
-  out.f32(static_cast<float>(s.adjust.x()));
-  out.f32(static_cast<float>(s.adjust.y()));
-  writeRecord(out, s.params);
-  writeRecord(out, s.layers);
+  s.writeFields(out);
+  s.writeBlocks(out);
 }
 
 bool CLMXObjectShape::load(orvella::ArchiveReader& in) {
@@ -560,18 +575,8 @@ bool CLMXObjectShape::load(orvella::ArchiveReader& in) {
   in.u32();
   const uint32_t extension = in.u32();
   Stored s;
-  s.kind = in.i32();
-  s.flagA = in.i32();
-  s.flagB = in.i32();
-  s.locked = in.i32();
-  s.rotation = in.i32();
-  s.blink = in.i32();
-  s.logical = readRect(in);
-  const float ax = in.f32();
-  const float ay = in.f32();
-  s.adjust = QPointF(ax, ay);
-  readRecord(in, s.params);
-  readRecord(in, s.layers);
+  s.readFields(in);
+  s.readBlocks(in);
   s.extension = extension != 0 ? readRect(in) : extensionRect_;
   if (!in.ok()) return false;
   takeStored(s);
@@ -581,36 +586,17 @@ bool CLMXObjectShape::load(orvella::ArchiveReader& in) {
 void CLMXObjectShape::WriteBuffer(orvella::ByteWriter& out) const {
   const Stored s = stored();
   out.i32(orvella::kObjectShape);
-  out.i32(s.kind);
-  out.i32(s.flagA);
-  out.i32(s.flagB);
-  out.i32(s.locked);
-  out.i32(s.rotation);
-  out.i32(s.blink);
-  writeRect(out, s.logical);
-  out.f32(static_cast<float>(s.adjust.x()));
-  out.f32(static_cast<float>(s.adjust.y()));
+  s.writeFields(out);
   writeRect(out, s.extension);
-  writeRecord(out, s.params);
-  writeRecord(out, s.layers);
+  s.writeBlocks(out);
 }
 
 bool CLMXObjectShape::ReadBuffer(orvella::ByteReader& in, bool place) {
   if (in.i32() != orvella::kObjectShape) in.fail();
   Stored s;
-  s.kind = in.i32();
-  s.flagA = in.i32();
-  s.flagB = in.i32();
-  s.locked = in.i32();
-  s.rotation = in.i32();
-  s.blink = in.i32();
-  s.logical = readRect(in);
-  const float ax = in.f32();
-  const float ay = in.f32();
-  s.adjust = QPointF(ax, ay);
+  s.readFields(in);
   s.extension = readRect(in);
-  readRecord(in, s.params);
-  readRecord(in, s.layers);
+  s.readBlocks(in);
   if (!in.ok()) return false;
   takeStored(s);
   if (place) BringIntoView();

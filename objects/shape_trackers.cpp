@@ -6,52 +6,60 @@
 
 namespace orvella {
 
-namespace {
+// Both drags -------------------------------------------------------------------------------------
 
-// Origin and scroll offset of the shape's page, fixed for the drag.
-void pageOffsets(const CLMXObjectShape& shape, QPoint* origin, QPoint* scroll) {
-  const ObjectPage* page = shape.page();
-  *origin = page ? page->origin() : QPoint();
-  *scroll = page ? page->scrollOffset() : QPoint();
-}
-
-}  // namespace
-
-// Creating ---------------------------------------------------------------------------------------
-
-bool ShapeCreateTracker::press(CLMXObjectShape& shape, const PointerEvent& event) {
+bool ShapeDrag::begin(CLMXObjectShape& shape, const PointerEvent& event) {
   if (active() || !(event.buttons & Qt::LeftButton)) return false;
   shape_ = &shape;
   press_ = event.position;
-  pageOffsets(shape, &origin_, &scroll_);
-  rect_ = {};
+  // Fixed for the drag.
+  const ObjectPage* page = shape.page();
+  origin_ = page ? page->origin() : QPoint();
+  scroll_ = page ? page->scrollOffset() : QPoint();
   moved_ = false;
   overlay_ = QPainterPath();
   return true;
 }
 
-void ShapeCreateTracker::move(const PointerEvent& event) {
+void ShapeDrag::move(const PointerEvent& event) {
   if (!active()) return;
   if (!(event.buttons & Qt::LeftButton)) {
     cancel();
     return;
   }
-  follow(event.position);
+  track(event.position);
 }
 
-bool ShapeCreateTracker::release(const PointerEvent& event) {
+bool ShapeDrag::release(const PointerEvent& event) {
   if (!active()) return false;
-  follow(event.position);
-  const bool created = moved_ && shape_->TrackCreate(rect_);
+  // Moves may have been merged away before the release: its position is the last word.
+  track(event.position);
+  const bool changed = moved_ && commit();
   reset();
-  return created;
+  return changed;
 }
 
-void ShapeCreateTracker::cancel() { reset(); }
-
-void ShapeCreateTracker::follow(const QPoint& cursor) {
+void ShapeDrag::track(const QPoint& cursor) {
   if (cursor == press_ && !moved_) return;
   moved_ = true;
+  follow(cursor);
+}
+
+void ShapeDrag::reset() {
+  shape_ = nullptr;
+  moved_ = false;
+  overlay_ = QPainterPath();
+}
+
+// Creating ---------------------------------------------------------------------------------------
+
+bool ShapeCreateTracker::press(CLMXObjectShape& shape, const PointerEvent& event) {
+  if (!begin(shape, event)) return false;
+  rect_ = {};
+  return true;
+}
+
+void ShapeCreateTracker::follow(const QPoint& cursor) {
   const RectI surface = shape_->creationRect(press_ - origin_, cursor - origin_);
   rect_ = surface.translated(scroll_.x(), scroll_.y());
   QPainterPath outline;
@@ -59,58 +67,23 @@ void ShapeCreateTracker::follow(const QPoint& cursor) {
   overlay_ = outline.translated(origin_);
 }
 
-void ShapeCreateTracker::reset() {
-  shape_ = nullptr;
-  moved_ = false;
-  overlay_ = QPainterPath();
-}
+bool ShapeCreateTracker::commit() { return shape_->TrackCreate(rect_); }
 
 // Adjusting --------------------------------------------------------------------------------------
 
 bool AdjustHandleTracker::press(CLMXObjectShape& shape, const PointerEvent& event) {
-  if (active() || shape.isLocked() || !shape.HasAdjustHandle() ||
-      !(event.buttons & Qt::LeftButton)) {
-    return false;
-  }
-  shape_ = &shape;
-  press_ = event.position;
-  QPoint origin;
-  QPoint scroll;
-  pageOffsets(shape, &origin, &scroll);
-  displayToView_ = origin - scroll;
+  if (shape.isLocked() || !shape.HasAdjustHandle() || !begin(shape, event)) return false;
   start_ = shape.displayAdjust();
   adjust_ = start_;
-  moved_ = false;
-  overlay_ = QPainterPath();
   return true;
 }
 
-void AdjustHandleTracker::move(const PointerEvent& event) {
-  if (!active()) return;
-  if (!(event.buttons & Qt::LeftButton)) {
-    cancel();
-    return;
-  }
-  follow(event.position);
-}
-
-bool AdjustHandleTracker::release(const PointerEvent& event) {
-  if (!active()) return false;
-  follow(event.position);
-  const bool changed = moved_ && shape_->TrackAdjustHandle(adjust_);
-  reset();
-  return changed;
-}
-
-void AdjustHandleTracker::cancel() { reset(); }
-
 void AdjustHandleTracker::follow(const QPoint& cursor) {
-  if (cursor == press_ && !moved_) return;
-  moved_ = true;
   // The motion on the screen: the point moves with the cursor even on a turned shape.
   const QPoint d = cursor - press_;
   adjust_ = shape_->draggedAdjust(start_, d.x(), d.y());
-  const RectI view = shape_->displayRect().translated(displayToView_.x(), displayToView_.y());
+  const QPoint displayToView = origin_ - scroll_;
+  const RectI view = shape_->displayRect().translated(displayToView.x(), displayToView.y());
   QPainterPath outline;
   BuildShapePath(view.l, view.t, view.r, view.b, &outline, shape_->kind(), adjust_);
   const int angle = shape_->GetRotation();
@@ -121,10 +94,6 @@ void AdjustHandleTracker::follow(const QPoint& cursor) {
   overlay_ = outline;
 }
 
-void AdjustHandleTracker::reset() {
-  shape_ = nullptr;
-  moved_ = false;
-  overlay_ = QPainterPath();
-}
+bool AdjustHandleTracker::commit() { return shape_->TrackAdjustHandle(adjust_); }
 
 }  // namespace orvella

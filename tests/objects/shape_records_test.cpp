@@ -40,18 +40,18 @@ void blocks(ByteWriter& w, uint8_t seed) {
   for (int i = 0; i < static_cast<int>(sizeof(stLayerSet)); ++i) w.u8(static_cast<uint8_t>(seed + i));
 }
 
-QByteArray bufferRecord(const Fields& f, uint8_t seed = 0) {
-  ByteWriter w;
-  w.i32(kObjectShape);
-  w.i32(f.kind);
-  w.i32(f.flagA);
-  w.i32(f.flagB);
-  w.i32(f.locked);
-  w.i32(f.rotation);
-  w.i32(f.blink);
+// From the kind to the adjustment point, as both records hold them.
+void fields(ByteWriter& w, const Fields& f) {
+  for (int32_t v : {f.kind, f.flagA, f.flagB, f.locked, f.rotation, f.blink}) w.i32(v);
   rect(w, f.logical);
   w.f32(f.ax);
   w.f32(f.ay);
+}
+
+QByteArray bufferRecord(const Fields& f, uint8_t seed = 0) {
+  ByteWriter w;
+  w.i32(kObjectShape);
+  fields(w, f);
   rect(w, f.extension);
   blocks(w, seed);
   return w.take();
@@ -62,15 +62,7 @@ QByteArray archiveRecord(const Fields& f, uint32_t extensionWord) {
   w.f32(1.3f);
   w.u32(0);
   w.u32(extensionWord);
-  w.i32(f.kind);
-  w.i32(f.flagA);
-  w.i32(f.flagB);
-  w.i32(f.locked);
-  w.i32(f.rotation);
-  w.i32(f.blink);
-  rect(w, f.logical);
-  w.f32(f.ax);
-  w.f32(f.ay);
+  fields(w, f);
   blocks(w, 0);
   if (extensionWord != 0) rect(w, f.extension);
   return w.take();
