@@ -41,7 +41,7 @@ void blankLayers(stLayerSet& set) {
   orvella::zeroFill(set);
   for (stLayer& layer : set.layers) {
     layer.color = 0xFF000000u;
-    for (uint32_t& c : layer.stopColors) c = 0xFF000000u;
+    for (int i = 0; i < 16; ++i) layer.stopColors[i] = 0xFF000000u;
   }
 }
 
