@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "objects/animation_object.h"
+#include "objects/picture_object.h"
+
 namespace orvella {
 
 namespace {
@@ -27,6 +30,8 @@ std::unique_ptr<CLMXObject> createObject(int32_t type, ObjectPage* page) {
   (void)page;
   // Each class adds its case as it comes.
   switch (type) {
+    case kObjectPicture: return std::make_unique<CLMXObjectPicture>(page);
+    case kObjectAnimation: return std::make_unique<CLMXObjectAni>(page);
     default:
       return nullptr;
   }
