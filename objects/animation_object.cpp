@@ -94,18 +94,6 @@ std::unique_ptr<MediaPlayer> CLMXObjectAni::OpenPlayer() const {
   return path.isEmpty() ? nullptr : orvella::openMediaPlayer(path);
 }
 
-bool CLMXObjectAni::takeMissingNotice() {
-  const bool pending = missingNoticePending_;
-  missingNoticePending_ = false;
-  return pending;
-}
-
-void CLMXObjectAni::markMissing() {
-  if (mediaMissing_) return;
-  mediaMissing_ = true;
-  missingNoticePending_ = true;
-}
-
 bool CLMXObjectAni::loadFirstFrame(MediaPlayer& player) {
   const MediaInfo info = *player.Info();
   const uint32_t* frame = player.GetFrame(0);
@@ -147,10 +135,9 @@ orvella::ObjectOutcome CLMXObjectAni::Prepare() {
   LogicalToDisplay();
   const std::unique_ptr<MediaPlayer> player = OpenPlayer();
   if (player && loadFirstFrame(*player)) {
-    mediaMissing_ = false;
-    missingNoticePending_ = false;
+    presence_.found();
   } else {
-    markMissing();
+    presence_.lost();
   }
   return orvella::ObjectOutcome::Keep;
 }
@@ -184,7 +171,7 @@ void CLMXObjectAni::DrawTo(QPainter* surface) { drawInto(surface); }
 void CLMXObjectAni::drawInto(QPainter* surface) {
   if (!surface || !page_ || !page_->IsRectVisible(displayRect_)) return;
   const QPoint s = scrollOffset();
-  if (mediaMissing_ && !firstFrame_) {
+  if (presence_.missing() && !firstFrame_) {
     drawMissingMedia(surface, displayRect_.translated(-s.x(), -s.y()));
     return;
   }
@@ -312,8 +299,7 @@ bool CLMXObjectAni::ReadBuffer(ByteReader& in, bool place) {
   if (!readFields(in, &source)) return false;
   // Only a regular file that plays as an animation is copied into the project.
   QString name;
-  if (!page_ || !orvella::isAcceptableMediaSource(source, orvella::kMaxAnimationFileBytes) ||
-      !orvella::openMediaPlayer(source) || !page_->importMediaFile(source, &name)) {
+  if (!orvella::importCheckedMedia(page_, source, orvella::MediaKind::Animation, &name)) {
     return false;
   }
   fileName_ = name;

@@ -16,6 +16,7 @@
 
 #include "objects/lmx_object.h"
 #include "objects/media_draw.h"
+#include "objects/media_file.h"
 
 class MediaPlayer;
 
@@ -114,9 +115,9 @@ class CLMXObjectAni : public CLMXObject {
   // file is missing or cannot be played.
   std::unique_ptr<MediaPlayer> OpenPlayer() const;
 
-  bool mediaMissing() const { return mediaMissing_; }
+  bool mediaMissing() const { return presence_.missing(); }
   // True once after the file was first found missing, so the page tells the operator once.
-  bool takeMissingNotice();
+  bool takeMissingNotice() { return presence_.takeNotice(); }
 
   // Fields.
   const QString& fileName() const { return fileName_; }
@@ -133,7 +134,6 @@ class CLMXObjectAni : public CLMXObject {
   // Takes the first frame from an opened player; false when it does not decode.
   bool loadFirstFrame(MediaPlayer& player);
   void rebuildScaledFrame();
-  void markMissing();
   void drawInto(QPainter* surface);
   bool readFields(orvella::ByteReader& in, QString* path);
 
@@ -143,6 +143,5 @@ class CLMXObjectAni : public CLMXObject {
   std::unique_ptr<uint32_t[]> firstFrame_;
   int32_t frameWidth_ = 0;
   int32_t frameHeight_ = 0;
-  bool mediaMissing_ = false;
-  bool missingNoticePending_ = false;
+  orvella::MediaPresence presence_;
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "objects/object_host.h"
 #include "platform/folders.h"
 #include "render/image_file.h"
 #include "render/media_player.h"
@@ -65,6 +66,18 @@ std::unique_ptr<MediaPlayer> openMediaPlayer(const QString& path) {
       info->height > kMaxMediaSide)
     return nullptr;
   return player;
+}
+
+bool importCheckedMedia(ObjectPage* page, const QString& source, MediaKind kind, QString* name) {
+  if (!page) return false;
+  if (kind == MediaKind::Picture) {
+    if (!isAcceptableMediaSource(source, kMaxPictureFileBytes) ||
+        checkedImageSize(source).isEmpty())
+      return false;
+  } else if (!isAcceptableMediaSource(source, kMaxAnimationFileBytes) || !openMediaPlayer(source)) {
+    return false;
+  }
+  return page->importMediaFile(source, name);
 }
 
 }  // namespace orvella

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include <QSize>
 #include <QString>
@@ -13,6 +14,10 @@
 class MediaPlayer;
 
 namespace orvella {
+
+class ObjectPage;
+
+enum class MediaKind { Picture, Animation };
 
 // Limits on media the objects take: the bytes of a file brought into a project, and the side of a
 // picture or animation frame, checked from the header before anything is decoded.
@@ -40,5 +45,32 @@ QSize checkedImageSize(const QString& path);
 // A frame player for the file, opened, with at least one frame within kMaxMediaSide; null when
 // the file is of no animation type or cannot be played.
 std::unique_ptr<MediaPlayer> openMediaPlayer(const QString& path);
+
+// Brings a file from outside the project into the page's Object folder once it has passed the
+// checks above for its kind (a picture's header, an animation's player), and gives its name there.
+// False, with nothing copied, when a check or the import fails.
+bool importCheckedMedia(ObjectPage* page, const QString& source, MediaKind kind, QString* name);
+
+// Whether an object's media file was there at its last load, and the one notice the operator
+// gets when it has gone.
+class MediaPresence {
+ public:
+  void found() {
+    missing_ = false;
+    notice_ = false;
+  }
+  void lost() {
+    if (missing_) return;
+    missing_ = true;
+    notice_ = true;
+  }
+  bool missing() const { return missing_; }
+  // True once after the file was found gone.
+  bool takeNotice() { return std::exchange(notice_, false); }
+
+ private:
+  bool missing_ = false;
+  bool notice_ = false;
+};
 
 }  // namespace orvella

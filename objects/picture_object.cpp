@@ -36,10 +36,9 @@ CLMXObjectPicture::CLMXObjectPicture(orvella::ObjectPage* page) : CLMXObject(pag
 CLMXObjectPicture::CLMXObjectPicture(const QString& filePath, orvella::ObjectPage* page)
     : CLMXObjectPicture(page) {
   // The header is checked before the file is copied, so a refused file leaves nothing behind.
-  if (!page_ || !orvella::isAcceptableMediaSource(filePath, orvella::kMaxPictureFileBytes)) return;
-  const QSize size = orvella::checkedImageSize(filePath);
   QString name;
-  if (size.isEmpty() || !page_->importMediaFile(filePath, &name)) return;
+  if (!orvella::importCheckedMedia(page_, filePath, orvella::MediaKind::Picture, &name)) return;
+  const QSize size = orvella::checkedImageSize(filePath);
   fileName_ = name;
   imageWidth_ = size.width();
   imageHeight_ = size.height();
@@ -64,27 +63,14 @@ QString CLMXObjectPicture::filePath() const {
   return page_ ? orvella::resolveMediaFile(page_->objectFolder(), fileName_) : QString();
 }
 
-bool CLMXObjectPicture::takeMissingNotice() {
-  const bool pending = missingNoticePending_;
-  missingNoticePending_ = false;
-  return pending;
-}
-
-void CLMXObjectPicture::markMissing() {
-  if (mediaMissing_) return;
-  mediaMissing_ = true;
-  missingNoticePending_ = true;
-}
-
 bool CLMXObjectPicture::loadPixels() {
   const QString path = filePath();
   pixels_ = path.isEmpty() ? nullptr : orvella::DecodedImageCache::shared().load(path);
   if (!pixels_) {
-    markMissing();
+    presence_.lost();
     return false;
   }
-  mediaMissing_ = false;
-  missingNoticePending_ = false;
+  presence_.found();
   imageWidth_ = pixels_->width;
   imageHeight_ = pixels_->height;
   return true;
@@ -397,10 +383,7 @@ bool CLMXObjectPicture::ReadBuffer(ByteReader& in, bool place) {
   // A pasted record may come from any program: only a regular image file, checked by its
   // content, is copied into the project.
   QString name;
-  if (!page_ || !orvella::isAcceptableMediaSource(source, orvella::kMaxPictureFileBytes) ||
-      orvella::checkedImageSize(source).isEmpty() || !page_->importMediaFile(source, &name)) {
-    return false;
-  }
+  if (!orvella::importCheckedMedia(page_, source, orvella::MediaKind::Picture, &name)) return false;
   fileName_ = name;
   if (place) BringIntoView();
   return true;

@@ -16,6 +16,7 @@
 
 #include "objects/lmx_object.h"
 #include "objects/media_draw.h"
+#include "objects/media_file.h"
 #include "objects/media_image_cache.h"
 
 class CLMXObjectPicture : public CLMXObject {
@@ -90,8 +91,8 @@ class CLMXObjectPicture : public CLMXObject {
 
   // Media state. takeMissingNotice() is true once after the file was first found missing, so
   // the page tells the operator once.
-  bool mediaMissing() const { return mediaMissing_; }
-  bool takeMissingNotice();
+  bool mediaMissing() const { return presence_.missing(); }
+  bool takeMissingNotice() { return presence_.takeNotice(); }
 
   // Fields.
   const QString& fileName() const { return fileName_; }
@@ -113,7 +114,6 @@ class CLMXObjectPicture : public CLMXObject {
   void moveBy(int32_t dx, int32_t dy);
   // Takes the decoded picture; false (and media missing) when the file cannot be loaded.
   bool loadPixels();
-  void markMissing();
   void drawInto(QPainter* surface);
   bool readFields(orvella::ByteReader& in, QString* path);
   // The picture at output scale, placed in output pixels (ntsc: the 486-line stretch); false
@@ -133,6 +133,5 @@ class CLMXObjectPicture : public CLMXObject {
   orvella::SharedImage pixels_;  // decoded, straight alpha
   orvella::OwnedImage editorImage_;
   orvella::OwnedImage playoutImage_;
-  bool mediaMissing_ = false;
-  bool missingNoticePending_ = false;
+  orvella::MediaPresence presence_;
 };
