@@ -275,9 +275,8 @@ void CLMXObjectAni::WriteBuffer(ByteWriter& out) const {
   orvella::writeRect(out, logicalRect_);
   orvella::writeRecord(out, settings_);
   orvella::writeRect(out, extensionRect_);
-  QString path = filePath();
-  if (path.isEmpty() && page_) path = orvella::mediaFullPath(page_->objectFolder(), fileName_);
-  orvella::writePathField(out, path);
+  orvella::writePathField(
+      out, page_ ? orvella::recordedMediaPath(page_->objectFolder(), fileName_) : QString());
 }
 
 bool CLMXObjectAni::readFields(ByteReader& in, QString* path) {

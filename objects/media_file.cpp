@@ -45,6 +45,11 @@ QString resolveMediaFile(const QString& objectFolder, const QString& name) {
   return {};
 }
 
+QString recordedMediaPath(const QString& objectFolder, const QString& name) {
+  const QString found = resolveMediaFile(objectFolder, name);
+  return found.isEmpty() ? mediaFullPath(objectFolder, name) : found;
+}
+
 bool isAcceptableMediaSource(const QString& path, uint64_t maxBytes) {
   uint64_t size = 0;
   return isRegularFile(path, &size) && size <= maxBytes;

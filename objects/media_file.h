@@ -34,6 +34,10 @@ QString resolveMediaFile(const QString& objectFolder, const QString& name);
 // bare name or without a folder.
 QString mediaFullPath(const QString& objectFolder, const QString& name);
 
+// The full path a buffer record stores for a name: the file as found (a name matched in another
+// case included, so a paste elsewhere finds it), else the joined path.
+QString recordedMediaPath(const QString& objectFolder, const QString& name);
+
 // Whether a path from outside the project (an insert, a pasted record) names a regular file of
 // at most maxBytes. Devices, FIFOs and folders are refused without being opened.
 bool isAcceptableMediaSource(const QString& path, uint64_t maxBytes);

@@ -354,10 +354,8 @@ void CLMXObjectPicture::WriteBuffer(ByteWriter& out) const {
   out.u32(keyColour_);
   out.i32(alpha_);
   orvella::writeRect(out, extensionRect_);
-  // The file as it lies (a name found by its case included), so a paste elsewhere finds it.
-  QString path = filePath();
-  if (path.isEmpty() && page_) path = orvella::mediaFullPath(page_->objectFolder(), fileName_);
-  orvella::writePathField(out, path);
+  orvella::writePathField(
+      out, page_ ? orvella::recordedMediaPath(page_->objectFolder(), fileName_) : QString());
 }
 
 bool CLMXObjectPicture::readFields(ByteReader& in, QString* path) {
