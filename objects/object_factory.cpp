@@ -3,6 +3,8 @@
 #include <array>
 
 #include "objects/shape_object.h"
+#include "objects/animation_object.h"
+#include "objects/picture_object.h"
 
 namespace orvella {
 
@@ -30,6 +32,8 @@ std::unique_ptr<CLMXObject> createObject(int32_t type, ObjectPage* page) {
   // Each class adds its case as it comes.
   switch (type) {
     case kObjectShape: return std::make_unique<CLMXObjectShape>(page);
+    case kObjectPicture: return std::make_unique<CLMXObjectPicture>(page);
+    case kObjectAnimation: return std::make_unique<CLMXObjectAni>(page);
     default:
       return nullptr;
   }
