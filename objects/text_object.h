@@ -137,6 +137,8 @@ class CLMXObjectText : public CLMXObject {
   const std::vector<QPointF>& positions() const { return positions_; }
   const std::vector<orvella::TextLine>& lines() const { return lines_; }
   const CFESArray& renderCache() const { return cache_; }
+  // The composed image a rotated text draws from; null pixels when there is none.
+  const stImage& editorImage() const { return editorImage_; }
   void MoveBy(int32_t dx, int32_t dy);
   void PostCharToFrame(const stCharAttr& record);
   // Gives a symbol command's font to the format (the character format of command 2104).
