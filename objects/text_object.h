@@ -115,7 +115,8 @@ class CLMXObjectText : public CLMXObject {
                         int32_t extra) override;
   QSize GetScrollExtent() const override;
   void EndScrollPlayout() override;
-  // Whether the last PrepareScrollImage could not make its image (too large, or no memory).
+  // Whether the last PrepareScrollImage could not make its image (a rotated text too large for
+  // one image, or no memory).
   bool scrollImageFailed() const { return scrollImageFailed_; }
 
   // The model.
@@ -250,6 +251,22 @@ class CLMXObjectText : public CLMXObject {
   float zoomFactor_ = 1.0f;
   int32_t dragging_ = 0;
   mutable RectI extraUpdate_;
+  // Rolls and crawls. A rotated text scrolls from one image (playoutImage_); any other is laid
+  // out once at output size and each band is composed from the characters that reach it, so no
+  // image is larger than a band, however long the roll.
+  struct ScrollLayout {
+    bool ready = false;
+    float sx = 1.0f, sy = 1.0f;  // the scale the characters are rendered at
+    std::vector<QPointF> positions;
+    std::vector<RectI> rects;    // each character's image; empty for blanks
+    RectI unscaled;              // all characters' images, at the rendering scale
+    bool stretch = false;        // 486 lines: rendered at scale 1, stretched across
+    float stretchFactor = 1.0f;
+    RectI bounds;                // what the page scrolls over, output pixels
+  };
+  void renderScrollBand(const RectI& band, QPainter* surface) const;
+
   stImage playoutImage_{};
+  ScrollLayout scroll_;
   bool scrollImageFailed_ = false;
 };
