@@ -78,8 +78,16 @@ void CLMXObjectText::DrawText(int32_t rotation, QPainter* surface) {
     DrawImage(editorImage_, surface);
     return;
   }
-  RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_, 0,
-                  nullptr);
+  // Only characters whose images were dropped are rendered; a repaint of an unchanged text
+  // renders nothing.
+  bool missing = false;
+  for (size_t i = 0; i < chars_.size() && !missing; ++i) {
+    missing = !isBlank(chars_[i]) && unitOf(chars_[i]) != 0 && !cache_.GetAt(static_cast<int>(i)).layers[0];
+  }
+  if (missing) {
+    RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_, 0,
+                    nullptr);
+  }
   // Every shadow first, every fill last, so no character's shadow covers another's fill.
   const QPoint s = scrollOffset();
   for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
