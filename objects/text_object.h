@@ -167,6 +167,7 @@ class CLMXObjectText : public CLMXObject {
   orvella::EditStop OnPress(int32_t x, int32_t y);
   void OnDragSelect(bool leftButton, int32_t x, int32_t y);
   void OnRelease();
+  void OnDoubleClick() { dragging_ = 0; }
   void OnFocusGained();
   void OnCompositionStart();
   // The composition so far; cursor is the caret's place inside it.
