@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "objects/text_chars.h"
 #include "objects/text_object.h"
 #include "platform/brush.h"
 #include "render/image_ops.h"
@@ -21,13 +22,11 @@ using orvella::RectI;
 
 namespace {
 
-constexpr uint32_t kSpace = 0x20;
-constexpr uint32_t kReturn = 0x0D;
 constexpr int kFrameWidth = 2;
 constexpr int kOutputHeight486 = 486;
 
-uint32_t unitOf(const stCharAttr& ch) { return static_cast<uint32_t>(ch.code) & 0xFFFF; }
-bool isBlank(const stCharAttr& ch) { return unitOf(ch) == kSpace || unitOf(ch) == kReturn; }
+using orvella::text::isBlank;
+using orvella::text::unitOf;
 
 RectI imageRect(const stImage& image) {
   return {image.x, image.y, orvella::saturateToInt32(int64_t{image.x} + image.width),

@@ -227,6 +227,19 @@ class CLMXObjectText : public CLMXObject {
   // stretchHeight486; false when nothing is to be drawn or an image could not be made.
   bool renderOutput(stImage* out, int32_t height, float sx, float sy) const;
 
+  // What the archive and buffer records store, read whole before the object takes it.
+  struct StoredText {
+    int32_t flagA = 0, flagB = 1, locked = 0, rotation = 0, typing = 0;
+    float x = 0, y = 0;
+    RectI extension;
+    stTextParams params{};
+    stLayerSet layers;
+    std::vector<stCharAttr> chars;
+  };
+  void writeFlags(orvella::ByteWriter& out) const;
+  static void readFlags(orvella::ByteReader& in, StoredText& record);
+  void take(StoredText& record);
+
   orvella::TextEditHost* host_ = nullptr;  // borrowed, while editing
   stTextParams params_{};
   stLayerSet layers_;
