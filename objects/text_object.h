@@ -104,7 +104,9 @@ class CLMXObjectText : public CLMXObject {
   int32_t GetSelectionBufferSize() const;
   void WriteSelectionBuffer(orvella::ByteWriter& out) const;
 
-  // Playout, on the engine's threads, on a private copy of the page.
+  // Playout, on the engine's threads, on a private copy of the page: these read the characters
+  // and render into temporaries. RenderScrollBand may run on several threads at once between
+  // PrepareScrollImage and EndScrollPlayout; the page joins them before ending.
   void RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height,
                     float sx, float sy) override;
   void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,

@@ -400,5 +400,15 @@ TEST_F(TextDraw, ScriptsRenderInFontsThatHaveThem) {
       << korean.family.toStdString();
 }
 
+TEST_F(TextDraw, FontconfigKnowsWhichFacesAreInstalled) {
+  setFontCatalog(nullptr);
+  const FontCatalog& catalog = fontCatalog();
+  EXPECT_TRUE(catalog.isInstalled(u"DejaVu Sans"_qs, 0, 0x22));
+  EXPECT_TRUE(catalog.isInstalled(u"NanumGothic"_qs, 0x81, 0x22));
+  EXPECT_FALSE(catalog.isInstalled(u"궁서"_qs, 0x81, 0x12));
+  EXPECT_FALSE(catalog.isInstalled(u"Wingdings"_qs, 2, 2));
+  EXPECT_FALSE(catalog.isInstalled(QString(), 0, 0));
+}
+
 }  // namespace
 }  // namespace orvella
