@@ -5,6 +5,7 @@
 #include "objects/shape_object.h"
 #include "objects/animation_object.h"
 #include "objects/picture_object.h"
+#include "objects/text_object.h"
 
 namespace orvella {
 
@@ -34,6 +35,7 @@ std::unique_ptr<CLMXObject> createObject(int32_t type, ObjectPage* page) {
     case kObjectShape: return std::make_unique<CLMXObjectShape>(page);
     case kObjectPicture: return std::make_unique<CLMXObjectPicture>(page);
     case kObjectAnimation: return std::make_unique<CLMXObjectAni>(page);
+    case kObjectText: return std::make_unique<CLMXObjectText>(page);
     default:
       return nullptr;
   }
