@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "objects/group_object.h"
+#include "objects/timer_clock_object.h"
+
 namespace orvella {
 
 namespace {
@@ -27,6 +30,8 @@ std::unique_ptr<CLMXObject> createObject(int32_t type, ObjectPage* page) {
   (void)page;
   // Each class adds its case as it comes.
   switch (type) {
+    case kObjectTimerClock: return std::make_unique<CLMXObjectTC>(page);
+    case kObjectGroup: return std::make_unique<CLMXObjectGroup>(page);
     default:
       return nullptr;
   }
