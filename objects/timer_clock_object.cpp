@@ -149,73 +149,86 @@ QString CLMXObjectTC::displayedText() const {
 
 // Storage ---------------------------------------------------------------------------------------
 
-void CLMXObjectTC::store(orvella::ArchiveWriter& out) const {
-  orvella::writeRecordHeader(out);
+// What the two records hold, read before any of it is taken.
+struct CLMXObjectTC::StoredFields {
+  int32_t flagA = 0;
+  int32_t flagB = 0;
+  int32_t locked = 0;
+  QPointF anchor;
+  RectI extension;
+  stAttribute attr;
+  stTimerClock settings{};
+
+  void readPlace(orvella::ByteReader& in) {
+    flagA = in.i32();
+    flagB = in.i32();
+    locked = in.i32();
+    const float x = in.f32();
+    const float y = in.f32();
+    anchor = QPointF(x, y);
+  }
+  bool readLook(orvella::ByteReader& in) {
+    return orvella::readRecord(in, attr) && orvella::readRecord(in, settings);
+  }
+};
+
+void CLMXObjectTC::writePlace(orvella::ByteWriter& out) const {
   out.i32(flagA_);
   out.i32(flagB_);
   out.i32(locked_);
   out.f32(static_cast<float>(anchor_.x()));
   out.f32(static_cast<float>(anchor_.y()));
+}
+
+void CLMXObjectTC::writeLook(orvella::ByteWriter& out) const {
   orvella::writeRecord(out, attr_);
   orvella::writeRecord(out, settings_);
 }
 
-bool CLMXObjectTC::load(orvella::ArchiveReader& in) {
-  const uint32_t extension = orvella::readRecordHeader(in);
-  const int32_t flagA = in.i32();
-  const int32_t flagB = in.i32();
-  const int32_t locked = in.i32();
-  const float x = in.f32();
-  const float y = in.f32();
-  stAttribute attr;
-  stTimerClock settings;
-  if (!orvella::readRecord(in, attr) || !orvella::readRecord(in, settings)) return false;
-  const RectI extensionRect = extension != 0 ? orvella::readRect(in) : extensionRect_;
-  if (!in.ok()) return false;
+void CLMXObjectTC::take(const StoredFields& stored) {
   // A face that is not installed stays in the block: it is resolved when glyphs are measured,
   // so the name survives the next save.
-  flagA_ = flagA;
-  flagB_ = flagB;
-  locked_ = locked;
-  anchor_ = QPointF(x, y);
-  attr_ = attr;
-  settings_ = settings;
-  extensionRect_ = extensionRect;
+  flagA_ = stored.flagA;
+  flagB_ = stored.flagB;
+  locked_ = stored.locked;
+  anchor_ = stored.anchor;
+  extensionRect_ = stored.extension;
+  attr_ = stored.attr;
+  settings_ = stored.settings;
   clampLoaded();
+}
+
+void CLMXObjectTC::store(orvella::ArchiveWriter& out) const {
+  orvella::writeRecordHeader(out);
+  writePlace(out);
+  writeLook(out);
+}
+
+bool CLMXObjectTC::load(orvella::ArchiveReader& in) {
+  const uint32_t extension = orvella::readRecordHeader(in);
+  StoredFields stored;
+  stored.readPlace(in);
+  if (!stored.readLook(in)) return false;
+  stored.extension = extension != 0 ? orvella::readRect(in) : extensionRect_;
+  if (!in.ok()) return false;
+  take(stored);
   return true;
 }
 
 void CLMXObjectTC::WriteBuffer(orvella::ByteWriter& out) const {
   out.i32(orvella::kObjectTimerClock);
-  out.i32(flagA_);
-  out.i32(flagB_);
-  out.i32(locked_);
-  out.f32(static_cast<float>(anchor_.x()));
-  out.f32(static_cast<float>(anchor_.y()));
+  writePlace(out);
   orvella::writeRect(out, extensionRect_);
-  orvella::writeRecord(out, attr_);
-  orvella::writeRecord(out, settings_);
+  writeLook(out);
 }
 
 bool CLMXObjectTC::ReadBuffer(orvella::ByteReader& in, bool /*place*/) {
   in.skip(4);  // the type code, read by whoever made this object
-  const int32_t flagA = in.i32();
-  const int32_t flagB = in.i32();
-  const int32_t locked = in.i32();
-  const float x = in.f32();
-  const float y = in.f32();
-  const RectI extensionRect = orvella::readRect(in);
-  stAttribute attr;
-  stTimerClock settings;
-  if (!orvella::readRecord(in, attr) || !orvella::readRecord(in, settings)) return false;
-  flagA_ = flagA;
-  flagB_ = flagB;
-  locked_ = locked;
-  anchor_ = QPointF(x, y);
-  extensionRect_ = extensionRect;
-  attr_ = attr;
-  settings_ = settings;
-  clampLoaded();
+  StoredFields stored;
+  stored.readPlace(in);
+  stored.extension = orvella::readRect(in);
+  if (!stored.readLook(in)) return false;
+  take(stored);
   return true;
 }
 

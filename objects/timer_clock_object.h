@@ -103,7 +103,12 @@ class CLMXObjectTC : public CLMXObject {
   void setClock(Clock clock) { clock_ = std::move(clock); }
 
  private:
-  // Values from files and commands kept where the layout can use them.
+  struct StoredFields;
+  // The fields both records hold in the same order: flags and anchor, then block and settings.
+  void writePlace(orvella::ByteWriter& out) const;
+  void writeLook(orvella::ByteWriter& out) const;
+  void take(const StoredFields& stored);
+  // Values from files kept where the layout can use them.
   void clampLoaded();
   void buildCharacters();
   // The characters into lines from the display anchor at the zoom factor; sets the display box.
