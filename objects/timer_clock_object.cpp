@@ -141,7 +141,8 @@ QString CLMXObjectTC::displayedText() const {
     return FormatText(settings_, start % 60, start % 3600 / 60, start / 3600, QDate(),
                       orvella::uiLocale());
   }
-  const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
+  QDateTime now = clock_ ? clock_() : QDateTime();
+  if (!now.isValid()) now = QDateTime::currentDateTime();
   const QTime time = now.time();
   return FormatText(settings_, time.second(), time.minute(), time.hour(), now.date(),
                     orvella::uiLocale());
@@ -426,20 +427,21 @@ bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
     case kCmdShear: {
       const CharacterSpacing* v = std::get_if<CharacterSpacing>(&value);
       if (!v) return false;
-      for (stCharAttr& ch : chars_) {
+      const auto set = [code, v](stFontAttr& font) {
         switch (code) {
-          case kCmdCharWidth: ch.font.widthPercent = v->width; measure(ch); break;
-          case kCmdLetterSpacing: ch.font.letterSpacing = v->spacing; break;
-          case kCmdLeading: ch.font.leading = v->leading; break;
-          default: ch.font.shear = v->shear; measure(ch); break;
+          case kCmdCharWidth: font.widthPercent = v->width; break;
+          case kCmdLetterSpacing: font.letterSpacing = v->spacing; break;
+          case kCmdLeading: font.leading = v->leading; break;
+          default: font.shear = v->shear; break;
         }
+      };
+      // Width and shear change the glyphs; spacing and leading only their places.
+      const bool remeasure = code == kCmdCharWidth || code == kCmdShear;
+      for (stCharAttr& ch : chars_) {
+        set(ch.font);
+        if (remeasure) measure(ch);
       }
-      switch (code) {
-        case kCmdCharWidth: attr_.font.widthPercent = v->width; break;
-        case kCmdLetterSpacing: attr_.font.letterSpacing = v->spacing; break;
-        case kCmdLeading: attr_.font.leading = v->leading; break;
-        default: attr_.font.shear = v->shear; break;
-      }
+      set(attr_.font);
       relayout();
       return true;
     }
