@@ -86,11 +86,11 @@ int32_t CLMXObjectGroup::GetBufferSize() const {
   return orvella::saturateToInt32(size);
 }
 
-void CLMXObjectGroup::WriteBuffer(orvella::ByteWriter& out) const { writeRecord(out, false); }
+void CLMXObjectGroup::WriteBuffer(orvella::ByteWriter& out) const { writeTo(out, false); }
 
-void CLMXObjectGroup::WriteFileBuffer(orvella::ByteWriter& out) const { writeRecord(out, true); }
+void CLMXObjectGroup::WriteFileBuffer(orvella::ByteWriter& out) const { writeTo(out, true); }
 
-void CLMXObjectGroup::writeRecord(orvella::ByteWriter& out, bool fileForm) const {
+void CLMXObjectGroup::writeTo(orvella::ByteWriter& out, bool fileForm) const {
   out.i32(orvella::kObjectGroup);
   out.u32(static_cast<uint32_t>(children_.size()));
   out.i32(flagA_);
@@ -109,12 +109,12 @@ void CLMXObjectGroup::writeRecord(orvella::ByteWriter& out, bool fileForm) const
 }
 
 bool CLMXObjectGroup::ReadBuffer(orvella::ByteReader& in, bool /*place*/) {
-  return readRecord(in, false, 0);
+  return readFrom(in, false, 0);
 }
 
-bool CLMXObjectGroup::ReadFileBuffer(orvella::ByteReader& in) { return readRecord(in, true, 0); }
+bool CLMXObjectGroup::ReadFileBuffer(orvella::ByteReader& in) { return readFrom(in, true, 0); }
 
-bool CLMXObjectGroup::readRecord(orvella::ByteReader& in, bool fileForm, int depth) {
+bool CLMXObjectGroup::readFrom(orvella::ByteReader& in, bool fileForm, int depth) {
   in.skip(4);  // the type code, read by whoever made this object
   const uint32_t count = in.u32();
   const int32_t flagA = in.i32();
@@ -143,7 +143,7 @@ bool CLMXObjectGroup::readRecord(orvella::ByteReader& in, bool fileForm, int dep
         return false;
       }
       auto group = std::make_unique<CLMXObjectGroup>(page_);
-      read = group->readRecord(in, fileForm, depth + 1);
+      read = group->readFrom(in, fileForm, depth + 1);
       child = std::move(group);
     } else {
       child = type <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())

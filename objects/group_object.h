@@ -80,8 +80,8 @@ class CLMXObjectGroup : public CLMXObject {
   QSize GetScrollExtent() const override;
 
  private:
-  bool readRecord(orvella::ByteReader& in, bool fileForm, int depth);
-  void writeRecord(orvella::ByteWriter& out, bool fileForm) const;
+  bool readFrom(orvella::ByteReader& in, bool fileForm, int depth);
+  void writeTo(orvella::ByteWriter& out, bool fileForm) const;
   void moveBy(int32_t dx, int32_t dy);
   void uniteChildBoxes();
   // Whether groups lie inside this one deeper than kMaxNesting allows below `depth`.
