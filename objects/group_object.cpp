@@ -278,7 +278,9 @@ void CLMXObjectGroup::DrawTo(QPainter* surface) {
 
 void CLMXObjectGroup::RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
                                    int32_t height, float sx, float sy) {
-  for (const auto& child : children_) child->RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
+  for (const auto& child : children_) {
+    child->RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
+  }
 }
 
 void CLMXObjectGroup::BeginScrollPlayout(int32_t width, int32_t height) {

@@ -32,7 +32,8 @@ template <StoredRecord T>
 bool readRecord(ByteReader& in, T& record) {
   const std::span<const uint8_t> bytes = in.bytes(sizeof(T));
   if (!in.ok()) return false;
-  return recordFromBytes(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())), record);
+  const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return recordFromBytes(view, record);
 }
 
 }  // namespace orvella

@@ -28,7 +28,8 @@ class BoxChild : public ProbeObject {
   void Draw() override { ++draws; }
   void RenderScaled(QPainter*, QPainter*, int32_t width, int32_t height, float sx,
                     float sy) override {
-    scaledCalls.push_back({width, height, static_cast<int32_t>(sx * 100), static_cast<int32_t>(sy * 100)});
+    scaledCalls.push_back(
+        {width, height, static_cast<int32_t>(sx * 100), static_cast<int32_t>(sy * 100)});
   }
   void EndScrollPlayout() override { ++scrollEnds; }
   QSize GetScrollExtent() const override { return extent; }

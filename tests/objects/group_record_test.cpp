@@ -20,7 +20,8 @@ QByteArray le32(uint32_t v) {
 // The group's own 56 bytes: type, child count, flags A and B, locked, rotation, logical and
 // extension rectangles.
 QByteArray groupFields(uint32_t count, int32_t rotation = 0, const RectI& logical = {}) {
-  return le32(6) + le32(count) + le32(0) + le32(1) + le32(0) + le32(static_cast<uint32_t>(rotation)) +
+  return le32(6) + le32(count) + le32(0) + le32(1) + le32(0) +
+         le32(static_cast<uint32_t>(rotation)) +
          le32(static_cast<uint32_t>(logical.l)) + le32(static_cast<uint32_t>(logical.t)) +
          le32(static_cast<uint32_t>(logical.r)) + le32(static_cast<uint32_t>(logical.b)) +
          QByteArray(16, '\0');
@@ -99,7 +100,8 @@ TEST_F(GroupRecordTest, RotationFromARecordIsKept) {
 TEST_F(GroupRecordTest, AChildCodeThatNamesNoClassFailsTheWholeBlock) {
   // Records do not say how long they are: after an unknown one nothing can be found again.
   for (uint32_t code : {0u, 7u, 9u, 0x80000005u, 0xFFFFFFFFu}) {
-    const QByteArray bytes = groupFields(2) + buffer(*timer(1)) + le32(code) + QByteArray(4222, '\0');
+    const QByteArray bytes =
+        groupFields(2) + buffer(*timer(1)) + le32(code) + QByteArray(4222, '\0');
     bool readerOk = true;
     EXPECT_FALSE(read(bytes, false, &readerOk)) << code;
     EXPECT_FALSE(readerOk) << code;
@@ -198,7 +200,8 @@ TEST_F(GroupArchiveTest, ChildrenAreStoredAsAnObjectList) {
                 QByteArray::fromHex("6666a63f0000000000000000") + le32(0) + le32(1) + le32(0) +
                 le32(5) + le32(6) + le32(7) + le32(8) + QByteArray::fromHex("0200"));
   const qsizetype second = kFirstChild + kTimerTag + kTimerRecord;
-  EXPECT_EQ(bytes.mid(kFirstChild, kTimerTag), QByteArray::fromHex("ffff00000c00") + "CLMXObjectTC");
+  EXPECT_EQ(bytes.mid(kFirstChild, kTimerTag),
+            QByteArray::fromHex("ffff00000c00") + "CLMXObjectTC");
   // The second child names its class by index: group class 1, group 2, timer class 3.
   EXPECT_EQ(bytes.mid(second, 2), QByteArray::fromHex("0380"));
   EXPECT_EQ(bytes.size(), second + 2 + kTimerRecord);

@@ -31,7 +31,8 @@ TEST(TimerClockFormat, TimerFormatsShowEachFieldWithoutCarrying) {
         << "format " << format;
   }
   // Hours are not wrapped at a day.
-  EXPECT_EQ(CLMXObjectTC::FormatText(timer(7), 0, 0, 125, {}, kEnglish), QStringLiteral("125:00:00"));
+  EXPECT_EQ(CLMXObjectTC::FormatText(timer(7), 0, 0, 125, {}, kEnglish),
+            QStringLiteral("125:00:00"));
 }
 
 TEST(TimerClockFormat, ClockFormatsIn12And24Hours) {
@@ -82,7 +83,8 @@ TEST(TimerClockFormat, DateFormatKeepsTheFirstSyllableOfAKoreanWeekday) {
   };
   const Case cases[] = {
       {kMonday, &kKorean, "01.01(월)"},
-      {QDate(2024, 1, 7), &kKorean, "01.07(일)"},  // Sunday: "일요일" loses both trailing syllables
+      // Sunday: "일요일" loses both trailing syllables.
+      {QDate(2024, 1, 7), &kKorean, "01.07(일)"},
       {QDate(2024, 12, 25), &kKorean, "12.25(수)"},
       {kMonday, &kEnglish, "01.01(Monday)"},
       {kMonday, &kChinese, "01.01(星期一)"},

@@ -238,7 +238,8 @@ TEST_F(TimerClockTest, TextStyleTakesColourAndFormatButNotLayers) {
     EXPECT_TRUE(tc->ApplyCommand(value, kCmdTextStyle));
     EXPECT_EQ(faceName(tc->attributes().font.desc), c.expectedFace);
     EXPECT_EQ(stored(tc->attributes().font.desc.pointSize), 48);
-    EXPECT_EQ(stored(tc->attributes().layerSet.layers[1].color), stored(editor.defaults.layerSet.layers[1].color));
+    EXPECT_EQ(stored(tc->attributes().layerSet.layers[1].color),
+              stored(editor.defaults.layerSet.layers[1].color));
     EXPECT_EQ(stored(tc->attributes().textParams.settings[stTextParams::kEdgeSize]), 10);
     // The colour lands in the block too, so it survives the characters being rebuilt.
     tc->Prepare();
