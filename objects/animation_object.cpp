@@ -11,6 +11,7 @@
 
 #include "objects/media_file.h"
 #include "objects/media_record.h"
+#include "platform/archive.h"
 #include "platform/folders.h"
 #include "render/geometry.h"
 #include "render/image_ops.h"

@@ -6,6 +6,8 @@
 #include "objects/animation_object.h"
 #include "objects/picture_object.h"
 #include "objects/text_object.h"
+#include "objects/group_object.h"
+#include "objects/timer_clock_object.h"
 
 namespace orvella {
 
@@ -36,6 +38,8 @@ std::unique_ptr<CLMXObject> createObject(int32_t type, ObjectPage* page) {
     case kObjectPicture: return std::make_unique<CLMXObjectPicture>(page);
     case kObjectAnimation: return std::make_unique<CLMXObjectAni>(page);
     case kObjectText: return std::make_unique<CLMXObjectText>(page);
+    case kObjectTimerClock: return std::make_unique<CLMXObjectTC>(page);
+    case kObjectGroup: return std::make_unique<CLMXObjectGroup>(page);
     default:
       return nullptr;
   }

@@ -6,6 +6,7 @@
 
 #include "objects/media_file.h"
 #include "objects/media_record.h"
+#include "platform/archive.h"
 #include "platform/folders.h"
 #include "render/geometry.h"
 #include "render/picture_render.h"

@@ -11,6 +11,7 @@
 #include <QPen>
 #include <QPolygon>
 
+#include "objects/record_fields.h"
 #include "platform/archive.h"
 #include "platform/brush.h"
 #include "records/record_bytes.h"
@@ -23,11 +24,14 @@
 #include "render/text_layout.h"
 
 using orvella::RectI;
+using orvella::readRecord;
+using orvella::readRect;
+using orvella::writeRecord;
+using orvella::writeRect;
 using orvella::saturateToInt32;
 
 namespace {
 
-constexpr float kRecordVersion = 1.3f;
 constexpr int32_t kDiamondHalf = 5;
 constexpr uint32_t kDiamondFill = 0xFFFCFC3C;
 constexpr uint32_t kBlinkHatch = 0xFF808080;
@@ -66,34 +70,6 @@ void outputFactors(int32_t height, float* sx, float* sy) {
 RectI imageRect(const stImage& image) {
   return {image.x, image.y, saturateToInt32(int64_t{image.x} + image.width),
           saturateToInt32(int64_t{image.y} + image.height)};
-}
-
-// Records travel as their own bytes.
-template <orvella::StoredRecord T>
-void writeRecord(orvella::ByteWriter& out, const T& record) {
-  out.bytes(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(&record), sizeof(T)));
-}
-
-template <orvella::StoredRecord T>
-void readRecord(orvella::ByteReader& in, T& record) {
-  const std::span<const uint8_t> bytes = in.bytes(sizeof(T));
-  if (bytes.size() == sizeof(T)) std::memcpy(static_cast<void*>(&record), bytes.data(), sizeof(T));
-}
-
-void writeRect(orvella::ByteWriter& out, const RectI& r) {
-  out.i32(r.l);
-  out.i32(r.t);
-  out.i32(r.r);
-  out.i32(r.b);
-}
-
-RectI readRect(orvella::ByteReader& in) {
-  RectI r;
-  r.l = in.i32();
-  r.t = in.i32();
-  r.r = in.i32();
-  r.b = in.i32();
-  return r;
 }
 
 }  // namespace
@@ -563,17 +539,13 @@ void CLMXObjectShape::takeStored(const Stored& s) {
 
 void CLMXObjectShape::store(orvella::ArchiveWriter& out) const {
   const Stored s = stored();
-  out.f32(kRecordVersion);
-  out.u32(0);
-  out.u32(0);  // extension word: this program never writes the extension rectangle
+  orvella::writeRecordHeader(out);
   s.writeFields(out);
   s.writeBlocks(out);
 }
 
 bool CLMXObjectShape::load(orvella::ArchiveReader& in) {
-  in.f32();  // version and zero word: read past whatever they hold
-  in.u32();
-  const uint32_t extension = in.u32();
+  const uint32_t extension = orvella::readRecordHeader(in);
   Stored s;
   s.readFields(in);
   s.readBlocks(in);

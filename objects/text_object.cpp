@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "objects/text_services.h"
-#include "records/text_style.h"
+#include "records/style_records.h"
 #include "render/geometry.h"
 #include "render/pixel_buffer.h"
 #include "render/render_math.h"

@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "objects/record_fields.h"
 #include "objects/text_object.h"
 #include "platform/archive.h"
 #include "records/record_bytes.h"
@@ -13,42 +14,15 @@ using orvella::ArchiveWriter;
 using orvella::ByteReader;
 using orvella::ByteWriter;
 using orvella::RectI;
+using orvella::readRecord;
+using orvella::readRect;
+using orvella::writeRecord;
+using orvella::writeRect;
 
 namespace {
 
-constexpr float kRecordVersion = 1.3f;
 constexpr size_t kCharRecordSize = sizeof(stCharAttr);
 constexpr int32_t kBufferFixedSize = 4128;
-
-template <class T>
-void writeRecord(ByteWriter& out, const T& record) {
-  out.bytes(std::span(reinterpret_cast<const uint8_t*>(&record), sizeof(T)));
-}
-
-template <class T>
-bool readRecord(ByteReader& in, T& record) {
-  const std::span<const uint8_t> bytes = in.bytes(sizeof(T));
-  if (bytes.size() != sizeof(T)) return false;
-  return orvella::recordFromBytes(
-      QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-      record);
-}
-
-void writeRect(ByteWriter& out, const RectI& r) {
-  out.i32(r.l);
-  out.i32(r.t);
-  out.i32(r.r);
-  out.i32(r.b);
-}
-
-RectI readRect(ByteReader& in) {
-  RectI r;
-  r.l = in.i32();
-  r.t = in.i32();
-  r.r = in.i32();
-  r.b = in.i32();
-  return r;
-}
 
 // The character count of a record whose characters follow after `fixedBytes` more bytes, checked
 // against what is left before anything is allocated; false (the reader left for the caller to
@@ -72,9 +46,7 @@ bool readChars(ByteReader& in, uint32_t n, std::vector<stCharAttr>* chars) {
 // Archive record ----------------------------------------------------------------------------------
 
 void CLMXObjectText::store(ArchiveWriter& out) const {
-  out.f32(kRecordVersion);
-  out.u32(0);
-  out.u32(0);  // extension word: this program never writes the extension rectangle
+  orvella::writeRecordHeader(out);
   writeFlags(out);
   out.u32(static_cast<uint32_t>(chars_.size()));
   writeRecord(out, params_);
@@ -83,9 +55,7 @@ void CLMXObjectText::store(ArchiveWriter& out) const {
 }
 
 bool CLMXObjectText::load(ArchiveReader& in) {
-  in.f32();
-  in.u32();
-  const uint32_t extension = in.u32();
+  const uint32_t extension = orvella::readRecordHeader(in);
   StoredText record;
   readFlags(in, record);
   uint32_t n = 0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/media_record.h"
+#include "platform/archive.h"
 #include "objects/object_factory.h"
 #include "render/ani_file.h"
 #include "render/media_player.h"

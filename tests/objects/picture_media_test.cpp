@@ -11,6 +11,7 @@
 #include "objects/media_file.h"
 #include "objects/media_image_cache.h"
 #include "objects/media_record.h"
+#include "platform/archive.h"
 #include "tests/support/temp_home.h"
 
 namespace orvella {

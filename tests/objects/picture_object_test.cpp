@@ -11,6 +11,7 @@
 
 #include "objects/drag_tracker.h"
 #include "objects/media_record.h"
+#include "platform/archive.h"
 #include "objects/object_factory.h"
 #include "tests/objects/fake_page.h"
 #include "tests/support/temp_home.h"

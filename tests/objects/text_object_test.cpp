@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "objects/object_factory.h"
-#include "records/text_style.h"
+#include "records/style_records.h"
 #include "tests/objects/text_fixture.h"
 
 namespace orvella {

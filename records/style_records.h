@@ -1,20 +1,19 @@
 #pragma once
 
-// The text style record of the style library: the styled text's first character (its font and
-// colour), its effect settings and its layers, and the style's thumbnail file name.
+// The saved styles of the style library, as its list files store them.
 
 #include <cstddef>
-#include <cstdint>
 
 #include "records/attribute_records.h"
 
 #pragma pack(push, 1)
 
+// A text style.
 struct stText {
-  stCharAttr character;
+  stCharAttr character;          // the styled text's first character: its font and colour
   stTextParams textParams;
   stLayerSet layerSet;
-  char16_t thumbnailName[260];  // zero-terminated
+  char16_t thumbnailName[260];   // bare name in the style's folder, zero-terminated
 };
 
 #pragma pack(pop)
