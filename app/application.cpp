@@ -114,16 +114,6 @@ void CLumatixApp::GetPixelAspect(float* first, float* second) const {
   PixelAspectForHeight(GetOutputSize().height(), first, second);
 }
 
-void PixelAspectForHeight(int height, float* first, float* second) {
-  switch (height) {
-    case 486: *first = 1.125f; *second = 1.0f; break;
-    case 576: *first = 1.125f; *second = 1.2f; break;
-    // 0.66667 as single precision (0x3F2AAAE3), not two thirds.
-    case 720: *first = 0.66667f; *second = 0.66667f; break;
-    default: *first = 1.0f; *second = 1.0f; break;
-  }
-}
-
 QSize CLumatixApp::GetThumbnailSize() const {
   if (m_nBoardType == 5) return m_nOutputFormat == 0 ? QSize(300, 225) : QSize(300, 170);
   const int h = GetOutputSize().height();

@@ -8,6 +8,7 @@
 
 #include "app/single_instance.h"
 #include "app/startup_hooks.h"
+#include "render/geometry.h"
 
 // The one application object: start-up in its fixed order, the output-size answers that rendering
 // and playout ask, the list of open projects and the last project written at exit.
@@ -71,8 +72,6 @@ class CLumatixApp {
   orvella::SingleInstance instance_;
 };
 
-// The scale factors of an output of that height when no board answers for them.
-void PixelAspectForHeight(int height, float* first, float* second);
 // Registry-profile section names of the saved command-bar and pane layouts of a language.
 QString CommandBarsKey(uint16_t language);
 QString PaneLayoutKey(uint16_t language);

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include "render/geometry.h"
 #include "render/image_ops.h"
 #include "render/pixel_buffer.h"
 
@@ -68,13 +69,9 @@ void drawMissingMedia(QPainter* surface, const RectI& rect) {
 }
 
 QPointF outputScaleFactors(int outputHeight) {
-  switch (outputHeight) {
-    case 486: return {1.125f, 1.0f};
-    case 576: return {1.125f, 1.2f};
-    // 0.66667 as single precision, as the application gives it.
-    case 720: return {0.66667f, 0.66667f};
-    default: return {1.0f, 1.0f};
-  }
+  float sx = 1, sy = 1;
+  PixelAspectForHeight(outputHeight, &sx, &sy);
+  return {sx, sy};
 }
 
 }  // namespace orvella

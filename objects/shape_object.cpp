@@ -57,16 +57,6 @@ QPointF defaultAdjust(int32_t kind, const RectI& r) {
 
 bool isFinite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
-// The scale factors of an output of that height, the same rule the board and the application use.
-void outputFactors(int32_t height, float* sx, float* sy) {
-  switch (height) {
-    case 486: *sx = 1.125f; *sy = 1.0f; break;
-    case 576: *sx = 1.125f; *sy = 1.2f; break;
-    case 720: *sx = 0.66667f; *sy = 0.66667f; break;
-    default: *sx = 1.0f; *sy = 1.0f; break;
-  }
-}
-
 RectI imageRect(const stImage& image) {
   return {image.x, image.y, saturateToInt32(int64_t{image.x} + image.width),
           saturateToInt32(int64_t{image.y} + image.height)};
@@ -630,7 +620,7 @@ void CLMXObjectShape::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, 
                                         int32_t height) {
   float sx = 1.0f;
   float sy = 1.0f;
-  outputFactors(height, &sx, &sy);
+  PixelAspectForHeight(height, &sx, &sy);
   RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
 }
 
@@ -644,7 +634,7 @@ void CLMXObjectShape::PrepareScrollImage(int32_t /*width*/, int32_t height) {
   freePlayoutImage();
   float sx = 1.0f;
   float sy = 1.0f;
-  outputFactors(height, &sx, &sy);
+  PixelAspectForHeight(height, &sx, &sy);
   stImage image{};
   if (renderOutputImage(&image, height, sx, sy)) playoutImage_ = image;
 }

@@ -12,6 +12,7 @@
 #include "objects/text_chars.h"
 #include "objects/text_object.h"
 #include "platform/brush.h"
+#include "render/geometry.h"
 #include "render/image_ops.h"
 #include "render/pixel_buffer.h"
 #include "render/render_math.h"
@@ -34,16 +35,6 @@ RectI imageRect(const stImage& image) {
 }
 
 QRectF toRectF(const RectI& r) { return QRectF(r.l, r.t, r.width(), r.height()); }
-
-// The output scale factors of an output height.
-void outputFactors(int32_t height, float* sx, float* sy) {
-  switch (height) {
-    case 486: *sx = 1.125f; *sy = 1.0f; break;
-    case 576: *sx = 1.125f; *sy = 1.2f; break;
-    case 720: *sx = 0.66667f; *sy = 0.66667f; break;
-    default: *sx = 1.0f; *sy = 1.0f; break;
-  }
-}
 
 }  // namespace
 
@@ -255,7 +246,7 @@ void CLMXObjectText::RenderScaled(QPainter* surfaceA, QPainter* /*surfaceB*/, in
 void CLMXObjectText::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
                                        int32_t height) {
   float sx = 1.0f, sy = 1.0f;
-  outputFactors(height, &sx, &sy);
+  PixelAspectForHeight(height, &sx, &sy);
   RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
 }
 
@@ -271,7 +262,7 @@ void CLMXObjectText::PrepareScrollImage(int32_t /*width*/, int32_t height) {
   scrollImageFailed_ = false;
   if (chars_.empty()) return;
   float sx = 1.0f, sy = 1.0f;
-  outputFactors(height, &sx, &sy);
+  PixelAspectForHeight(height, &sx, &sy);
   if (rotation_ % 360 != 0) {
     scrollImageFailed_ = !renderOutput(&playoutImage_, height, sx, sy);
     if (scrollImageFailed_) {

@@ -6,6 +6,7 @@
 #include "platform/strings.h"
 #include "playout/board_ini.h"
 #include "playout/canvas.h"
+#include "render/geometry.h"
 
 namespace orvella {
 
@@ -120,12 +121,7 @@ void IF_HDExtreme::GetOutputSize(orvella::BoardSize* out, int) { *out = {config_
 void IF_HDExtreme::GetPixelAspect(float* sx, float* sy, int format) {
   orvella::BoardSize size;
   GetOutputSize(&size, format);
-  switch (size.cy) {
-    case 486: *sx = 1.125f; *sy = 1.0f; break;
-    case 576: *sx = 1.125f; *sy = 1.2f; break;
-    case 720: *sx = 0.66667f; *sy = 0.66667f; break;
-    default: *sx = 1.0f; *sy = 1.0f; break;
-  }
+  PixelAspectForHeight(size.cy, sx, sy);
 }
 
 void IF_HDExtreme::CopyRect(int dstX, int dstY, uint32_t* canvas, int srcStride, int srcX, int srcY,

@@ -125,3 +125,13 @@ int GetDragAngle(int cx, int cy, int x1, int y1, int x2, int y2) {
   if (degrees < 0) degrees += 360.0;
   return RoundToInt(static_cast<float>(degrees)) % 360;
 }
+
+void PixelAspectForHeight(int height, float* sx, float* sy) {
+  switch (height) {
+    case 486: *sx = 1.125f; *sy = 1.0f; break;
+    case 576: *sx = 1.125f; *sy = 1.2f; break;
+    // 0.66667 as single precision (0x3F2AAAE3), not two thirds.
+    case 720: *sx = 0.66667f; *sy = 0.66667f; break;
+    default: *sx = 1.0f; *sy = 1.0f; break;
+  }
+}

@@ -37,3 +37,7 @@ void BuildRectPath(QPainterPath* path, int left, int top, int right, int bottom)
 // The angle swept at the centre C from the drag start S = (x1, y1) to the current point
 // P = (x2, y2), clockwise, in [0, 360); 0 when S or P lies on C.
 int GetDragAngle(int cx, int cy, int x1, int y1, int x2, int y2);
+
+// The factors by which an output of that many lines scales page coordinates: 486-line NTSC
+// stretches horizontally, 576-line PAL both ways, 720-line HD shrinks; any other height is 1:1.
+void PixelAspectForHeight(int height, float* sx, float* sy);
