@@ -28,8 +28,7 @@ class CUndoStore;
 
 namespace orvella {
 
-class ArchiveReader;
-class ArchiveWriter;
+class Clipboard;
 
 // Main-frame modes.
 inline constexpr int32_t kModeEdit = 0;
@@ -129,18 +128,6 @@ class ProjectDocument {
   ~ProjectDocument() = default;
 };
 
-// The private clipboard blocks of pages (the same bytes as the framework's format).
-class PageClipboard {
- public:
-  // False when the clipboard took nothing.
-  virtual bool setPageBlock(const QByteArray& block) = 0;
-  // Empty when the clipboard holds no page block.
-  virtual QByteArray pageBlock() const = 0;
-
- protected:
-  ~PageClipboard() = default;
-};
-
 }  // namespace orvella
 
 class CProjectManager : public orvella::PageProject {
@@ -156,7 +143,8 @@ class CProjectManager : public orvella::PageProject {
   // Stores the document, the view and the frame (any may be null) and clears the current page.
   void SetDocView(orvella::ProjectDocument* document, orvella::PageView* view,
                   orvella::ProjectFrame* frame);
-  void setClipboard(orvella::PageClipboard* clipboard) { clipboard_ = clipboard; }
+  // The clipboard pages are copied to and pasted from; none until set.
+  void setClipboard(orvella::Clipboard* clipboard) { clipboard_ = clipboard; }
   // true: the current page is prepared and redrawn (once start-up finished) and the panes get the
   // project; false: the panes forget it.
   void BindPanes(bool bind);
@@ -172,7 +160,6 @@ class CProjectManager : public orvella::PageProject {
   int32_t formatIndex() const { return formatIndex_; }
   // The page count the project file header held.
   int32_t storedPageCount() const { return pageCount_; }
-  void setStoredPageCount(int32_t count) { pageCount_ = count; }
 
   // Pages.
   int32_t pageCount() const { return static_cast<int32_t>(pages_.size()); }
@@ -191,8 +178,6 @@ class CProjectManager : public orvella::PageProject {
   // Takes a page read from a file (the project file, a schedule), prepared once for its thumbnail
   // and text, to the end.
   void AppendPage(std::unique_ptr<CPageManager> page);
-  // Appends a page read from the project file as it is (attached later by BuildPageArray).
-  void addLoadedPage(std::unique_ptr<CPageManager> page) { pages_.push_back(std::move(page)); }
   void RemovePage(int32_t index);
   void DeleteAllPages();
   // After loading: an empty project gets one page; otherwise every page is attached, and the
@@ -231,8 +216,8 @@ class CProjectManager : public orvella::PageProject {
   bool CutPages();
   bool CopyPages(const int32_t* index);
   int PastePages(int32_t index);
-  // The page clipboard block of the pages at `indexes`, in that order.
-  QByteArray buildPageBlock(const std::vector<int32_t>& indexes) const;
+  // Command 242: the picture becomes the background of every still page; the history restarts.
+  int InsertBackgroundToAllPages(const QString& path);
 
   // Undo.
   bool CanUndo() const;
@@ -247,24 +232,24 @@ class CProjectManager : public orvella::PageProject {
   // The page with that identifier; null when it is no longer in the project.
   CPageManager* pageById(uint32_t id) const;
   uint32_t pageId(const CPageManager* page) const;
-  // Loads a page snapshot into the page it names; quiet: without the pane refresh.
-  bool RestorePage(const QByteArray& record, uint32_t offset, bool quiet);
-  void UndoStructure(const QByteArray& record);
-  void RedoStructure(const QByteArray& record);
-  void RestoreRecord(const QByteArray& record);
-  // Writes and reads the page snapshot form inside undo records.
-  void writePageSnapshot(CPageManager& page, orvella::ArchiveWriter& out) const;
-  bool readPageSnapshot(CPageManager& page, orvella::ArchiveReader& in) const;
+  // Loads entry `entry` of a record into the page it names; false when that page is gone.
+  // Quiet: the panes are refreshed once by RestoreDone.
+  bool RestorePage(const std::vector<uint8_t>& record, uint32_t entry, bool quiet);
+  void RestoreDone();
+  void UndoStructure(const std::vector<uint8_t>& record);
+  void RedoStructure(const std::vector<uint8_t>& record);
+  void RestoreRecord(const std::vector<uint8_t>& record);
+  // The snapshot form of a page inside undo records, and its reading back: the page's objects
+  // replaced, re-prepared, its text rebuilt and marked modified; blink and typing stay.
+  std::vector<uint8_t> pageSnapshot(const CPageManager& page) const;
+  bool loadPageSnapshot(CPageManager& page, const std::vector<uint8_t>& snapshot);
 
   // The project file.
-  // The project file's form: header, first thumbnail name and frame size, then at 0x80 the page
-  // list. Storing rewrites the thumbnails of modified pages; false when the header would not fit.
-  bool Serialize(orvella::ArchiveWriter& out);
-  // Loading replaces nothing: it runs once, on a new project. False on any fault.
-  bool Serialize(orvella::ArchiveReader& in);
-  // The project stored into `path` by a safe replace; on success the modified flag clears.
+  // The project stored into `path` by a safe replace (thumbnails of modified pages rewritten); on
+  // success the modified flag clears, on failure nothing changes.
   bool SaveProject(const QString& path);
-  // Loads `path` and builds the page array; false, with nothing changed, on any fault.
+  // Loads `path` once, on a new project, and builds the page array; false, with nothing changed,
+  // on any fault (a frame size other than SD or HD included).
   bool LoadProject(const QString& path);
 
   // What pages see of their project.
@@ -293,6 +278,8 @@ class CProjectManager : public orvella::PageProject {
   int applyAttributeCommand(const orvella::CommandValue& value, int32_t command);
   void movePlayPage(int32_t key);
   std::unique_ptr<CPageManager> newPage();
+  // Appends a page and gives it its identifier.
+  void addLoadedPage(std::unique_ptr<CPageManager> page);
 
   PageList pages_;  // the pages in project order
   // Undo records name pages by these; never reused while the project is open.
@@ -303,7 +290,7 @@ class CProjectManager : public orvella::PageProject {
   orvella::ProjectDocument* document_ = nullptr;  // borrowed
   orvella::PageView* view_ = nullptr;             // borrowed
   orvella::ProjectFrame* frame_ = nullptr;        // borrowed
-  orvella::PageClipboard* clipboard_ = nullptr;   // borrowed
+  orvella::Clipboard* clipboard_ = nullptr;       // borrowed
   int32_t pageCount_ = 0;
   int32_t frameWidth_ = 1920;
   int32_t frameHeight_ = 1080;
