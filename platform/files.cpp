@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -84,7 +85,18 @@ int createTemp(const QString& folder, QString* tempPath) {
   return -1;
 }
 
+std::atomic<ReplaceHook> replaceHook{nullptr};
+
+bool stepAllowed(ReplaceStep step, const QString& path) {
+  const ReplaceHook hook = replaceHook.load(std::memory_order_relaxed);
+  if (!hook || hook(step, path)) return true;
+  errno = EIO;
+  return false;
+}
+
 }  // namespace
+
+void setReplaceHook(ReplaceHook hook) { replaceHook.store(hook, std::memory_order_relaxed); }
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
   if (path.isEmpty() || path.endsWith(u'/'))
@@ -107,17 +119,22 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
   struct stat old;
   if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
     ::fchmod(fd.get(), old.st_mode & 07777);
-  if (!writeAll(fd.get(), bytes.data(), bytes.size()))
+  if (!writeAll(fd.get(), bytes.data(), bytes.size()) || !stepAllowed(ReplaceStep::Written, path))
     return abandon(QStringLiteral("cannot write"), tempPath);
-  if (::fsync(fd.get()) != 0) return abandon(QStringLiteral("cannot flush"), tempPath);
-  if (!fd.close()) return abandon(QStringLiteral("cannot close"), tempPath);
+  if (::fsync(fd.get()) != 0 || !stepAllowed(ReplaceStep::Synced, path))
+    return abandon(QStringLiteral("cannot flush"), tempPath);
+  if (!fd.close() || !stepAllowed(ReplaceStep::Closed, path))
+    return abandon(QStringLiteral("cannot close"), tempPath);
   if (::rename(temp.constData(), target.constData()) != 0)
     return abandon(QStringLiteral("cannot replace"), path);
+  if (!stepAllowed(ReplaceStep::Renamed, path))
+    return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
 
   // The new name is in place; flushing the folder makes the rename itself durable. Some file
   // systems cannot flush a folder (EINVAL): nothing more can be done there.
   Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.ok() || (::fsync(dir.get()) != 0 && errno != EINVAL))
+  if (!dir.ok() || (::fsync(dir.get()) != 0 && errno != EINVAL) ||
+      !stepAllowed(ReplaceStep::FolderSynced, path))
     return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
   return true;
 }

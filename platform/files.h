@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -11,6 +13,20 @@ namespace orvella {
 // and the folder is flushed. On failure before the rename the old file is untouched and the
 // temporary file is gone. An existing target's permission bits are kept.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+// The steps of writeFileAtomically, in order, for fault trials.
+enum class ReplaceStep : uint8_t {
+  Written,       // the temporary file holds every byte, not yet flushed
+  Synced,        // flushed
+  Closed,        // closed, about to be renamed
+  Renamed,       // the target holds the new bytes; the folder is not flushed yet
+  FolderSynced,  // done
+};
+// Called at every step with the target path. Returning false fails the replace at that step as an
+// I/O error would (before the rename the temporary file is removed); a crash trial kills the
+// process from it instead. Null, the default, for none. Set it before any thread writes files.
+using ReplaceHook = bool (*)(ReplaceStep step, const QString& path);
+void setReplaceHook(ReplaceHook hook);
 
 // Reads a whole regular file of at most `maxBytes` bytes. FIFOs, devices and folders are refused
 // without being read (a FIFO is never waited on); `out` is only changed on success.

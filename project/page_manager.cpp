@@ -56,13 +56,6 @@ CPageManager::CPageManager(orvella::PageProject* project, orvella::PageView* vie
 
 CPageManager::~CPageManager() = default;
 
-// Storage ---------------------------------------------------------------------------------------
-
-void CPageManager::store(orvella::ArchiveWriter& /*out*/) const {}
-
-// Until the page record can be read, an archive that names this class is refused.
-bool CPageManager::load(orvella::ArchiveReader& /*in*/) { return false; }
-
 // Binding ---------------------------------------------------------------------------------------
 
 void CPageManager::bind(orvella::PageProject* project, orvella::PageView* view) {

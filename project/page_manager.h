@@ -14,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include <QByteArrayView>
 #include <QPoint>
 #include <QString>
 
 #include "objects/lmx_object.h"
+#include "objects/object_factory.h"
 #include "platform/archive_registry.h"
 #include "project/page_host.h"
 #include "project/scroll_bands.h"
@@ -28,6 +30,8 @@ namespace orvella {
 inline constexpr int32_t kPageStill = 0;
 inline constexpr int32_t kPageRoll = 1;
 inline constexpr int32_t kPageCrawl = 2;
+
+class Clipboard;
 
 // The find dialog's options.
 struct FindOptions {
@@ -225,6 +229,47 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   // thumbnailWidth × thumbnailHeight × 4 bytes, bottom row first; null until loaded or made.
   uint8_t* thumbnailPixels() const { return thumbnailPixels_.get(); }
   bool isPrepared() const { return prepared_ != 0; }
+
+  // Stored forms: the snapshot, the page buffer, the object clipboard block (page_records.cpp;
+  // the page record is store and load above). Every reader reads the whole form first and changes
+  // the page only when all of it was sound.
+  // The object classes by type code; tests hand in stand-ins.
+  using ObjectMaker = std::unique_ptr<CLMXObject> (*)(int32_t type, orvella::ObjectPage* page);
+
+  // The page record without its header, blink settings and typing settings (undo records).
+  void storeSnapshot(orvella::ArchiveWriter& out) const;
+  // Replaces the objects and the stored fields, binds the objects to this page, prepares them,
+  // rebuilds the page text and marks the page modified. The blink and typing settings stay.
+  bool loadSnapshot(orvella::ArchiveReader& in);
+
+  // The bytes of the page buffer: the 612-byte header and the objects' buffer records.
+  size_t GetBufferSize() const;
+  // The page buffer with the bare background name (the play page's private copy). False when an
+  // object wrote another length than its GetBufferSize.
+  bool WriteToBuffer(orvella::ByteWriter& out) const;
+  // Reads a page buffer written by WriteToBuffer; objects read themselves with ReadFileBuffer,
+  // and one whose read fails is dropped. False, with the page unchanged, for a short or malformed
+  // buffer or an unknown type code.
+  bool ReadFromBuffer(orvella::ByteReader& in, ObjectMaker make = &orvella::createObject);
+  // As WriteToBuffer, with the background and media as full paths (the page clipboard).
+  bool ExportToBuffer(orvella::ByteWriter& out) const;
+  // As ReadFromBuffer, for a page of this project: the background picture is imported into the
+  // project (disabled when it cannot be), objects read with ReadBuffer and import their media.
+  bool ImportFromBuffer(orvella::ByteReader& in, ObjectMaker make = &orvella::createObject);
+
+  // Puts the selected objects on the clipboard as an object block. False when nothing is
+  // selected, an object is being edited (its own copy command copies text ranges), or the
+  // clipboard refused the data.
+  bool CopyToClipboard(orvella::Clipboard& clipboard) const;
+  // Adds the objects of an object block (count and records, without the clipboard header): each
+  // reads itself with ReadBuffer placed into view and is prepared; on `currentPage` they are
+  // selected too. False, with nothing added, for a malformed block or an unknown type code.
+  bool ReadObjectClipboard(QByteArrayView block, CPageManager* currentPage,
+                           ObjectMaker make = &orvella::createObject);
+
+  // Writes the thumbnail pixels back into the page's thumbnail file when the page is modified and
+  // clears the flag; the flag stays when the file cannot be written.
+  bool RewriteThumbnail();
 
  private:
   void bind(orvella::PageProject* project, orvella::PageView* view);
