@@ -350,7 +350,7 @@ int CProjectManager::CopyPlayPage() {
   copy->setThumbnailName(playPage_->thumbnailName());
   copy->Attach(this, view_);
   orvella::ByteReader in(buffer.data());
-  if (!copy->ReadFromBuffer(in)) return 0;
+  if (!copy->ReadFromBuffer(in, objectMaker_)) return 0;
   outputCopy_ = std::move(copy);
   copySource_ = playPage_;
   return 1;
@@ -491,8 +491,11 @@ int CProjectManager::ExecuteCommand(const CommandValue& value, int32_t command, 
       updateIndicator();
       return 0;
     case orvella::kCmdPaste:
-      if (PastePages(index ? *index : -1)) updateIndicator();
-      return 0;
+      if (PastePages(index ? *index : -1)) {
+        updateIndicator();
+        return 0;
+      }
+      return PasteObjects();
     default:
       if (isTextFamily(command) || isAttributeFamily(command))
         return applyAttributeCommand(value, command);
@@ -700,6 +703,32 @@ int CProjectManager::PastePages(int32_t index) {
   return 1;
 }
 
+int CProjectManager::PasteObjects() {
+  if (!clipboard_ || !currentPage_) return 0;
+  // A text being edited takes the paste itself.
+  if (currentPage_->IsEditingText()) return 0;
+  const std::optional<QByteArray> block =
+      orvella::clipboardBlock(*clipboard_, orvella::ClipboardBlock::Objects);
+  if (!block) return 0;
+  std::vector<CPageManager*> pages;
+  for (int32_t index : selectedIndexes()) pages.push_back(GetPage(index));
+  currentPage_->EmptySelection();
+  // Every page reads the same block: when the first refuses it, no page has changed.
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (!pages[i]->ReadObjectClipboard(*block, currentPage_, objectMaker_)) {
+      if (i == 0) return 0;
+      continue;
+    }
+    pages[i]->UpdatePageText();
+    pages[i]->SetModified(true);
+    if (pages[i] != currentPage_) pages[i]->FreeObjectCaches();
+  }
+  PushListUndo(orvella::kUndoPageChanged, pages);
+  redraw(*currentPage_, view_);
+  if (frame_) frame_->RepaintPagePanes();
+  return 1;
+}
+
 int CProjectManager::InsertBackgroundToAllPages(const QString& path) {
   if (!IsImageExtension(QFileInfo(path).suffix())) return 0;
   QString name;
@@ -769,7 +798,7 @@ bool CProjectManager::loadPageSnapshot(CPageManager& page, const std::vector<uin
   const stTyping typing = page.typing();
   orvella::ByteReader in(snapshot.data(), snapshot.size());
   page.DeleteAllObjects();
-  const bool ok = page.ReadFromBuffer(in);
+  const bool ok = page.ReadFromBuffer(in, objectMaker_);
   page.setBlink(blink);
   page.setTyping(typing);
   page.BindObjects();

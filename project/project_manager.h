@@ -20,6 +20,7 @@
 #include <QString>
 
 #include "objects/lmx_object.h"
+#include "objects/object_factory.h"
 #include "project/page_host.h"
 #include "project/page_manager.h"
 
@@ -143,6 +144,9 @@ class CProjectManager : public orvella::PageProject {
   // Stores the document, the view and the frame (any may be null) and clears the current page.
   void SetDocView(orvella::ProjectDocument* document, orvella::PageView* view,
                   orvella::ProjectFrame* frame);
+  // The object classes by type code for the page buffers the project reads (tests hand in
+  // stand-ins).
+  void setObjectMaker(CPageManager::ObjectMaker make) { objectMaker_ = make; }
   // The clipboard pages are copied to and pasted from; none until set.
   void setClipboard(orvella::Clipboard* clipboard) { clipboard_ = clipboard; }
   // true: the current page is prepared and redrawn (once start-up finished) and the panes get the
@@ -216,6 +220,8 @@ class CProjectManager : public orvella::PageProject {
   bool CutPages();
   bool CopyPages(const int32_t* index);
   int PastePages(int32_t index);
+  // Pastes the clipboard's object block into the current page and the multi-selected pages.
+  int PasteObjects();
   // Command 242: the picture becomes the background of every still page; the history restarts.
   int InsertBackgroundToAllPages(const QString& path);
 
@@ -291,6 +297,7 @@ class CProjectManager : public orvella::PageProject {
   orvella::PageView* view_ = nullptr;             // borrowed
   orvella::ProjectFrame* frame_ = nullptr;        // borrowed
   orvella::Clipboard* clipboard_ = nullptr;       // borrowed
+  CPageManager::ObjectMaker objectMaker_ = &orvella::createObject;
   int32_t pageCount_ = 0;
   int32_t frameWidth_ = 1920;
   int32_t frameHeight_ = 1080;

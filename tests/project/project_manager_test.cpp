@@ -8,6 +8,7 @@
 #include "project/page_clipboard.h"
 #include "project/undo_store.h"
 #include "tests/project/project_fakes.h"
+#include "tests/support/record_object.h"
 
 namespace orvella {
 namespace {
@@ -188,6 +189,38 @@ TEST(ProjectPages, CutRemovesPagesOnlyOnceTheClipboardHasThem) {
   EXPECT_EQ(rig.tags(), (Tags{0, 2}));
   rig.project.ExecuteCommand(int32_t{1}, kCmdPaste);
   EXPECT_EQ(rig.tags(), (Tags{0, 2, 1}));
+}
+
+TEST(ProjectPages, PastedObjectsGoIntoEverySelectedPageOrNone) {
+  ProjectRig rig(3);
+  rig.project.setObjectMaker(&test::makeRecordObject);
+  MemoryClipboard clipboard;
+  rig.project.setClipboard(&clipboard);
+  test::RecordObject source(kObjectShape);
+  source.name = "box";
+  CLMXObject* objects[] = {&source};
+  const std::optional<QByteArray> block = buildObjectBlock(objects);
+  ASSERT_TRUE(block);
+
+  // A block cut short changes no page.
+  ASSERT_TRUE(putClipboardBlock(clipboard, ClipboardBlock::Objects, block->left(block->size() - 1)));
+  addToSelection(rig.project, 2);
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{0}, kCmdPaste), 0);
+  for (const auto& page : rig.project.pages()) EXPECT_TRUE(page->objects().empty());
+
+  ASSERT_TRUE(putClipboardBlock(clipboard, ClipboardBlock::Objects, *block));
+  const size_t records = rig.project.undoStore()->undoCount();
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{0}, kCmdPaste), 1);
+  EXPECT_EQ(rig.project.GetPage(0)->objects().size(), 1u);
+  EXPECT_TRUE(rig.project.GetPage(1)->objects().empty());
+  EXPECT_EQ(rig.project.GetPage(2)->objects().size(), 1u);
+  EXPECT_EQ(rig.project.GetPage(0)->selection().size(), 1u);
+  EXPECT_TRUE(rig.project.GetPage(2)->selection().empty());
+  EXPECT_TRUE(rig.project.GetPage(2)->IsModified());
+  EXPECT_EQ(rig.project.undoStore()->undoCount(), records + 1);
+  rig.project.Undo();
+  EXPECT_TRUE(rig.project.GetPage(0)->objects().empty());
+  EXPECT_TRUE(rig.project.GetPage(2)->objects().empty());
 }
 
 // Effects and attributes -------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "platform/byte_reader.h"
 #include "tests/project/project_fakes.h"
+#include "tests/support/record_object.h"
 
 namespace orvella {
 namespace {
@@ -26,6 +27,32 @@ TEST(UndoStore, NothingToUndoAfterLoadingAndOneMoveGoesBack) {
   EXPECT_EQ(rig.tags(), (Tags{0, 1}));
   EXPECT_FALSE(rig.project.CanUndo());
   EXPECT_TRUE(rig.project.CanRedo());
+}
+
+std::vector<uint8_t> payloadOf(const CLMXObject& object) {
+  return static_cast<const test::RecordObject&>(object).payload;
+}
+
+TEST(UndoStore, UndoBringsBackThePageObjects) {
+  ProjectRig rig(1);
+  rig.project.setObjectMaker(&test::makeRecordObject);
+  CPageManager* page = rig.project.GetPage(0);
+  auto* text = static_cast<test::RecordObject*>(
+      page->AddObject(std::make_unique<test::RecordObject>(kObjectText, page)));
+  text->payload = {1};
+  page->PushUndo(kUndoPageChanged);
+  text->payload = {2, 2};
+  page->AddObject(std::make_unique<test::RecordObject>(kObjectShape, page));
+  page->PushUndo(kUndoPageChanged);
+
+  rig.project.Undo();
+  ASSERT_EQ(page->objects().size(), 1u);
+  EXPECT_EQ(page->objects()[0]->GetType(), kObjectText);
+  EXPECT_EQ(payloadOf(*page->objects()[0]), (std::vector<uint8_t>{1}));
+  rig.project.Redo();
+  ASSERT_EQ(page->objects().size(), 2u);
+  EXPECT_EQ(payloadOf(*page->objects()[0]), (std::vector<uint8_t>{2, 2}));
+  EXPECT_EQ(page->objects()[1]->GetType(), kObjectShape);
 }
 
 TEST(UndoStore, ThreeChangesUndoneTwiceAndRedoneOnce) {

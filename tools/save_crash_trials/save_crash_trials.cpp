@@ -153,13 +153,30 @@ void copyFolder(const QString& from, const QString& to) {
 
 }  // namespace
 
+// The trials never touch the real home: HOME and the XDG folders point into `root`, for the
+// children too.
+void useHome(const QString& root) {
+  const QByteArray home = QFile::encodeName(root + "/home");
+  fs::create_directories(home.toStdString() + "/runtime");
+  fs::permissions(home.toStdString() + "/runtime", fs::perms::owner_all);
+  ::setenv("HOME", home.constData(), 1);
+  ::setenv("XDG_CONFIG_HOME", (home + "/.config").constData(), 1);
+  ::setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
+  ::setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
+  ::setenv("XDG_RUNTIME_DIR", (home + "/runtime").constData(), 1);
+}
+
 int main(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  QGuiApplication app(argc, argv);
   if (argc == 5 && std::string(argv[1]) == "--child") {
+    QGuiApplication app(argc, argv);
     killAt = std::atoi(argv[4]);
     return runChild(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
   }
+  QTemporaryDir root;
+  if (!root.isValid()) return 2;
+  useHome(root.path());
+  QGuiApplication app(argc, argv);
 
   int trials = 200;
   int pages = 200;
@@ -172,11 +189,10 @@ int main(int argc, char** argv) {
   }
   std::mt19937 random(seed);
 
-  QTemporaryDir root;
   const QString templ = root.filePath("template");
   const QString reference = root.filePath("reference");
   const QString trial = root.filePath("trial");
-  if (!root.isValid() || !makeTemplate(templ, pages)) {
+  if (!makeTemplate(templ, pages)) {
     std::fprintf(stderr, "cannot make the project\n");
     return 2;
   }
