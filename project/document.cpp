@@ -74,10 +74,12 @@ CPageManager* CLumatixDoc::GetPageAtCurrentIndex() const {
 
 void CLumatixDoc::removeStaleTemporaries() const {
   // Left by a run killed inside a replace; never part of the project.
-  const QDir folder(m_strProjectFolder);
-  for (const QString& name : folder.entryList({QString(kTemporaryPrefix) + "*"},
-                                              QDir::Files | QDir::Hidden | QDir::System))
-    QFile::remove(folder.filePath(name));
+  for (const QString& path : {m_strProjectFolder, m_strDataFolder}) {
+    const QDir folder(path);
+    for (const QString& name : folder.entryList({QString(kTemporaryPrefix) + "*"},
+                                                QDir::Files | QDir::Hidden | QDir::System))
+      QFile::remove(folder.filePath(name));
+  }
 }
 
 bool CLumatixDoc::OnOpenDocument(const QString& path) {
@@ -108,10 +110,7 @@ bool CLumatixDoc::OnOpenDocument(const QString& path) {
 }
 
 bool CLumatixDoc::StartWorkingCopy() {
-  if (!m_pProject) return false;
-  // The project file holds the project as loaded (or as just saved under its new name).
-  committed_ = true;
-  return m_pProject->SaveProject(m_strWorkingCopy);
+  return m_pProject && m_pProject->SaveProject(m_strWorkingCopy);
 }
 
 // Saving ----------------------------------------------------------------------------------------

@@ -142,10 +142,12 @@ TEST_F(DocumentTest, ClosingCommitsTheChanges) {
   struct Case {
     const char* name;
     bool autoSave;
-    int reply;  // to the question, when it is asked
+    bool autoSavedFirst;  // the timer saved, so the project is unchanged at closing
+    int reply;            // to the question, when it is asked
     int questions;
-  } const cases[] = {{"auto-save on never asks", true, kReplyNo, 0},
-                     {"Yes saves", false, kReplyYes, 1}};
+  } const cases[] = {{"auto-save on never asks", true, false, kReplyNo, 0},
+                     {"Yes saves", false, false, kReplyYes, 1},
+                     {"an unchanged project is not asked about", false, true, kReplyNo, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RecordingPrompter answers;
@@ -153,21 +155,12 @@ TEST_F(DocumentTest, ClosingCommitsTheChanges) {
     shell.autoSave = c.autoSave;
     auto doc = open();
     change(*doc, 21);
+    if (c.autoSavedFirst) doc->AutoSave();
     EXPECT_TRUE(doc->OnCloseDocument());
     EXPECT_EQ(static_cast<int>(answers.messages().size()), c.questions);
     EXPECT_FALSE(QFile::exists(workingCopy));
     EXPECT_EQ(tagIn(projectFile), 21);
   }
-}
-
-TEST_F(DocumentTest, AnUnchangedProjectClosesIntoItsProjectFile) {
-  auto doc = open();
-  change(*doc, 3);
-  doc->AutoSave();
-  EXPECT_TRUE(doc->OnCloseDocument());
-  EXPECT_TRUE(prompter.messages().empty());
-  EXPECT_FALSE(QFile::exists(workingCopy));
-  EXPECT_EQ(tagIn(projectFile), 3);
 }
 
 TEST_F(DocumentTest, ClosingInPlayModeIsRefused) {
@@ -277,6 +270,24 @@ TEST_F(DocumentTest, SaveAsIntoAFolderThatExistsIsRefused) {
   EXPECT_EQ(doc->GetProjectPath(), projectFile);
   EXPECT_TRUE(QFile::exists(workingCopy));
   EXPECT_TRUE(doc->project()->IsModified());
+}
+
+bool failProjectFileReplace(ReplaceStep /*step*/, const QString& path) {
+  return !path.endsWith(".lmxprj");
+}
+
+TEST_F(DocumentTest, AFailedSaveAsKeepsAWorkingCopyAndTheChangesReachTheClose) {
+  auto doc = open();
+  change(*doc, 13);
+  shell.saveAsAnswer = home.path("Workspaces/Elsewhere");
+  setReplaceHook(&failProjectFileReplace);
+  EXPECT_FALSE(doc->SaveAs());
+  setReplaceHook(nullptr);
+  EXPECT_EQ(prompter.ids(), std::vector<int>{kMsgCopyFailed});
+  EXPECT_EQ(doc->GetProjectPath(), projectFile);
+  EXPECT_TRUE(QFile::exists(workingCopy));
+  EXPECT_TRUE(doc->OnCloseDocument());
+  EXPECT_EQ(tagIn(projectFile), 13);
 }
 
 // Export -----------------------------------------------------------------------------------------
