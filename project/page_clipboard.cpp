@@ -37,7 +37,7 @@ bool MemoryClipboard::setMimeData(std::unique_ptr<QMimeData> data) {
 
 bool SystemClipboard::setMimeData(std::unique_ptr<QMimeData> data) {
   QClipboard* clipboard = QGuiApplication::clipboard();
-  if (!clipboard) return false;
+  if (!clipboard || !data) return false;
   const QString type = data->formats().value(0);
   const QByteArray expected = data->data(type);
   clipboard->setMimeData(data.release());  // the clipboard owns it now
