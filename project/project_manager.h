@@ -1,0 +1,315 @@
+#pragma once
+
+// One open project: its pages in order, the page the editor shows (the current page), the further
+// pages picked in the page panes (the multi-selection), the page the Play and Text panes show
+// (the play page) and the private copy of that page that is on air. It runs the page-level
+// commands and owns the undo store.
+//
+// The play engine's thread renders the output copy while it is on air. The copy is made and
+// dropped under the project's lock and handed out as a shared pointer, so a copy the engine still
+// renders outlives EndPlayPage. Every other member runs on the user-interface thread alone.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+#include "objects/lmx_object.h"
+#include "objects/object_factory.h"
+#include "project/page_host.h"
+#include "project/page_manager.h"
+
+class CProjectManager;
+class CUndoStore;
+
+namespace orvella {
+
+class Clipboard;
+
+// Main-frame modes.
+inline constexpr int32_t kModeEdit = 0;
+inline constexpr int32_t kModePlay = 1;
+inline constexpr int32_t kModeOutput = 2;
+
+// Project frame sizes and their thumbnails.
+inline constexpr QSize kFrameSD{640, 480};
+inline constexpr QSize kFrameHD{1920, 1080};
+inline constexpr QSize kThumbSD{300, 225};
+inline constexpr QSize kThumbHD{300, 170};
+
+// Undo record kinds.
+inline constexpr int32_t kUndoBase = 0;
+inline constexpr int32_t kUndoPagesInserted = 1;
+inline constexpr int32_t kUndoPagesRemoved = 2;
+
+// Project command ids.
+inline constexpr int32_t kCmdInsertPage = 604;
+inline constexpr int32_t kCmdDeletePage = 605;
+inline constexpr int32_t kCmdSelectPage = 640;
+inline constexpr int32_t kCmdRecue = 641;
+inline constexpr int32_t kCmdSelectPageRefresh = 642;
+inline constexpr int32_t kCmdAddToMultiSelection = 643;
+inline constexpr int32_t kCmdSelectAllOthers = 644;
+inline constexpr int32_t kCmdRemoveFromMultiSelection = 645;
+inline constexpr int32_t kCmdClearMultiSelection = 646;
+inline constexpr int32_t kCmdReleaseCurrentPage = 6001;
+inline constexpr int32_t kCmdBackgroundToAllPages = 242;
+inline constexpr int32_t kCmdCopy = 57634;
+inline constexpr int32_t kCmdCut = 57635;
+inline constexpr int32_t kCmdPaste = 57637;
+
+// Virtual keys of the play-mode page list.
+inline constexpr int32_t kKeyEnter = 0x0D;
+inline constexpr int32_t kKeyPageUp = 0x21;
+inline constexpr int32_t kKeyPageDown = 0x22;
+inline constexpr int32_t kKeyEnd = 0x23;
+inline constexpr int32_t kKeyHome = 0x24;
+inline constexpr int32_t kKeyMultiply = 0x6A;
+inline constexpr int32_t kKeyAdd = 0x6B;
+inline constexpr int32_t kKeySubtract = 0x6D;
+inline constexpr int32_t kKeyF12 = 0x7B;
+
+// What the project reads of the play engine for the Enter key.
+class PlayEngineState {
+ public:
+  // The run flag set and the quit flag not.
+  virtual bool isRunning() const = 0;
+  virtual bool isEffectRunning() const = 0;
+  virtual bool isAnimationHoldRunning() const = 0;
+  virtual bool isBlinkHoldRunning() const = 0;
+
+ protected:
+  ~PlayEngineState() = default;
+};
+
+// The main frame and its panes, as the project drives them.
+class ProjectFrame {
+ public:
+  // kModeEdit, kModePlay or kModeOutput.
+  virtual int32_t mode() const = 0;
+  // The context pages and objects use; null when none.
+  virtual PageFrame* pageFrame() = 0;
+  // Null while no engine exists.
+  virtual const PlayEngineState* playEngine() const = 0;
+  virtual bool isStartupFinished() const = 0;
+  // Both the Play and the Text pane are open.
+  virtual bool playPanesOpen() const = 0;
+  // Page n of count (n counts from 1).
+  virtual void SetPageIndicator(int32_t page, int32_t count) = 0;
+  virtual void CuePage(int32_t index) = 0;
+  virtual void OnPlayKey(int32_t key, int32_t cue) = 0;
+  // The page pane rebuilt at the current index, and reloaded.
+  virtual void ResetPagePane() = 0;
+  virtual void ReloadPagePane() = 0;
+  // Repaints the page pane and the play pane.
+  virtual void RepaintPagePanes() = 0;
+  virtual void ResetPlayPane() = 0;
+  // The panes show this project's pages (bind) or forget it.
+  virtual void BindPanes(CProjectManager* project) = 0;
+  virtual void UnbindPanes() = 0;
+  // Refreshes the ribbon's attribute controls later (never inside the call).
+  virtual void postAttributesChanged() = 0;
+
+ protected:
+  ~ProjectFrame() = default;
+};
+
+// The document's paths, as the project needs them.
+class ProjectDocument {
+ public:
+  virtual QString dataFolder() const = 0;
+  virtual QString objectFolder() const = 0;
+
+ protected:
+  ~ProjectDocument() = default;
+};
+
+}  // namespace orvella
+
+class CProjectManager : public orvella::PageProject {
+ public:
+  using PageList = std::vector<std::unique_ptr<CPageManager>>;
+
+  CProjectManager();
+  CProjectManager(const CProjectManager&) = delete;
+  CProjectManager& operator=(const CProjectManager&) = delete;
+  virtual ~CProjectManager();
+
+  // Binding and state.
+  // Stores the document, the view and the frame (any may be null) and clears the current page.
+  void SetDocView(orvella::ProjectDocument* document, orvella::PageView* view,
+                  orvella::ProjectFrame* frame);
+  // The object classes by type code for the page buffers the project reads (tests hand in
+  // stand-ins).
+  void setObjectMaker(CPageManager::ObjectMaker make) { objectMaker_ = make; }
+  // The clipboard pages are copied to and pasted from; none until set.
+  void setClipboard(orvella::Clipboard* clipboard) { clipboard_ = clipboard; }
+  // true: the current page is prepared and redrawn (once start-up finished) and the panes get the
+  // project; false: the panes forget it.
+  void BindPanes(bool bind);
+  bool IsModified() const { return modified_ != 0; }
+  void Lock() { lock_.lock(); }
+  void Unlock() { lock_.unlock(); }
+  std::recursive_mutex& lock() { return lock_; }
+
+  // Frame size; 640 x 480 makes the project SD, 1920 x 1080 HD (format index and thumbnail size
+  // follow). False, and nothing changed, for any other size.
+  bool setFrameSize(QSize size);
+  QSize frameSize() const { return {frameWidth_, frameHeight_}; }
+  int32_t formatIndex() const { return formatIndex_; }
+  // The page count the project file header held.
+  int32_t storedPageCount() const { return pageCount_; }
+
+  // Pages.
+  int32_t pageCount() const { return static_cast<int32_t>(pages_.size()); }
+  const PageList& pages() const { return pages_; }
+  CPageManager* GetPage(int32_t index) const;
+  CPageManager* GetPageAtCurrentIndex() const { return GetPage(currentIndex_); }
+  CPageManager* currentPage() const { return currentPage_; }
+  int32_t currentIndex() const { return currentIndex_; }
+  // The index of a page of this project; -1 when it is not one.
+  int32_t indexOf(const CPageManager* page) const;
+  // A new page of this project inserted after `index` (-1: at the head). The current page is
+  // unprepared first.
+  CPageManager* InsertNewPage(int32_t index);
+  // Command 604: a new page after `index` (-1 appends), selected, one undo record.
+  CPageManager* InsertPage(int32_t index);
+  // Takes a page read from a file (the project file, a schedule), prepared once for its thumbnail
+  // and text, to the end.
+  void AppendPage(std::unique_ptr<CPageManager> page);
+  void RemovePage(int32_t index);
+  void DeleteAllPages();
+  // After loading: an empty project gets one page; otherwise every page is attached, and the
+  // first prepared when the editor shows it. Then the base undo record.
+  void BuildPageArray();
+  void AttachCurrentPage();
+  void UpdatePageRects();
+
+  // Selection.
+  const std::vector<int32_t>& multiSelection() const { return multiSelection_; }
+  bool IsPageSelected(int32_t index) const;
+  int32_t GetFirstSelectedIndex() const;
+  bool CanRemovePage(int32_t index) const;
+
+  // Play page and output copy.
+  // The play page becomes `page`, or the current page for null.
+  void SetPlayPage(CPageManager* page);
+  CPageManager* playPage() const { return playPage_; }
+  int32_t GetPlayPageIndex() const;
+  // A private copy of the play page through the page buffer; 1 with a play page, else 0.
+  int CopyPlayPage();
+  // The copy the engine renders; it stays alive while the engine holds it.
+  std::shared_ptr<CPageManager> outputCopy();
+  const CPageManager* copySource() const { return copySource_; }
+  // After the page went off air: drops the copy and, with both play panes open, moves on.
+  void EndPlayPage();
+  void OnPlayKey(int32_t key);
+
+  // Commands. 1 when a command handled the value as the table says, else 0.
+  int ExecuteCommand(const orvella::CommandValue& value, int32_t command, int32_t extra = 0);
+  int ApplyEffectCommand(int32_t value, int32_t command);
+  // Forward from the current index (direction 1) or backward; the page index is written out.
+  CLMXObject* FindText(const QString& text, const orvella::FindOptions& options,
+                       const CLMXObject* start, int32_t* pageIndex) const;
+  void DeletePages();
+  bool CutPages();
+  bool CopyPages(const int32_t* index);
+  int PastePages(int32_t index);
+  // Pastes the clipboard's object block into the current page and the multi-selected pages.
+  int PasteObjects();
+  // Command 242: the picture becomes the background of every still page; the history restarts.
+  int InsertBackgroundToAllPages(const QString& path);
+
+  // Undo.
+  bool CanUndo() const;
+  bool CanRedo() const;
+  void Undo();
+  void Redo();
+  // Empties both lists and starts again from a base record of every page.
+  void ClearUndo();
+  void PushListUndo(int32_t kind, const std::vector<CPageManager*>& pages);
+  CUndoStore* undoStore() const { return undo_.get(); }
+  // Called by the undo store.
+  // The page with that identifier; null when it is no longer in the project.
+  CPageManager* pageById(uint32_t id) const;
+  uint32_t pageId(const CPageManager* page) const;
+  // Loads entry `entry` of a record into the page it names; false when that page is gone.
+  // Quiet: the panes are refreshed once by RestoreDone.
+  bool RestorePage(const std::vector<uint8_t>& record, uint32_t entry, bool quiet);
+  void RestoreDone();
+  void UndoStructure(const std::vector<uint8_t>& record);
+  void RedoStructure(const std::vector<uint8_t>& record);
+  void RestoreRecord(const std::vector<uint8_t>& record);
+  // The snapshot form of a page inside undo records, and its reading back: the page's objects
+  // replaced, re-prepared, its text rebuilt and marked modified; blink and typing stay.
+  std::vector<uint8_t> pageSnapshot(const CPageManager& page) const;
+  bool loadPageSnapshot(CPageManager& page, const std::vector<uint8_t>& snapshot);
+
+  // The project file.
+  // The project stored into `path` by a safe replace (thumbnails of modified pages rewritten); on
+  // success the modified flag clears, on failure nothing changes.
+  bool SaveProject(const QString& path);
+  // Loads `path` once, on a new project, and builds the page array; false, with nothing changed,
+  // on any fault (a frame size other than SD or HD included).
+  bool LoadProject(const QString& path);
+
+  // What pages see of their project.
+  QSize thumbnailSize() const override { return {thumbWidth_, thumbHeight_}; }
+  QString dataFolder() const override;
+  QString objectFolder() const override;
+  CLMXObject* lastInsertedObject() const override { return lastInserted_; }
+  void setLastInsertedObject(CLMXObject* object) override { lastInserted_ = object; }
+  void SetModified(bool modified) override { modified_ = modified ? 1 : 0; }
+  void PushPageUndo(int32_t kind, CPageManager* page) override;
+  orvella::PageFrame* frame() override;
+
+  orvella::PageView* view() const { return view_; }
+  orvella::ProjectFrame* projectFrame() const { return frame_; }
+
+ private:
+  int32_t mode() const;
+  void selectPage(int32_t index, bool refreshPanes);
+  void selectionTail();
+  void updateIndicator();
+  std::vector<int32_t> pagesToRemove() const;
+  void removePages(const std::vector<int32_t>& indexes);
+  void afterStructureChange(int32_t oldCurrentIndex);
+  void forgetRemovedPages();
+  std::vector<int32_t> selectedIndexes() const;
+  int applyAttributeCommand(const orvella::CommandValue& value, int32_t command);
+  void movePlayPage(int32_t key);
+  std::unique_ptr<CPageManager> newPage();
+  // Appends a page and gives it its identifier.
+  void addLoadedPage(std::unique_ptr<CPageManager> page);
+
+  PageList pages_;  // the pages in project order
+  // Undo records name pages by these; never reused while the project is open.
+  std::unordered_map<const CPageManager*, uint32_t> pageIds_;
+  uint32_t nextPageId_ = 1;
+  int32_t modified_ = 0;
+  CPageManager* currentPage_ = nullptr;        // borrowed from pages_
+  orvella::ProjectDocument* document_ = nullptr;  // borrowed
+  orvella::PageView* view_ = nullptr;             // borrowed
+  orvella::ProjectFrame* frame_ = nullptr;        // borrowed
+  orvella::Clipboard* clipboard_ = nullptr;       // borrowed
+  CPageManager::ObjectMaker objectMaker_ = &orvella::createObject;
+  int32_t pageCount_ = 0;
+  int32_t frameWidth_ = 1920;
+  int32_t frameHeight_ = 1080;
+  int32_t thumbWidth_ = 300;
+  int32_t thumbHeight_ = 170;
+  int32_t formatIndex_ = 1;
+  std::unique_ptr<CUndoStore> undo_;
+  int32_t currentIndex_ = 0;
+  std::vector<int32_t> multiSelection_;  // ascending, unique, never the current index
+  CLMXObject* lastInserted_ = nullptr;   // borrowed
+  CPageManager* playPage_ = nullptr;     // borrowed from pages_
+  std::shared_ptr<CPageManager> outputCopy_;
+  const CPageManager* copySource_ = nullptr;  // borrowed; compared only
+  std::recursive_mutex lock_;
+};

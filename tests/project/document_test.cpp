@@ -1,0 +1,319 @@
+#include "project/document.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "platform/files.h"
+#include "platform/strings.h"
+#include "project/project_files.h"
+#include "render/tga_file.h"
+#include "tests/project/project_fakes.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+
+namespace orvella {
+namespace {
+
+using test::ProjectRig;
+
+class RecordingShell : public HeadlessDocumentShell {
+ public:
+  int32_t mode() const override { return frame.frameMode; }
+  void ShowSavedMessage(const QString& text) override { saved.push_back(text); }
+  void addOpenProject(const QString& path) override { open.push_back(path); }
+  void removeOpenProject(const QString& path) override { open.removeAll(path); }
+  void setLastProject(const QString& path, const QString& workspace) override {
+    lastProject = path;
+    lastWorkspace = workspace;
+  }
+  std::optional<QString> askSaveAsFolder(const QString& location,
+                                         const QString& proposedName) override {
+    asked = {location, proposedName};
+    return saveAsAnswer;
+  }
+  std::optional<QString> askExportPath(const QString& /*title*/) override { return exportAnswer; }
+  bool renderForExport(CPageManager& /*page*/, uint32_t* pixels, int width, int height) override {
+    std::fill(pixels, pixels + static_cast<size_t>(width) * height, 0xFF112233u);
+    return true;
+  }
+  ProjectFrame* projectFrame() override { return &frame; }
+  PageView* pageView() override { return &view; }
+
+  test::FakeView view;
+  test::FakeProjectFrame frame;
+  QStringList saved;
+  QStringList open;
+  QString lastProject;
+  QString lastWorkspace;
+  std::pair<QString, QString> asked;
+  std::optional<QString> saveAsAnswer;
+  std::optional<QString> exportAnswer;
+};
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  DocumentTest() {
+    QDir().mkpath(folder);
+    QString path = folder;
+    EXPECT_TRUE(CreateProjectFiles(&path, 1920, 1080));
+    projectFile = path;
+    workingCopy = projectFile + ".backup";
+  }
+  ~DocumentTest() override { setReplaceHook(nullptr); }
+
+  // Opens the project in a new document.
+  std::unique_ptr<CLumatixDoc> open() {
+    auto doc = std::make_unique<CLumatixDoc>(&shell);
+    EXPECT_TRUE(doc->OnOpenDocument(projectFile));
+    return doc;
+  }
+  static void change(CLumatixDoc& doc, int32_t tag) {
+    CPageManager* page = doc.project()->GetPage(0);
+    ProjectRig::setTag(*page, tag);
+    page->SetModified(true);
+  }
+  // The first page's tag as the file at `path` holds it; -1 when it does not open.
+  int32_t tagIn(const QString& path) {
+    RecordingShell other;
+    CLumatixDoc doc(&other);
+    if (!doc.OnOpenDocument(path)) return -1;
+    return ProjectRig::tag(*doc.project()->GetPage(0));
+  }
+
+  test::TempHome home;
+  test::RecordingPrompter prompter;
+  RecordingShell shell;
+  QString folder = home.path("Workspaces/Show");
+  QString projectFile;
+  QString workingCopy;
+};
+
+TEST_F(DocumentTest, OpeningSetsThePathsAndStartsAWorkingCopy) {
+  auto doc = open();
+  EXPECT_EQ(doc->GetTitle(), "Show");
+  EXPECT_EQ(doc->GetWorkspace(), home.path("Workspaces"));
+  EXPECT_EQ(doc->GetProjectFolder(), folder + "/");
+  EXPECT_EQ(doc->dataFolder(), folder + "/Data/");
+  EXPECT_EQ(doc->objectFolder(), folder + "/Object/");
+  EXPECT_TRUE(QFile::exists(workingCopy));
+  EXPECT_FALSE(doc->IsRecovered());
+  EXPECT_EQ(doc->project()->pageCount(), 1);
+  EXPECT_EQ(shell.open, QStringList{projectFile});
+  EXPECT_EQ(shell.lastProject, projectFile);
+  EXPECT_EQ(shell.lastWorkspace, home.path("Workspaces"));
+
+  // A project without changes is not written and nothing is shown.
+  const QByteArray before = test::readFile(workingCopy);
+  EXPECT_FALSE(doc->Save());
+  EXPECT_FALSE(doc->AutoSave());
+  EXPECT_EQ(test::readFile(workingCopy), before);
+  EXPECT_TRUE(shell.saved.isEmpty());
+}
+
+TEST_F(DocumentTest, SaveWritesTheWorkingCopyAndTheProjectFile) {
+  auto doc = open();
+  change(*doc, 5);
+  EXPECT_TRUE(doc->Save());
+  EXPECT_FALSE(doc->project()->IsModified());
+  EXPECT_EQ(shell.saved, QStringList{"Show" + loadString(kMsgSaved)});
+  EXPECT_EQ(tagIn(projectFile), 5);
+}
+
+TEST_F(DocumentTest, NoAtClosingGoesBackToTheLastSaveNotToTheOpening) {
+  auto doc = open();
+  change(*doc, 5);
+  doc->Save();
+  change(*doc, 9);
+  EXPECT_TRUE(doc->AutoSave());
+  change(*doc, 11);
+  // The recording prompter answers No.
+  EXPECT_TRUE(doc->OnCloseDocument());
+  ASSERT_EQ(prompter.ids(), std::vector<int>{kMsgSaveChanges});
+  EXPECT_EQ(prompter.messages()[0].text, "Show " + loadString(kMsgSaveChanges) + "\n");
+  EXPECT_EQ(doc->project(), nullptr);
+  EXPECT_FALSE(QFile::exists(workingCopy));
+  EXPECT_TRUE(shell.open.isEmpty());
+  EXPECT_EQ(tagIn(projectFile), 5);
+}
+
+TEST_F(DocumentTest, ClosingCommitsTheChanges) {
+  struct Case {
+    const char* name;
+    bool autoSave;
+    bool autoSavedFirst;  // the timer saved, so the project is unchanged at closing
+    int reply;            // to the question, when it is asked
+    int questions;
+  } const cases[] = {{"auto-save on never asks", true, false, kReplyNo, 0},
+                     {"Yes saves", false, false, kReplyYes, 1},
+                     {"an unchanged project is not asked about", false, true, kReplyNo, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordingPrompter answers;
+    answers.queueReply(c.reply);
+    shell.autoSave = c.autoSave;
+    auto doc = open();
+    change(*doc, 21);
+    if (c.autoSavedFirst) doc->AutoSave();
+    EXPECT_TRUE(doc->OnCloseDocument());
+    EXPECT_EQ(static_cast<int>(answers.messages().size()), c.questions);
+    EXPECT_FALSE(QFile::exists(workingCopy));
+    EXPECT_EQ(tagIn(projectFile), 21);
+  }
+}
+
+TEST_F(DocumentTest, ClosingInPlayModeIsRefused) {
+  auto doc = open();
+  shell.frame.frameMode = kModePlay;
+  EXPECT_FALSE(doc->OnCloseDocument());
+  EXPECT_EQ(prompter.ids(), std::vector<int>{kMsgExitPlayMode});
+  EXPECT_NE(doc->project(), nullptr);
+}
+
+// Recovery ---------------------------------------------------------------------------------------
+
+TEST_F(DocumentTest, AWorkingCopyLeftBehindIsRestored) {
+  {
+    auto doc = open();
+    change(*doc, 8);
+    doc->AutoSave();
+  }  // gone without closing, as in a crash
+  auto doc = open();
+  EXPECT_TRUE(doc->IsRecovered());
+  EXPECT_EQ(ProjectRig::tag(*doc->project()->GetPage(0)), 8);
+
+  // Even when the project file itself is gone.
+  doc.reset();
+  ASSERT_TRUE(QFile::remove(projectFile));
+  EXPECT_EQ(tagIn(projectFile), 8);
+}
+
+TEST_F(DocumentTest, AnUnreadableWorkingCopyIsSetAsideAndTheProjectOpens) {
+  {
+    auto doc = open();
+    change(*doc, 4);
+    doc->Save();
+  }
+  const QByteArray project = test::readFile(projectFile);
+  const QByteArray half = project.left(150);
+  ASSERT_TRUE(test::writeFile(workingCopy, half));
+  auto doc = open();
+  EXPECT_FALSE(doc->IsRecovered());
+  EXPECT_TRUE(doc->HadUnreadableCopy());
+  EXPECT_EQ(test::readFile(projectFile), project);
+  EXPECT_EQ(test::readFile(projectFile + ".backup.bad"), half);
+  EXPECT_EQ(ProjectRig::tag(*doc->project()->GetPage(0)), 4);
+}
+
+TEST_F(DocumentTest, AnUnreadableProjectIsNotOpenedAndStaysAsItIs) {
+  const QByteArray cut = test::readFile(projectFile).left(20);
+  ASSERT_TRUE(test::writeFile(projectFile, cut));
+  CLumatixDoc doc(&shell);
+  EXPECT_FALSE(doc.OnOpenDocument(projectFile));
+  EXPECT_EQ(doc.project(), nullptr);
+  EXPECT_EQ(test::readFile(projectFile), cut);
+  EXPECT_FALSE(QFile::exists(workingCopy));
+  EXPECT_TRUE(shell.open.isEmpty());
+}
+
+// Failed saves -----------------------------------------------------------------------------------
+
+bool failEveryReplace(ReplaceStep /*step*/, const QString& /*path*/) { return false; }
+
+TEST_F(DocumentTest, AFailedSaveAtClosingIsReportedThenRetriedOrDropped) {
+  shell.autoSave = true;
+  auto doc = open();
+  change(*doc, 6);
+  setReplaceHook(&failEveryReplace);
+  EXPECT_FALSE(doc->Save());
+  EXPECT_TRUE(doc->project()->IsModified());
+  EXPECT_TRUE(shell.saved.isEmpty());
+
+  prompter.queueReply(kReplyOk);
+  prompter.queueReply(kReplyYes);  // retry, fails again
+  prompter.queueReply(kReplyOk);
+  prompter.queueReply(kReplyNo);  // drop the changes
+  EXPECT_TRUE(doc->OnCloseDocument());
+  EXPECT_EQ(prompter.ids(),
+            (std::vector<int>{kMsgCopyFailed, kMsgSaveChanges, kMsgCopyFailed, kMsgSaveChanges}));
+  setReplaceHook(nullptr);
+  EXPECT_EQ(tagIn(projectFile), 1);  // a new page's hold
+}
+
+// Save as ----------------------------------------------------------------------------------------
+
+TEST_F(DocumentTest, SaveAsGoesOnInTheNewFolder) {
+  auto doc = open();
+  change(*doc, 12);
+  const QString copy = home.path("Workspaces/Show copy");
+  shell.saveAsAnswer = copy;
+  EXPECT_TRUE(doc->SaveAs());
+  EXPECT_EQ(shell.asked, std::make_pair(home.path("Workspaces"), QString("Show")));
+  EXPECT_EQ(doc->GetProjectPath(), copy + "/project.lmxprj");
+  EXPECT_EQ(doc->GetTitle(), "Show copy");
+  EXPECT_TRUE(QFile::exists(copy + "/project.lmxprj.backup"));
+  EXPECT_FALSE(QFile::exists(workingCopy));
+  EXPECT_EQ(shell.open, QStringList{copy + "/project.lmxprj"});
+  EXPECT_EQ(tagIn(projectFile), 12);
+  EXPECT_EQ(tagIn(copy + "/project.lmxprj"), 12);
+}
+
+TEST_F(DocumentTest, SaveAsIntoAFolderThatExistsIsRefused) {
+  auto doc = open();
+  change(*doc, 12);
+  const QString taken = home.path("Workspaces/Taken");
+  QDir().mkpath(taken);
+  shell.saveAsAnswer = taken;
+  EXPECT_FALSE(doc->SaveAs());
+  EXPECT_EQ(prompter.ids(), std::vector<int>{kMsgCopyFailed});
+  EXPECT_EQ(doc->GetProjectPath(), projectFile);
+  EXPECT_TRUE(QFile::exists(workingCopy));
+  EXPECT_TRUE(doc->project()->IsModified());
+}
+
+bool failProjectFileReplace(ReplaceStep /*step*/, const QString& path) {
+  return !path.endsWith(".lmxprj");
+}
+
+TEST_F(DocumentTest, AFailedSaveAsKeepsAWorkingCopyAndTheChangesReachTheClose) {
+  auto doc = open();
+  change(*doc, 13);
+  shell.saveAsAnswer = home.path("Workspaces/Elsewhere");
+  setReplaceHook(&failProjectFileReplace);
+  EXPECT_FALSE(doc->SaveAs());
+  setReplaceHook(nullptr);
+  EXPECT_EQ(prompter.ids(), std::vector<int>{kMsgCopyFailed});
+  EXPECT_EQ(doc->GetProjectPath(), projectFile);
+  EXPECT_TRUE(QFile::exists(workingCopy));
+  EXPECT_TRUE(doc->OnCloseDocument());
+  EXPECT_EQ(tagIn(projectFile), 13);
+}
+
+// Export -----------------------------------------------------------------------------------------
+
+TEST_F(DocumentTest, ExportedPagesAlwaysEndInTga) {
+  auto doc = open();
+  const QString dir = home.path("out.files");
+  QDir().mkpath(dir);
+  const struct {
+    QString chosen;
+    QString written;
+  } cases[] = {
+      {dir + "/page", dir + "/page.tga"},
+      {dir + "/page.png", dir + "/page.tga"},
+      {dir + "/.hidden", dir + "/.hidden.tga"},
+      {dir + "/title.TGA", dir + "/title.tga"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chosen.toStdString());
+    shell.exportAnswer = c.chosen;
+    EXPECT_TRUE(doc->ExportPageToImage());
+    EXPECT_EQ(ReadTgaSize(c.written), QSize(1920, 1080));
+  }
+  shell.exportAnswer.reset();
+  EXPECT_FALSE(doc->ExportPageToImage());
+}
+
+}  // namespace
+}  // namespace orvella

@@ -1,0 +1,117 @@
+#pragma once
+
+// Stand-ins for what a project talks to (the main frame with its panes, the play engine, the
+// document's folders) and a small project of tagged pages built on them.
+
+#include <utility>
+#include <vector>
+
+#include <QDir>
+#include <QString>
+
+#include "project/project_manager.h"
+#include "tests/project/page_fakes.h"
+#include "tests/support/temp_home.h"
+
+namespace orvella::test {
+
+class FakeEngine : public PlayEngineState {
+ public:
+  bool isRunning() const override { return running; }
+  bool isEffectRunning() const override { return effect; }
+  bool isAnimationHoldRunning() const override { return animationHold; }
+  bool isBlinkHoldRunning() const override { return blinkHold; }
+
+  bool running = false;
+  bool effect = false;
+  bool animationHold = false;
+  bool blinkHold = false;
+};
+
+class FakeProjectFrame : public ProjectFrame {
+ public:
+  int32_t mode() const override { return frameMode; }
+  PageFrame* pageFrame() override { return &editor; }
+  const PlayEngineState* playEngine() const override { return &engine; }
+  bool isStartupFinished() const override { return true; }
+  bool playPanesOpen() const override { return panesOpen; }
+  void SetPageIndicator(int32_t page, int32_t count) override { indicator = {page, count}; }
+  void CuePage(int32_t index) override { cued.push_back(index); }
+  void OnPlayKey(int32_t key, int32_t cue) override { playKeys.emplace_back(key, cue); }
+  void ResetPagePane() override { ++pagePaneResets; }
+  void ReloadPagePane() override { ++pagePaneReloads; }
+  void RepaintPagePanes() override { ++paneRepaints; }
+  void ResetPlayPane() override { ++playPaneResets; }
+  void BindPanes(CProjectManager* /*project*/) override {}
+  void UnbindPanes() override {}
+  void postAttributesChanged() override { ++attributePosts; }
+
+  int32_t frameMode = kModeEdit;
+  bool panesOpen = false;
+  FakeEngine engine;
+  FakeFrame editor;
+  std::pair<int32_t, int32_t> indicator{0, 0};
+  std::vector<int32_t> cued;
+  std::vector<std::pair<int32_t, int32_t>> playKeys;
+  int pagePaneResets = 0;
+  int pagePaneReloads = 0;
+  int paneRepaints = 0;
+  int playPaneResets = 0;
+  int attributePosts = 0;
+};
+
+class FakeDocument : public ProjectDocument {
+ public:
+  explicit FakeDocument(const QString& folder) : folder_(folder) {
+    QDir().mkpath(dataFolder());
+    QDir().mkpath(objectFolder());
+  }
+  QString dataFolder() const override { return folder_ + "/Data/"; }
+  QString objectFolder() const override { return folder_ + "/Object/"; }
+
+ private:
+  QString folder_;
+};
+
+// A project of `pages` pages whose hold seconds are their original indexes, so a page can be told
+// by its tag wherever it moves. The history starts from a base record of these pages.
+class ProjectRig {
+ public:
+  explicit ProjectRig(int pages) : document(home.path("project")) {
+    project.SetDocView(&document, &view, &frame);
+    project.BuildPageArray();
+    while (project.pageCount() < pages) project.InsertPage(project.pageCount() - 1);
+    for (int i = 0; i < project.pageCount(); ++i) setTag(*project.GetPage(i), i);
+    project.ExecuteCommand(int32_t{0}, kCmdSelectPageRefresh);
+    project.ClearUndo();
+    project.SetModified(false);
+  }
+
+  static int32_t tag(const CPageManager& page) { return page.effect().holdSeconds; }
+  static void setTag(CPageManager& page, int32_t value) {
+    stPageEffect effect = page.effect();
+    effect.holdSeconds = value;
+    page.setEffect(effect);
+  }
+  // The tags in page order.
+  std::vector<int32_t> tags() const {
+    std::vector<int32_t> out;
+    for (const auto& page : project.pages()) out.push_back(tag(*page));
+    return out;
+  }
+  // Changes a page's tag as an edit does: the change, then its undo record.
+  void edit(int32_t index, int32_t value) {
+    CPageManager* page = project.GetPage(index);
+    setTag(*page, value);
+    page->SetModified(true);
+    page->PushUndo(kUndoPageChanged);
+  }
+
+  TempHome home;
+  FakeDocument document;
+  FakeView view;
+  FakeProjectFrame frame;
+  CProjectManager project;
+};
+
+}  // namespace orvella::test

@@ -1,0 +1,412 @@
+#include "project/project_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "project/page_clipboard.h"
+#include "project/undo_store.h"
+#include "tests/project/project_fakes.h"
+#include "tests/support/record_object.h"
+
+namespace orvella {
+namespace {
+
+using test::ProjectRig;
+using Tags = std::vector<int32_t>;
+
+void select(CProjectManager& project, int32_t index) {
+  project.ExecuteCommand(index, kCmdSelectPageRefresh);
+}
+
+void addToSelection(CProjectManager& project, int32_t index) {
+  project.ExecuteCommand(index, kCmdAddToMultiSelection);
+}
+
+// Deleting pages ---------------------------------------------------------------------------------
+
+struct DeleteCase {
+  const char* name;
+  int pages;
+  int32_t current;
+  std::vector<int32_t> multi;  // added with 643, duplicates included
+  bool panesOpen;              // the current page is then the play page, which stays
+  Tags left;
+  int32_t currentAfter;  // -1: no page left
+  int32_t currentTag;
+};
+
+TEST(ProjectPages, DeleteTable) {
+  const DeleteCase cases[] = {
+      {"only page", 1, 0, {}, false, {}, -1, 0},
+      {"current among the removed, its index is left", 6, 3, {2}, false, {0, 1, 4, 5}, 3, 5},
+      {"current among the removed, the last page then", 5, 3, {2}, false, {0, 1, 4}, 2, 4},
+      {"current kept as the play page", 4, 2, {0}, true, {1, 2, 3}, 1, 2},
+      {"a page added twice is removed once", 4, 1, {2, 2}, false, {0, 3}, 1, 3},
+  };
+  for (const DeleteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProjectRig rig(c.pages);
+    select(rig.project, c.current);
+    rig.frame.panesOpen = c.panesOpen;
+    for (int32_t index : c.multi) addToSelection(rig.project, index);
+    rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
+    EXPECT_EQ(rig.tags(), c.left);
+    EXPECT_EQ(rig.project.currentIndex(), c.currentAfter);
+    if (c.currentAfter < 0) {
+      EXPECT_EQ(rig.project.currentPage(), nullptr);
+      EXPECT_EQ(rig.project.playPage(), nullptr);
+    } else {
+      ASSERT_NE(rig.project.currentPage(), nullptr);
+      EXPECT_EQ(rig.project.currentPage(), rig.project.GetPage(c.currentAfter));
+      EXPECT_EQ(ProjectRig::tag(*rig.project.currentPage()), c.currentTag);
+      // The play page follows the current page while the play panes are closed, and is the
+      // page that stayed while they are open.
+      EXPECT_EQ(rig.project.playPage(), rig.project.currentPage());
+    }
+    EXPECT_TRUE(rig.project.IsModified());
+    for (int32_t index : rig.project.multiSelection()) EXPECT_LT(index, rig.project.pageCount());
+  }
+}
+
+TEST(ProjectPages, AKeptMultiSelectedPageMovesDownWithTheRemovals) {
+  ProjectRig rig(5);
+  rig.frame.panesOpen = true;
+  rig.project.SetPlayPage(rig.project.GetPage(3));
+  addToSelection(rig.project, 1);
+  addToSelection(rig.project, 3);
+  rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
+  EXPECT_EQ(rig.tags(), (Tags{2, 3, 4}));
+  EXPECT_EQ(rig.project.multiSelection(), (std::vector<int32_t>{1}));
+  EXPECT_EQ(rig.project.GetPlayPageIndex(), 1);
+  EXPECT_EQ(ProjectRig::tag(*rig.project.currentPage()), 2);
+}
+
+TEST(ProjectPages, DeletingWithoutPagesOrWithOnlyThePlayPageChangesNothing) {
+  ProjectRig rig(1);
+  rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
+  ASSERT_EQ(rig.project.pageCount(), 0);
+  rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);  // current index -1
+  EXPECT_EQ(rig.project.currentIndex(), -1);
+
+  ProjectRig open(3);
+  open.frame.panesOpen = true;
+  open.project.SetPlayPage(open.project.GetPage(0));
+  EXPECT_FALSE(open.project.CanRemovePage(0));
+  EXPECT_TRUE(open.project.CanRemovePage(1));
+  EXPECT_FALSE(open.project.CanRemovePage(-1));
+  EXPECT_FALSE(open.project.CanRemovePage(3));
+  open.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
+  EXPECT_EQ(open.tags(), (Tags{0, 1, 2}));
+  EXPECT_FALSE(open.project.CanUndo());
+}
+
+TEST(ProjectPages, InsertPageGoesAfterTheIndexAndIsSelected) {
+  ProjectRig rig(3);
+  CPageManager* page = rig.project.InsertPage(0);
+  EXPECT_EQ(rig.project.indexOf(page), 1);
+  EXPECT_EQ(rig.project.currentPage(), page);
+  EXPECT_EQ(rig.project.currentIndex(), 1);
+  EXPECT_TRUE(page->isPrepared());
+  EXPECT_FALSE(rig.project.GetPage(0)->isPrepared());
+  EXPECT_EQ(rig.frame.indicator, std::make_pair(2, 4));
+  EXPECT_EQ(CUndoStore::kindOf(rig.project.undoStore()->undoList().front()),
+            static_cast<uint32_t>(kUndoPagesInserted));
+  CPageManager* last = rig.project.InsertPage(-1);
+  EXPECT_EQ(rig.project.indexOf(last), 4);
+}
+
+TEST(ProjectPages, MultiSelectionKeepsOnePlaceForEachPageAndNeverTheCurrent) {
+  ProjectRig rig(6);
+  addToSelection(rig.project, 5);
+  addToSelection(rig.project, 5);
+  addToSelection(rig.project, 2);
+  addToSelection(rig.project, 0);   // the current page
+  addToSelection(rig.project, 9);   // no such page
+  EXPECT_EQ(rig.project.multiSelection(), (std::vector<int32_t>{2, 5}));
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{5}, kCmdRemoveFromMultiSelection), 1);
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{5}, kCmdRemoveFromMultiSelection), 0);
+  // Selecting a multi-selected page makes it current and takes it out of the multi-selection.
+  select(rig.project, 2);
+  EXPECT_TRUE(rig.project.multiSelection().empty());
+  rig.project.ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
+  EXPECT_EQ(rig.project.multiSelection(), (std::vector<int32_t>{0, 1, 3, 4, 5}));
+  EXPECT_EQ(rig.project.GetFirstSelectedIndex(), 0);
+}
+
+TEST(ProjectPages, SelectingByModeCuesOrOnlyMoves) {
+  ProjectRig rig(3);
+  rig.frame.frameMode = kModePlay;
+  CPageManager* editorPage = rig.project.currentPage();
+  select(rig.project, 2);
+  EXPECT_EQ(rig.project.currentIndex(), 2);
+  EXPECT_EQ(rig.project.currentPage(), editorPage);
+  EXPECT_EQ(rig.frame.cued, (std::vector<int32_t>{2}));
+  addToSelection(rig.project, 1);  // only in edit mode
+  EXPECT_TRUE(rig.project.multiSelection().empty());
+  rig.frame.frameMode = kModeOutput;
+  select(rig.project, 1);
+  EXPECT_EQ(rig.project.currentIndex(), 1);
+  EXPECT_EQ(rig.frame.cued.size(), 1u);
+}
+
+// Clipboard --------------------------------------------------------------------------------------
+
+TEST(ProjectPages, PastedPagesFollowTheIndexInClipboardOrder) {
+  ProjectRig rig(4);
+  MemoryClipboard clipboard;
+  rig.project.setClipboard(&clipboard);
+  select(rig.project, 1);
+  addToSelection(rig.project, 2);
+  addToSelection(rig.project, 3);
+  rig.project.ExecuteCommand(CommandValue{}, kCmdCopy);
+  rig.project.ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
+
+  rig.project.ExecuteCommand(int32_t{0}, kCmdPaste);
+  EXPECT_EQ(rig.tags(), (Tags{0, 1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(rig.project.currentIndex(), 1);
+  EXPECT_EQ(CUndoStore::kindOf(rig.project.undoStore()->undoList().front()),
+            static_cast<uint32_t>(kUndoPagesInserted));
+  rig.project.Undo();
+  EXPECT_EQ(rig.tags(), (Tags{0, 1, 2, 3}));
+
+  rig.project.ExecuteCommand(int32_t{-1}, kCmdPaste);
+  EXPECT_EQ(rig.tags(), (Tags{0, 1, 2, 3, 1, 2, 3}));
+  EXPECT_EQ(rig.project.currentIndex(), 6);
+}
+
+TEST(ProjectPages, CutRemovesPagesOnlyOnceTheClipboardHasThem) {
+  ProjectRig rig(3);
+  MemoryClipboard clipboard;
+  rig.project.setClipboard(&clipboard);
+  select(rig.project, 1);
+  clipboard.refuse = true;
+  rig.project.ExecuteCommand(CommandValue{}, kCmdCut);
+  EXPECT_EQ(rig.tags(), (Tags{0, 1, 2}));
+  clipboard.refuse = false;
+  rig.project.ExecuteCommand(CommandValue{}, kCmdCut);
+  EXPECT_EQ(rig.tags(), (Tags{0, 2}));
+  rig.project.ExecuteCommand(int32_t{1}, kCmdPaste);
+  EXPECT_EQ(rig.tags(), (Tags{0, 2, 1}));
+}
+
+TEST(ProjectPages, PastedObjectsGoIntoEverySelectedPageOrNone) {
+  ProjectRig rig(3);
+  rig.project.setObjectMaker(&test::makeRecordObject);
+  MemoryClipboard clipboard;
+  rig.project.setClipboard(&clipboard);
+  test::RecordObject source(kObjectShape);
+  source.name = "box";
+  CLMXObject* objects[] = {&source};
+  const std::optional<QByteArray> block = buildObjectBlock(objects);
+  ASSERT_TRUE(block);
+
+  // A block cut short changes no page.
+  ASSERT_TRUE(putClipboardBlock(clipboard, ClipboardBlock::Objects, block->left(block->size() - 1)));
+  addToSelection(rig.project, 2);
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{0}, kCmdPaste), 0);
+  for (const auto& page : rig.project.pages()) EXPECT_TRUE(page->objects().empty());
+
+  ASSERT_TRUE(putClipboardBlock(clipboard, ClipboardBlock::Objects, *block));
+  const size_t records = rig.project.undoStore()->undoCount();
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{0}, kCmdPaste), 1);
+  EXPECT_EQ(rig.project.GetPage(0)->objects().size(), 1u);
+  EXPECT_TRUE(rig.project.GetPage(1)->objects().empty());
+  EXPECT_EQ(rig.project.GetPage(2)->objects().size(), 1u);
+  EXPECT_EQ(rig.project.GetPage(0)->selection().size(), 1u);
+  EXPECT_TRUE(rig.project.GetPage(2)->selection().empty());
+  EXPECT_TRUE(rig.project.GetPage(2)->IsModified());
+  EXPECT_EQ(rig.project.undoStore()->undoCount(), records + 1);
+  rig.project.Undo();
+  EXPECT_TRUE(rig.project.GetPage(0)->objects().empty());
+  EXPECT_TRUE(rig.project.GetPage(2)->objects().empty());
+}
+
+// Effects and attributes -------------------------------------------------------------------------
+
+TEST(ProjectCommands, EffectCommandsReachTheSelectedPages) {
+  ProjectRig rig(4);
+  select(rig.project, 1);
+  addToSelection(rig.project, 3);
+  EXPECT_EQ(rig.project.ApplyEffectCommand(8, 760), 1);
+  EXPECT_EQ(rig.project.GetPage(0)->effect().inSpeed, 4);
+  EXPECT_EQ(rig.project.GetPage(1)->effect().inSpeed, 8);
+  EXPECT_EQ(rig.project.GetPage(3)->effect().inSpeed, 8);
+  EXPECT_EQ(rig.project.ApplyEffectCommand(1, 12345), 0);
+  EXPECT_TRUE(rig.project.IsModified());
+  // The change is recorded, so undoing it (not an older change) takes it back.
+  rig.project.Undo();
+  EXPECT_EQ(rig.project.GetPage(3)->effect().inSpeed, 4);
+}
+
+TEST(ProjectCommands, TransitionForAllKeepsRollsCrawlsAndTheNoTransitionValues) {
+  struct Case {
+    int32_t value;
+    int32_t inType, outType;  // on a still page (3, 2 before)
+  } const cases[] = {{2, 3, 2}, {3, 3, 2}, {7, 7, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    ProjectRig rig(2);
+    CPageManager* roll = rig.project.GetPage(1);
+    stPageEffect effect = roll->effect();
+    effect.inType = 0;
+    effect.outType = 0;
+    roll->setEffect(effect);
+    rig.project.ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
+    rig.project.ApplyEffectCommand(c.value, 8202);
+    EXPECT_EQ(rig.project.GetPage(0)->effect().inType, c.inType);
+    EXPECT_EQ(rig.project.GetPage(0)->effect().outType, c.outType);
+    EXPECT_EQ(roll->effect().inType, 0);
+    EXPECT_EQ(roll->effect().outType, 0);
+  }
+}
+
+// A text object that takes every attribute command.
+class AttributeTaker : public test::FakeObject {
+ public:
+  using FakeObject::FakeObject;
+  bool ApplyCommand(const CommandValue& /*value*/, int32_t code) override {
+    commands.push_back(code);
+    return true;
+  }
+  std::vector<int32_t> commands;
+};
+
+TEST(ProjectCommands, AFontChangeWithoutMultiSelectionReachesEveryPageInOneRecord) {
+  ProjectRig rig(3);
+  std::vector<AttributeTaker*> texts;
+  std::vector<test::FakeObject*> pictures;
+  for (const auto& page : rig.project.pages()) {
+    texts.push_back(static_cast<AttributeTaker*>(
+        page->AddObject(std::make_unique<AttributeTaker>(page.get(), kObjectText))));
+    pictures.push_back(static_cast<test::FakeObject*>(
+        page->AddObject(std::make_unique<AttributeTaker>(page.get(), kObjectPicture))));
+  }
+  const size_t records = rig.project.undoStore()->undoCount();
+  EXPECT_EQ(rig.project.ExecuteCommand(stFontDesc{}, kCmdFontFace), 1);
+  for (AttributeTaker* text : texts) EXPECT_EQ(text->commands, (std::vector<int32_t>{202}));
+  for (auto* picture : pictures)
+    EXPECT_TRUE(static_cast<AttributeTaker*>(picture)->commands.empty());
+  EXPECT_EQ(rig.project.undoStore()->undoCount(), records + 1);
+  EXPECT_EQ(CUndoStore::entriesOf(rig.project.undoStore()->undoList().front()).size(), 3u);
+  // Only the current page stays prepared.
+  EXPECT_TRUE(rig.project.GetPage(0)->isPrepared());
+  EXPECT_FALSE(rig.project.GetPage(1)->isPrepared());
+  EXPECT_FALSE(rig.project.GetPage(2)->isPrepared());
+}
+
+TEST(ProjectCommands, FindWalksThePagesFromTheCurrentOne) {
+  ProjectRig rig(3);
+  auto addText = [&](int32_t index, const QString& text) {
+    CPageManager* page = rig.project.GetPage(index);
+    auto* object = static_cast<test::FakeObject*>(
+        page->AddObject(std::make_unique<test::FakeObject>(page, kObjectText)));
+    object->name = text;
+    return object;
+  };
+  CLMXObject* first = addText(0, "Amazing Grace");
+  CLMXObject* third = addText(2, "grace alone");
+  FindOptions forward;
+  int32_t at = -1;
+  EXPECT_EQ(rig.project.FindText("GRACE", forward, nullptr, &at), first);
+  EXPECT_EQ(at, 0);
+  EXPECT_EQ(rig.project.FindText("GRACE", forward, first, &at), third);
+  EXPECT_EQ(at, 2);
+  forward.matchCase = 1;
+  EXPECT_EQ(rig.project.FindText("GRACE", forward, nullptr, &at), nullptr);
+  select(rig.project, 2);
+  const FindOptions backward{0, 0};
+  EXPECT_EQ(rig.project.FindText("amazing", backward, nullptr, &at), first);
+}
+
+// Play page and output copy ----------------------------------------------------------------------
+
+TEST(ProjectPlay, PlayKeysMoveThePlayPageWithinThePages) {
+  ProjectRig rig(3);
+  rig.frame.panesOpen = true;
+  rig.project.SetPlayPage(rig.project.GetPage(2));
+  rig.project.OnPlayKey(kKeyPageDown);  // the last page: stays
+  EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
+  EXPECT_EQ(rig.frame.playPaneResets, 0);
+  rig.project.OnPlayKey(kKeyHome);
+  EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
+  rig.project.OnPlayKey(kKeyPageUp);  // the first page: stays
+  EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
+  rig.project.OnPlayKey(kKeyEnd);
+  EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
+  EXPECT_EQ(rig.frame.playPaneResets, 2);
+  rig.project.OnPlayKey(kKeyF12);
+  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(kKeyF12, 0));
+
+  // With the panes closed the keys leave the play page alone.
+  rig.frame.panesOpen = false;
+  rig.project.OnPlayKey(kKeyHome);
+  EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
+}
+
+TEST(ProjectPlay, EnterTakesAPrivateCopyThatOutlivesTheEndOfPlay) {
+  ProjectRig rig(2);
+  ProjectRig::setTag(*rig.project.GetPage(0), 42);
+  rig.project.OnPlayKey(kKeyEnter);
+  ASSERT_EQ(rig.frame.playKeys.size(), 1u);
+  EXPECT_EQ(rig.frame.playKeys[0], std::make_pair(kKeyEnter, 1));
+  std::shared_ptr<CPageManager> onAir = rig.project.outputCopy();
+  ASSERT_NE(onAir, nullptr);
+  EXPECT_NE(onAir.get(), rig.project.GetPage(0));
+  EXPECT_EQ(ProjectRig::tag(*onAir), 42);
+  EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
+
+  // Enter again on the same play page: the engine steps on, no new copy.
+  rig.project.OnPlayKey(kKeyEnter);
+  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(kKeyEnter, 0));
+  EXPECT_EQ(rig.project.outputCopy(), onAir);
+
+  // While a transition runs Enter does nothing.
+  rig.frame.engine.effect = true;
+  rig.project.OnPlayKey(kKeyEnter);
+  EXPECT_EQ(rig.frame.playKeys.size(), 2u);
+  rig.frame.engine.effect = false;
+
+  rig.project.EndPlayPage();
+  EXPECT_EQ(rig.project.outputCopy(), nullptr);
+  EXPECT_EQ(rig.project.copySource(), nullptr);
+  // The engine's reference keeps the copy it renders.
+  EXPECT_EQ(ProjectRig::tag(*onAir), 42);
+}
+
+TEST(ProjectPlay, ARunningScrollOnAirIgnoresEnter) {
+  ProjectRig rig(2);
+  rig.project.GetPage(0)->setPageType(kPageRoll);
+  rig.project.OnPlayKey(kKeyEnter);
+  rig.frame.engine.running = true;
+  select(rig.project, 1);  // the play page follows
+  rig.project.OnPlayKey(kKeyEnter);
+  EXPECT_EQ(rig.frame.playKeys.size(), 1u);
+  EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
+}
+
+TEST(ProjectPlay, EndOfPlayWithThePanesOpenMovesToTheNextPage) {
+  ProjectRig rig(3);
+  rig.frame.panesOpen = true;
+  rig.project.SetPlayPage(rig.project.GetPage(0));
+  rig.project.CopyPlayPage();
+  rig.project.EndPlayPage();
+  EXPECT_EQ(rig.project.GetPlayPageIndex(), 1);
+}
+
+TEST(ProjectFrameSize, OnlySdAndHdAreProjectSizes) {
+  CProjectManager project;
+  EXPECT_TRUE(project.setFrameSize(kFrameSD));
+  EXPECT_EQ(project.formatIndex(), 0);
+  EXPECT_EQ(project.thumbnailSize(), kThumbSD);
+  EXPECT_TRUE(project.setFrameSize(kFrameHD));
+  EXPECT_EQ(project.formatIndex(), 1);
+  EXPECT_EQ(project.thumbnailSize(), kThumbHD);
+  EXPECT_FALSE(project.setFrameSize({0, 1080}));
+  EXPECT_FALSE(project.setFrameSize({720, 576}));
+  EXPECT_EQ(project.frameSize(), kFrameHD);
+}
+
+}  // namespace
+}  // namespace orvella
