@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "render/text_image.h"
 #include "render/text_layout.h"
 #include "tests/support/test_fonts.h"
+#include "tests/support/title_effects.h"
 
 namespace {
 
@@ -34,29 +36,6 @@ constexpr int kHeight = 1080;
 
 constexpr char16_t kKorean[] = u"\uac00\ub098\ub2e4\ub77c \ub9c8\ubc14\uc0ac\uc544";
 constexpr char16_t kLatin[] = u"Orvella Title 2026";
-
-stTextParams effects() {
-  stTextParams p;
-  orvella::zeroFill(p);
-  p.settings[stTextParams::kEdgeSize] = 2;
-  p.settings[stTextParams::kOutlineSize] = 3;
-  p.settings[stTextParams::kEdgeSoftness] = 1;
-  p.settings[stTextParams::kShadowOffsetX] = 6;
-  p.settings[stTextParams::kShadowOffsetY] = 6;
-  p.settings[stTextParams::kShadowSoftness] = 3;
-  return p;
-}
-
-stLayerSet solidLayers() {
-  stLayerSet set;
-  for (stLayer& layer : set.layers) orvella::zeroFill(layer);
-  const uint32_t colors[4] = {0xffffffff, 0xff2040c0, 0xff000000, 0xc0000000};
-  for (int k = 0; k < 4; ++k) {
-    set.layers[k].fillType = 0;
-    set.layers[k].color = colors[k];
-  }
-  return set;
-}
 
 void appendLine(std::vector<stCharAttr>* chars, std::u16string_view text, const QString& face,
                 uint8_t charset) {
@@ -138,8 +117,8 @@ class TitleObject : public CLMXObject {
 
   std::vector<stCharAttr> chars_;
   std::vector<QPointF> positions_;
-  const stTextParams params_ = effects();
-  const stLayerSet layers_ = solidLayers();
+  const stTextParams params_ = orvella::test::titleEffects();
+  const stLayerSet layers_ = orvella::test::titleLayers();
   CFESArray editorCache_;
   stImage playout_{};
 };
@@ -180,7 +159,9 @@ void rollBand(benchmark::State& state) {
   page.setPageType(orvella::kPageRoll);
   page.AddObject(std::make_unique<TitleObject>(&page, 30, 200, 100));
   page.BeginScrollPlayout(kWidth, kHeight);
+  const auto start = std::chrono::steady_clock::now();
   page.RenderPlayoutFrame(nullptr, nullptr, nullptr, nullptr, kWidth, kHeight);
+  const std::chrono::duration<double, std::milli> prepare = std::chrono::steady_clock::now() - start;
   int32_t padding = 0;
   const int32_t bands = page.GetScrollBandCount(&padding, kWidth, kHeight);
   OutputFrame frame;
@@ -192,6 +173,8 @@ void rollBand(benchmark::State& state) {
   }
   page.EndScrollPlayout();
   state.counters["bands"] = bands;
+  // The playout image is made once, before the roll starts to move.
+  state.counters["prepare_ms"] = prepare.count();
 }
 BENCHMARK(rollBand)->Name("page_roll_band/ours")->Unit(benchmark::kMillisecond);
 
