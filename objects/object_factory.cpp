@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "objects/text_object.h"
+
 namespace orvella {
 
 namespace {
@@ -27,6 +29,7 @@ std::unique_ptr<CLMXObject> createObject(int32_t type, ObjectPage* page) {
   (void)page;
   // Each class adds its case as it comes.
   switch (type) {
+    case kObjectText: return std::make_unique<CLMXObjectText>(page);
     default:
       return nullptr;
   }

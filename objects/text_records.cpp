@@ -1,0 +1,226 @@
+// The text object's two stored forms: the archive record of project files and the flat buffer
+// record of the clipboard and page buffers. Both are read into temporaries and taken only when
+// the whole record is sound, so a damaged record changes nothing.
+
+#include <span>
+
+#include "objects/text_object.h"
+#include "platform/archive.h"
+#include "records/record_bytes.h"
+
+using orvella::ArchiveReader;
+using orvella::ArchiveWriter;
+using orvella::ByteReader;
+using orvella::ByteWriter;
+using orvella::RectI;
+
+namespace {
+
+constexpr float kRecordVersion = 1.3f;
+constexpr size_t kCharRecordSize = sizeof(stCharAttr);
+constexpr int32_t kBufferFixedSize = 4128;
+
+template <class T>
+void writeRecord(ByteWriter& out, const T& record) {
+  out.bytes(std::span(reinterpret_cast<const uint8_t*>(&record), sizeof(T)));
+}
+
+template <class T>
+bool readRecord(ByteReader& in, T& record) {
+  const std::span<const uint8_t> bytes = in.bytes(sizeof(T));
+  if (bytes.size() != sizeof(T)) return false;
+  return orvella::recordFromBytes(
+      QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
+      record);
+}
+
+void writeRect(ByteWriter& out, const RectI& r) {
+  out.i32(r.l);
+  out.i32(r.t);
+  out.i32(r.r);
+  out.i32(r.b);
+}
+
+RectI readRect(ByteReader& in) {
+  RectI r;
+  r.l = in.i32();
+  r.t = in.i32();
+  r.r = in.i32();
+  r.b = in.i32();
+  return r;
+}
+
+// The character count of a record whose characters follow after `fixedBytes` more bytes, checked
+// against what is left before anything is allocated; false (the reader left for the caller to
+// fail) when it cannot be.
+bool readCount(ByteReader& in, size_t fixedBytes, uint32_t* n) {
+  *n = in.u32();
+  return in.ok() && *n <= orvella::kMaxTextChars && in.remaining() >= fixedBytes &&
+         *n <= (in.remaining() - fixedBytes) / kCharRecordSize;
+}
+
+bool readChars(ByteReader& in, uint32_t n, std::vector<stCharAttr>* chars) {
+  chars->assign(n, orvella::blankCharAttr());
+  for (stCharAttr& ch : *chars) {
+    if (!readRecord(in, ch)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Archive record ----------------------------------------------------------------------------------
+
+void CLMXObjectText::store(ArchiveWriter& out) const {
+  out.f32(kRecordVersion);
+  out.u32(0);
+  out.u32(0);  // extension word: this program never writes the extension rectangle
+  out.i32(flagA_);
+  out.i32(flagB_);
+  out.i32(locked_);
+  out.i32(rotation_);
+  out.i32(typing_);
+  out.f32(static_cast<float>(anchor_.x()));
+  out.f32(static_cast<float>(anchor_.y()));
+  out.u32(static_cast<uint32_t>(chars_.size()));
+  writeRecord(out, params_);
+  writeRecord(out, layers_);
+  for (const stCharAttr& ch : chars_) writeRecord(out, ch);
+}
+
+bool CLMXObjectText::load(ArchiveReader& in) {
+  in.f32();
+  in.u32();
+  const uint32_t extension = in.u32();
+  const int32_t flagA = in.i32();
+  const int32_t flagB = in.i32();
+  const int32_t locked = in.i32();
+  const int32_t rotation = in.i32();
+  const int32_t typing = in.i32();
+  const float x = in.f32();
+  const float y = in.f32();
+  uint32_t n = 0;
+  if (!readCount(in, sizeof(stTextParams) + sizeof(stLayerSet), &n)) {
+    if (in.ok()) in.fail(orvella::ArchiveStatus::BadCount);
+    return false;
+  }
+  stTextParams params;
+  stLayerSet layers;
+  std::vector<stCharAttr> chars;
+  if (!readRecord(in, params) || !readRecord(in, layers) || !readChars(in, n, &chars)) return false;
+  const RectI extensionRect = extension != 0 ? readRect(in) : extensionRect_;
+  if (!in.ok()) return false;
+
+  flagA_ = flagA;
+  flagB_ = flagB;
+  locked_ = locked;
+  rotation_ = rotation;
+  typing_ = typing;
+  anchor_ = QPointF(x, y);
+  params_ = params;
+  layers_ = layers;
+  extensionRect_ = extensionRect;
+  CopyCharacters(chars);
+  ReplaceMissingFaces();
+  return true;
+}
+
+// Buffer record -----------------------------------------------------------------------------------
+
+int32_t CLMXObjectText::GetBufferSize() const {
+  return kBufferFixedSize + static_cast<int32_t>(kCharRecordSize * chars_.size());
+}
+
+int32_t CLMXObjectText::GetSelectionBufferSize() const {
+  const size_t n = hasSelection() ? static_cast<size_t>(selEnd_ - selStart_) : chars_.size();
+  return kBufferFixedSize + static_cast<int32_t>(kCharRecordSize * n);
+}
+
+void CLMXObjectText::WriteBuffer(ByteWriter& out) const {
+  out.i32(orvella::kObjectText);
+  out.i32(flagA_);
+  out.i32(flagB_);
+  out.i32(locked_);
+  out.i32(rotation_);
+  out.i32(typing_);
+  out.f32(static_cast<float>(anchor_.x()));
+  out.f32(static_cast<float>(anchor_.y()));
+  writeRect(out, extensionRect_);
+  writeRecord(out, params_);
+  writeRecord(out, layers_);
+  out.u32(static_cast<uint32_t>(chars_.size()));
+  for (const stCharAttr& ch : chars_) writeRecord(out, ch);
+}
+
+void CLMXObjectText::WriteSelectionBuffer(ByteWriter& out) const {
+  if (!hasSelection()) {
+    WriteBuffer(out);
+    return;
+  }
+  // The whole record's head, then the selected characters only.
+  ByteWriter head;
+  WriteBuffer(head);
+  const QByteArray& bytes = head.data();
+  out.bytes(std::span(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                      static_cast<size_t>(kBufferFixedSize - 4)));
+  out.u32(static_cast<uint32_t>(selEnd_ - selStart_));
+  for (int i = selStart_; i < selEnd_; ++i) writeRecord(out, chars_[static_cast<size_t>(i)]);
+}
+
+bool CLMXObjectText::ReadBuffer(ByteReader& in, bool place) {
+  if (in.i32() != orvella::kObjectText) {
+    in.fail();
+    return false;
+  }
+  const int32_t flagA = in.i32();
+  const int32_t flagB = in.i32();
+  const int32_t locked = in.i32();
+  const int32_t rotation = in.i32();
+  const int32_t typing = in.i32();
+  const float x = in.f32();
+  const float y = in.f32();
+  const RectI extensionRect = readRect(in);
+  stTextParams params;
+  stLayerSet layers;
+  if (!readRecord(in, params) || !readRecord(in, layers)) return false;
+  uint32_t n = 0;
+  std::vector<stCharAttr> chars;
+  if (!readCount(in, 0, &n)) {
+    in.fail();
+    return false;
+  }
+  if (!readChars(in, n, &chars) || !in.ok()) return false;
+
+  if (IsEditing()) {
+    // Pasting into the text being edited: only the characters count.
+    selStart_ = selEnd_ = -1;
+    refreshHighlight();
+    for (stCharAttr& ch : chars) measure(ch);
+    insertAt(caret_, chars);
+    caret_ += static_cast<int>(chars.size());
+    relayout();
+    UpdateTextString();
+    return true;
+  }
+
+  flagA_ = flagA;
+  flagB_ = flagB;
+  locked_ = locked;
+  rotation_ = rotation;
+  typing_ = typing;
+  anchor_ = QPointF(x, y);
+  extensionRect_ = extensionRect;
+  params_ = params;
+  layers_ = layers;
+  CopyCharacters(chars);
+  if (place) {
+    LogicalToDisplay();
+    LayoutText();
+    ComputeHandles();
+    if (page_ && !page_->IsRectVisible(displayRect_)) {
+      CentreInPage();
+      UpdateLogicalRect(true);
+    }
+  }
+  return true;
+}
