@@ -214,6 +214,15 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
                         int32_t height, int32_t extra);
   // Appends the animation layers of the page's animation objects, in list order.
   void CollectAnimationLayers(std::vector<stAniInfo>* layers) const;
+
+  // Selection queries on text objects (page_text_queries.cpp).
+  // The one selected object is a text being edited with a range of its characters selected.
+  bool HasTextRangeSelected() const;
+  // Something is selected, and either a text range is selected in the edited text or nothing
+  // selected is being edited.
+  bool CanCopySelection() const;
+  // With exactly one text selected, fills the style record from it; false otherwise.
+  bool GetSelectedTextStyle(stText* out) const;
   // ---------------------------------------------------------------------------------------------
 
   // Text.
