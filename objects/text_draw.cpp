@@ -3,11 +3,13 @@
 // rolls and crawls, from temporaries only, so the engine's threads change nothing of the object.
 
 #include <algorithm>
+#include <cmath>
 
 #include <QDebug>
 #include <QImage>
 #include <QPainter>
 
+#include "objects/text_chars.h"
 #include "objects/text_object.h"
 #include "platform/brush.h"
 #include "render/image_ops.h"
@@ -20,13 +22,11 @@ using orvella::RectI;
 
 namespace {
 
-constexpr uint32_t kSpace = 0x20;
-constexpr uint32_t kReturn = 0x0D;
 constexpr int kFrameWidth = 2;
 constexpr int kOutputHeight486 = 486;
 
-uint32_t unitOf(const stCharAttr& ch) { return static_cast<uint32_t>(ch.code) & 0xFFFF; }
-bool isBlank(const stCharAttr& ch) { return unitOf(ch) == kSpace || unitOf(ch) == kReturn; }
+using orvella::text::isBlank;
+using orvella::text::unitOf;
 
 RectI imageRect(const stImage& image) {
   return {image.x, image.y, orvella::saturateToInt32(int64_t{image.x} + image.width),
@@ -77,8 +77,16 @@ void CLMXObjectText::DrawText(int32_t rotation, QPainter* surface) {
     DrawImage(editorImage_, surface);
     return;
   }
-  RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_, 0,
-                  nullptr);
+  // Only characters whose images were dropped are rendered; a repaint of an unchanged text
+  // renders nothing.
+  bool missing = false;
+  for (size_t i = 0; i < chars_.size() && !missing; ++i) {
+    missing = !isBlank(chars_[i]) && unitOf(chars_[i]) != 0 && !cache_.GetAt(static_cast<int>(i)).layers[0];
+  }
+  if (missing) {
+    RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_, 0,
+                    nullptr);
+  }
   // Every shadow first, every fill last, so no character's shadow covers another's fill.
   const QPoint s = scrollOffset();
   for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
@@ -253,36 +261,129 @@ void CLMXObjectText::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, i
 
 void CLMXObjectText::BeginScrollPlayout(int32_t /*width*/, int32_t /*height*/) {
   freePlayoutImage();
+  scroll_ = {};
   scrollImageFailed_ = false;
 }
 
 void CLMXObjectText::PrepareScrollImage(int32_t /*width*/, int32_t height) {
   freePlayoutImage();
+  scroll_ = {};
+  scrollImageFailed_ = false;
+  if (chars_.empty()) return;
   float sx = 1.0f, sy = 1.0f;
   outputFactors(height, &sx, &sy);
-  scrollImageFailed_ = !chars_.empty() && !renderOutput(&playoutImage_, height, sx, sy);
-  if (scrollImageFailed_) {
-    qWarning("A text of %d characters is too large to scroll; it is left out.",
-             static_cast<int>(chars_.size()));
+  if (rotation_ % 360 != 0) {
+    scrollImageFailed_ = !renderOutput(&playoutImage_, height, sx, sy);
+    if (scrollImageFailed_) {
+      qWarning("A rotated text of %d characters is too large to scroll; it is left out.",
+               static_cast<int>(chars_.size()));
+    }
+    return;
   }
+
+  ScrollLayout& s = scroll_;
+  s.stretch = height == kOutputHeight486;
+  s.sx = s.stretch ? 1.0f : sx;
+  s.sy = s.stretch ? 1.0f : sy;
+  std::vector<orvella::TextLine> lines;
+  RectI box;
+  LayoutTextLines(&s.positions, &lines, static_cast<float>(anchor_.x()) * s.sx,
+                  static_cast<float>(anchor_.y()) * s.sy, &box, chars_, s.sx, s.sy);
+  s.rects.assign(chars_.size(), RectI{});
+  for (size_t i = 0; i < chars_.size(); ++i) {
+    if (isBlank(chars_[i]) || unitOf(chars_[i]) == 0) continue;
+    int32_t r[4];
+    const QPointF& p = s.positions[i];
+    GetCharImageRect(r, static_cast<float>(p.x()), static_cast<float>(p.y()), &chars_[i], &params_,
+                     s.sx, s.sy);
+    s.rects[i] = {r[0], r[1], r[0] + r[2], r[1] + r[3]};
+    s.unscaled = orvella::unite(s.unscaled, s.rects[i]);
+  }
+  if (s.unscaled.isEmpty()) return;
+  s.bounds = s.unscaled;
+  if (s.stretch) {
+    std::vector<QPointF> positions;
+    RectI scaledBox;
+    LayoutTextLines(&positions, &lines, static_cast<float>(anchor_.x()) * sx,
+                    static_cast<float>(anchor_.y()) * sy, &scaledBox, chars_, sx, sy);
+    const int64_t width = int64_t{s.unscaled.width()} + scaledBox.width() - box.width();
+    if (width < 1) return;
+    s.stretchFactor = static_cast<float>(width) / static_cast<float>(s.unscaled.width());
+    const int32_t left = RoundToInt(static_cast<float>(s.unscaled.l) * sx);
+    s.bounds = {left, s.unscaled.t, orvella::saturateToInt32(left + width), s.unscaled.b};
+  }
+  s.ready = true;
 }
 
 QSize CLMXObjectText::GetScrollExtent() const {
-  if (!playoutImage_.pixels) return {0, 0};
-  const RectI r = imageRect(playoutImage_);
-  return {r.r, r.b};
+  if (playoutImage_.pixels) {
+    const RectI r = imageRect(playoutImage_);
+    return {r.r, r.b};
+  }
+  if (!scroll_.ready) return {0, 0};
+  return {scroll_.bounds.r, scroll_.bounds.b};
 }
 
 void CLMXObjectText::RenderScrollBand(const RectI& band, QPainter* surface, uint32_t* /*target*/,
                                       int32_t /*extra*/) {
-  if (!surface || !playoutImage_.pixels) return;
-  const RectI part = orvella::intersect(imageRect(playoutImage_), band);
-  if (part.isEmpty()) return;
-  const QImage image = orvella::wrapReadOnlyPixels(playoutImage_.pixels, playoutImage_.width,
-                                                   playoutImage_.height, AlphaKind::kPremultiplied);
-  surface->drawImage(QPoint(part.l - band.l, part.t - band.t), image,
-                     QRect(part.l - playoutImage_.x, part.t - playoutImage_.y, part.width(),
-                           part.height()));
+  if (!surface) return;
+  if (playoutImage_.pixels) {
+    const RectI part = orvella::intersect(imageRect(playoutImage_), band);
+    if (part.isEmpty()) return;
+    const QImage image = orvella::wrapReadOnlyPixels(playoutImage_.pixels, playoutImage_.width,
+                                                     playoutImage_.height, AlphaKind::kPremultiplied);
+    surface->drawImage(QPoint(part.l - band.l, part.t - band.t), image,
+                       QRect(part.l - playoutImage_.x, part.t - playoutImage_.y, part.width(),
+                             part.height()));
+    return;
+  }
+  if (scroll_.ready) renderScrollBand(band, surface);
 }
 
-void CLMXObjectText::EndScrollPlayout() { freePlayoutImage(); }
+void CLMXObjectText::renderScrollBand(const RectI& band, QPainter* surface) const {
+  const ScrollLayout& s = scroll_;
+  // The band in the coordinates the characters are rendered in; across a stretch, with a little
+  // more for the resampling at its edges.
+  RectI want = band;
+  if (s.stretch) {
+    const float k = s.stretchFactor;
+    want.l = s.unscaled.l + static_cast<int32_t>(std::floor(static_cast<float>(band.l - s.bounds.l) / k)) - 2;
+    want.r = s.unscaled.l + static_cast<int32_t>(std::ceil(static_cast<float>(band.r - s.bounds.l) / k)) + 2;
+  }
+  std::vector<stCharAttr> chars;
+  std::vector<QPointF> positions;
+  for (size_t i = 0; i < chars_.size(); ++i) {
+    if (!orvella::intersects(s.rects[i], want)) continue;
+    chars.push_back(chars_[i]);
+    positions.push_back(s.positions[i]);
+  }
+  if (chars.empty()) return;
+  // The characters that reach the band, composed together so their layers keep their order.
+  CFESArray cache;
+  stImage image{};
+  RenderTextImage(chars, &cache, positions, &params_, &layers_, s.sx, s.sy, 0, &image);
+  if (!image.pixels) return;
+  if (s.stretch) {
+    const int32_t width = std::max(1, RoundToInt(static_cast<float>(image.width) * s.stretchFactor));
+    uint32_t* stretched = orvella::allocImagePixels(width, image.height);
+    const bool resized =
+        stretched && ResizeImage(stretched, RectI{0, 0, width, image.height}, image.pixels,
+                                 RectI{0, 0, image.width, image.height}, orvella::kResizeHighQuality);
+    orvella::freeImagePixels(image.pixels);
+    if (!resized) {
+      orvella::freeImagePixels(stretched);
+      return;
+    }
+    const int32_t left = s.bounds.l + RoundToInt(static_cast<float>(image.x - s.unscaled.l) * s.stretchFactor);
+    image = stImage{stretched, left, image.y, width, image.height};
+  }
+  const QImage wrapped =
+      orvella::wrapReadOnlyPixels(image.pixels, image.width, image.height, AlphaKind::kPremultiplied);
+  surface->drawImage(QPoint(image.x - band.l, image.y - band.t), wrapped);
+  orvella::freeImagePixels(image.pixels);
+}
+
+void CLMXObjectText::EndScrollPlayout() {
+  freePlayoutImage();
+  scroll_ = {};
+}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "objects/text_chars.h"
 #include "objects/text_object.h"
 #include "objects/text_services.h"
 #include "platform/virtual_keys.h"
@@ -15,8 +16,10 @@ using orvella::RectI;
 
 namespace {
 
-constexpr int32_t kReturn = 0x0D;
-constexpr int32_t kSpace = 0x20;
+using orvella::text::isReturn;
+using orvella::text::kReturn;
+using orvella::text::unitOf;
+
 constexpr char16_t kIdeographicSpace = 0x3000;
 constexpr float kPointsToPixels = 1.3333f;
 constexpr int32_t kCaretWidth = 2;
@@ -25,8 +28,6 @@ constexpr int32_t kCaretDrop = 8;  // a new text's caret reaches this far below 
 // The one text being edited.
 CLMXObjectText* gEditing = nullptr;
 
-int32_t unitOf(const stCharAttr& ch) { return ch.code & 0xFFFF; }
-bool isReturn(const stCharAttr& ch) { return unitOf(ch) == kReturn; }
 float ascentOf(const stCharAttr& ch) {
   return static_cast<float>(orvella::fontSizeMetric(ch.font.desc.pointSize).ascent);
 }
@@ -96,9 +97,7 @@ EditStop CLMXObjectText::EndEditing() {
   host_ = nullptr;
   UpdateTextString();
   if (orvella::EditorContext* ctx = editor()) ctx->setToolMode(orvella::kToolSelect);
-  const bool blank = std::all_of(chars_.begin(), chars_.end(), [](const stCharAttr& c) {
-    return unitOf(c) == kReturn || unitOf(c) == kSpace;
-  });
+  const bool blank = std::all_of(chars_.begin(), chars_.end(), orvella::text::isBlank);
   return blank ? EditStop::Remove : EditStop::Stopped;
 }
 
@@ -133,7 +132,7 @@ QPoint CLMXObjectText::GetCaretPoint(int index) const {
     x = static_cast<float>(positions_[n].x());
     y = static_cast<float>(positions_[n].y()) +
         (static_cast<float>(last.originY) - ascentOf(last)) * zoomFactor_;
-  } else if (unitOf(chars_[i]) == kReturn || unitOf(chars_[i]) == kSpace) {
+  } else if (orvella::text::isBlank(chars_[i])) {
     x = static_cast<float>(positions_[i].x());
     y = static_cast<float>(positions_[i].y());
   } else {

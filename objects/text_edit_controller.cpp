@@ -22,7 +22,7 @@ TextEditResult TextEditController::handle(const TextEditEvent& event) {
     case Kind::Press: result.stop = text->OnPress(event.position.x(), event.position.y()); break;
     case Kind::Move: text->OnDragSelect(event.leftButton, event.position.x(), event.position.y()); break;
     case Kind::Release: text->OnRelease(); break;
-    case Kind::DoubleClick: text->OnRelease(); break;
+    case Kind::DoubleClick: text->OnDoubleClick(); break;
     case Kind::RightButton: break;
     case Kind::CompositionStart: text->OnCompositionStart(); break;
     case Kind::Composition: text->OnImeComposition(event.text, event.cursor); break;

@@ -34,7 +34,7 @@ bool sameFace(const stFontDesc& a, const stFontDesc& b) {
 
 }  // namespace
 
-CLMXObjectText::CLMXObjectText() { cache_.SetSize(0); }
+CLMXObjectText::CLMXObjectText() = default;
 
 CLMXObjectText::CLMXObjectText(orvella::ObjectPage* page) : CLMXObject(page) { init(page); }
 

@@ -104,7 +104,9 @@ class CLMXObjectText : public CLMXObject {
   int32_t GetSelectionBufferSize() const;
   void WriteSelectionBuffer(orvella::ByteWriter& out) const;
 
-  // Playout, on the engine's threads, on a private copy of the page.
+  // Playout, on the engine's threads, on a private copy of the page: these read the characters
+  // and render into temporaries. RenderScrollBand may run on several threads at once between
+  // PrepareScrollImage and EndScrollPlayout; the page joins them before ending.
   void RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height,
                     float sx, float sy) override;
   void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
@@ -115,7 +117,8 @@ class CLMXObjectText : public CLMXObject {
                         int32_t extra) override;
   QSize GetScrollExtent() const override;
   void EndScrollPlayout() override;
-  // Whether the last PrepareScrollImage could not make its image (too large, or no memory).
+  // Whether the last PrepareScrollImage could not make its image (a rotated text too large for
+  // one image, or no memory).
   bool scrollImageFailed() const { return scrollImageFailed_; }
 
   // The model.
@@ -166,6 +169,7 @@ class CLMXObjectText : public CLMXObject {
   orvella::EditStop OnPress(int32_t x, int32_t y);
   void OnDragSelect(bool leftButton, int32_t x, int32_t y);
   void OnRelease();
+  void OnDoubleClick() { dragging_ = 0; }
   void OnFocusGained();
   void OnCompositionStart();
   // The composition so far; cursor is the caret's place inside it.
@@ -225,6 +229,19 @@ class CLMXObjectText : public CLMXObject {
   // stretchHeight486; false when nothing is to be drawn or an image could not be made.
   bool renderOutput(stImage* out, int32_t height, float sx, float sy) const;
 
+  // What the archive and buffer records store, read whole before the object takes it.
+  struct StoredText {
+    int32_t flagA = 0, flagB = 1, locked = 0, rotation = 0, typing = 0;
+    float x = 0, y = 0;
+    RectI extension;
+    stTextParams params{};
+    stLayerSet layers;
+    std::vector<stCharAttr> chars;
+  };
+  void writeFlags(orvella::ByteWriter& out) const;
+  static void readFlags(orvella::ByteReader& in, StoredText& record);
+  void take(StoredText& record);
+
   orvella::TextEditHost* host_ = nullptr;  // borrowed, while editing
   stTextParams params_{};
   stLayerSet layers_;
@@ -250,6 +267,22 @@ class CLMXObjectText : public CLMXObject {
   float zoomFactor_ = 1.0f;
   int32_t dragging_ = 0;
   mutable RectI extraUpdate_;
+  // Rolls and crawls. A rotated text scrolls from one image (playoutImage_); any other is laid
+  // out once at output size and each band is composed from the characters that reach it, so no
+  // image is larger than a band, however long the roll.
+  struct ScrollLayout {
+    bool ready = false;
+    float sx = 1.0f, sy = 1.0f;  // the scale the characters are rendered at
+    std::vector<QPointF> positions;
+    std::vector<RectI> rects;    // each character's image; empty for blanks
+    RectI unscaled;              // all characters' images, at the rendering scale
+    bool stretch = false;        // 486 lines: rendered at scale 1, stretched across
+    float stretchFactor = 1.0f;
+    RectI bounds;                // what the page scrolls over, output pixels
+  };
+  void renderScrollBand(const RectI& band, QPainter* surface) const;
+
   stImage playoutImage_{};
+  ScrollLayout scroll_;
   bool scrollImageFailed_ = false;
 };

@@ -75,13 +75,7 @@ void CLMXObjectText::store(ArchiveWriter& out) const {
   out.f32(kRecordVersion);
   out.u32(0);
   out.u32(0);  // extension word: this program never writes the extension rectangle
-  out.i32(flagA_);
-  out.i32(flagB_);
-  out.i32(locked_);
-  out.i32(rotation_);
-  out.i32(typing_);
-  out.f32(static_cast<float>(anchor_.x()));
-  out.f32(static_cast<float>(anchor_.y()));
+  writeFlags(out);
   out.u32(static_cast<uint32_t>(chars_.size()));
   writeRecord(out, params_);
   writeRecord(out, layers_);
@@ -92,37 +86,55 @@ bool CLMXObjectText::load(ArchiveReader& in) {
   in.f32();
   in.u32();
   const uint32_t extension = in.u32();
-  const int32_t flagA = in.i32();
-  const int32_t flagB = in.i32();
-  const int32_t locked = in.i32();
-  const int32_t rotation = in.i32();
-  const int32_t typing = in.i32();
-  const float x = in.f32();
-  const float y = in.f32();
+  StoredText record;
+  readFlags(in, record);
   uint32_t n = 0;
   if (!readCount(in, sizeof(stTextParams) + sizeof(stLayerSet), &n)) {
     if (in.ok()) in.fail(orvella::ArchiveStatus::BadCount);
     return false;
   }
-  stTextParams params;
-  stLayerSet layers;
-  std::vector<stCharAttr> chars;
-  if (!readRecord(in, params) || !readRecord(in, layers) || !readChars(in, n, &chars)) return false;
-  const RectI extensionRect = extension != 0 ? readRect(in) : extensionRect_;
+  if (!readRecord(in, record.params) || !readRecord(in, record.layers) ||
+      !readChars(in, n, &record.chars)) {
+    return false;
+  }
+  record.extension = extension != 0 ? readRect(in) : extensionRect_;
   if (!in.ok()) return false;
-
-  flagA_ = flagA;
-  flagB_ = flagB;
-  locked_ = locked;
-  rotation_ = rotation;
-  typing_ = typing;
-  anchor_ = QPointF(x, y);
-  params_ = params;
-  layers_ = layers;
-  extensionRect_ = extensionRect;
-  CopyCharacters(chars);
+  take(record);
   ReplaceMissingFaces();
   return true;
+}
+
+void CLMXObjectText::writeFlags(ByteWriter& out) const {
+  out.i32(flagA_);
+  out.i32(flagB_);
+  out.i32(locked_);
+  out.i32(rotation_);
+  out.i32(typing_);
+  out.f32(static_cast<float>(anchor_.x()));
+  out.f32(static_cast<float>(anchor_.y()));
+}
+
+void CLMXObjectText::readFlags(ByteReader& in, StoredText& record) {
+  record.flagA = in.i32();
+  record.flagB = in.i32();
+  record.locked = in.i32();
+  record.rotation = in.i32();
+  record.typing = in.i32();
+  record.x = in.f32();
+  record.y = in.f32();
+}
+
+void CLMXObjectText::take(StoredText& record) {
+  flagA_ = record.flagA;
+  flagB_ = record.flagB;
+  locked_ = record.locked;
+  rotation_ = record.rotation;
+  typing_ = record.typing;
+  anchor_ = QPointF(record.x, record.y);
+  extensionRect_ = record.extension;
+  params_ = record.params;
+  layers_ = record.layers;
+  CopyCharacters(record.chars);
 }
 
 // Buffer record -----------------------------------------------------------------------------------
@@ -138,13 +150,7 @@ int32_t CLMXObjectText::GetSelectionBufferSize() const {
 
 void CLMXObjectText::WriteBuffer(ByteWriter& out) const {
   out.i32(orvella::kObjectText);
-  out.i32(flagA_);
-  out.i32(flagB_);
-  out.i32(locked_);
-  out.i32(rotation_);
-  out.i32(typing_);
-  out.f32(static_cast<float>(anchor_.x()));
-  out.f32(static_cast<float>(anchor_.y()));
+  writeFlags(out);
   writeRect(out, extensionRect_);
   writeRecord(out, params_);
   writeRecord(out, layers_);
@@ -172,24 +178,17 @@ bool CLMXObjectText::ReadBuffer(ByteReader& in, bool place) {
     in.fail();
     return false;
   }
-  const int32_t flagA = in.i32();
-  const int32_t flagB = in.i32();
-  const int32_t locked = in.i32();
-  const int32_t rotation = in.i32();
-  const int32_t typing = in.i32();
-  const float x = in.f32();
-  const float y = in.f32();
-  const RectI extensionRect = readRect(in);
-  stTextParams params;
-  stLayerSet layers;
-  if (!readRecord(in, params) || !readRecord(in, layers)) return false;
+  StoredText record;
+  readFlags(in, record);
+  record.extension = readRect(in);
+  if (!readRecord(in, record.params) || !readRecord(in, record.layers)) return false;
   uint32_t n = 0;
-  std::vector<stCharAttr> chars;
   if (!readCount(in, 0, &n)) {
     in.fail();
     return false;
   }
-  if (!readChars(in, n, &chars) || !in.ok()) return false;
+  if (!readChars(in, n, &record.chars) || !in.ok()) return false;
+  std::vector<stCharAttr>& chars = record.chars;
 
   if (IsEditing()) {
     // Pasting into the text being edited: only the characters count.
@@ -203,16 +202,7 @@ bool CLMXObjectText::ReadBuffer(ByteReader& in, bool place) {
     return true;
   }
 
-  flagA_ = flagA;
-  flagB_ = flagB;
-  locked_ = locked;
-  rotation_ = rotation;
-  typing_ = typing;
-  anchor_ = QPointF(x, y);
-  extensionRect_ = extensionRect;
-  params_ = params;
-  layers_ = layers;
-  CopyCharacters(chars);
+  take(record);
   if (place) {
     LogicalToDisplay();
     LayoutText();

@@ -294,10 +294,64 @@ TEST_F(TextDraw, RollImageInBands) {
   EXPECT_EQ(t->GetScrollExtent(), QSize(0, 0));
 }
 
-TEST_F(TextDraw, ARollTooLargeForOneImageIsLeftOutAndReported) {
+TEST_F(TextDraw, CrawlBandsOfA486LineOutputMatchTheStill) {
+  auto t = text("Crawl text");
+  t->BeginScrollPlayout(720, 486);
+  t->PrepareScrollImage(720, 486);
+  QImage whole = blankFrame(720, 486);
+  {
+    QPainter p(&whole);
+    t->RenderOutputFrame(&p, nullptr, 720, 486);
+  }
+  const int split = (inkOf(whole).left + inkOf(whole).right) / 2;
+  QImage joined = blankFrame(720, 486);
+  for (const RectI band : {RectI{0, 0, split, 486}, RectI{split, 0, 720, 486}}) {
+    QImage part = blankFrame(band.width(), band.height());
+    {
+      QPainter p(&part);
+      t->RenderScrollBand(band, &p, nullptr, 0);
+    }
+    QPainter j(&joined);
+    j.drawImage(QPoint(band.l, band.t), part);
+  }
+  const Ink a = inkOf(whole), b = inkOf(joined);
+  EXPECT_NEAR(a.left, b.left, 1);
+  EXPECT_NEAR(a.right, b.right, 1);
+  EXPECT_EQ(a.top, b.top);
+  EXPECT_EQ(a.bottom, b.bottom);
+  t->EndScrollPlayout();
+}
+
+TEST_F(TextDraw, LongRollsAndCrawlsScrollWithoutOneHugeImage) {
+  QString lines;
+  for (int i = 0; i < 60; ++i) lines += u"Line\r"_qs;
+  lines += u"End"_qs;
+  for (int height : {1080, 486}) {
+    // Its bottom far down the page, its top on it.
+    auto t = std::make_unique<CLMXObjectText>(&page);
+    t->SetCharacters(makeChars(lines, testFormat(150, test::kTestSans)), 100, 13000);
+    t->BeginScrollPlayout(1920, height);
+    t->PrepareScrollImage(1920, height);
+    EXPECT_FALSE(t->scrollImageFailed());
+    const QSize extent = t->GetScrollExtent();
+    EXPECT_GT(extent.height(), 8192);  // taller than any one image may be
+    // The last line shows in its band.
+    const RectI band{0, extent.height() - 2048, 1920, extent.height()};
+    QImage part = blankFrame(band.width(), band.height());
+    QPainter p(&part);
+    t->RenderScrollBand(band, &p, nullptr, 0);
+    p.end();
+    EXPECT_TRUE(inkOf(part).any()) << height;
+    t->EndScrollPlayout();
+    EXPECT_EQ(t->GetScrollExtent(), QSize(0, 0));
+  }
+}
+
+TEST_F(TextDraw, ARotatedTextTooLargeToScrollIsLeftOutAndReported) {
   QString lines;
   for (int i = 0; i < 60; ++i) lines += u"Line\r"_qs;
   auto t = text(lines, 150);
+  t->ApplyCommand(int32_t{10}, kCmdRotation);
   t->BeginScrollPlayout(1920, 1080);
   t->PrepareScrollImage(1920, 1080);
   EXPECT_TRUE(t->scrollImageFailed());
@@ -344,6 +398,16 @@ TEST_F(TextDraw, ScriptsRenderInFontsThatHaveThem) {
   const FontFile korean = matchFontFace(u"굴림"_qs, 0x81, 0x22);
   EXPECT_TRUE(korean.family.contains(u"Nanum"_qs) || korean.family.contains(u"Noto"_qs))
       << korean.family.toStdString();
+}
+
+TEST_F(TextDraw, FontconfigKnowsWhichFacesAreInstalled) {
+  setFontCatalog(nullptr);
+  const FontCatalog& catalog = fontCatalog();
+  EXPECT_TRUE(catalog.isInstalled(u"DejaVu Sans"_qs, 0, 0x22));
+  EXPECT_TRUE(catalog.isInstalled(u"NanumGothic"_qs, 0x81, 0x22));
+  EXPECT_FALSE(catalog.isInstalled(u"궁서"_qs, 0x81, 0x12));
+  EXPECT_FALSE(catalog.isInstalled(u"Wingdings"_qs, 2, 2));
+  EXPECT_FALSE(catalog.isInstalled(QString(), 0, 0));
 }
 
 }  // namespace
