@@ -69,7 +69,7 @@ class CPageBackground : public orvella::PageBackground {
   // Copies the picture at width x height over dst (width x height straight-alpha pixels). The first
   // call at a size prepares the output cache; later calls only copy, so an output frame neither
   // decodes nor allocates. False, dst untouched, when there is no picture.
-  bool RenderAt(uint32_t* dst, int width, int height);
+  bool RenderAt(uint32_t* dst, int width, int height) override;
 
   // The picture's full path; empty without a project or a name.
   QString fullPath() const;
@@ -80,8 +80,8 @@ class CPageBackground : public orvella::PageBackground {
   bool isMissing() const { return missing_; }
   // The picture at the page's size, straight alpha; null when none is loaded or the page has no
   // size.
-  const uint32_t* workPixels() const { return work_.pixels.get(); }
-  QSize workSize() const { return work_.size(); }
+  const uint32_t* workPixels() const override { return work_.pixels.get(); }
+  QSize workSize() const override { return work_.size(); }
 
  private:
   // A picture scaled to a target size.

@@ -15,8 +15,11 @@
 class CLMXObject;
 class CPageManager;
 class QPainter;
+struct stEnvironment;
 
 namespace orvella {
+
+class EditorBackgroundCache;
 
 // Undo record kinds a page pushes for itself.
 inline constexpr int32_t kUndoPageChanged = 4;
@@ -54,6 +57,14 @@ class PageFrame : public EditorContext {
   // Shows the first four layers of the default block (0) or the selection block (any other).
   virtual void UpdateLayerButtons(int32_t block) = 0;
 
+  // What the editor draws round a page's objects. The options block (editor background, grid,
+  // safety zones, SD-area marking); null: none of them.
+  virtual const stEnvironment* environment() const { return nullptr; }
+  // False until start-up is finished; until then a redraw shows the background alone.
+  virtual bool isStartupDone() const { return true; }
+  // The one editor-background image cache of all pages; null: no image background.
+  virtual EditorBackgroundCache* editorBackgroundCache() { return nullptr; }
+
  protected:
   ~PageFrame() = default;
 };
@@ -73,6 +84,8 @@ class PageProject {
   virtual void PushPageUndo(int32_t kind, CPageManager* page) = 0;
   // Null when no main frame exists (tools, tests).
   virtual PageFrame* frame() = 0;
+  // 0 SD (640 wide), 1 HD (1920 wide).
+  virtual int32_t formatIndex() const { return 1; }
 
  protected:
   ~PageProject() = default;
@@ -93,6 +106,12 @@ class PageBackground {
   virtual bool Reload() = 0;
   // The same after a zoom change.
   virtual bool Rescale() = 0;
+  // The picture at the page's size in the editor, straight alpha; null when none is loaded.
+  virtual const uint32_t* workPixels() const { return nullptr; }
+  virtual QSize workSize() const { return {}; }
+  // The picture scaled over dst (width x height pixels) for output; false, dst untouched, when
+  // there is none.
+  virtual bool RenderAt(uint32_t* /*dst*/, int /*width*/, int /*height*/) { return false; }
 };
 
 }  // namespace orvella

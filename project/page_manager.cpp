@@ -432,22 +432,6 @@ void CPageManager::OnZoomChanged() {
   DrawHandles();
 }
 
-// Editor drawing --------------------------------------------------------------------------------
-
-void CPageManager::Render() {
-  if (!drawingSurface()) return;
-  for (const auto& object : objects_) {
-    object->Draw();
-    object->DrawBlinkMarks();
-    object->DrawTypingMarks();
-  }
-}
-
-void CPageManager::DrawHandles() {
-  if (!drawingSurface()) return;
-  for (CLMXObject* object : selection_) object->DrawHandles();
-}
-
 QPainter* CPageManager::drawingSurface() { return view_ ? view_->drawingSurface() : nullptr; }
 
 void CPageManager::invalidate(const RectI& viewRect) {

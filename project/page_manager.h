@@ -25,6 +25,8 @@
 #include "project/scroll_bands.h"
 #include "records/page_effect.h"
 
+struct stAniInfo;
+
 namespace orvella {
 
 inline constexpr int32_t kPageStill = 0;
@@ -161,10 +163,71 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   // After a zoom change: surface, scroll position, background, objects, repaint.
   void OnZoomChanged();
 
-  // Editor drawing into the view's page pixels: the objects in list order with their blink and
-  // typing marks; the handles of the selected objects.
+  // Drawing and playout rendering (page_render.cpp) -------------------------------------------
+  // Editor, into the view's page pixels: the background, every object in list order with its
+  // blink and typing marks, then the guides written straight into the pixels (safety zones 1 and
+  // 2, SD area, centre lines, grid), so they lie on top.
   void Render();
+  // The same without one object (the picture under a dragged or edited object).
+  void RenderExcept(const CLMXObject* left);
+  // The page's background picture over the editor background, or the editor background alone.
+  void RenderBackground();
+  // The handles of the selected objects.
   void DrawHandles();
+  void DrawSafetyZone(int32_t marginPercent);
+  void DrawSDArea();
+  void DrawCentreLines();
+  void DrawGrid();
+  // Repaints the page area (one pixel wider on every side), or the selection's part of it.
+  void InvalidatePageArea();
+  void InvalidateSelection();
+  // Render, handles, and the page area repainted.
+  void RedrawPageArea();
+  // Render and handles, or only the background until start-up is finished; the whole view
+  // repainted.
+  void Redraw();
+  // Drops the editor-background image so that the next render loads it again.
+  void FreeBackgroundCache();
+  // The page's background and objects (their thumbnail pass, no editor background) scaled into
+  // the thumbnail pixels, bottom row first.
+  void RenderThumbnail();
+  // The page at width x height into pixels A (premultiplied), and its background alone into
+  // pixels B when graphics B is given.
+  void RenderForExport(QPainter* graphicsA, uint32_t* pixelsA, QPainter* graphicsB,
+                       uint32_t* pixelsB, int32_t width, int32_t height);
+
+  // Playout, on the engine's and the output effect's threads, on pages the editor leaves alone;
+  // the page takes no lock.
+  bool IsAnimatedStillPage() const;
+  bool HasBlinkingObject() const;
+  // A still page renders its frame; a roll or crawl prepares its objects' scroll images.
+  void RenderPlayoutFrame(QPainter* graphicsA, uint32_t* pixelsA, QPainter* graphicsB,
+                          uint32_t* pixelsB, int32_t width, int32_t height);
+  // The background into pixels A (and B when given: the alternate blink picture), then every
+  // object's output frame into graphics A.
+  void RenderStillFrame(QPainter* graphicsA, uint32_t* pixelsA, QPainter* graphicsB,
+                        uint32_t* pixelsB, int32_t width, int32_t height);
+  void PrepareScrollFrame(int32_t width, int32_t height);
+  void BeginScrollPlayout(int32_t width, int32_t height);
+  void EndScrollPlayout();
+  // The output-sized bands a roll or crawl needs, with the padding that rounds its travel to the
+  // canvas; 0 (padding untouched) for a still page or one without objects.
+  int32_t GetScrollBandCount(int32_t* padding, int32_t width, int32_t height) const;
+  // Band `band` of a roll or crawl into `graphics` / `target`; nothing on a still page.
+  void RenderScrollBand(int32_t band, QPainter* graphics, uint32_t* target, int32_t width,
+                        int32_t height, int32_t extra);
+  // Appends the animation layers of the page's animation objects, in list order.
+  void CollectAnimationLayers(std::vector<stAniInfo>* layers) const;
+
+  // Selection queries on text objects (page_text_queries.cpp).
+  // The one selected object is a text being edited with a range of its characters selected.
+  bool HasTextRangeSelected() const;
+  // Something is selected, and either a text range is selected in the edited text or nothing
+  // selected is being edited.
+  bool CanCopySelection() const;
+  // With exactly one text selected, fills the style record from it; false otherwise.
+  bool GetSelectedTextStyle(stText* out) const;
+  // ---------------------------------------------------------------------------------------------
 
   // Text.
   // The texts of the text objects in list order (their GetName), each after the first preceded

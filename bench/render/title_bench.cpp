@@ -14,33 +14,11 @@
 #include "render/text_image.h"
 #include "render/text_layout.h"
 #include "tests/support/test_fonts.h"
+#include "tests/support/title_effects.h"
 
 namespace {
 
 constexpr char16_t kLine[] = u"\uac00\ub098\ub2e4\ub77c\ub9c8\ubc14\uc0ac\uc544\uc790\ucc28\uce74\ud0c0";
-
-stTextParams effects() {
-  stTextParams p;
-  orvella::zeroFill(p);
-  p.settings[stTextParams::kEdgeSize] = 2;
-  p.settings[stTextParams::kOutlineSize] = 3;
-  p.settings[stTextParams::kEdgeSoftness] = 1;
-  p.settings[stTextParams::kShadowOffsetX] = 6;
-  p.settings[stTextParams::kShadowOffsetY] = 6;
-  p.settings[stTextParams::kShadowSoftness] = 3;
-  return p;
-}
-
-stLayerSet solidLayers() {
-  stLayerSet set;
-  for (stLayer& layer : set.layers) orvella::zeroFill(layer);
-  const uint32_t colors[4] = {0xffffffff, 0xff2040c0, 0xff000000, 0xc0000000};
-  for (int k = 0; k < 4; ++k) {
-    set.layers[k].fillType = 0;
-    set.layers[k].color = colors[k];
-  }
-  return set;
-}
 
 struct TitleLine {
   TitleLine() {
@@ -68,8 +46,8 @@ struct TitleLine {
   }
   std::vector<stCharAttr> chars;
   std::vector<QPointF> positions;
-  const stTextParams params = effects();
-  const stLayerSet layers = solidLayers();
+  const stTextParams params = orvella::test::titleEffects();
+  const stLayerSet layers = orvella::test::titleLayers();
 };
 
 // Every character rendered from an empty cache, then composed.
