@@ -14,33 +14,12 @@
 
 #include <QString>
 
+#include "objects/animation_layer.h"
 #include "objects/lmx_object.h"
 #include "objects/media_draw.h"
 #include "objects/media_file.h"
 
 class MediaPlayer;
-
-#pragma pack(push, 1)
-// The animation settings, as stored with the object and edited by its properties dialog.
-struct stAniSettings {
-  int32_t framesPerSecond;  // shown, not edited; a new object takes its player's rate
-  int32_t repeatCount;      // read by the animation hold
-  int32_t third;            // stored and copied only
-  uint32_t color;           // ARGB, stored and copied only
-  int32_t alpha;            // stored and copied only
-};
-#pragma pack(pop)
-static_assert(sizeof(stAniSettings) == 20);
-static_assert(offsetof(stAniSettings, repeatCount) == 4);
-static_assert(offsetof(stAniSettings, color) == 12);
-
-// One animation layer as the page reports it to the play engine. The settings are a copy, so the
-// layer does not depend on the page copy that reported it staying alive.
-struct stAniInfo {
-  QString file;            // full path of the animation file
-  orvella::RectI rect;     // output pixels; may reach outside the output
-  stAniSettings settings;
-};
 
 namespace orvella {
 
@@ -62,7 +41,7 @@ class AnimationPreviewHost {
 
 }  // namespace orvella
 
-class CLMXObjectAni : public CLMXObject {
+class CLMXObjectAni : public CLMXObject, public orvella::AnimationLayerSource {
  public:
   static constexpr int32_t kBufferSize = 588;
 
@@ -110,7 +89,7 @@ class CLMXObjectAni : public CLMXObject {
 
   // For the play engine. False, and the layer left out, when the file is missing; the rectangle
   // is the logical one scaled by the output factors.
-  bool GetPlayoutInfo(stAniInfo* out, float sx, float sy) const;
+  bool GetPlayoutInfo(stAniInfo* out, float sx, float sy) const override;
   // A new opened player for the file, owned by the caller (the animation hold); null when the
   // file is missing or cannot be played.
   std::unique_ptr<MediaPlayer> OpenPlayer() const;

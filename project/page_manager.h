@@ -216,8 +216,9 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   // Band `band` of a roll or crawl into `graphics` / `target`; nothing on a still page.
   void RenderScrollBand(int32_t band, QPainter* graphics, uint32_t* target, int32_t width,
                         int32_t height, int32_t extra);
-  // Appends the animation layers of the page's animation objects, in list order.
-  void CollectAnimationLayers(std::vector<stAniInfo>* layers) const;
+  // Appends the animation layers of the page's animation objects, in list order, for an output
+  // that scales page coordinates by (sx, sy).
+  void CollectAnimationLayers(std::vector<stAniInfo>* layers, float sx, float sy) const;
 
   // Selection queries on text objects (page_text_queries.cpp).
   // The one selected object is a text being edited with a range of its characters selected.

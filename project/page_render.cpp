@@ -381,12 +381,13 @@ void CPageManager::RenderScrollBand(int32_t band, QPainter* graphics, uint32_t* 
   for (const auto& object : objects_) object->RenderScrollBand(rect, graphics, target, extra);
 }
 
-void CPageManager::CollectAnimationLayers(std::vector<stAniInfo>* layers) const {
+void CPageManager::CollectAnimationLayers(std::vector<stAniInfo>* layers, float sx,
+                                          float sy) const {
   if (!layers) return;
   for (const auto& object : objects_) {
     if (object->GetType() != orvella::kObjectAnimation) continue;
     const auto* source = dynamic_cast<const orvella::AnimationLayerSource*>(object.get());
     stAniInfo layer;
-    if (source && source->GetPlayoutInfo(&layer)) layers->push_back(std::move(layer));
+    if (source && source->GetPlayoutInfo(&layer, sx, sy)) layers->push_back(std::move(layer));
   }
 }

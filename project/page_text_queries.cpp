@@ -1,6 +1,6 @@
 #include "objects/text_object.h"
 #include "project/page_manager.h"
-#include "records/text_style.h"
+#include "records/style_records.h"
 
 namespace {
 

@@ -166,7 +166,7 @@ class AniObject : public CLMXObject, public AnimationLayerSource {
   AniObject(ObjectPage* page, QString file, bool present)
       : CLMXObject(page), file_(std::move(file)), present_(present) {}
   int32_t GetType() const override { return kObjectAnimation; }
-  bool GetPlayoutInfo(stAniInfo* out) const override {
+  bool GetPlayoutInfo(stAniInfo* out, float, float) const override {
     if (!present_) return false;
     out->file = file_;
     out->rect = {1, 2, 3, 4};
@@ -678,8 +678,8 @@ TEST_F(PageRenderTest, AnimationLayersInListOrderWhenTheirFilesExist) {
   page->AddObject(std::make_unique<AniObject>(page.get(), "gone.ani", false));
   page->AddObject(std::make_unique<AniObject>(page.get(), "two.ani", true));
   std::vector<stAniInfo> layers;
-  layers.push_back({"kept", {}, nullptr});
-  page->CollectAnimationLayers(&layers);
+  layers.push_back({"kept", {}, stAniSettings{}});
+  page->CollectAnimationLayers(&layers, 1.0f, 1.0f);
   ASSERT_EQ(layers.size(), 3u);
   EXPECT_EQ(layers[0].file, "kept");
   EXPECT_EQ(layers[1].file, "one.ani");

@@ -5,7 +5,7 @@
 #include "objects/text_object.h"
 #include "objects/text_services.h"
 #include "project/page_manager.h"
-#include "records/text_style.h"
+#include "records/style_records.h"
 #include "tests/project/page_fakes.h"
 #include "tests/support/temp_home.h"
 
