@@ -85,7 +85,7 @@ bool sensibleLayer(const RectI& rect, int width, int height) {
 
 void EffectDecklink::RunAnimationHold(orvella::EffectPage* page, int mode) {
   std::atomic<int>& holding = shared_->animationHold;
-  if (!channel_ || !page) {
+  if (!channel_ || !page || !holding.load(std::memory_order_relaxed)) {
     holding.store(0, std::memory_order_relaxed);
     return;
   }
