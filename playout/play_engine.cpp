@@ -62,8 +62,9 @@ struct CPlayEngine::Core final : WorshipHost {
   std::atomic<int> single{0};
   // Raised by every Stop: a step, loop or hold that began before it ends.
   std::atomic<uint32_t> stops{0};
-  // The worker is inside a step or a loop.
+  // The worker is inside a step or a loop; inside the loop, which holds no lock.
   std::atomic<bool> busy{false};
+  std::atomic<bool> looping{false};
   std::atomic<EngineNotify*> notify{nullptr};
   std::atomic<EnginePlayList*> settings{nullptr};
 
@@ -103,7 +104,8 @@ struct CPlayEngine::Core final : WorshipHost {
     if (setup.mainFrame) setup.mainFrame->setMode(mode);
   }
 
-  void enter();
+  // True when the worker is to take a step.
+  bool enter();
   void stop();
   void changeSpeed(int by);
 
@@ -144,13 +146,21 @@ void CPlayEngine::Core::work(const std::atomic<bool>& stop, Event& wake) {
     const WaitResult r = wake.wait(std::chrono::hours(1));
     if (r == WaitResult::Closed) return;
     if (r != WaitResult::Signalled) continue;
+    {
+      // A wake-up whose Enter a Stop cancelled, or the step before took, does not even take the
+      // lock (CuePage would find it held).
+      std::lock_guard k(keys);
+      if (!goPending) continue;
+    }
     busy.store(true);
     std::unique_lock step(lock);
     if (quit.load()) break;
     const Step s = beginStep();
     if (s.road == Road::Loop) {
+      looping.store(true);
       step.unlock();  // the loop runs unlocked, to its end
       loopRoad(s);
+      looping.store(false);
     } else {
       if (s.road == Road::Single) singleRoad(s);
       if (s.road == Road::Steps) stepRoad(s);
@@ -168,8 +178,10 @@ Step CPlayEngine::Core::beginStep() {
   Step s;
   s.stopCount = stops.load();
   const int st = state.load();
-  // The Enter that woke the worker counts now, after the step before it has ended.
-  if (std::exchange(goPending, false) && (st == kPageIdle || worshipValue.load() == 0)) run.store(1);
+  // The Enter that woke the worker counts now, after the step before it has ended. A wake-up
+  // without one (its Enter was taken by the step before, or cancelled by a Stop) plays nothing.
+  const bool go = std::exchange(goPending, false);
+  if (go && (st == kPageIdle || worshipValue.load() == 0)) run.store(1);
   const bool released = std::exchange(holdReleased, false);
   EnginePlayList* list = settings.load();
   if (single.load()) {
@@ -180,8 +192,7 @@ Step CPlayEngine::Core::beginStep() {
   } else if (st != kPageEnd) {
     s.road = st == kPageIdle && list && list->mode() == kPlayModeLoop ? Road::Loop : Road::Steps;
   }
-  // A wake-up left over from before a Stop plays nothing.
-  if (s.road != Road::Worship && !run.load()) s.road = Road::None;
+  if (!go || (s.road != Road::Worship && !run.load())) s.road = Road::None;
   // The hold's flag is set now, so an Enter or a Stop from here on ends the hold.
   if ((s.road == Road::Single || s.road == Road::Steps) && (st == kPageBlinkHold || st == kPageAnimationHold)) {
     s.holdArmed = !released;
@@ -495,25 +506,24 @@ void CPlayEngine::Core::loopRoad(const Step& s) {
 
 // ---- the keys
 
-void CPlayEngine::Core::enter() {
-  {
-    std::lock_guard k(keys);
-    const int st = state.load();
-    if (st == kPageAnimationHold && fx->animationHold()) {
-      fx->shared().animationHold.store(0);
-      return;
-    }
-    if (st == kPageBlinkHold && fx->blinkHold()) {
-      fx->shared().blinkHold.store(0);
-      return;
-    }
-    // The go still waiting would start the hold: this Enter ends it before it begins.
-    if ((st == kPageBlinkHold || st == kPageAnimationHold) && goPending) {
-      holdReleased = true;
-      return;
-    }
-    goPending = true;
+bool CPlayEngine::Core::enter() {
+  std::lock_guard k(keys);
+  const int st = state.load();
+  if (st == kPageAnimationHold && fx->animationHold()) {
+    fx->shared().animationHold.store(0);
+    return false;
   }
+  if (st == kPageBlinkHold && fx->blinkHold()) {
+    fx->shared().blinkHold.store(0);
+    return false;
+  }
+  // The go still waiting would start the hold: this Enter ends it before it begins.
+  if ((st == kPageBlinkHold || st == kPageAnimationHold) && goPending) {
+    holdReleased = true;
+    return false;
+  }
+  goPending = true;
+  return true;
 }
 
 void CPlayEngine::Core::stop() {
@@ -601,7 +611,7 @@ int CPlayEngine::CuePage(std::shared_ptr<EnginePage> page) {
   Core& c = *core_;
   if (c.state.load() == kPageAnimationHold) return 1;
   std::unique_lock step(c.lock, std::try_to_lock);
-  if (!step.owns_lock() || c.busy.load()) return 0;
+  if (!step.owns_lock() || c.looping.load()) return 0;
   if (page) {
     std::lock_guard k(c.keys);
     c.cued = std::move(page);
@@ -622,8 +632,7 @@ void CPlayEngine::GetFrameBuffer(stImage* out) {
 void CPlayEngine::HandleKey(int key) {
   Core& c = *core_;
   if (key == VK_RETURN) {
-    c.enter();
-    worker_.wake();
+    if (c.enter()) worker_.wake();
   } else if (key == VK_MULTIPLY) {
     c.stop();
   } else if (key == VK_F12) {

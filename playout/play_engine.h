@@ -89,7 +89,7 @@ class CPlayEngine {
 
   // Cues a page for single-page play. In page state 5 nothing is cued and the result is 1 (the
   // Enter that follows starts or ends that page's animation hold); 0 while the worker is inside a
-  // step. The engine keeps its own share of the page until the page has left air or is replaced,
+  // step or a loop. The engine keeps its own share of the page until the page has left air or is replaced,
   // so the project may let go of its copy at any time.
   int CuePage(std::shared_ptr<orvella::EnginePage> page);
   // The cued roll or crawl one speed faster (up to 10) or slower (down to 1), at its next pass.
