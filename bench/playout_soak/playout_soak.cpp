@@ -3,6 +3,9 @@
 //
 //   playout_soak --seconds N --mode 1080i5994 [--roll]
 //
+// --roll plays a roll page of many bands at its fastest speed through the output effect, its band
+// thread rendering each band while the one before scrolls.
+//
 // The last line is "frames=<n> late=<k> p99_interval_ratio=<r>": a frame is late when it arrives
 // after its slot has ended; the ratio is the 99th percentile of the intervals between arrivals
 // over the frame period.
@@ -16,9 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "playout/effect_decklink.h"
+#include "playout/effect_type.h"
 #include "playout/hd_extreme.h"
 #include "tests/playout/manual_board.h"
-#include "tests/playout/stamped_roll.h"
+#include "tests/playout/roll_page.h"
 
 using namespace orvella;
 
@@ -99,25 +104,19 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The roll at its fastest speed: 20 rows a pass, two passes a frame when interlaced.
-  std::atomic<bool> stop{false};
+  // The roll at its fastest speed: 20 rows a pass, two passes a frame when interlaced, repeated
+  // for as long as the run lasts.
+  std::vector<uint32_t> a(static_cast<size_t>(mode.width) * mode.height);
+  std::vector<uint32_t> b(a.size());
+  EffectDecklink roll(&board, 0, a.data(), b.data(), mode.width, mode.height);
+  test::StampedScrollPage page(30, false);
+  page.effect.inType = kEffectRoll;
+  page.effect.inSpeed = 10;
+  page.effect.repeatCount = 1 << 30;
   std::thread effect;
-  if (args.roll) {
-    effect = std::thread([&] {
-      test::StampedRoll roll(&board, mode.width, mode.height, 20);
-      roll.prepare();
-      while (!stop.load(std::memory_order_relaxed)) {
-        board.WaitVSync();
-        roll.pass();
-        if (output.IsInterlaced()) {
-          output.RefreshField();
-          roll.pass();
-        }
-      }
-    });
-  }
+  if (args.roll) effect = std::thread([&] { roll.RunEffect(&page.effect, kPhaseIn, &page); });
   std::this_thread::sleep_for(std::chrono::duration<double>(args.seconds));
-  stop.store(true);
+  roll.Stop();
   if (effect.joinable()) effect.join();
   const bool failed = output.hasFailed();
   const int64_t made = output.frameCount();
