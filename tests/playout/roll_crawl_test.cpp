@@ -1,11 +1,15 @@
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "playout/effect_type.h"
+#include "playout/hd_extreme.h"
+#include "playout/output_sinks.h"
 #include "playout/roll_effect.h"
+#include "tests/playout/manual_board.h"
 #include "tests/playout/roll_page.h"
 #include "tests/playout/transition_rig.h"
 
@@ -147,6 +151,40 @@ TEST(RollCrawl, StopEndsTheDelayBetweenRuns) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_EQ(r.watch.positions.size(), static_cast<size_t>(perRun));
   EXPECT_EQ(r.rig.effect->running(), 0);
+}
+
+TEST(RollCrawl, ARollReachesTheSoftwareOutputInOrder) {
+  std::mutex mutex;
+  RollWatch watch(1280, 1280, 720, false, 3 * 720);
+  BoardSetup setup = test::fixedBoardSetup("720p5994", nullptr, nullptr);
+  setup.output->choice = OutputChoice::Software;
+  setup.software.onFrame = [&](const ArrivedFrame& f) {
+    const std::vector<uint32_t> frame(f.pixels, f.pixels + static_cast<size_t>(f.width) * f.height);
+    std::lock_guard lock(mutex);
+    watch.see(FrameInfo{}, frame);
+  };
+  IF_HDExtreme board(setup);
+  ASSERT_EQ(board.GetPlayoutDevice()->outputKind(), OutputKind::Software);
+  std::vector<uint32_t> a(1280 * 720), b(1280 * 720);
+  EffectDecklink effect(&board, 0, a.data(), b.data(), 1280, 720);
+  StampedScrollPage page(3, false);
+  page.effect = test::effectBlock(kEffectRoll, 10);
+  effect.RunEffect(&page.effect, kPhaseIn, &page);
+  board.Close();
+
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(watch.fault, "");
+  // The roll moved on in every frame that reached air (a frame dropped on a busy machine skips a
+  // step, never shows one out of order).
+  int64_t last = 0;
+  int moving = 0;
+  for (int64_t pos : watch.positions) {
+    if (pos < 0) continue;
+    EXPECT_GE(pos, last);
+    moving += pos > last;
+    last = pos;
+  }
+  EXPECT_GT(moving, 5);
 }
 
 }  // namespace
