@@ -37,6 +37,7 @@ struct Step {
   Road road = Road::None;
   uint32_t stopCount = 0;            // Stop's count when the step began
   std::shared_ptr<EnginePage> page;  // single-page play: the cued page, held for the step
+  EnginePlayList* list = nullptr;    // the settings as they were when it began
   bool holdArmed = false;            // a hold step whose hold was not ended before it began
 };
 
@@ -184,6 +185,7 @@ Step CPlayEngine::Core::beginStep() {
   if (go && (st == kPageIdle || worshipValue.load() == 0)) run.store(1);
   const bool released = std::exchange(holdReleased, false);
   EnginePlayList* list = settings.load();
+  s.list = list;
   if (single.load()) {
     s.road = Road::Single;
     s.page = cued;
@@ -311,7 +313,7 @@ void CPlayEngine::Core::singleRoad(const Step& s) {
 }
 
 void CPlayEngine::Core::stepRoad(const Step& s) {
-  EnginePlayList* list = settings.load();
+  EnginePlayList* list = s.list;
   const int n = list ? list->pageCount() : 0;
   int& i = onAir;
   int st = state.load();
@@ -408,7 +410,7 @@ int CPlayEngine::Core::nextIndex(EnginePlayList& list, int from, bool* wrapped) 
 }
 
 void CPlayEngine::Core::loopRoad(const Step& s) {
-  EnginePlayList& list = *settings.load();  // the loop road needs the settings to be chosen
+  EnginePlayList& list = *s.list;  // chosen only with settings
   auto running = [&] { return run.load() && !quit.load() && !stopped(s); };
   const int repeat = list.repeatCount();
   int passes = repeat == 0 ? 99999 : repeat;
