@@ -58,7 +58,6 @@ struct CPlayEngine::Core final : WorshipHost {
   std::atomic<int> quit{0};
   std::atomic<int> state{kPageIdle};
   std::atomic<int> run{0};
-  std::atomic<int> worshipValue{0};
   std::atomic<int> worshipFlag{0};
   std::atomic<int> single{0};
   // Raised by every Stop: a step, loop or hold that began before it ends.
@@ -110,19 +109,22 @@ struct CPlayEngine::Core final : WorshipHost {
   void stop();
   void changeSpeed(int by);
 
+  bool isRunning() const { return run.load() && !quit.load(); }
+
   // WorshipHost
   Effect& effect() override { return *fx; }
   uint32_t* bufferA() override { return a.data(); }
   uint32_t* bufferB() override { return b.data(); }
   int width() override { return setup.width; }
   int height() override { return setup.height; }
-  bool isRunning() override { return run.load() && !quit.load(); }
-  int worshipState() override { return worshipValue.load(); }
-  void setWorshipState(int value) override { worshipValue.store(value); }
+  bool runFlag() override { return run.load() != 0; }
+  bool quitFlag() override { return quit.load() != 0; }
   void postWorshipState(intptr_t wParam, intptr_t lParam) override {
     if (EngineNotify* n = notify.load()) n->postMessage(kWmWorshipState, wParam, lParam);
   }
   void setMainFrameMode(int mode) override { setMode(mode); }
+  bool lockEngine() override { return lock.try_lock_for(setup.stopWait); }
+  void unlockEngine() override { lock.unlock(); }
 };
 
 CPlayEngine::Core::Core(PlayEngineSetup s) : setup(std::move(s)) {
@@ -182,7 +184,7 @@ Step CPlayEngine::Core::beginStep() {
   // The Enter that woke the worker counts now, after the step before it has ended. A wake-up
   // without one (its Enter was taken by the step before, or cancelled by a Stop) plays nothing.
   const bool go = std::exchange(goPending, false);
-  if (go && (st == kPageIdle || worshipValue.load() == 0)) run.store(1);
+  if (go && (st == kPageIdle || worship->worshipState() == 0)) run.store(1);
   const bool released = std::exchange(holdReleased, false);
   EnginePlayList* list = settings.load();
   s.list = list;
@@ -190,7 +192,7 @@ Step CPlayEngine::Core::beginStep() {
     s.road = Road::Single;
     s.page = cued;
   } else if (worshipFlag.load()) {
-    s.road = worshipValue.load() != kWorshipStateEnd ? Road::Worship : Road::None;
+    s.road = worship->worshipState() != kWorshipStateEnd ? Road::Worship : Road::None;
   } else if (st != kPageEnd) {
     s.road = st == kPageIdle && list && list->mode() == kPlayModeLoop ? Road::Loop : Road::Steps;
   }
@@ -207,7 +209,7 @@ void CPlayEngine::Core::finishStep(const Step& s) {
   if (stopped(s)) {
     std::lock_guard k(keys);
     state.store(kPageIdle);
-    worshipValue.store(0);
+    worship->ResetState();
   }
 }
 
@@ -550,7 +552,7 @@ void CPlayEngine::Core::stop() {
   }
   std::lock_guard k(keys);
   state.store(kPageIdle);
-  worshipValue.store(0);
+  worship->ResetState();
 }
 
 void CPlayEngine::Core::changeSpeed(int by) {
@@ -595,7 +597,7 @@ void CPlayEngine::ResetState() {
   std::lock_guard k(c.keys);
   c.single.store(0);
   c.state.store(kPageIdle);
-  c.worshipValue.store(0);
+  c.worship->ResetState();
   c.worshipFlag.store(0);
 }
 
@@ -659,24 +661,15 @@ void CPlayEngine::Stop() {
   c.state.store(kPageIdle);
 }
 
-void CPlayEngine::SelectItem(int item) {
-  std::unique_lock step(core_->lock, std::defer_lock);
-  if (step.try_lock_for(core_->setup.stopWait)) core_->worship->SelectItem(item);
-}
+void CPlayEngine::SelectItem(int item) { core_->worship->SelectItem(*core_, item); }
 
-void CPlayEngine::GotoLine(int line) {
-  std::unique_lock step(core_->lock, std::defer_lock);
-  if (step.try_lock_for(core_->setup.stopWait)) core_->worship->GotoLine(line);
-}
+void CPlayEngine::GotoLine(int line) { core_->worship->GotoLine(*core_, line); }
 
-void CPlayEngine::GotoMarker(int marker) {
-  std::unique_lock step(core_->lock, std::defer_lock);
-  if (step.try_lock_for(core_->setup.stopWait)) core_->worship->GotoMarker(marker);
-}
+void CPlayEngine::GotoMarker(int marker) { core_->worship->GotoMarker(*core_, marker); }
 
 int CPlayEngine::pageState() const { return core_->state.load(); }
 
-int CPlayEngine::worshipState() const { return core_->worshipValue.load(); }
+int CPlayEngine::worshipState() const { return core_->worship->worshipState(); }
 
 bool CPlayEngine::stepping() const { return core_->busy.load(); }
 

@@ -105,7 +105,7 @@ class CPlayEngine {
   // The Stop key, and the cued page and the single-page flag forgotten.
   void Stop();
 
-  // The worship road's selectors, under the engine's lock.
+  // The worship road's selectors (the road takes the engine's lock).
   void SelectItem(int item);
   void GotoLine(int line);
   void GotoMarker(int marker);
