@@ -50,6 +50,9 @@ class CDeckLinkOutput {
   void Stop();
   // Stop, the mode resolved again from the record, Start.
   int Restart();
+  // The mode the next Start plays when the record agrees with it (1080p25 and 1080i50 share their
+  // numbers, so the record alone cannot tell them apart).
+  void setModeName(std::string name) { modeName_ = std::move(name); }
   // Stop and let go of the sink.
   void Close();
 

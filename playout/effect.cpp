@@ -6,6 +6,7 @@
 
 #include "playout/board.h"
 #include "playout/effect_page.h"
+#include "playout/hold_layer.h"
 
 using orvella::EffectShared;
 using orvella::Event;
@@ -56,19 +57,17 @@ void bandThreadBody(const std::shared_ptr<EffectShared>& s, const std::atomic<bo
   }
 }
 
-// One animation layer's decode step. The layers (players and frame queues) come with the
-// animation hold; until then no hold has any layer.
-void stepAnimationLayer(EffectShared& /*s*/, int /*layer*/) {}
-
 void animationThreadBody(const std::shared_ptr<EffectShared>& s, const std::atomic<bool>& stop,
                          Event& wake) {
+  const std::shared_ptr<orvella::AnimationLayers> layers = s->animationLayers;
+  if (!layers) return;
   while (!stop.load(std::memory_order_relaxed) && s->animationHold.load(std::memory_order_relaxed)) {
     const WaitResult r = wake.wait(kThreadPoll);
     if (r == WaitResult::Closed) return;
     if (r != WaitResult::Signalled) continue;
-    for (int i = 0; i < s->animationLayerCount; ++i) {
+    for (const auto& layer : layers->layers) {
       if (!s->animationHold.load(std::memory_order_relaxed)) break;
-      stepAnimationLayer(*s, i);
+      orvella::stepAnimationLayer(*layer);
     }
   }
 }
@@ -145,7 +144,12 @@ void Effect::RunHold(int /*kind*/, orvella::EffectPage* /*page*/, int /*mode*/) 
 
 void Effect::RunBlinkHold(stPageEffect* /*block*/, orvella::EffectPage* /*page*/, int /*mode*/) {}
 
-void Effect::StepAnimation(int layer) { stepAnimationLayer(*shared_, layer); }
+void Effect::StepAnimation(int layer) {
+  orvella::AnimationLayers* layers = shared_->animationLayers.get();
+  if (layers && layer >= 0 && layer < static_cast<int>(layers->layers.size())) {
+    orvella::stepAnimationLayer(*layers->layers[static_cast<size_t>(layer)]);
+  }
+}
 
 void Effect::Stop() {
   shared_->running.store(0, std::memory_order_relaxed);

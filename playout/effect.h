@@ -21,6 +21,7 @@ struct stPageEffect;
 namespace orvella {
 
 class EffectPage;
+struct AnimationLayers;
 
 inline constexpr int kPhaseIn = 0;
 inline constexpr int kPhaseOut = 2;
@@ -49,8 +50,9 @@ struct EffectShared {
   std::atomic<int> bandPadding{0};
   Event bandReady;  // set after each band the thread completes
 
-  // Animation holds: the layers the animation thread decodes ahead.
-  int animationLayerCount = 0;
+  // Animation holds: the layers the animation thread decodes ahead. Set before the thread starts;
+  // the thread keeps its own share, so the hold may let go of them whatever the thread does.
+  std::shared_ptr<AnimationLayers> animationLayers;
 };
 
 }  // namespace orvella
@@ -77,7 +79,10 @@ class Effect {
   virtual void PrepareFrames(int withBlinkSet);
   // Phase 0 plays the page in, phase 2 plays it out. The plain effect does nothing.
   virtual void RunEffect(stPageEffect* block, int phase, orvella::EffectPage* page);
-  // Kind 0 blink hold, kind 1 animation hold. The plain effect does nothing.
+  // Kind 0 blink hold, kind 1 animation hold; mode 0 ends by itself, any other mode holds until
+  // the hold's flag is cleared. A hold runs while its flag is set, and the caller sets the flag
+  // before the call, so an Enter or Stop that comes before the hold has begun still ends it. The
+  // plain effect does nothing.
   virtual void RunHold(int kind, orvella::EffectPage* page, int mode);
   virtual void RunBlinkHold(stPageEffect* block, orvella::EffectPage* page, int mode);
   // Decodes the next frame of an animation layer into its queue.

@@ -114,16 +114,6 @@ void EffectDecklink::RunHold(int kind, orvella::EffectPage* page, int mode) {
   }
 }
 
-// The holds come with the page's blink settings and animation layers.
-void EffectDecklink::RunBlinkHold(stPageEffect* /*block*/, orvella::EffectPage* /*page*/, int /*mode*/) {}
-
-void EffectDecklink::RunAnimationHold(orvella::EffectPage* /*page*/, int /*mode*/) {}
-
-// Rolls and crawls come with the pages' band rendering.
-void EffectDecklink::Roll(stPageEffect* /*block*/, int /*phase*/, const int32_t* /*steps*/) {}
-
-void EffectDecklink::Crawl(stPageEffect* /*block*/, int /*phase*/, const int32_t* /*steps*/) {}
-
 void EffectDecklink::takeDevice() {
   device_ = board_ ? board_->GetPlayoutDevice() : nullptr;
   interlaced_ = device_ ? device_->IsInterlaced() : 0;

@@ -87,6 +87,10 @@ class EffectDecklink : public Effect {
 
   // Roll and crawl: the bands of the page, the band thread, then the row's generator.
   void runScroll(const stEffectType& row, stPageEffect* block, orvella::EffectPage* page);
+  // The roll (rows) or crawl (columns) of the scroll page, repeats and delays included.
+  void scroll(stPageEffect* block, const int32_t* steps, bool crawl);
+  // Waits until the band thread has finished band `band`; false when stopped first.
+  bool waitForBand(int band);
   // The playout device, its interlaced flag, taken at the start of every run.
   void takeDevice();
   bool isRunning() const;

@@ -4,10 +4,13 @@
 // copy of the play page behind this interface; tests use fake pages.
 
 #include <cstdint>
+#include <vector>
 
 struct stPageEffect;
 
 namespace orvella {
+
+struct HoldLayer;
 
 class EffectPage {
  public:
@@ -23,6 +26,11 @@ class EffectPage {
   // cleared). Runs on the effect's band thread as well as on the engine's.
   virtual void RenderScrollBand(int band, uint32_t* target, int width, int height) = 0;
   virtual int HasBlinkingObject() = 0;
+
+  // The blink hold: the speed of the page's blink settings (1 to 10).
+  virtual int GetBlinkSpeed() { return 4; }
+  // The animation hold: the page's animation layers at the output size, in list order.
+  virtual void CollectAnimationLayers(std::vector<HoldLayer>* /*layers*/, int /*width*/, int /*height*/) {}
 };
 
 }  // namespace orvella

@@ -1,7 +1,12 @@
 // Runs the real software output for a while and measures its frames where they arrive: the time
 // each frame reaches the appsink's callback against the start of its slot.
 //
-//   playout_soak --seconds N --mode 1080i5994 [--roll]
+//   playout_soak --seconds N --mode 1080i5994 [--roll | --hold-animation FILE]
+//
+// --roll plays a roll page of many bands at its fastest speed through the output effect, its band
+// thread rendering each band while the one before scrolls. --hold-animation FILE holds a page
+// with FILE (ANI32, LMXANI or AVI) playing over the whole output, decoded ahead on the effect's
+// animation thread.
 //
 // The last line is "frames=<n> late=<k> p99_interval_ratio=<r>": a frame is late when it arrives
 // after its slot has ended; the ratio is the 99th percentile of the intervals between arrivals
@@ -16,9 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "playout/effect_decklink.h"
+#include "playout/effect_type.h"
 #include "playout/hd_extreme.h"
+#include "playout/hold_layer.h"
 #include "tests/playout/manual_board.h"
-#include "tests/playout/stamped_roll.h"
+#include "tests/playout/roll_page.h"
 
 using namespace orvella;
 
@@ -28,6 +36,28 @@ struct Arguments {
   double seconds = 60;
   std::string mode = "1080i5994";
   bool roll = false;
+  std::string animation;
+};
+
+// A page whose one animation layer covers the output.
+class AnimationPage : public EffectPage {
+ public:
+  AnimationPage(QString path, int width, int height) : path_(std::move(path)), width_(width), height_(height) {}
+  stPageEffect* GetPageEffect() override { return &effect_; }
+  int GetScrollBandCount(int*, int, int) override { return 0; }
+  void RenderScrollBand(int, uint32_t*, int, int) override {}
+  int HasBlinkingObject() override { return 0; }
+  void CollectAnimationLayers(std::vector<HoldLayer>* layers, int, int) override {
+    HoldLayer& layer = layers->emplace_back();
+    layer.player = makeMediaPlayer(path_);
+    layer.rect = {0, 0, width_, height_};
+  }
+
+ private:
+  QString path_;
+  int width_;
+  int height_;
+  stPageEffect effect_{};
 };
 
 bool parse(int argc, char** argv, Arguments* a) {
@@ -39,9 +69,8 @@ bool parse(int argc, char** argv, Arguments* a) {
       a->mode = argv[++i];
     } else if (arg == "--roll") {
       a->roll = true;
-    } else if (arg == "--hold-animation") {
-      std::fprintf(stderr, "--hold-animation needs the animation hold and its frame players, which are not built yet\n");
-      return false;
+    } else if (arg == "--hold-animation" && i + 1 < argc) {
+      a->animation = argv[++i];
     } else {
       return false;
     }
@@ -81,7 +110,7 @@ double percentile(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
   Arguments args;
   if (!parse(argc, argv, &args)) {
-    std::fprintf(stderr, "usage: playout_soak --seconds N --mode MODE [--roll]\n");
+    std::fprintf(stderr, "usage: playout_soak --seconds N --mode MODE [--roll | --hold-animation FILE]\n");
     return 2;
   }
   const VideoMode& mode = *findVideoMode(args.mode);
@@ -99,32 +128,33 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  // The roll at its fastest speed: 20 rows a pass, two passes a frame when interlaced.
-  std::atomic<bool> stop{false};
+  // The roll at its fastest speed: 20 rows a pass, two passes a frame when interlaced, repeated
+  // for as long as the run lasts.
+  std::vector<uint32_t> a(static_cast<size_t>(mode.width) * mode.height);
+  std::vector<uint32_t> b(a.size());
+  EffectDecklink roll(&board, 0, a.data(), b.data(), mode.width, mode.height);
+  test::StampedScrollPage page(30, false);
+  page.effect.inType = kEffectRoll;
+  page.effect.inSpeed = 10;
+  page.effect.repeatCount = 1 << 30;
+  AnimationPage animated(QString::fromStdString(args.animation), mode.width, mode.height);
   std::thread effect;
   if (args.roll) {
-    effect = std::thread([&] {
-      test::StampedRoll roll(&board, mode.width, mode.height, 20);
-      roll.prepare();
-      while (!stop.load(std::memory_order_relaxed)) {
-        board.WaitVSync();
-        roll.pass();
-        if (output.IsInterlaced()) {
-          output.RefreshField();
-          roll.pass();
-        }
-      }
-    });
+    effect = std::thread([&] { roll.RunEffect(&page.effect, kPhaseIn, &page); });
+  } else if (!args.animation.empty()) {
+    roll.shared().animationHold = 1;
+    effect = std::thread([&] { roll.RunHold(1, &animated, 1); });
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(args.seconds));
-  stop.store(true);
+  roll.Stop();
   if (effect.joinable()) effect.join();
   const bool failed = output.hasFailed();
   const int64_t made = output.frameCount();
   board.Close();
 
   const std::vector<double>& iv = measure.intervals;
-  std::printf("mode=%s roll=%d made=%lld failed=%d\n", mode.name, args.roll ? 1 : 0,
+  std::printf("mode=%s roll=%d animation=%d made=%lld failed=%d\n", mode.name, args.roll ? 1 : 0,
+              args.animation.empty() ? 0 : 1,
               static_cast<long long>(made), failed ? 1 : 0);
   std::printf("interval_ratio p50=%.4f p99=%.4f max=%.4f\n", percentile(iv, 0.5), percentile(iv, 0.99),
               iv.empty() ? 0.0 : *std::max_element(iv.begin(), iv.end()));

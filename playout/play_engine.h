@@ -1,0 +1,124 @@
+#pragma once
+
+// The play engine puts pages on air. Its worker thread runs one road each time it is woken: a
+// single cued page (edit-mode play), one step of the play list, the automatic loop over the play
+// list, or one step of a worship item. Every page passes the same states (PageState) and each
+// change is posted as WM_PLAY_STATE.
+//
+// The user interface drives it through HandleKey (Enter, Stop, Erase), CuePage, the speed keys and
+// the worship selectors, and never waits on the worker for long: Enter only hands the worker a
+// go, Stop ends the running effect or hold and waits a bounded time for the worker's step to end.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/threads.h"
+
+class CGBoard;
+class Effect;
+struct stImage;
+
+namespace orvella {
+
+class EngineMainFrame;
+class EngineNotify;
+class EnginePage;
+class EnginePlayList;
+class EngineWorshipRoad;
+class OutputClock;
+
+// WM_PLAY_STATE's wParam.
+enum PageState {
+  kPageIdle = 0,
+  kPageStart = 1,          // the next page is chosen
+  kPagePlayIn = 2,         // rendered, its in-transition runs
+  kPageHold = 3,           // on air
+  kPageBlinkHold = 4,
+  kPageAnimationHold = 5,
+  kPagePlayOut = 6,        // its out-transition runs
+  kPageDone = 7,           // it has left
+  kPageEnd = 8,            // the step-by-step list is finished
+};
+
+struct PlayEngineSetup {
+  CGBoard* board = nullptr;  // null: the plain effect (every road runs, nothing is shown)
+  int channel = 0;
+  int width = 1920;          // the output size, of both render buffers
+  int height = 1080;
+  int thumbnailWidth = 0;
+  int thumbnailHeight = 0;
+  EngineMainFrame* mainFrame = nullptr;          // single-page play's states and the mode
+  std::shared_ptr<EngineWorshipRoad> worship;    // null: a road that does nothing
+  std::shared_ptr<OutputClock> clock;            // the loop's hold and gap waits; null: steady
+  // Makes the effect over the two buffers; null: EffectDecklink on the board, or the plain effect.
+  std::function<std::unique_ptr<Effect>(uint32_t* bufferA, uint32_t* bufferB, int width, int height)> makeEffect;
+  // How long Stop and Erase wait for the worker's step to end before they give up on it.
+  std::chrono::milliseconds stopWait{2000};
+  // The worker's stop at destruction: waits of threadStopWait, threadStopTries of them.
+  std::chrono::milliseconds threadStopWait{3000};
+  int threadStopTries = 3;
+};
+
+}  // namespace orvella
+
+class CPlayEngine {
+ public:
+  // Allocates both buffers, makes the effect and starts the worker thread.
+  explicit CPlayEngine(orvella::PlayEngineSetup setup);
+  // Stops the effect and the worker (bounded; a worker stuck past it is left running with
+  // everything it uses), then frees the effect and the buffers. Destroy the engine before the
+  // project whose pages it plays.
+  ~CPlayEngine();
+  CPlayEngine(const CPlayEngine&) = delete;
+  CPlayEngine& operator=(const CPlayEngine&) = delete;
+
+  // The play page's window (step road, loop, worship); null drops those messages.
+  void SetNotifyWindow(orvella::EngineNotify* notify);
+  void SetPlaySettings(orvella::EnginePlayList* settings);
+  // Single-page flag, page state, worship state and worship flag to 0.
+  void ResetState();
+  void SetWorshipMode(int on);
+
+  int IsEffectRunning() const;
+  int IsBlinkHolding() const;
+  int IsAnimationHolding() const;
+  // The run flag is set and the engine is not being destroyed.
+  int IsRunning() const;
+
+  // Cues a page for single-page play. In page state 5 nothing is cued and the result is 1 (the
+  // Enter that follows starts or ends that page's animation hold); 0 while the worker is inside a
+  // step or a loop. The engine keeps its own share of the page until the page has left air or is replaced,
+  // so the project may let go of its copy at any time.
+  int CuePage(std::shared_ptr<orvella::EnginePage> page);
+  // The cued roll or crawl one speed faster (up to 10) or slower (down to 1), at its next pass.
+  void SpeedUp();
+  void SlowDown();
+  // Buffer A: the page as it last went on air.
+  void GetFrameBuffer(stImage* out);
+
+  // VK_RETURN: ends a running hold, else lets the worker take its next step. VK_MULTIPLY, Stop:
+  // ends what runs (the last frame stays on air) and sets the page state to 0. VK_F12, Erase:
+  // Stop, then clears the output, except while an automatic loop runs. Other keys: nothing.
+  void HandleKey(int key);
+  // The Stop key, and the cued page and the single-page flag forgotten.
+  void Stop();
+
+  // The worship road's selectors (the road takes the engine's lock).
+  void SelectItem(int item);
+  void GotoLine(int line);
+  void GotoMarker(int marker);
+
+  int pageState() const;
+  int worshipState() const;
+  // The worker is inside a step or a loop.
+  bool stepping() const;
+  Effect& effect();
+
+ private:
+  struct Core;
+
+  std::shared_ptr<Core> core_;
+  orvella::StoppableThread worker_{"play engine"};
+};

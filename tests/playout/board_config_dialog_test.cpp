@@ -1,0 +1,74 @@
+#include "playout/board_config_dialog.h"
+
+#include <cstring>
+
+#include <QComboBox>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include "playout/hd_extreme.h"
+#include "tests/playout/manual_board.h"
+
+namespace orvella {
+namespace {
+
+int rowOf(QComboBox* list, const char* text) { return list->findText(QString::fromUtf8(text)); }
+
+TEST(HardwareConfiguration, ListsEveryModeByItsTextAndShowsTheRecord) {
+  test::ManualBoard board("1080i5994");
+  setBoardDeviceName(board.board->config(), u"DeckLink Duo (2)");
+  CDlgConfigDecklink dialog(*board.board, {u"DeckLink Duo (1)", u"DeckLink Duo (2)"});
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Hardware Configuration"));
+  EXPECT_EQ(dialog.deviceList()->currentText(), QStringLiteral("DeckLink Duo (2)"));
+  EXPECT_EQ(dialog.videoList()->count(), static_cast<int>(videoModes().size()));
+  EXPECT_EQ(dialog.videoList()->currentText(), QStringLiteral("HD 1080i 59.94 8-bit RGB"));
+  for (const char* text : {"NTSC 8-bit RGB", "NTSC 8-bit RGB (3:2 pulldown removal)", "PAL 8-bit RGB",
+                           "HD 720p 59.94 8-bit RGB", "HD 1080i 50 8-bit RGB", "HD 1080p 23.98 8-bit RGB",
+                           "HD 1080p 25 8-bit RGB", "HD 1080p 59.94 8-bit RGB"}) {
+    EXPECT_GE(rowOf(dialog.videoList(), text), 0) << text;
+  }
+  EXPECT_EQ(dialog.audioList()->currentText(), QStringLiteral("2 channels, 48.0kHz, 16-bit"));
+  EXPECT_TRUE(dialog.externalKeying()->isChecked());
+  EXPECT_FALSE(dialog.changed());
+}
+
+TEST(HardwareConfiguration, AFormatPlaysAtOnceAndCancelPutsTheWholeRecordBack) {
+  test::ManualBoard board("1080i5994");
+  const stBoardConfig before = board.board->config();
+  CDlgConfigDecklink dialog(*board.board, {});
+  // 1080p25 has the numbers of 1080i50: the row, not the record, says which plays.
+  for (const char* mode : {"HD 720p 59.94 8-bit RGB", "HD 1080p 25 8-bit RGB"}) {
+    const int row = rowOf(dialog.videoList(), mode);
+    ASSERT_GE(row, 0) << mode;
+    dialog.videoList()->setCurrentIndex(row);
+    emit dialog.videoList()->activated(row);
+  }
+  EXPECT_STREQ(board.output().mode().name, "1080p25");
+  EXPECT_TRUE(board.output().isRunning());
+  EXPECT_EQ(board.board->config().duration, 400000);
+  dialog.internalKeying()->click();
+  EXPECT_EQ(board.board->config().keying, kKeyingInternal);
+  EXPECT_TRUE(dialog.changed());
+
+  dialog.reject();
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(std::memcmp(&board.board->config(), &before, sizeof before), 0);
+  EXPECT_STREQ(board.output().mode().name, "1080i5994");
+  EXPECT_TRUE(board.output().isRunning());
+}
+
+TEST(HardwareConfiguration, OkWithOnlyTheKeyingChangedReportsTheChange) {
+  test::ManualBoard board("720p5994");
+  CDlgConfigDecklink dialog(*board.board, {});
+  dialog.externalKeying()->click();  // already external: no change
+  EXPECT_FALSE(dialog.changed());
+  dialog.internalKeying()->click();
+  dialog.accept();
+  EXPECT_TRUE(dialog.changed());
+  EXPECT_EQ(board.board->config().keying, kKeyingInternal);
+  EXPECT_STREQ(board.output().mode().name, "720p5994");  // the keying waits for the next start
+}
+
+}  // namespace
+}  // namespace orvella
