@@ -105,7 +105,7 @@ void WorshipPlayout::post(int item, int32_t state, int32_t lParam) {
 }
 
 void WorshipPlayout::SelectItem(int item) {
-  engine_->lockEngine();
+  if (!engine_->lockEngine()) return;
   currentItem_ = nextItem_ = item;
   firstLine_ = nextLine_ = 0;
   engine_->unlockEngine();
@@ -113,7 +113,7 @@ void WorshipPlayout::SelectItem(int item) {
 
 void WorshipPlayout::GotoLine(int line) {
   if (!inSchedule(currentItem_)) return;
-  engine_->lockEngine();
+  if (!engine_->lockEngine()) return;
   nextItem_ = currentItem_;
   if (line >= 0 && line < itemAt(currentItem_).lineCount) firstLine_ = nextLine_ = line;
   engine_->unlockEngine();
@@ -121,7 +121,7 @@ void WorshipPlayout::GotoLine(int line) {
 
 void WorshipPlayout::GotoMarker(int k) {
   if (!inSchedule(currentItem_) || k < 0 || k >= kMaxWorshipMarkers) return;
-  engine_->lockEngine();
+  if (!engine_->lockEngine()) return;
   nextItem_ = currentItem_;
   const WorshipDef& item = itemAt(currentItem_);
   if (startsAgain(item.kind) && item.markers[k] >= 0 && item.markers[k] < item.lineCount)

@@ -6,6 +6,7 @@
 // taken off with its out-transition, and the positions move on through the item's lines and
 // through the schedule. Each step tells the play page what it did with a posted WM_WORSHIP_STATE.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +25,8 @@ inline constexpr uint32_t WM_WORSHIP_STATE = 0x0400 + 11;
 namespace orvella {
 
 // What the road needs of the play engine. PlayWorship runs on the engine's worker thread with
-// the engine's lock held; the selectors take that lock through lockEngine/unlockEngine.
+// the engine's lock held; the selectors take that lock through lockEngine/unlockEngine. The state
+// is also reset from the user-interface thread (Stop), so it is atomic.
 class WorshipEngineSide {
  public:
   // The run flag; running is the run flag set and the quit flag clear.
@@ -41,7 +43,8 @@ class WorshipEngineSide {
   virtual void setMainFrameMode(int mode) = 0;
   // Posts, never sends.
   virtual void postWorshipState(uint32_t wParam, int32_t lParam) = 0;
-  virtual void lockEngine() = 0;
+  // False when the lock could not be had in time; the selector then changes nothing.
+  virtual bool lockEngine() = 0;
   virtual void unlockEngine() = 0;
 
  protected:
@@ -115,7 +118,7 @@ class WorshipPlayout {
 
   WorshipEngineSide* engine_;
   WorshipPlayData data_;
-  int32_t state_ = kWorshipNothingPrepared;
+  std::atomic<int32_t> state_ = kWorshipNothingPrepared;
   int currentItem_ = -1;
   int nextItem_ = -1;
   int nextLine_ = 0;

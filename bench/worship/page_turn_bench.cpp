@@ -35,7 +35,7 @@ class BenchEngine : public WorshipEngineSide {
   void runEffect(const stPageEffect&, int) override {}
   void setMainFrameMode(int) override {}
   void postWorshipState(uint32_t, int32_t) override {}
-  void lockEngine() override {}
+  bool lockEngine() override { return true; }
   void unlockEngine() override {}
 
  private:

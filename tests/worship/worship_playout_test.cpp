@@ -45,7 +45,10 @@ class FakeEngine : public WorshipEngineSide {
   void postWorshipState(uint32_t wParam, int32_t lParam) override {
     posted.emplace_back(int(wParam >> 16), int(wParam & 0xFFFF), lParam);
   }
-  void lockEngine() override { ++locks; }
+  bool lockEngine() override {
+    ++locks;
+    return true;
+  }
   void unlockEngine() override { --locks; }
 
   // (item, state, lParam) of each posted message, then forgotten.

@@ -1,0 +1,84 @@
+#include "worship/engine_worship_road.h"
+
+#include <atomic>
+
+#include <QImage>
+#include <QPainter>
+
+#include "playout/effect.h"
+#include "render/geometry.h"
+
+namespace orvella {
+
+// The road's view of the engine. The host is the engine itself, the same at every call from
+// either thread; the painter over buffer B lives for one step of the worker thread.
+class EngineWorshipAdapter::Side : public WorshipEngineSide {
+ public:
+  void bind(WorshipHost* host) { host_.store(host); }
+  void endStep() {
+    painter_.reset();
+    image_ = QImage();
+  }
+
+  bool runFlag() const override { return host()->runFlag(); }
+  bool quitFlag() const override { return host()->quitFlag(); }
+  QSize outputSize() const override { return {host()->width(), host()->height()}; }
+  uint32_t* bufferA() override { return host()->bufferA(); }
+  uint32_t* bufferB() override { return host()->bufferB(); }
+  QPainter* surfaceB() override {
+    if (!painter_) {
+      image_ = QImage(reinterpret_cast<uchar*>(host()->bufferB()), host()->width(),
+                      host()->height(), QImage::Format_ARGB32_Premultiplied);
+      painter_ = std::make_unique<QPainter>(&image_);
+    }
+    return painter_.get();
+  }
+  void pixelAspect(float* sx, float* sy) const override {
+    PixelAspectForHeight(host()->height(), sx, sy);
+  }
+  void runEffect(const stPageEffect& effect, int phase) override {
+    endStep();  // the effect reads the buffers; nothing may still be painting into B
+    stPageEffect block = effect;
+    host()->effect().RunEffect(&block, phase, nullptr);
+  }
+  void setMainFrameMode(int mode) override { host()->setMainFrameMode(mode); }
+  void postWorshipState(uint32_t wParam, int32_t lParam) override {
+    host()->postWorshipState(static_cast<intptr_t>(wParam), lParam);
+  }
+  bool lockEngine() override { return host()->lockEngine(); }
+  void unlockEngine() override { host()->unlockEngine(); }
+
+ private:
+  WorshipHost* host() const { return host_.load(); }
+
+  std::atomic<WorshipHost*> host_ = nullptr;
+  QImage image_;
+  std::unique_ptr<QPainter> painter_;
+};
+
+EngineWorshipAdapter::EngineWorshipAdapter() : side_(std::make_unique<Side>()), road_(side_.get()) {}
+
+EngineWorshipAdapter::~EngineWorshipAdapter() = default;
+
+void EngineWorshipAdapter::PlayWorship(WorshipHost& host) {
+  side_->bind(&host);
+  road_.PlayWorship();
+  side_->endStep();
+}
+
+void EngineWorshipAdapter::SelectItem(WorshipHost& host, int item) {
+  side_->bind(&host);
+  road_.SelectItem(item);
+}
+
+void EngineWorshipAdapter::GotoLine(WorshipHost& host, int line) {
+  side_->bind(&host);
+  road_.GotoLine(line);
+}
+
+void EngineWorshipAdapter::GotoMarker(WorshipHost& host, int marker) {
+  side_->bind(&host);
+  road_.GotoMarker(marker);
+}
+
+}  // namespace orvella
