@@ -384,6 +384,16 @@ void CLMXObjectText::OnChar(char16_t ch) {
   InsertString(QString(QChar(ch)));
 }
 
+bool CLMXObjectText::SetTextString(const QString& text) {
+  if (text.isEmpty() || IsEditing()) return false;
+  std::vector<stCharAttr> records;
+  records.reserve(static_cast<size_t>(text.size()));
+  for (QChar c : text) records.push_back(typedRecord(c.unicode()));
+  SetCharacters(records, static_cast<float>(anchor_.x()), static_cast<float>(anchor_.y()));
+  UpdateTextString();
+  return true;
+}
+
 void CLMXObjectText::InsertString(const QString& text) {
   if (!IsEditing() || text.isEmpty()) return;
   deleteSelection();

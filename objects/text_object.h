@@ -162,6 +162,9 @@ class CLMXObjectText : public CLMXObject {
   // modified, records an undo step and updates its text on Stopped.
   orvella::EditStop EndEditing();
   void InsertString(const QString& text);
+  // Outside editing: the whole text becomes the string in the current format, laid out at the
+  // anchor. False, the text unchanged, for an empty string.
+  bool SetTextString(const QString& text);
   void InsertSymbol(char16_t character, int32_t symbolCommand);
   void OnKeyDown(int vk, bool shift);
   void OnChar(char16_t ch);

@@ -330,6 +330,9 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   // selected too. False, with nothing added, for a malformed block or an unknown type code.
   bool ReadObjectClipboard(QByteArrayView block, CPageManager* currentPage,
                            ObjectMaker make = &orvella::createObject);
+  // A new text object holding `text`, prepared, centred in the page and appended; on
+  // `currentPage` it is selected too. False, nothing added, for an empty text.
+  bool AddTextFromString(const QString& text, CPageManager* currentPage);
 
   // Writes the thumbnail pixels back into the page's thumbnail file when the page is modified and
   // clears the flag; the flag stays when the file cannot be written.

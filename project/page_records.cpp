@@ -6,6 +6,7 @@
 #include <cstring>
 #include <span>
 
+#include "objects/text_object.h"
 #include "platform/archive.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -346,6 +347,16 @@ bool CPageManager::ReadObjectClipboard(QByteArrayView block, CPageManager* curre
     CLMXObject* added = AddObject(std::move(object));
     if (currentPage == this) AddToSelection(added);
   }
+  return true;
+}
+
+bool CPageManager::AddTextFromString(const QString& text, CPageManager* currentPage) {
+  auto object = std::make_unique<CLMXObjectText>(this);
+  if (!object->SetTextString(text) || object->Prepare() == orvella::ObjectOutcome::Remove)
+    return false;
+  object->CentreInPage();
+  CLMXObject* added = AddObject(std::move(object));
+  if (currentPage == this) AddToSelection(added);
   return true;
 }
 

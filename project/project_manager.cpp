@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QFileInfo>
+#include <QMimeData>
 
 #include "platform/byte_reader.h"
 #include "project/media_import.h"
@@ -709,13 +710,21 @@ int CProjectManager::PasteObjects() {
   if (currentPage_->IsEditingText()) return 0;
   const std::optional<QByteArray> block =
       orvella::clipboardBlock(*clipboard_, orvella::ClipboardBlock::Objects);
-  if (!block) return 0;
+  QString text;
+  if (!block) {
+    const QMimeData* data = clipboard_->mimeData();
+    if (!data || !data->hasText()) return 0;
+    text = data->text().remove(u'\n');
+    if (text.isEmpty()) return 0;
+  }
   std::vector<CPageManager*> pages;
   for (int32_t index : selectedIndexes()) pages.push_back(GetPage(index));
   currentPage_->EmptySelection();
   // Every page reads the same block: when the first refuses it, no page has changed.
   for (size_t i = 0; i < pages.size(); ++i) {
-    if (!pages[i]->ReadObjectClipboard(*block, currentPage_, objectMaker_)) {
+    const bool added = block ? pages[i]->ReadObjectClipboard(*block, currentPage_, objectMaker_)
+                             : pages[i]->AddTextFromString(text, currentPage_);
+    if (!added) {
       if (i == 0) return 0;
       continue;
     }

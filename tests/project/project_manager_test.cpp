@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include <QMimeData>
+
 #include "project/page_clipboard.h"
 #include "project/undo_store.h"
 #include "tests/project/project_fakes.h"
@@ -221,6 +223,33 @@ TEST(ProjectPages, PastedObjectsGoIntoEverySelectedPageOrNone) {
   rig.project.Undo();
   EXPECT_TRUE(rig.project.GetPage(0)->objects().empty());
   EXPECT_TRUE(rig.project.GetPage(2)->objects().empty());
+}
+
+TEST(ProjectPages, PastedTextBecomesATextObjectOnEverySelectedPage) {
+  ProjectRig rig(3);
+  MemoryClipboard clipboard;
+  rig.project.setClipboard(&clipboard);
+  auto data = std::make_unique<QMimeData>();
+  data->setText(QStringLiteral("\n"));  // nothing left once line feeds are dropped
+  ASSERT_TRUE(clipboard.setMimeData(std::move(data)));
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{0}, kCmdPaste), 0);
+
+  data = std::make_unique<QMimeData>();
+  data->setText(QStringLiteral("Line one\r\nLine two"));
+  ASSERT_TRUE(clipboard.setMimeData(std::move(data)));
+  addToSelection(rig.project, 2);
+  EXPECT_EQ(rig.project.ExecuteCommand(int32_t{0}, kCmdPaste), 1);
+  for (int page : {0, 2}) {
+    ASSERT_EQ(rig.project.GetPage(page)->objects().size(), 1u) << "page " << page;
+    const CLMXObject& text = *rig.project.GetPage(page)->objects().front();
+    EXPECT_EQ(text.GetType(), kObjectText);
+    EXPECT_EQ(text.GetName(), QStringLiteral("Line one\rLine two"));
+  }
+  EXPECT_TRUE(rig.project.GetPage(1)->objects().empty());
+  EXPECT_EQ(rig.project.GetPage(0)->selection().size(), 1u);
+  EXPECT_TRUE(rig.project.GetPage(2)->selection().empty());
+  rig.project.Undo();
+  EXPECT_TRUE(rig.project.GetPage(0)->objects().empty());
 }
 
 // Effects and attributes -------------------------------------------------------------------------
