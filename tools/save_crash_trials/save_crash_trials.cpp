@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 
 #include "objects/object_factory.h"
+#include "objects/text_object.h"
 #include "platform/files.h"
 #include "project/document.h"
 #include "project/project_files.h"
@@ -68,9 +69,17 @@ bool makeTemplate(const QString& folder, int pages) {
   while (project.pageCount() < pages) project.InsertPage(project.pageCount() - 1);
   const int32_t kinds[] = {orvella::kObjectText, orvella::kObjectText, orvella::kObjectText,
                            orvella::kObjectShape, orvella::kObjectShape, orvella::kObjectPicture};
-  for (const auto& page : project.pages())
-    for (int32_t kind : kinds)
-      if (auto object = orvella::createObject(kind, page.get())) page->AddObject(std::move(object));
+  int line = 0;
+  for (const auto& page : project.pages()) {
+    for (int32_t kind : kinds) {
+      auto object = orvella::createObject(kind, page.get());
+      if (!object) continue;
+      // Texts carry a line of characters, so their records have the size of real titles.
+      if (auto* text = dynamic_cast<CLMXObjectText*>(object.get()))
+        text->SetTextString(QStringLiteral("Closing credits line %1").arg(++line));
+      page->AddObject(std::move(object));
+    }
+  }
   setHoldEverywhere(project, kOldHold);
   return doc.Save() && doc.OnCloseDocument();
 }
