@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "objects/char_scaling.h"
 #include "objects/text_services.h"
 #include "records/style_records.h"
 #include "render/geometry.h"
@@ -514,38 +515,8 @@ void CLMXObjectText::ScaleToBox(const RectI& oldRect, const RectI& newRect) {
   if (chars_.empty() || (sameWidth && sameHeight)) return;
   if (to.width() < 1 || to.height() < 1 || oldRect.width() < 1 || oldRect.height() < 1) return;
 
-  // The width the text takes at 100 % width, display pixels.
-  const auto naturalWidth = [this]() {
-    std::vector<stCharAttr> copy = chars_;
-    for (stCharAttr& ch : copy) {
-      ch.font.widthPercent = 100;
-      measure(ch);
-    }
-    std::vector<QPointF> positions;
-    std::vector<orvella::TextLine> lines;
-    RectI bounds;
-    LayoutTextLines(&positions, &lines, 0, 0, &bounds, copy, zoomFactor_, zoomFactor_);
-    return bounds.width();
-  };
-  const auto fitWidths = [&]() {
-    const int32_t natural = naturalWidth();
-    if (natural <= 0) return;
-    const int32_t width = std::clamp(
-        RoundToInt(static_cast<float>(to.width()) / static_cast<float>(natural) * 100.0f), 20, 400);
-    for (stCharAttr& ch : chars_) ch.font.widthPercent = width;
-  };
-
-  displayAnchor_.rx() += to.l - oldRect.l;
-  if (!sameHeight) {
-    const float f = static_cast<float>(to.height()) / static_cast<float>(oldRect.height());
-    for (stCharAttr& ch : chars_) {
-      ch.font.desc.pointSize = std::clamp(RoundToInt(static_cast<float>(ch.font.desc.pointSize) * f), 1, 999);
-      ch.font.leading = RoundToInt(static_cast<float>(ch.font.leading) * f);
-    }
-    displayAnchor_.ry() += to.t - oldRect.t;
-  }
-  fitWidths();
-  for (stCharAttr& ch : chars_) measure(ch);
+  orvella::ScaleCharsToBox(chars_, oldRect, to, zoomFactor_, &displayAnchor_,
+                           [this](stCharAttr& ch) { measure(ch); });
   cache_.FreeAll();
   relayout();
   PostCharToFrame(chars_.front());

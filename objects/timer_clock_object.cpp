@@ -4,6 +4,7 @@
 
 #include <QTime>
 
+#include "objects/char_scaling.h"
 #include "objects/record_fields.h"
 #include "platform/archive.h"
 #include "platform/font_match.h"
@@ -523,7 +524,7 @@ bool CLMXObjectTC::TrackResize(const RectI& rect) {
     ComputeHandles();
     return true;
   }
-  scaleToBox(old, box);
+  orvella::ScaleCharsToBox(chars_, old, box, zoomFactor_, &displayAnchor_, measure);
   const stFontAttr first = chars_.front().font;
   attr_.font.desc.pointSize = first.desc.pointSize;
   attr_.font.widthPercent = first.widthPercent;
@@ -539,41 +540,3 @@ bool CLMXObjectTC::TrackResize(const RectI& rect) {
   return true;
 }
 
-void CLMXObjectTC::scaleToBox(const RectI& old, const RectI& box) {
-  const bool widthChanged = box.width() != old.width();
-  const bool heightChanged = box.height() != old.height();
-  if (!widthChanged && !heightChanged) return;
-  if (heightChanged) {
-    // An empty box before (an empty text laid out) gives no factor: the size stays.
-    if (old.height() > 0) {
-      const float f = static_cast<float>(box.height()) / static_cast<float>(old.height());
-      for (stCharAttr& ch : chars_) {
-        ch.font.desc.pointSize =
-            clampPointSize(RoundToInt(static_cast<float>(ch.font.desc.pointSize) * f));
-        ch.font.leading = RoundToInt(static_cast<float>(ch.font.leading) * f);
-      }
-    }
-    displayAnchor_.ry() += box.t - old.t;
-  }
-  if (widthChanged) displayAnchor_.rx() += box.l - old.l;
-  const int32_t natural = naturalWidth();
-  if (natural > 0) {
-    const int32_t width = clampWidth(
-        RoundToInt(static_cast<float>(box.width()) / static_cast<float>(natural) * 100.0f));
-    for (stCharAttr& ch : chars_) ch.font.widthPercent = width;
-  }
-  for (stCharAttr& ch : chars_) measure(ch);
-}
-
-int32_t CLMXObjectTC::naturalWidth() const {
-  std::vector<stCharAttr> plainWidth = chars_;
-  for (stCharAttr& ch : plainWidth) {
-    ch.font.widthPercent = 100;
-    measure(ch);
-  }
-  std::vector<QPointF> positions;
-  std::vector<orvella::TextLine> lines;
-  RectI bounds;
-  LayoutTextLines(&positions, &lines, 0.0f, 0.0f, &bounds, plainWidth, zoomFactor_, zoomFactor_);
-  return bounds.width();
-}

@@ -118,10 +118,6 @@ class CLMXObjectTC : public CLMXObject {
   void dropGlyphBoxes();
   void freeLayout();
   void moveBy(int32_t dx, int32_t dy);
-  // The characters resized so that the text fills `box`, as a text object scales on resize.
-  void scaleToBox(const RectI& old, const RectI& box);
-  // The width of the text with every character at width 100, at the zoom factor.
-  int32_t naturalWidth() const;
   void applyTextStyle(const stText& style);
   // The first character's format (and its colour, for a solid fill) into the selection block.
   void postCharacterFormat(stAttribute& selection) const;
