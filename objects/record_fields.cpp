@@ -2,21 +2,6 @@
 
 namespace orvella {
 
-namespace {
-constexpr float kRecordVersion = 1.3f;
-}  // namespace
-
-void writeRecordHeader(ByteWriter& out) {
-  out.f32(kRecordVersion);
-  out.u32(0);
-  out.u32(0);
-}
-
-uint32_t readRecordHeader(ByteReader& in) {
-  in.skip(8);
-  return in.u32();
-}
-
 void writeRect(ByteWriter& out, const RectI& rect) {
   out.i32(rect.l);
   out.i32(rect.t);

@@ -1,22 +1,17 @@
 #pragma once
 
 // Fields that the stored records of several object classes share: the header every archive
-// record begins with, and rectangles as four edges.
+// record begins with (records/record_header.h), rectangles as four edges and raw records.
 
 #include <cstdint>
 #include <span>
 
 #include "platform/byte_reader.h"
 #include "records/record_bytes.h"
+#include "records/record_header.h"
 #include "render/rect_i.h"
 
 namespace orvella {
-
-// Writes the float 1.3 and two zero words (the extension flag is never set here).
-void writeRecordHeader(ByteWriter& out);
-// Skips the float and the first word whatever they hold; returns the extension word, which, when
-// not 0, puts a 16-byte extension rectangle after the class's fields.
-uint32_t readRecordHeader(ByteReader& in);
 
 void writeRect(ByteWriter& out, const RectI& rect);
 RectI readRect(ByteReader& in);
