@@ -26,6 +26,8 @@
 #include "records/page_effect.h"
 
 struct stAniInfo;
+struct stAniSettings;
+struct stShape;
 
 namespace orvella {
 
@@ -228,6 +230,16 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   bool CanCopySelection() const;
   // With exactly one text selected, fills the style record from it; false otherwise.
   bool GetSelectedTextStyle(stText* out) const;
+  // Selection queries on the other object kinds (page_object_queries.cpp).
+  // One picture selected, and its key-colour pick mode is on.
+  bool IsPictureInEditMode() const;
+  // The settings of the one selected animation; null otherwise.
+  const stAniSettings* GetSelectedAnimationSettings() const;
+  // With exactly one shape selected, fills the style record from it; false otherwise.
+  bool GetSelectedShapeStyle(stShape* out) const;
+  // The Object folder and the file name of the first selected object when it is a picture; else
+  // empty.
+  QString GetSelectedPicturePath() const;
   // ---------------------------------------------------------------------------------------------
 
   // Text.
