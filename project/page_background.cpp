@@ -5,6 +5,7 @@
 #include <utility>
 
 #include <QFileInfo>
+#include <QRgb>
 
 #include "platform/folders.h"
 #include "project/media_import.h"
@@ -19,6 +20,13 @@ constexpr int kBackgroundResize = kResizeLinear;
 // The rule every name joined to one of the program's folders follows.
 bool isBareName(const QString& name) {
   return !orvella::joinBareName(QStringLiteral("."), name).isEmpty();
+}
+
+// Output frames are premultiplied; a decoded picture is straight. Done before scaling, so the
+// colour of transparent pixels never bleeds into the edges the resize blends.
+void premultiply(orvella::DecodedImage& picture) {
+  const size_t n = static_cast<size_t>(picture.width) * picture.height;
+  for (size_t i = 0; i < n; ++i) picture.pixels[i] = qPremultiply(picture.pixels[i]);
 }
 
 }  // namespace
@@ -176,7 +184,9 @@ bool CPageBackground::PrepareOutput(int width, int height) {
   const QString path = fullPath();
   if (path.isEmpty()) return false;
   // Decoded afresh: the editor's copy may be scaled for another zoom or not loaded at all.
-  const orvella::DecodedImage picture = LoadImageFile(path);
+  orvella::DecodedImage picture = LoadImageFile(path);
+  if (picture.isNull()) return false;
+  premultiply(picture);
   return output_.scaleFrom(picture, width, height);
 }
 

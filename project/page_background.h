@@ -3,9 +3,10 @@
 // A page's background picture: a file in the project's Object folder, named by its bare name.
 //
 // Three pictures may be held, each a cache rebuilt on demand: the picture as decoded, that picture
-// scaled to the page's size in the editor (the work pixels the page draws from), and the picture
-// scaled once to the output size for the play engine. Every page keeps its own work pixels, so
-// preparing another page never changes what the current page shows.
+// scaled to the page's size in the editor (the work pixels the page draws from, straight alpha),
+// and the picture scaled once to the output size for the play engine (premultiplied, as output
+// frames are). Every page keeps its own work pixels, so preparing another page never changes what
+// the current page shows.
 //
 // A picture that cannot be loaded keeps its name and flag (a file on a share that is not mounted
 // yet must not be forgotten by the next save); the background is then marked missing and draws
@@ -63,12 +64,12 @@ class CPageBackground : public orvella::PageBackground {
   // The flag as a page record stores it.
   void setEnabled(bool enabled) { enabled_ = enabled ? 1 : 0; }
 
-  // Scales the picture once into the output cache at width x height; false when it cannot be
-  // loaded (RenderAt then draws nothing, without trying again at that size).
+  // Scales the picture once into the output cache at width x height, premultiplied; false when it
+  // cannot be loaded (RenderAt then draws nothing, without trying again at that size).
   bool PrepareOutput(int width, int height);
-  // Copies the picture at width x height over dst (width x height straight-alpha pixels). The first
-  // call at a size prepares the output cache; later calls only copy, so an output frame neither
-  // decodes nor allocates. False, dst untouched, when there is no picture.
+  // Copies the picture at width x height over dst (width x height premultiplied pixels, an output
+  // frame). The first call at a size prepares the output cache; later calls only copy, so an output
+  // frame neither decodes nor allocates. False, dst untouched, when there is no picture.
   bool RenderAt(uint32_t* dst, int width, int height) override;
 
   // The picture's full path; empty without a project or a name.

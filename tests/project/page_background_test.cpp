@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRgb>
 
 #include "project/page_manager.h"
 #include "tests/project/page_fakes.h"
@@ -253,6 +254,36 @@ TEST_F(BackgroundTest, RenderAtFollowsANewName) {
   EXPECT_EQ(frame[0], kUntouched);
   EXPECT_FALSE(background->isEnabled());
   EXPECT_TRUE(background->fileName().isEmpty());
+}
+
+// A premultiplied pixel never has a colour byte above its alpha.
+bool isPremultiplied(uint32_t pixel) {
+  const uint32_t a = pixel >> 24;
+  return ((pixel >> 16) & 0xff) <= a && ((pixel >> 8) & 0xff) <= a && (pixel & 0xff) <= a;
+}
+
+TEST_F(BackgroundTest, OutputIsPremultipliedWhileTheEditorKeepsStraightAlpha) {
+  // Half-transparent orange beside fully transparent white: straight pixels copied as they are
+  // would brighten the frame where they are composited, and white would leak into the blend.
+  constexpr uint32_t kHalfOrange = 0x80ff4020;
+  QImage image(8, 4, QImage::Format_ARGB32);
+  image.fill(kHalfOrange);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 4; x < 8; ++x) image.setPixel(x, y, 0x00ffffff);
+  ASSERT_TRUE(image.save(inObject("glass.png")));
+  ASSERT_TRUE(background->SetFileName("glass.png"));
+
+  std::vector<uint32_t> frame(32 * 16, kUntouched);
+  ASSERT_TRUE(background->RenderAt(frame.data(), 32, 16));
+  EXPECT_EQ(frame[0], qPremultiply(kHalfOrange));
+  EXPECT_EQ(frame[8 * 32 + 4], qPremultiply(kHalfOrange));
+  EXPECT_EQ(frame[8 * 32 + 28], 0u);
+  for (size_t i = 0; i < frame.size(); ++i)
+    ASSERT_TRUE(isPremultiplied(frame[i])) << "pixel " << i << " " << std::hex << frame[i];
+
+  ASSERT_TRUE(background->Load());
+  ASSERT_NE(background->workPixels(), nullptr);
+  EXPECT_EQ(background->workPixels()[0], kHalfOrange);
 }
 
 TEST_F(BackgroundTest, ResetForgetsSizeAndPixelsButNotTheName) {
