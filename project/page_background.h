@@ -55,10 +55,10 @@ class CPageBackground : public orvella::PageBackground {
   bool ReloadFile(const QString& name);
   // Brings an image file into the Object folder and makes it the background. Only a file with an
   // image extension that decodes is copied; on any failure the background stays as it was.
-  bool ImportFile(const QString& sourcePath);
+  bool ImportFile(const QString& sourcePath) override;
   // Takes a bare name of a file already in the Object folder and enables the background; the
   // picture is loaded at the next Load. False, nothing changed, for a name that is not bare.
-  bool SetFileName(const QString& name);
+  bool SetFileName(const QString& name) override;
   // No name, disabled, nothing held.
   void Clear();
   // The flag as a page record stores it.

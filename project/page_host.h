@@ -104,13 +104,19 @@ class PageBackground {
   virtual void FreePixels() = 0;
   // Loads the picture again into the view's work pixels; false (and disabled) when it has none.
   virtual bool Reload() = 0;
+  // Brings an image file into the project's Object folder and makes it the picture; false, with
+  // the background as it was, when the file is no picture or cannot be brought in.
+  virtual bool ImportFile(const QString& sourcePath) = 0;
+  // Names a picture already in the Object folder and enables the background; it is loaded at the
+  // next Reload. False, nothing changed, for a name that is not bare.
+  virtual bool SetFileName(const QString& name) = 0;
   // The same after a zoom change.
   virtual bool Rescale() = 0;
   // The picture at the page's size in the editor, straight alpha; null when none is loaded.
   virtual const uint32_t* workPixels() const { return nullptr; }
   virtual QSize workSize() const { return {}; }
-  // The picture scaled over dst (width x height pixels) for output; false, dst untouched, when
-  // there is none.
+  // The picture scaled over dst (width x height premultiplied pixels) for output; false, dst
+  // untouched, when there is none.
   virtual bool RenderAt(uint32_t* /*dst*/, int /*width*/, int /*height*/) { return false; }
 };
 

@@ -161,10 +161,13 @@ bool CPageManager::isSelected(const CLMXObject* object) const {
   return std::find(selection_.begin(), selection_.end(), object) != selection_.end();
 }
 
+bool CPageManager::holds(const CLMXObject* object) const {
+  return object && std::any_of(objects_.begin(), objects_.end(),
+                               [object](const auto& owned) { return owned.get() == object; });
+}
+
 bool CPageManager::AddToSelection(CLMXObject* object) {
-  const bool onPage = std::any_of(objects_.begin(), objects_.end(),
-                                  [object](const auto& owned) { return owned.get() == object; });
-  if (!object || !onPage || isSelected(object)) return false;
+  if (!holds(object) || isSelected(object)) return false;
   selection_.push_back(object);
   return true;
 }
@@ -485,6 +488,18 @@ QString CPageManager::GetBackgroundPath() const {
   return orvella::joinBareName(project_->objectFolder(), background_->fileName());
 }
 
+// Background ------------------------------------------------------------------------------------
+
+bool CPageManager::SetBackgroundFile(const QString& path) {
+  return background_ && background_->ImportFile(path);
+}
+
+bool CPageManager::LoadBackground() { return background_ && background_->Reload(); }
+
+bool CPageManager::SetBackgroundName(const QString& name) {
+  return background_ && background_->SetFileName(name);
+}
+
 // Scrolling -------------------------------------------------------------------------------------
 
 void CPageManager::UpdateScrollPosition() {
@@ -519,4 +534,21 @@ bool CPageManager::ScrollToRect(int32_t left, int32_t top, int32_t right, int32_
     moved = orvella::bandsToShow(&bands_, scrollY_, top, bottom, pageRect_.height());
   if (moved) UpdateScrollPosition();
   return moved;
+}
+
+bool CPageManager::scrollToRect(const RectI& viewRect) {
+  const RectI display = viewRect.translated(scrollX_ - originX_, scrollY_ - originY_);
+  return ScrollToRect(display.l, display.t, display.r, display.b);
+}
+
+// Editing a text ------------------------------------------------------------------------------
+
+bool CPageManager::BeginTextEdit(int32_t x, int32_t y, CLMXObjectText* text, bool atStart) {
+  const CLMXObjectText* editing = CLMXObjectText::editingObject();
+  if (!holds(text) || (editing && editing != text)) return false;
+  selection_.assign(1, text);
+  RenderExcept(text);
+  text->Redraw(drawingSurface());
+  InvalidatePageArea();
+  return text->BeginEditing(x, y, atStart, this);
 }

@@ -20,6 +20,7 @@
 
 #include "objects/lmx_object.h"
 #include "objects/object_factory.h"
+#include "objects/text_object.h"
 #include "platform/archive_registry.h"
 #include "project/page_host.h"
 #include "project/scroll_bands.h"
@@ -45,7 +46,9 @@ struct FindOptions {
 
 }  // namespace orvella
 
-class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
+class CPageManager : public orvella::ArchiveObject,
+                     public orvella::ObjectPage,
+                     public orvella::TextEditHost {
  public:
   using RectI = orvella::RectI;
   using ObjectList = std::vector<std::unique_ptr<CLMXObject>>;
@@ -256,6 +259,17 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   // else empty.
   QString GetBackgroundPath() const;
 
+  // The background picture.
+  // Brings an image file into the project's Object folder as the page's background; false, with
+  // the background as it was, when the file is no picture or cannot be brought in.
+  bool SetBackgroundFile(const QString& path);
+  // Loads the named picture again; false, and disabled, when the page has none or it cannot be
+  // loaded.
+  bool LoadBackground();
+  // Names a picture already in the Object folder and enables the background, to be loaded at the
+  // next LoadBackground; false, nothing changed, for a name that is not bare.
+  bool SetBackgroundName(const QString& name);
+
   // Editor scroll state of rolls and crawls (nothing on still pages).
   // The scroll offset from the bands, given to the view's scroll bar and taken back as it sets it.
   void UpdateScrollPosition();
@@ -264,6 +278,16 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   void SetHorizontalScroll(int32_t position);
   // Scrolls so that the caret rectangle (display coordinates) shows. True when it scrolled.
   bool ScrollToRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+  // In-place editing of a text of this page, at a view point: the text becomes the one selected
+  // object, the page is drawn under it and it starts editing with this page as its host. False
+  // when the text is not on the page or another text is being edited.
+  bool BeginTextEdit(int32_t x, int32_t y, CLMXObjectText* text, bool atStart);
+  // What the edited text asks of its page.
+  bool isScrollingPage() const override { return IsScrollPage(); }
+  // The caret rectangle arrives in view coordinates; ScrollToRect takes display ones.
+  bool scrollToRect(const RectI& viewRect) override;
+  void renderWithout(const CLMXObject* object) override { RenderExcept(object); }
 
   // What the objects see of their page.
   QPoint scrollOffset() const override { return {scrollX_, scrollY_}; }
@@ -358,6 +382,7 @@ class CPageManager : public orvella::ArchiveObject, public orvella::ObjectPage {
   // Prepare on every object; those that report they are to go are removed and destroyed after.
   void prepareEach();
   void destroyObject(CLMXObject* object);
+  bool holds(const CLMXObject* object) const;
   void rezoomObjects();
   void repaintView();
   const CLMXObject* singleSelected() const;

@@ -256,6 +256,32 @@ TEST_F(BackgroundTest, RenderAtFollowsANewName) {
   EXPECT_TRUE(background->fileName().isEmpty());
 }
 
+// The page's own calls: import by path (insert background), name then load (the slides of a
+// presentation import, already in the Object folder).
+TEST_F(BackgroundTest, PageSetsAndLoadsItsBackground) {
+  ASSERT_TRUE(savePicture(source("sky.png"), 64, 48));
+  ASSERT_TRUE(page->SetBackgroundFile(source("sky.png")));
+  EXPECT_EQ(page->GetBackgroundPath(), inObject("sky.png"));
+  EXPECT_FALSE(page->SetBackgroundFile(source("notes.txt")));
+  EXPECT_EQ(page->GetBackgroundPath(), inObject("sky.png"));
+
+  ASSERT_TRUE(savePicture(inObject("slide1.BMP"), 64, 48, "BMP"));
+  ASSERT_TRUE(page->SetBackgroundName("slide1.BMP"));
+  EXPECT_EQ(background->workPixels(), nullptr) << "loaded only when asked";
+  ASSERT_TRUE(page->LoadBackground());
+  expectHalves(background->workPixels(), 960, 540);
+  EXPECT_FALSE(page->SetBackgroundName("../slide1.BMP"));
+  EXPECT_EQ(background->fileName(), "slide1.BMP");
+
+  ASSERT_TRUE(page->SetBackgroundName("slide2.BMP"));  // not written yet
+  EXPECT_FALSE(page->LoadBackground());
+
+  page->setBackground(nullptr);
+  EXPECT_FALSE(page->SetBackgroundFile(source("sky.png")));
+  EXPECT_FALSE(page->SetBackgroundName("sky.png"));
+  EXPECT_FALSE(page->LoadBackground());
+}
+
 // A premultiplied pixel never has a colour byte above its alpha.
 bool isPremultiplied(uint32_t pixel) {
   const uint32_t a = pixel >> 24;

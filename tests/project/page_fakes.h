@@ -116,6 +116,9 @@ class FakeBackground : public PageBackground {
   void FreePixels() override { ++log_->frees; }
   bool Reload() override { return ++log_->reloads, enabled; }
   bool Rescale() override { return ++log_->rescales, enabled; }
+  // Tests of importing and naming use the real background.
+  bool ImportFile(const QString&) override { return false; }
+  bool SetFileName(const QString&) override { return false; }
 
  private:
   BackgroundLog* log_;
