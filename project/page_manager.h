@@ -263,8 +263,8 @@ class CPageManager : public orvella::ArchiveObject,
   // Brings an image file into the project's Object folder as the page's background; false, with
   // the background as it was, when the file is no picture or cannot be brought in.
   bool SetBackgroundFile(const QString& path);
-  // Loads the named picture again; false, and disabled, when the page has none or it cannot be
-  // loaded.
+  // Loads the named picture again; false when the page names none (it is then disabled) or the
+  // file cannot be loaded (the name is kept, the picture marked missing).
   bool LoadBackground();
   // Names a picture already in the Object folder and enables the background, to be loaded at the
   // next LoadBackground; false, nothing changed, for a name that is not bare.
