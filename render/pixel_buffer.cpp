@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "pixel/pixel.h"
+#include "render/direct_paint.h"
 
 namespace orvella {
 
@@ -83,6 +84,12 @@ bool drawAt(const uint32_t* pixels, QPainter* g, QPoint at, int64_t width, int64
   const QImage image =
       orvella::wrapReadOnlyPixels(pixels, static_cast<int>(width), static_cast<int>(height), kind);
   if (image.isNull()) return false;
+  if (kind == orvella::AlphaKind::kPremultiplied) {
+    if (const std::optional<orvella::DirectTarget> t = orvella::directTarget(g); t && !t->clear) {
+      orvella::blendOverDirect(*t, pixels, at.x(), at.y(), image.width(), image.height());
+      return true;
+    }
+  }
   g->drawImage(at, image);
   return true;
 }

@@ -9,6 +9,7 @@
 #include <QPainterPathStroker>
 #include <QPen>
 
+#include "render/direct_paint.h"
 #include "render/image_ops.h"
 #include "render/pixel_buffer.h"
 
@@ -17,8 +18,19 @@ using orvella::RectI;
 
 namespace {
 
+using orvella::fillPathWith;
+
 QPen layerPen(const QBrush& brush, double width) {
   return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// The outline a pen of the width with round caps and joins paints along the path.
+QPainterPath strokeOf(const QPainterPath& path, double width) {
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  stroker.setCapStyle(Qt::RoundCap);
+  return stroker.createStroke(path);
 }
 
 const QBrush& white() {
@@ -30,11 +42,7 @@ const QBrush& white() {
 void paintBand(PassContext* ctx, QPainter* p, const QPainterPath& path, const QBrush& brush, int w,
                QPointF offset = QPointF()) {
   const QPainterPath& band = ctx->band(path, w);
-  if (offset.isNull()) {
-    p->fillPath(band, brush);
-  } else {
-    p->fillPath(band.translated(offset), brush);
-  }
+  fillPathWith(p, band, brush, offset);
 }
 
 // The pixels whose centres lie inside the path become transparent.
@@ -42,7 +50,7 @@ void clearInside(QPainter* p, const QPainterPath& path) {
   p->save();
   p->setRenderHint(QPainter::Antialiasing, false);
   p->setCompositionMode(QPainter::CompositionMode_Clear);
-  p->fillPath(path, Qt::black);
+  fillPathWith(p, path, QBrush(Qt::black));
   p->restore();
 }
 
@@ -67,7 +75,7 @@ void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brus
   clearInside(w, path);
   w->strokePath(path, layerPen(brush, 1));
   ctx->mask.Clear();
-  ctx->mask.graphics()->fillPath(path, white());
+  fillPathWith(ctx->mask.graphics(), path, white());
   ClearMaskInterior(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
 }
 
@@ -77,7 +85,7 @@ void cutEdgeBand(PassContext* ctx, const QPainterPath& path, int edgeWidth, bool
   ctx->mask.Clear();
   QPainter* m = ctx->mask.graphics();
   paintBand(ctx, m, path, white(), edgeWidth - 1);
-  if (withShape) m->fillPath(path, white());
+  if (withShape) fillPathWith(m, path, white());
   ClearUnderMask(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
 }
 
@@ -151,7 +159,7 @@ void extrudedShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath
     const std::unique_ptr<QPainter> m = CreateHQGraphics(&maskImage, true);
     if (!m) return;
     const QPointF to(band - g.l, band - g.t);
-    m->fillPath(path.translated(to), white());
+    fillPathWith(m.get(), path, white(), to);
     if (band > 0) paintBand(ctx, m.get(), path, white(), band, to);
   }
   // From the shadow's place back to the shape's, each point where the mask's top-left goes.
@@ -159,8 +167,7 @@ void extrudedShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath
   const std::vector<QPoint> steps = linePoints(home + offset, home);
   if (steps.size() < 2) return;
 
-  const QPainterPath moved = path.translated(offset);
-  target->fillPath(moved, brush);
+  fillPathWith(target, path, brush, offset);
   if (band > 0) paintBand(ctx, target, path, brush, band, offset);
   if (steps.size() > 2) {
     ctx->mask.Clear();
@@ -177,7 +184,6 @@ void extrudedShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath
 void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPoint offset,
                 QPainter* target, uint32_t* targetPixels) {
   const QBrush& brush = ctx->brushes[stLayerSet::kShadow].brush;
-  const QPainterPath moved = path.translated(offset);
   const int band = box->borderWidth;
   QPainter* w = ctx->work.graphics();
   QPainter* m = ctx->mask.graphics();
@@ -186,15 +192,15 @@ void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& pa
     p->setRenderHint(QPainter::Antialiasing, false);
   }
   if (band <= 0) {
-    target->fillPath(moved, brush);
+    fillPathWith(target, path, brush, offset);
   } else {
     paintBand(ctx, target, path, brush, band, offset);
     ctx->work.Clear();
-    w->fillPath(moved, brush);
+    fillPathWith(w, path, brush, offset);
     const uint32_t* rim = nullptr;
     if (band >= 2) {
       ctx->mask.Clear();
-      m->strokePath(moved, layerPen(brush, 1));
+      m->strokePath(path.translated(offset), layerPen(brush, 1));
       rim = ctx->mask.pixels();
     }
     MergeNonZeroPixels(targetPixels, ctx->work.pixels(), rim, box->width, box->height);
@@ -257,11 +263,7 @@ const QPainterPath& PassContext::band(const QPainterPath& path, int width) {
   for (const Band& b : bands_) {
     if (b.width == width) return b.outline;
   }
-  QPainterPathStroker stroker;
-  stroker.setWidth(2.0 * width);
-  stroker.setJoinStyle(Qt::RoundJoin);
-  stroker.setCapStyle(Qt::RoundCap);
-  bands_.push_back({width, stroker.createStroke(path)});
+  bands_.push_back({width, strokeOf(path, 2.0 * width)});
   return bands_.back().outline;
 }
 
@@ -279,7 +281,7 @@ void CreatePassBrushes(PassContext* ctx, const stLayerSet* layers, const stEffec
 
 void FillPass(PassContext* ctx, const QPainterPath& path, QPainter* target) {
   if (!ctx || !target) return;
-  target->fillPath(path, ctx->brushes[stLayerSet::kFill].brush);
+  fillPathWith(target, path, ctx->brushes[stLayerSet::kFill].brush);
 }
 
 void EdgePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPainter* target) {
