@@ -10,7 +10,7 @@ namespace {
 // Coordinates beyond this are refused: the arithmetic below stays exact enough well inside it.
 constexpr double kMaxCoordinate = 1.0e7;
 // A curve is cut into chords that stray at most this far (in pixels) from it.
-constexpr double kFlatness = 0.05;
+constexpr double kFlatness = 0.1;
 constexpr int kMaxCurvePieces = 1024;
 
 bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= kMaxCoordinate; }
@@ -253,9 +253,12 @@ void CoverageRaster::sweep(bool evenOdd, const RowFn& row) {
     int lead = -1, end = first;
     uint8_t value = 0;
     for (int x = first; x < touched; ++x) {
-      sum += c[x];
-      c[x] = 0.0f;
-      value = coverageByte(sum, evenOdd);
+      // Between edges the sum stays as it is: most cells inside and outside a shape are 0.
+      if (const float d = c[x]; d != 0.0f) {
+        sum += d;
+        c[x] = 0.0f;
+        value = coverageByte(sum, evenOdd);
+      }
       coverage_[x] = value;
       if (value != 0) {
         if (lead < 0) lead = x;

@@ -3,6 +3,7 @@
 #include "render/coverage_raster.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -29,6 +30,47 @@ inline uint32_t byteMul(uint32_t x, uint32_t a) {
   return x | t;
 }
 
+#if defined(__SSE2__)
+// x * a / 255 in each 16-bit lane, rounded as byteMul rounds.
+inline __m128i mul255(__m128i x, __m128i a) {
+  const __m128i t = _mm_mullo_epi16(x, a);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), _mm_set1_epi16(0x80)), 8);
+}
+
+// The alpha lane of each of the two pixels in x, in all four of its lanes.
+inline __m128i spreadAlpha(__m128i x) {
+  return _mm_shufflehi_epi16(_mm_shufflelo_epi16(x, 0xff), 0xff);
+}
+
+// Two pixels' colour (16-bit lanes) over two target pixels (16-bit lanes).
+inline __m128i over2(__m128i src, __m128i dst) {
+  return _mm_add_epi16(src, mul255(dst, _mm_sub_epi16(_mm_set1_epi16(255), spreadAlpha(src))));
+}
+
+// Four pixels of the target painted with colour (unpacked to 16-bit lanes, twice) by four
+// coverage bytes.
+inline void paintFour(uint32_t* dst, __m128i colour16, uint32_t coverage4) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i c = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(coverage4)), zero);
+  c = _mm_unpacklo_epi16(c, c);  // c0 c0 c1 c1 c2 c2 c3 c3
+  const __m128i c01 = _mm_unpacklo_epi32(c, c), c23 = _mm_unpackhi_epi32(c, c);
+  const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i lo = over2(mul255(colour16, c01), _mm_unpacklo_epi8(old, zero));
+  const __m128i hi = over2(mul255(colour16, c23), _mm_unpackhi_epi8(old, zero));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_packus_epi16(lo, hi));
+}
+#endif
+
+inline void paintOne(uint32_t* dst, uint32_t colour, uint32_t keep, uint32_t c) {
+  if (c == 0) return;
+  if (c == 255) {
+    *dst = keep == 0 ? colour : colour + byteMul(*dst, keep);
+    return;
+  }
+  const uint32_t src = byteMul(colour, c);
+  *dst = src + byteMul(*dst, 255u - (src >> 24));
+}
+
 // One row of the target, pixels x to x + n - 1, painted by their coverage.
 void paintCoverage(const DirectTarget& t, uint32_t colour, int y, int x, int n,
                    const uint8_t* coverage) {
@@ -45,27 +87,98 @@ void paintCoverage(const DirectTarget& t, uint32_t colour, int y, int x, int n,
     return;
   }
   const uint32_t keep = 255u - (colour >> 24);
-  for (int i = 0; i < n;) {
-    const uint32_t c = coverage[i];
-    if (c == 0) {
-      ++i;
-    } else if (c == 255) {
-      // The inside of a shape: runs of full coverage, copied when the colour is opaque.
-      int end = i + 1;
-      while (end < n && coverage[end] == 255) ++end;
-      if (keep == 0) {
-        std::fill(dst + i, dst + end, colour);
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
+  const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
+  for (; i + 16 <= n; i += 16) {
+    // The inside and the outside of a shape come in long runs: sixteen pixels at once.
+    const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+    const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(c16, _mm_setzero_si128()));
+    if (none == 0xffff) continue;
+    if (keep == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(c16, _mm_set1_epi8(-1))) == 0xffff) {
+      for (int k = 0; k < 16; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), solid);
+      continue;
+    }
+    for (int k = 0; k < 16; k += 4) {
+      uint32_t c4;
+      std::memcpy(&c4, coverage + i + k, 4);
+      if (c4 == 0) continue;
+      if (c4 == 0xffffffffu && keep == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), solid);
       } else {
-        for (int k = i; k < end; ++k) dst[k] = colour + byteMul(dst[k], keep);
+        paintFour(dst + i + k, colour16, c4);
       }
-      i = end;
-    } else {
-      const uint32_t src = byteMul(colour, c);
-      dst[i] = src + byteMul(dst[i], 255u - (src >> 24));
-      ++i;
     }
   }
+  for (; i + 4 <= n; i += 4) {
+    uint32_t c4;
+    std::memcpy(&c4, coverage + i, 4);
+    if (c4 != 0) paintFour(dst + i, colour16, c4);
+  }
+#endif
+  for (; i < n; ++i) paintOne(dst + i, colour, keep, coverage[i]);
 }
+
+// The coverage of the last few fills, so a path filled again at the same place (the same glyph
+// on the mask, then on the work surface, then cleared out of the shadow) is painted from its
+// coverage without being rasterised again.
+class RecentFills {
+ public:
+  struct Fill {
+    QPainterPath path;
+    QPointF offset;
+    QRect clip;
+    bool antialias = true;
+    struct Row {
+      int y, x, n;
+      size_t at;
+    };
+    std::vector<Row> rows;
+    std::vector<uint8_t> coverage;
+    uint64_t used = 0;
+  };
+
+  const Fill* find(const QPainterPath& path, QPointF offset, const QRect& clip, bool antialias) {
+    for (Fill& f : fills_) {
+      if (f.used != 0 && f.antialias == antialias && f.offset == offset && f.clip == clip &&
+          f.path == path) {
+        f.used = ++clock_;
+        return &f;
+      }
+    }
+    return nullptr;
+  }
+
+  // The entry the next fill is recorded into: the one used longest ago.
+  Fill* recordInto(const QPainterPath& path, QPointF offset, const QRect& clip, bool antialias) {
+    Fill* f = &fills_[0];
+    for (Fill& e : fills_) {
+      if (e.used < f->used) f = &e;
+    }
+    f->path = path;
+    f->offset = offset;
+    f->clip = clip;
+    f->antialias = antialias;
+    f->rows.clear();
+    f->coverage.clear();
+    f->used = 0;  // not found until the fill is complete
+    return f;
+  }
+
+  void complete(Fill* f) { f->used = ++clock_; }
+
+  // Small fills are cheaper to rasterise than to compare; big ones are not worth the memory.
+  static bool worthKeeping(const QPainterPath& path, const QRect& clip) {
+    const QRectF r = path.controlPointRect();
+    return path.elementCount() >= 16 && r.width() * r.height() <= 1024.0 * 1024.0 &&
+           clip.width() * static_cast<int64_t>(clip.height()) > 0;
+  }
+
+ private:
+  std::array<Fill, 4> fills_;
+  uint64_t clock_ = 0;
+};
 
 }  // namespace
 
@@ -100,12 +213,30 @@ bool fillPathDirect(const DirectTarget& target, const QPainterPath& path, QPoint
   if (!target.pixels || target.width < 1 || target.height < 1) return false;
   if (path.isEmpty()) return true;
   thread_local CoverageRaster raster;
-  const auto paint = [&target, premultipliedColour](int y, int x, int n, const uint8_t* coverage) {
-    paintCoverage(target, premultipliedColour, y, x, n, coverage);
-  };
+  thread_local RecentFills recent;
   const QRect clip(0, 0, target.width, target.height);
-  return target.antialias ? raster.fill(path, offset, clip, paint)
-                          : raster.fillAliased(path, offset, clip, paint);
+  const bool keep = RecentFills::worthKeeping(path, clip);
+  if (keep) {
+    if (const RecentFills::Fill* f = recent.find(path, offset, clip, target.antialias)) {
+      for (const RecentFills::Fill::Row& r : f->rows) {
+        paintCoverage(target, premultipliedColour, r.y, r.x, r.n, f->coverage.data() + r.at);
+      }
+      return true;
+    }
+  }
+  RecentFills::Fill* into = keep ? recent.recordInto(path, offset, clip, target.antialias) : nullptr;
+  const auto paint = [&target, premultipliedColour, into](int y, int x, int n,
+                                                          const uint8_t* coverage) {
+    paintCoverage(target, premultipliedColour, y, x, n, coverage);
+    if (into) {
+      into->rows.push_back({y, x, n, into->coverage.size()});
+      into->coverage.insert(into->coverage.end(), coverage, coverage + n);
+    }
+  };
+  const bool done = target.antialias ? raster.fill(path, offset, clip, paint)
+                                     : raster.fillAliased(path, offset, clip, paint);
+  if (done && into) recent.complete(into);
+  return done;
 }
 
 void fillPathWith(QPainter* painter, const QPainterPath& path, const QBrush& brush,

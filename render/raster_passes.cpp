@@ -7,7 +7,6 @@
 
 #include <QPaintDevice>
 #include <QPainterPathStroker>
-#include <QPen>
 
 #include "render/direct_paint.h"
 #include "render/image_ops.h"
@@ -19,10 +18,6 @@ using orvella::RectI;
 namespace {
 
 using orvella::fillPathWith;
-
-QPen layerPen(const QBrush& brush, double width) {
-  return QPen(brush, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
 
 // The outline a pen of the width with round caps and joins paints along the path.
 QPainterPath strokeOf(const QPainterPath& path, double width) {
@@ -73,7 +68,7 @@ bool targetFits(const stEffectBox* box, QPainter* target) {
 void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brush) {
   QPainter* w = ctx->work.graphics();
   clearInside(w, path);
-  w->strokePath(path, layerPen(brush, 1));
+  fillPathWith(w, ctx->stroke(path, 1.0), brush);
   ctx->mask.Clear();
   fillPathWith(ctx->mask.graphics(), path, white());
   ClearMaskInterior(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
@@ -200,7 +195,7 @@ void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& pa
     const uint32_t* rim = nullptr;
     if (band >= 2) {
       ctx->mask.Clear();
-      m->strokePath(path.translated(offset), layerPen(brush, 1));
+      fillPathWith(m, ctx->stroke(path, 1.0), brush, offset);
       rim = ctx->mask.pixels();
     }
     MergeNonZeroPixels(targetPixels, ctx->work.pixels(), rim, box->width, box->height);
@@ -255,15 +250,19 @@ bool PassContext::Create(int width, int height) {
 }
 
 const QPainterPath& PassContext::band(const QPainterPath& path, int width) {
+  return stroke(path, 2.0 * width);
+}
+
+const QPainterPath& PassContext::stroke(const QPainterPath& path, double penWidth) {
   // Equal paths share their data, so the common case is a pointer comparison.
   if (bands_.empty() || !(bandSource_ == path)) {
     bands_.clear();
     bandSource_ = path;
   }
   for (const Band& b : bands_) {
-    if (b.width == width) return b.outline;
+    if (b.penWidth == penWidth) return b.outline;
   }
-  bands_.push_back({width, strokeOf(path, 2.0 * width)});
+  bands_.push_back({penWidth, strokeOf(path, penWidth)});
   return bands_.back().outline;
 }
 

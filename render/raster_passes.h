@@ -64,10 +64,13 @@ struct PassContext {
   // Everything within width of the path's outline (the path stroked 2 x width wide with round
   // joins), kept while the passes work on the same path.
   const QPainterPath& band(const QPainterPath& path, int width);
+  // The outline a pen of penWidth with round caps and joins paints along the path, kept the same
+  // way.
+  const QPainterPath& stroke(const QPainterPath& path, double penWidth);
 
  private:
   struct Band {
-    int width;
+    double penWidth;
     QPainterPath outline;
   };
   QPainterPath bandSource_;
