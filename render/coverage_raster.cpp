@@ -1,5 +1,7 @@
 #include "render/coverage_raster.h"
 
+#include "render/path_chords.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -44,40 +46,7 @@ bool CoverageRaster::setArea(const QPainterPath& path, QPointF offset, const QRe
 
 template <class LineFn>
 void CoverageRaster::walk(const QPainterPath& path, QPointF offset, LineFn&& line) {
-  const double dx = offset.x() - area_.left(), dy = offset.y() - area_.top();
-  QPointF start, at;
-  const int count = path.elementCount();
-  for (int i = 0; i < count; ++i) {
-    const QPainterPath::Element e = path.elementAt(i);
-    const QPointF p(e.x + dx, e.y + dy);
-    if (e.type == QPainterPath::MoveToElement) {
-      line(at.x(), at.y(), start.x(), start.y());
-      start = at = p;
-    } else if (e.type == QPainterPath::CurveToElement && i + 2 < count) {
-      const QPainterPath::Element e2 = path.elementAt(i + 1), e3 = path.elementAt(i + 2);
-      const QPointF c1 = p, c2(e2.x + dx, e2.y + dy), end(e3.x + dx, e3.y + dy);
-      i += 2;
-      const QPointF d1 = at - 2 * c1 + c2, d2 = c1 - 2 * c2 + end;
-      const double bend =
-          std::sqrt(std::max(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2)));
-      const int pieces = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * bend / kFlatness))),
-                                    1, kMaxCurvePieces);
-      QPointF from = at;
-      for (int k = 1; k <= pieces; ++k) {
-        const double t = static_cast<double>(k) / pieces, u = 1.0 - t;
-        const QPointF to = k == pieces ? end
-                                       : u * u * u * at + 3 * u * u * t * c1 + 3 * u * t * t * c2 +
-                                             t * t * t * end;
-        line(from.x(), from.y(), to.x(), to.y());
-        from = to;
-      }
-      at = end;
-    } else {
-      line(at.x(), at.y(), p.x(), p.y());
-      at = p;
-    }
-  }
-  line(at.x(), at.y(), start.x(), start.y());
+  forEachChord(path, offset - QPointF(area_.topLeft()), kFlatness, kMaxCurvePieces, line);
 }
 
 bool CoverageRaster::fill(const QPainterPath& path, QPointF offset, const QRect& clip,

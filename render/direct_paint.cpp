@@ -71,9 +71,10 @@ inline void paintOne(uint32_t* dst, uint32_t colour, uint32_t keep, uint32_t c) 
   *dst = src + byteMul(*dst, 255u - (src >> 24));
 }
 
-// One row of the target, pixels x to x + n - 1, painted by their coverage.
-void paintCoverage(const DirectTarget& t, uint32_t colour, int y, int x, int n,
-                   const uint8_t* coverage) {
+}  // namespace
+
+void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int n,
+                      const uint8_t* coverage) {
   if (y < 0 || y >= t.height || x < 0 || n < 1 || x + n > t.width) return;
   uint32_t* dst = t.pixels + static_cast<ptrdiff_t>(y) * t.stride + x;
   if (t.clear) {
@@ -119,6 +120,8 @@ void paintCoverage(const DirectTarget& t, uint32_t colour, int y, int x, int n,
 #endif
   for (; i < n; ++i) paintOne(dst + i, colour, keep, coverage[i]);
 }
+
+namespace {
 
 // The coverage of the last few fills, so a path filled again at the same place (the same glyph
 // on the mask, then on the work surface, then cleared out of the shadow) is painted from its
@@ -219,7 +222,7 @@ bool fillPathDirect(const DirectTarget& target, const QPainterPath& path, QPoint
   if (keep) {
     if (const RecentFills::Fill* f = recent.find(path, offset, clip, target.antialias)) {
       for (const RecentFills::Fill::Row& r : f->rows) {
-        paintCoverage(target, premultipliedColour, r.y, r.x, r.n, f->coverage.data() + r.at);
+        paintCoverageRow(target, premultipliedColour, r.y, r.x, r.n, f->coverage.data() + r.at);
       }
       return true;
     }
@@ -227,7 +230,7 @@ bool fillPathDirect(const DirectTarget& target, const QPainterPath& path, QPoint
   RecentFills::Fill* into = keep ? recent.recordInto(path, offset, clip, target.antialias) : nullptr;
   const auto paint = [&target, premultipliedColour, into](int y, int x, int n,
                                                           const uint8_t* coverage) {
-    paintCoverage(target, premultipliedColour, y, x, n, coverage);
+    paintCoverageRow(target, premultipliedColour, y, x, n, coverage);
     if (into) {
       into->rows.push_back({y, x, n, into->coverage.size()});
       into->coverage.insert(into->coverage.end(), coverage, coverage + n);
@@ -261,34 +264,48 @@ inline void blendOverPixel(uint32_t* d, uint32_t p) {
   }
 }
 
-// Source-over of n premultiplied pixels, four at a time where the processor allows: runs of
-// transparent pixels are skipped and opaque ones copied, the rest blended with the same rounding
-// as byteMul.
+#if defined(__SSE2__)
+// Source-over of four premultiplied pixels: transparent ones leave the target, opaque ones are
+// copied, the rest blended with the same rounding as byteMul.
+inline void blendFour(uint32_t* d, __m128i src) {
+  const __m128i zero = _mm_setzero_si128();
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xffff) return;
+  __m128i* dst = reinterpret_cast<__m128i*>(d);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaMask), alphaMask)) == 0xffff) {
+    _mm_storeu_si128(dst, src);
+    return;
+  }
+  const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
+  const __m128i half = _mm_set1_epi16(0x80);
+  __m128i keep = _mm_sub_epi32(_mm_set1_epi32(255), _mm_srli_epi32(src, 24));
+  keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
+  const __m128i old = _mm_loadu_si128(dst);
+  __m128i rb = _mm_mullo_epi16(_mm_and_si128(old, lowBytes), keep);
+  __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(old, 8), keep);
+  rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
+  ag = _mm_andnot_si128(lowBytes, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
+  _mm_storeu_si128(dst, _mm_add_epi32(src, _mm_or_si128(rb, ag)));
+}
+#endif
+
+// Source-over of n premultiplied pixels, sixteen and four at a time where the processor allows,
+// so the transparent margins of glyph images cost little.
 void blendOverRow(uint32_t* d, const uint32_t* s, int64_t n) {
   int64_t i = 0;
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
-  const __m128i lowBytes = _mm_set1_epi32(0x00ff00ff);
-  const __m128i full = _mm_set1_epi32(255);
-  const __m128i half = _mm_set1_epi16(0x80);
-  for (; i + 4 <= n; i += 4) {
-    const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(src, zero)) == 0xffff) continue;
-    __m128i* dst = reinterpret_cast<__m128i*>(d + i);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(src, alphaMask), alphaMask)) == 0xffff) {
-      _mm_storeu_si128(dst, src);
-      continue;
-    }
-    __m128i keep = _mm_sub_epi32(full, _mm_srli_epi32(src, 24));
-    keep = _mm_or_si128(keep, _mm_slli_epi32(keep, 16));
-    const __m128i old = _mm_loadu_si128(dst);
-    __m128i rb = _mm_mullo_epi16(_mm_and_si128(old, lowBytes), keep);
-    __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(old, 8), keep);
-    rb = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half), 8);
-    ag = _mm_andnot_si128(lowBytes, _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half));
-    _mm_storeu_si128(dst, _mm_add_epi32(src, _mm_or_si128(rb, ag)));
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(s + i);
+    const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1);
+    const __m128i c = _mm_loadu_si128(p + 2), e = _mm_loadu_si128(p + 3);
+    const __m128i any = _mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, e));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff) continue;
+    blendFour(d + i, a);
+    blendFour(d + i + 4, b);
+    blendFour(d + i + 8, c);
+    blendFour(d + i + 12, e);
   }
+  for (; i + 4 <= n; i += 4) blendFour(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
 #endif
   for (; i < n; ++i) blendOverPixel(d + i, s[i]);
 }

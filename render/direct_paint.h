@@ -44,6 +44,11 @@ bool fillPathDirect(const DirectTarget& target, const QPainterPath& path, QPoint
 void fillPathWith(QPainter* painter, const QPainterPath& path, const QBrush& brush,
                   QPointF offset = QPointF());
 
+// One row of the target, pixels x to x + n - 1 (all inside it, else nothing is painted), painted
+// with one premultiplied colour by their coverage (0-255); with target.clear they lose it instead.
+void paintCoverageRow(const DirectTarget& target, uint32_t premultipliedColour, int y, int x, int n,
+                      const uint8_t* coverage);
+
 // Source-over of width x height premultiplied pixels at (x, y) of the target, clipped to it.
 void blendOverDirect(const DirectTarget& target, const uint32_t* src, int x, int y, int width,
                      int height);

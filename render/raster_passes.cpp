@@ -9,6 +9,7 @@
 #include <QPainterPathStroker>
 
 #include "render/direct_paint.h"
+#include "render/distance_band.h"
 #include "render/image_ops.h"
 #include "render/pixel_buffer.h"
 
@@ -33,11 +34,21 @@ const QBrush& white() {
   return kWhite;
 }
 
-// Everything within w of the path's outline, on both sides of it, moved by offset.
-void paintBand(PassContext* ctx, QPainter* p, const QPainterPath& path, const QBrush& brush, int w,
-               QPointF offset = QPointF()) {
-  const QPainterPath& band = ctx->band(path, w);
-  fillPathWith(p, band, brush, offset);
+// Everything within w of the path's outline, on both sides of it, moved by offset: from the
+// distance field when the brush is one colour and the painter paints plainly, else by filling
+// the stroked outline.
+void paintBand(PassContext* ctx, QPainter* p, const QPainterPath& path, const QBrush& brush,
+               double w, QPointF offset = QPointF()) {
+  const QPoint whole = offset.toPoint();
+  if (brush.style() == Qt::SolidPattern && QPointF(whole) == offset) {
+    if (const std::optional<orvella::DirectTarget> t = orvella::directTarget(p)) {
+      if (const orvella::DistanceField* field = ctx->distance(path, w)) {
+        field->paintBand(*t, w, whole, qPremultiply(brush.color().rgba()));
+        return;
+      }
+    }
+  }
+  fillPathWith(p, ctx->stroke(path, 2.0 * w), brush, offset);
 }
 
 // The pixels whose centres lie inside the path become transparent.
@@ -68,7 +79,7 @@ bool targetFits(const stEffectBox* box, QPainter* target) {
 void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brush) {
   QPainter* w = ctx->work.graphics();
   clearInside(w, path);
-  fillPathWith(w, ctx->stroke(path, 1.0), brush);
+  paintBand(ctx, w, path, brush, 0.5);
   ctx->mask.Clear();
   fillPathWith(ctx->mask.graphics(), path, white());
   ClearMaskInterior(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
@@ -195,7 +206,7 @@ void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& pa
     const uint32_t* rim = nullptr;
     if (band >= 2) {
       ctx->mask.Clear();
-      fillPathWith(m, ctx->stroke(path, 1.0), brush, offset);
+      paintBand(ctx, m, path, brush, 0.5, offset);
       rim = ctx->mask.pixels();
     }
     MergeNonZeroPixels(targetPixels, ctx->work.pixels(), rim, box->width, box->height);
@@ -249,8 +260,13 @@ bool PassContext::Create(int width, int height) {
   return work.Create(width, height) && mask.Create(width, height);
 }
 
-const QPainterPath& PassContext::band(const QPainterPath& path, int width) {
-  return stroke(path, 2.0 * width);
+const orvella::DistanceField* PassContext::distance(const QPainterPath& path, double width) {
+  const int w = work.width(), h = work.height();
+  // A little beyond the widest band asked for, so the antialiased border has its pixels.
+  const double reach = std::max(width, static_cast<double>(widestBand)) + 1.0;
+  // The widest band of a character comes first, so its measure serves the narrower ones.
+  if (field_.holds(path, w, h, reach)) return &field_;
+  return field_.measure(path, w, h, reach) ? &field_ : nullptr;
 }
 
 const QPainterPath& PassContext::stroke(const QPainterPath& path, double penWidth) {
@@ -269,6 +285,7 @@ const QPainterPath& PassContext::stroke(const QPainterPath& path, double penWidt
 void CreatePassBrushes(PassContext* ctx, const stLayerSet* layers, const stEffectBox* box,
                        int shadowKind, const QPainterPath* const layerPaths[4], float sx, float sy) {
   if (!ctx || !layers || !box) return;
+  ctx->widestBand = std::max(box->borderWidth, box->edgeWidth);
   const RectI rects[4] = {box->glyphRect, box->innerRect, box->bodyRect,
                           shadowKind == 1 ? box->unionRect : box->shadowRect};
   const QRect image(0, 0, box->width, box->height);

@@ -18,6 +18,7 @@
 #include <QPainterPath>
 
 #include "records/attribute_records.h"
+#include "render/distance_band.h"
 #include "render/layer_brush.h"
 #include "render/text_layout.h"
 
@@ -58,15 +59,18 @@ struct PassContext {
   PassSurface work;
   PassSurface mask;
   stLayerBrush brushes[4];
+  // The widest band the passes of the current box paint, so one measure of the distances serves
+  // every band of a character.
+  int widestBand = 0;
 
   // (Re)makes W and M cleared at the image's size; false when the size is not allowed.
   bool Create(int width, int height);
-  // Everything within width of the path's outline (the path stroked 2 x width wide with round
-  // joins), kept while the passes work on the same path.
-  const QPainterPath& band(const QPainterPath& path, int width);
-  // The outline a pen of penWidth with round caps and joins paints along the path, kept the same
-  // way.
+  // The outline a pen of penWidth with round caps and joins paints along the path, kept while
+  // the passes work on the same path.
   const QPainterPath& stroke(const QPainterPath& path, double penWidth);
+  // The distances to the path's outline over W's size, at least width + 1 far, kept the same
+  // way; null when they cannot be measured.
+  const orvella::DistanceField* distance(const QPainterPath& path, double width);
 
  private:
   struct Band {
@@ -75,6 +79,7 @@ struct PassContext {
   };
   QPainterPath bandSource_;
   std::vector<Band> bands_;
+  orvella::DistanceField field_;
 };
 
 // Builds the four brushes over the rectangles of the layers in the box: fill the glyph rectangle,

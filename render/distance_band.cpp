@@ -1,0 +1,200 @@
+#include "render/distance_band.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "render/path_chords.h"
+#include "render/pixel_buffer.h"
+
+namespace orvella {
+namespace {
+
+constexpr double kFlatness = 0.05;
+constexpr int kMaxCurvePieces = 1024;
+constexpr double kMaxCoordinate = 1.0e6;
+
+// The share of a pixel (a unit square about its centre) on the inner side of a straight
+// boundary s from the centre.
+// a >= b >= 0 are the absolute components of the normal.
+float areaInside(float s, float a, float b) {
+  const float h = 0.5f * (a + b);
+  if (s <= -h) return 0.0f;
+  if (s >= h) return 1.0f;
+  const float t = s + h;
+  if (b < 1e-4f) return std::clamp(s + 0.5f, 0.0f, 1.0f);
+  if (t <= b) return t * t / (2.0f * a * b);
+  if (t <= a) return (t - 0.5f * b) / a;
+  const float r = a + b - t;
+  return 1.0f - r * r / (2.0f * a * b);
+}
+
+}  // namespace
+
+bool DistanceField::holds(const QPainterPath& path, int width, int height, double reach) const {
+  return reach_ >= reach && width_ == width && height_ == height && source_ == path;
+}
+
+bool DistanceField::measure(const QPainterPath& path, int width, int height, double reach) {
+  reach_ = -1.0;
+  width_ = height_ = 0;
+  if (!isAllowedImageSize(width, height) || !(reach > 0.0) || reach > kMaxCoordinate) return false;
+  const QRectF r = path.controlPointRect();
+  for (const double v : {r.left(), r.top(), r.right(), r.bottom()}) {
+    if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return false;
+  }
+  stride_ = (width + 7) & ~3;
+  const float limit = static_cast<float>(reach * reach);
+  const size_t cells = static_cast<size_t>(stride_) * static_cast<size_t>(height);
+  d2_.assign(cells, limit + 1.0f);
+  vx_.assign(cells, 0.0f);
+  vy_.assign(cells, 0.0f);
+  rowFirst_.assign(static_cast<size_t>(height), INT_MAX);
+  rowLast_.assign(static_cast<size_t>(height), -1);
+  const auto segment = [&](double x0, double y0, double x1, double y1) {
+    const double ex = x1 - x0, ey = y1 - y0;
+    const double length2 = ex * ex + ey * ey;
+    if (!(length2 > 0.0)) return;  // a point (or the start of the walk) is no outline
+    const int left = std::max(0, static_cast<int>(std::floor(std::min(x0, x1) - reach - 0.5)));
+    const int right = std::min(width - 1, static_cast<int>(std::ceil(std::max(x0, x1) + reach - 0.5)));
+    const int top = std::max(0, static_cast<int>(std::floor(std::min(y0, y1) - reach - 0.5)));
+    const int bottom = std::min(height - 1, static_cast<int>(std::ceil(std::max(y0, y1) + reach - 0.5)));
+    if (left > right || top > bottom) return;
+    const float ax = static_cast<float>(x0), ay = static_cast<float>(y0);
+    const float fx = static_cast<float>(ex), fy = static_cast<float>(ey);
+    const float inverse = static_cast<float>(1.0 / length2);
+    for (int y = top; y <= bottom; ++y) {
+      const size_t at = static_cast<size_t>(y) * stride_;
+      float* d2 = d2_.data() + at;
+      float* vxs = vx_.data() + at;
+      float* vys = vy_.data() + at;
+      const float py = static_cast<float>(y) + 0.5f - ay;
+      int x = left;
+#if defined(__SSE2__)
+      // Four pixels at a time; the row has room for the columns past its width.
+      const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+      const __m128 vfx = _mm_set1_ps(fx), vfy = _mm_set1_ps(fy), vinv = _mm_set1_ps(inverse);
+      const __m128 vpy = _mm_set1_ps(py), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+      const __m128 pyfy = _mm_mul_ps(vpy, vfy);
+      for (; x <= right; x += 4) {
+        const __m128 px = _mm_sub_ps(
+            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), _mm_set1_ps(ax - 0.5f));
+        const __m128 t = _mm_min_ps(
+            one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vfx), pyfy), vinv)));
+        const __m128 vx = _mm_sub_ps(px, _mm_mul_ps(t, vfx));
+        const __m128 vy = _mm_sub_ps(vpy, _mm_mul_ps(t, vfy));
+        const __m128 dd = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+        const __m128 old = _mm_loadu_ps(d2 + x);
+        const __m128 nearer = _mm_cmplt_ps(dd, old);
+        if (_mm_movemask_ps(nearer) == 0) continue;
+        _mm_storeu_ps(d2 + x, _mm_min_ps(dd, old));
+        _mm_storeu_ps(vxs + x, _mm_or_ps(_mm_and_ps(nearer, vx), _mm_andnot_ps(nearer, _mm_loadu_ps(vxs + x))));
+        _mm_storeu_ps(vys + x, _mm_or_ps(_mm_and_ps(nearer, vy), _mm_andnot_ps(nearer, _mm_loadu_ps(vys + x))));
+      }
+#endif
+      for (; x <= right; ++x) {
+        const float px = static_cast<float>(x) + 0.5f - ax;
+        const float t = std::clamp((px * fx + py * fy) * inverse, 0.0f, 1.0f);
+        const float vx = px - t * fx, vy = py - t * fy;
+        const float dd = vx * vx + vy * vy;
+        if (dd < d2[x]) {
+          d2[x] = dd;
+          vxs[x] = vx;
+          vys[x] = vy;
+        }
+      }
+      rowFirst_[y] = std::min(rowFirst_[y], left);
+      rowLast_[y] = std::max(rowLast_[y], right);
+    }
+  };
+  forEachChord(path, QPointF(), kFlatness, kMaxCurvePieces, segment);
+  finish(limit);
+  source_ = path;
+  width_ = width;
+  height_ = height;
+  reach_ = reach;
+  return true;
+}
+
+// Distances and directions, once for all the bands painted from the field.
+void DistanceField::finish(float limit) {
+  for (size_t y = 0; y < rowFirst_.size(); ++y) {
+    int first = INT_MAX, last = -1;
+    for (int x = rowFirst_[y]; x <= rowLast_[y]; ++x) {
+      const size_t i = y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
+      const float d2 = d2_[i];
+      if (d2 > limit) {
+        d2_[i] = std::numeric_limits<float>::infinity();
+        continue;
+      }
+      first = std::min(first, x);
+      last = x;
+      const float d = std::sqrt(d2);
+      float a = 1.0f, b = 0.0f;
+      if (d > 1e-6f) {
+        a = std::fabs(vx_[i]) / d;
+        b = std::fabs(vy_[i]) / d;
+        if (a < b) std::swap(a, b);
+      }
+      d2_[i] = d;
+      vx_[i] = a;
+      vy_[i] = b;
+    }
+    // The bands reach no pixel beyond the nearest ones.
+    rowFirst_[y] = first;
+    rowLast_[y] = last;
+  }
+}
+
+void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offset,
+                              uint32_t colour) const {
+  if (reach_ < 0.0 || !target.pixels || !(w > 0.0)) return;
+  const float half = static_cast<float>(w);
+  // Within kCorner of the band's border a pixel is partly inside; nearer the outline wholly.
+  constexpr float kCorner = 0.7072f;
+  coverage_.resize(static_cast<size_t>(width_));
+  for (int y = 0; y < height_; ++y) {
+    const int ty = y + offset.y();
+    if (ty < 0 || ty >= target.height || rowLast_[y] < 0) continue;
+    const int first = std::max(rowFirst_[y], -offset.x());
+    const int last = std::min(rowLast_[y], target.width - 1 - offset.x());
+    if (first > last) continue;
+    const size_t at = static_cast<size_t>(y) * stride_;
+    const float* dist = d2_.data() + at;
+    const float* as = vx_.data() + at;
+    const float* bs = vy_.data() + at;
+    int lead = -1, end = first;
+    for (int x = first; x <= last; ++x) {
+      const float d = dist[x];
+      uint8_t c;
+      if (!target.antialias) {
+        c = d <= half ? 255 : 0;
+      } else if (d <= half - kCorner) {
+        c = 255;
+      } else if (d >= half + kCorner) {
+        c = 0;
+      } else {
+        // The share up to the near border, less what lies past the far one when the band is
+        // thin enough for both to cross the pixel.
+        float share = areaInside(half - d, as[x], bs[x]);
+        if (half + d < kCorner) share -= areaInside(-half - d, as[x], bs[x]);
+        c = static_cast<uint8_t>(std::max(share, 0.0f) * 255.0f + 0.5f);
+      }
+      coverage_[static_cast<size_t>(x)] = c;
+      if (c != 0) {
+        if (lead < 0) lead = x;
+        end = x + 1;
+      }
+    }
+    if (lead >= 0) {
+      paintCoverageRow(target, colour, ty, lead + offset.x(), end - lead, coverage_.data() + lead);
+    }
+  }
+}
+
+}  // namespace orvella
