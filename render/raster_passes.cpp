@@ -262,8 +262,13 @@ bool PassContext::Create(int width, int height) {
 
 const orvella::DistanceField* PassContext::distance(const QPainterPath& path, double width) {
   const int w = work.width(), h = work.height();
-  // A little beyond the widest band asked for, so the antialiased border has its pixels.
-  const double reach = std::max(width, static_cast<double>(widestBand)) + 1.0;
+  // Measuring costs the outline's length times the reach squared, so wide bands are filled from
+  // their stroked outlines instead, which costs less there.
+  constexpr double kMaxReach = 16.0;
+  if (width + 1.0 > kMaxReach) return nullptr;
+  // A little beyond the widest band of the character, so the antialiased border has its pixels.
+  double reach = std::max(width, static_cast<double>(widestBand)) + 1.0;
+  if (reach > kMaxReach) reach = width + 1.0;
   // The widest band of a character comes first, so its measure serves the narrower ones.
   if (field_.holds(path, w, h, reach)) return &field_;
   return field_.measure(path, w, h, reach) ? &field_ : nullptr;
