@@ -413,7 +413,9 @@ bool CLMXObjectText::ApplyCommand(const orvella::CommandValue& value, int32_t co
       for (int i : rangeIndexes()) {
         stCharAttr& ch = chars_[static_cast<size_t>(i)];
         switch (code) {
-          case kCmdCharWidth: ch.font.widthPercent = v->width; break;
+          case kCmdCharWidth:
+            ch.font.widthPercent = std::clamp(v->width, orvella::kMinWidthPercent, orvella::kMaxWidthPercent);
+            break;
           case kCmdLetterSpacing: ch.font.letterSpacing = v->spacing; break;
           case kCmdLeading: ch.font.leading = v->leading; break;
           default: ch.font.shear = v->shear; break;

@@ -37,6 +37,8 @@ bool readChars(ByteReader& in, uint32_t n, std::vector<stCharAttr>* chars) {
   chars->assign(n, orvella::blankCharAttr());
   for (stCharAttr& ch : *chars) {
     if (!readRecord(in, ch)) return false;
+    // A damaged file's sizes would reach the metrics table and the scaling arithmetic.
+    orvella::clampFontRanges(ch.font);
   }
   return true;
 }

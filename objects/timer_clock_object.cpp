@@ -18,10 +18,10 @@ using orvella::RectI;
 namespace {
 
 constexpr int32_t kUpdateMargin = 33;
-constexpr int32_t kMinPointSize = 1;
-constexpr int32_t kMaxPointSize = 999;
-constexpr int32_t kMinWidthPercent = 20;
-constexpr int32_t kMaxWidthPercent = 400;
+using orvella::kMaxPointSize;
+using orvella::kMaxWidthPercent;
+using orvella::kMinPointSize;
+using orvella::kMinWidthPercent;
 
 // The trailing syllables of a Korean weekday name ("...요일"), trimmed off in the date format.
 constexpr char16_t kDaySyllable = u'\uC77C';
@@ -430,7 +430,7 @@ bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
       if (!v) return false;
       const auto set = [code, v](stFontAttr& font) {
         switch (code) {
-          case kCmdCharWidth: font.widthPercent = v->width; break;
+          case kCmdCharWidth: font.widthPercent = clampWidth(v->width); break;
           case kCmdLetterSpacing: font.letterSpacing = v->spacing; break;
           case kCmdLeading: font.leading = v->leading; break;
           default: font.shear = v->shear; break;

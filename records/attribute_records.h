@@ -184,6 +184,21 @@ inline constexpr size_t kCharAttrKeptBytes = offsetof(stCharAttr, font) + offset
 // storage zeroed before construction.
 stCharAttr blankCharAttr();
 
+// The ranges a character format keeps to: sizes of 1 to 999 points and widths of 20 to 400 %.
+inline constexpr int32_t kMinPointSize = 1;
+inline constexpr int32_t kMaxPointSize = 999;
+inline constexpr int32_t kMinWidthPercent = 20;
+inline constexpr int32_t kMaxWidthPercent = 400;
+// Brings a format read from a file or given by a command into those ranges.
+inline void clampFontRanges(stFontAttr& font) {
+  // Copies first: the records are packed, so their fields may not be bound to references.
+  const int32_t size = font.desc.pointSize, width = font.widthPercent;
+  font.desc.pointSize = size < kMinPointSize ? kMinPointSize : size > kMaxPointSize ? kMaxPointSize : size;
+  font.widthPercent = width < kMinWidthPercent   ? kMinWidthPercent
+                      : width > kMaxWidthPercent ? kMaxWidthPercent
+                                                 : width;
+}
+
 // The fixed UTF-16 fields, read up to their terminator or their end, and written only when the
 // text fits with its terminator (false, field unchanged, otherwise).
 QString texturePath(const stLayer& layer);

@@ -1,4 +1,6 @@
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,35 @@ TEST_F(TextRecords, ArchiveRoundTripAndExtensionRectangle) {
   extended.WriteBuffer(w);
   EXPECT_EQ(intAt(w.data(), 32), 1);
   EXPECT_EQ(intAt(w.data(), 44), 4);
+}
+
+// Sizes and widths out of range in a damaged file are brought into range as they are read, so
+// the metrics table and the scaling arithmetic never see them.
+TEST_F(TextRecords, SizesAndWidthsOutOfRangeAreClampedOnRead) {
+  constexpr qsizetype kSize = offsetof(stCharAttr, font) + offsetof(stFontAttr, desc) +
+                              offsetof(stFontDesc, pointSize);
+  constexpr qsizetype kWidth = offsetof(stCharAttr, font) + offsetof(stFontAttr, widthPercent);
+  const struct {
+    int32_t size, width, wantSize, wantWidth;
+  } cases[] = {{5000, 0, 999, 20}, {-3, 100000, 1, 400}, {0, 19, 1, 20}, {72, 150, 72, 150}};
+  for (const auto& c : cases) {
+    QByteArray b = archiveOf(*sample());
+    std::memcpy(b.data() + 4120 + kSize, &c.size, 4);
+    std::memcpy(b.data() + 4120 + kWidth, &c.width, 4);
+    CLMXObjectText back;
+    ArchiveReader in(b);
+    ASSERT_TRUE(back.load(in)) << c.size;
+    const stCharAttr ch = back.characters()[0];
+    EXPECT_EQ(test::copyOf(ch.font.desc.pointSize), c.wantSize);
+    EXPECT_EQ(test::copyOf(ch.font.widthPercent), c.wantWidth);
+  }
+  // The width command keeps to the same range.
+  auto t = sample();
+  for (const auto& [given, want] : {std::pair{1000, 400}, std::pair{5, 20}, std::pair{250, 250}}) {
+    ASSERT_TRUE(t->ApplyCommand(CharacterSpacing{given, 0, 0, 0}, kCmdCharWidth));
+    const stCharAttr ch = t->characters()[0];
+    EXPECT_EQ(test::copyOf(ch.font.widthPercent), want) << given;
+  }
 }
 
 TEST_F(TextRecords, ShortOrOversizedArchivesFailAndChangeNothing) {
