@@ -53,7 +53,8 @@ class BufferPool {
 thread_local bool poolClosed = false;
 thread_local BufferPool pool;
 
-// Kept blocks are poisoned, so a use after free still shows under AddressSanitizer.
+// Kept blocks are poisoned, so a use after free still shows under AddressSanitizer. A block is
+// unpoisoned whole before it goes back to malloc.
 void poison(uint32_t* pixels, size_t bytes) {
 #if defined(__SANITIZE_ADDRESS__)
   ASAN_POISON_MEMORY_REGION(pixels, bytes);
@@ -90,7 +91,8 @@ uint32_t* BufferPool::take(size_t bytes) {
   if (best == blocks_.end()) return nullptr;
   uint32_t* pixels = best->pixels;
   total_ -= best->bytes;
-  unpoison(pixels, best->bytes);
+  // The rest of a larger block stays poisoned, so running past the size asked for still shows.
+  unpoison(pixels, bytes);
   blocks_.erase(best);
   return pixels;
 }
@@ -126,6 +128,7 @@ uint32_t* allocImagePixels(int width, int height) {
 void freeImagePixels(uint32_t* pixels) {
   if (!pixels) return;
   if (!poolClosed && pool.keep(pixels)) return;
+  unpoison(pixels, malloc_usable_size(pixels));  // it may have been a larger kept block
   AlignedFree(pixels);
 }
 
