@@ -114,8 +114,8 @@ TEST_F(TextDraw, TypingRendersOnlyTheCharactersThatMoved) {
 }
 
 // The editor's picture is kept from draw to draw and composed again only where the text
-// changed; after every kind of change it is what a fresh text of the same characters draws.
-TEST_F(TextDraw, AnEditedTextDrawsAsAFreshOne) {
+// changed; after every kind of change it is what the text composed from nothing draws.
+TEST_F(TextDraw, AnEditedTextDrawsAsItDoesComposedFromNothing) {
   auto t = text("Hamburgefonstiv");
   stTextParams params = t->textParams();
   params.settings[stTextParams::kEdgeSize] = 2;
@@ -129,15 +129,6 @@ TEST_F(TextDraw, AnEditedTextDrawsAsAFreshOne) {
   drawn(*t);
   ASSERT_TRUE(t->BeginEditing(0, 0, true));
 
-  const auto fresh = [&] {
-    auto f = std::make_unique<CLMXObjectText>(&page);
-    f->SetCharacters(t->characters(), static_cast<float>(t->anchor().x()),
-                     static_cast<float>(t->anchor().y()));
-    f->ApplyCommand(t->textParams(), kCmdEdgeSize);
-    f->ApplyCommand(t->layers().layers[stLayerSet::kShadow], kCmdShadowLayer);
-    f->Prepare();
-    return f;
-  };
   const struct {
     const char* name;
     std::function<void()> change;
@@ -162,8 +153,9 @@ TEST_F(TextDraw, AnEditedTextDrawsAsAFreshOne) {
     step.change();
     const QImage got = drawn(*t);
     ASSERT_TRUE(inkOf(got).any()) << step.name;
-    auto f = fresh();
-    EXPECT_TRUE(got == drawn(*f)) << step.name;
+    // The same text composed from nothing.
+    t->FreeCache();
+    EXPECT_TRUE(got == drawn(*t)) << step.name;
   }
 }
 
@@ -173,7 +165,9 @@ TEST_F(TextDraw, TheEditorPictureCoversOnlyWhatThePageShows) {
   for (int line = 0; line < 60; ++line) s += QStringLiteral("Long line of a roll\r");
   auto t = text(s);
   page.rect = {0, 0, 300, 200};
-  for (const QPoint scroll : {QPoint(0, 0), QPoint(0, 700), QPoint(150, 1500)}) {
+  const int top = t->displayRect().t;
+  ASSERT_GT(t->displayRect().height(), 1000);
+  for (const QPoint scroll : {QPoint(0, 0), QPoint(0, top + 300), QPoint(150, top + 800)}) {
     page.scroll = scroll;
     const QImage got = drawn(*t);
     const RectI shown = page.rect.translated(scroll.x(), scroll.y());

@@ -107,15 +107,16 @@ TEST(TextComposition, EveryEditMatchesAFullComposition) {
       {"first character deleted", [&] { s.remove(0); }},
       {"one character's images replaced in place",
        [&] {
-         const stFES old = s.cache.GetAt(2);
-         s.cache.FreeAt(2);
-         s.cache.SetAt(2, s.record(old.x, old.y));  // its freed buffers' addresses may come back
+         const stFES old = s.cache.GetAt(1);  // "b"
+         s.cache.FreeAt(1);
+         s.cache.SetAt(1, s.record(old.x, old.y));  // its freed buffers' addresses may come back
        }},
       {"the whole text moved", [&] {
          for (int i = 0; i < s.cache.GetSize(); ++i) s.cache.OffsetAt(i, QPoint(-7, 3));
        }},
-      {"the bound cuts the text", [&] { bound = {30, 0, 70, 28}; }},
-      {"the bound scrolls", [&] { bound = bound.translated(25, 6); }},
+      {"the bound cuts the text", [&] { bound = {30, 18, 70, 40}; }},
+      {"the bound scrolls down and right", [&] { bound = bound.translated(25, 6); }},
+      {"the bound scrolls up and left", [&] { bound = bound.translated(-3, -5); }},
       {"nothing inside the bound", [&] { bound = {500, 500, 600, 600}; }},
       {"everything in bound again", [&] { bound = {-1000, -1000, 1000, 1000}; }},
       {"everything deleted", [&] {
