@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <QDebug>
 #include <QImage>
@@ -50,9 +51,27 @@ void CLMXObjectText::freePlayoutImage() {
 
 // Editor ----------------------------------------------------------------------------------------
 
+std::optional<RectI> CLMXObjectText::editorBound(QPainter* surface) const {
+  // The surface shows display coordinates less the scroll offset.
+  const QPoint s = scrollOffset();
+  std::optional<RectI> bound;
+  if (page_) {
+    const RectI area = page_->pageRect();
+    const QPoint o = page_->origin();
+    bound = area.translated(s.x() - o.x(), s.y() - o.y());
+  }
+  const QPaintDevice* device = surface->device();
+  if (device && surface->deviceTransform().isIdentity()) {
+    const RectI shown = RectI{0, 0, device->width(), device->height()}.translated(s.x(), s.y());
+    bound = bound ? orvella::intersect(*bound, shown) : shown;
+  }
+  return bound;
+}
+
 void CLMXObjectText::DrawText(int32_t rotation, QPainter* surface) {
   if (!surface || chars_.empty()) return;
   if (rotation % 360 != 0 && editorImage_.pixels) {
+    composition_.clear();
     DrawImage(editorImage_, surface);
     return;
   }
@@ -60,6 +79,7 @@ void CLMXObjectText::DrawText(int32_t rotation, QPainter* surface) {
   cache_.SetSize(static_cast<int>(chars_.size()));
   if (rotation != 0) {
     // Composed again at every draw when the angle is a whole turn: the old image goes first.
+    composition_.clear();
     dropEditorImage();
     stImage composed{};
     RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_,
@@ -78,8 +98,17 @@ void CLMXObjectText::DrawText(int32_t rotation, QPainter* surface) {
     RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_, 0,
                     nullptr);
   }
-  // Every shadow first, every fill last, so no character's shadow covers another's fill.
   const QPoint s = scrollOffset();
+  const std::optional<RectI> bound = editorBound(surface);
+  if (bound && composition_.update(chars_, cache_, *bound)) {
+    if (const uint32_t* pixels = composition_.pixels()) {
+      const RectI r = composition_.rect().translated(-s.x(), -s.y());
+      DrawImageBuffer(pixels, surface, r.l, r.t, r.r, r.b, AlphaKind::kPremultiplied);
+    }
+    return;
+  }
+  // Without a composed image, layer by layer: every shadow first, every fill last, so no
+  // character's shadow covers another's fill.
   for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
     for (size_t i = 0; i < chars_.size(); ++i) {
       const stFES& r = cache_.GetAt(static_cast<int>(i));

@@ -274,11 +274,13 @@ void CLMXObjectText::FreeCache() {
   highlight_.clear();
   clearLayout();
   cache_.FreeAll();
+  composition_.clear();
   dropEditorImage();
 }
 
 void CLMXObjectText::OnZoom() {
   cache_.FreeAll();
+  composition_.clear();
   dropEditorImage();
   LogicalToDisplay();
   zoomFactor_ = zoom() / 100.0f;

@@ -11,6 +11,7 @@
 // ending it reports whether the text was left blank, and the owner removes it.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <QPointF>
@@ -18,6 +19,7 @@
 
 #include "objects/lmx_object.h"
 #include "render/fes_array.h"
+#include "render/text_composition.h"
 #include "render/text_layout.h"
 
 class QImage;
@@ -142,6 +144,8 @@ class CLMXObjectText : public CLMXObject {
   const CFESArray& renderCache() const { return cache_; }
   // The composed image a rotated text draws from; null pixels when there is none.
   const stImage& editorImage() const { return editorImage_; }
+  // The composed picture an upright text draws from.
+  const TextComposition& editorComposition() const { return composition_; }
   void MoveBy(int32_t dx, int32_t dy);
   void PostCharToFrame(const stCharAttr& record);
   // Gives a symbol command's font to the format (the character format of command 2104).
@@ -211,6 +215,9 @@ class CLMXObjectText : public CLMXObject {
   void clearLayout();
   void dropEditorImage();
   void freePlayoutImage();
+  // The part of the page, display coordinates, that the surface shows; none when that is not
+  // known (a transformed surface without a page).
+  std::optional<RectI> editorBound(QPainter* surface) const;
   // Lays the text out again after its characters or formats changed: the cache entries of
   // characters whose place changed are dropped, the box and handles follow.
   void relayout();
@@ -258,6 +265,7 @@ class CLMXObjectText : public CLMXObject {
   QString text_;
   stImage editorImage_{};
   CFESArray cache_;
+  TextComposition composition_;  // an upright text's editor picture, from cache_
   int anchorIndex_ = -1;
   int caret_ = 0;
   RectI caretRect_;

@@ -7,23 +7,41 @@
 
 CFESArray::~CFESArray() { FreeAll(); }
 
+namespace {
+
+bool hasBuffers(const stFES& r) {
+  return std::any_of(std::begin(r.layers), std::end(r.layers), [](const uint32_t* b) { return b; });
+}
+
+}  // namespace
+
+uint64_t CFESArray::stampFor(const stFES& record) { return hasBuffers(record) ? ++lastStamp_ : 0; }
+
 void CFESArray::SetSize(int n) {
   n = std::max(n, 0);
   for (int i = n; i < GetSize(); ++i) FreeAt(i);
   records_.resize(static_cast<size_t>(n));
+  stamps_.resize(static_cast<size_t>(n), 0);
 }
 
 void CFESArray::InsertAt(int i, const stFES& record) {
   i = std::clamp(i, 0, GetSize());
   records_.insert(records_.begin() + i, record);
+  stamps_.insert(stamps_.begin() + i, stampFor(record));
 }
 
 void CFESArray::SetAt(int i, const stFES& record) {
   if (i < 0) return;
-  if (i >= GetSize()) records_.resize(static_cast<size_t>(i) + 1);
+  if (i >= GetSize()) {
+    records_.resize(static_cast<size_t>(i) + 1);
+    stamps_.resize(static_cast<size_t>(i) + 1, 0);
+  }
   stFES& old = records_[static_cast<size_t>(i)];
   const bool same = std::equal(std::begin(old.layers), std::end(old.layers), std::begin(record.layers));
-  if (!same) FreeAt(i);
+  if (!same) {
+    FreeAt(i);
+    stamps_[static_cast<size_t>(i)] = stampFor(record);
+  }
   old = record;
 }
 
@@ -56,6 +74,7 @@ void CFESArray::FreeAt(int i) {
     }
     if (!heldElsewhere(i, held)) orvella::freeImagePixels(held);
   }
+  stamps_[static_cast<size_t>(i)] = 0;
 }
 
 void CFESArray::FreeAll() {
@@ -68,10 +87,12 @@ void CFESArray::FreeAll() {
     }
   }
   for (uint32_t* buffer : buffers) orvella::freeImagePixels(buffer);
+  std::fill(stamps_.begin(), stamps_.end(), 0);
 }
 
 void CFESArray::RemoveAt(int i) {
   if (!inRange(i)) return;
   FreeAt(i);
   records_.erase(records_.begin() + i);
+  stamps_.erase(stamps_.begin() + i);
 }

@@ -32,6 +32,10 @@ class CFESArray {
   int GetSize() const { return static_cast<int>(records_.size()); }
   // The record at i, which must be in range.
   const stFES& GetAt(int i) const { return records_[static_cast<size_t>(i)]; }
+  // Names the buffers record i holds, 0 for none: a new value whenever they are replaced, never
+  // one this array gave before, so a freed buffer's address reused for other pixels is told
+  // apart. Moving a record keeps its stamp. i must be in range.
+  uint64_t StampAt(int i) const { return stamps_[static_cast<size_t>(i)]; }
 
   // Grows with empty records, or shrinks, freeing the buffers of the records dropped.
   void SetSize(int n);
@@ -53,5 +57,9 @@ class CFESArray {
   // Whether a record other than i holds the buffer.
   bool heldElsewhere(int i, const uint32_t* buffer) const;
 
+  uint64_t stampFor(const stFES& record);
+
   std::vector<stFES> records_;
+  std::vector<uint64_t> stamps_;  // parallel to records_
+  uint64_t lastStamp_ = 0;
 };

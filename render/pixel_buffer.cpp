@@ -1,6 +1,13 @@
 #include "render/pixel_buffer.h"
 
+#include <malloc.h>
+
 #include <cstring>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "pixel/pixel.h"
 #include "render/direct_paint.h"
@@ -15,15 +22,115 @@ bool isAllowedImageSize(int width, int height) {
   return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
-uint32_t* allocImagePixels(int width, int height) {
-  if (!isAllowedImageSize(width, height)) return nullptr;
-  const int count = width * height;  // at most 2^26
-  uint32_t* pixels = AlignedAlloc32(count);
-  if (pixels) std::memset(pixels, 0, static_cast<size_t>(count) * 4);
+namespace {
+
+// Large buffers freed on a thread are kept for that thread's next ones: glibc gives large freed
+// blocks back to the system, and a render that faults its temporaries in again every frame
+// spends more time in the kernel than painting. Small blocks stay with malloc, which keeps them.
+constexpr size_t kPooledMinBytes = size_t{64} << 10;
+constexpr size_t kPoolBudgetBytes = size_t{64} << 20;  // per thread
+constexpr size_t kPoolMaxBlocks = 256;
+
+class BufferPool {
+ public:
+  ~BufferPool();
+  // The smallest kept block of at least bytes and not wastefully larger; null when none fits.
+  uint32_t* take(size_t bytes);
+  // False when the block is not kept (too small, or larger than the whole budget).
+  bool keep(uint32_t* pixels);
+
+ private:
+  struct Block {
+    uint32_t* pixels;
+    size_t bytes;
+  };
+  std::vector<Block> blocks_;  // oldest first
+  size_t total_ = 0;
+};
+
+// Set once the thread's pool is destroyed: buffers freed later on that thread (by objects
+// destroyed after it at exit) go straight back to malloc.
+thread_local bool poolClosed = false;
+thread_local BufferPool pool;
+
+// Kept blocks are poisoned, so a use after free still shows under AddressSanitizer. A block is
+// unpoisoned whole before it goes back to malloc.
+void poison(uint32_t* pixels, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_POISON_MEMORY_REGION(pixels, bytes);
+#else
+  (void)pixels;
+  (void)bytes;
+#endif
+}
+
+void unpoison(uint32_t* pixels, size_t bytes) {
+#if defined(__SANITIZE_ADDRESS__)
+  ASAN_UNPOISON_MEMORY_REGION(pixels, bytes);
+#else
+  (void)pixels;
+  (void)bytes;
+#endif
+}
+
+BufferPool::~BufferPool() {
+  poolClosed = true;
+  for (const Block& b : blocks_) {
+    unpoison(b.pixels, b.bytes);
+    AlignedFree(b.pixels);
+  }
+}
+
+uint32_t* BufferPool::take(size_t bytes) {
+  auto best = blocks_.end();
+  for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+    if (it->bytes >= bytes && it->bytes / 2 <= bytes && (best == blocks_.end() || it->bytes < best->bytes)) {
+      best = it;
+    }
+  }
+  if (best == blocks_.end()) return nullptr;
+  uint32_t* pixels = best->pixels;
+  total_ -= best->bytes;
+  // The rest of a larger block stays poisoned, so running past the size asked for still shows.
+  unpoison(pixels, bytes);
+  blocks_.erase(best);
   return pixels;
 }
 
-void freeImagePixels(uint32_t* pixels) { AlignedFree(pixels); }
+bool BufferPool::keep(uint32_t* pixels) {
+  const size_t bytes = malloc_usable_size(pixels);
+  if (bytes < kPooledMinBytes || bytes > kPoolBudgetBytes) return false;
+  while (!blocks_.empty() && (total_ + bytes > kPoolBudgetBytes || blocks_.size() >= kPoolMaxBlocks)) {
+    const Block oldest = blocks_.front();
+    blocks_.erase(blocks_.begin());
+    total_ -= oldest.bytes;
+    unpoison(oldest.pixels, oldest.bytes);
+    AlignedFree(oldest.pixels);
+  }
+  poison(pixels, bytes);
+  blocks_.push_back({pixels, bytes});
+  total_ += bytes;
+  return true;
+}
+
+}  // namespace
+
+uint32_t* allocImagePixels(int width, int height) {
+  if (!isAllowedImageSize(width, height)) return nullptr;
+  const int count = width * height;  // at most 2^26
+  const size_t bytes = static_cast<size_t>(count) * 4;
+  uint32_t* pixels = bytes >= kPooledMinBytes && !poolClosed ? pool.take(bytes) : nullptr;
+  if (!pixels) pixels = AlignedAlloc32(count);
+  if (pixels) std::memset(pixels, 0, bytes);
+  return pixels;
+}
+
+void freeImagePixels(uint32_t* pixels) {
+  if (!pixels) return;
+  if (!poolClosed && pool.keep(pixels)) return;
+  unpoison(pixels, malloc_usable_size(pixels));  // it may have been a larger kept block
+  AlignedFree(pixels);
+}
 
 QImage wrapPixels(uint32_t* pixels, int width, int height, AlphaKind kind) {
   if (!pixels || width < 1 || height < 1) return QImage();

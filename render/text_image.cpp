@@ -1,10 +1,13 @@
 #include "render/text_image.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include <QString>
 
+#include "render/direct_paint.h"
 #include "render/geometry.h"
 #include "render/glyph_outline.h"
 #include "render/pixel_buffer.h"
@@ -38,25 +41,55 @@ RectI placedUnion(const stEffectBox& box) {
   return {box.unionX, box.unionY, box.unionX + box.width, box.unionY + box.height};
 }
 
+// The rows and columns of a premultiplied image that hold anything but transparent black; empty
+// when there are none. A layer's ink is often a small part of its character's image, which is
+// as large as the widest effect.
+RectI inkOf(const uint32_t* pixels, int width, int height) {
+  int top = -1, bottom = 0, left = width, right = 0;
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* row = pixels + int64_t{y} * width;
+    uint32_t any = 0;
+    for (int x = 0; x < width; ++x) any |= row[x];
+    if (!any) continue;
+    if (top < 0) top = y;
+    bottom = y + 1;
+    int l = 0;
+    while (l < left && row[l] == 0) ++l;
+    int r = width;
+    while (r > right && row[r - 1] == 0) --r;
+    left = std::min(left, l);
+    right = std::max(right, r);
+  }
+  return top < 0 ? RectI{} : RectI{left, top, right, bottom};
+}
+
 // Composes the cached layers over all characters, every shadow first and every fill last, into a
-// new image of overall; null when it cannot be made.
+// new image of overall; null when it cannot be made. Only each layer's ink is blended: the rest
+// is transparent, which source-over leaves as it was.
 uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall) {
   const int width = overall.width(), height = overall.height();
   uint32_t* pixels = orvella::allocImagePixels(width, height);
   if (!pixels) return nullptr;
-  QImage image = orvella::wrapPixels(pixels, width, height, AlphaKind::kPremultiplied);
-  const std::unique_ptr<QPainter> g = CreateHQGraphics(&image, false);
-  if (!g) {
-    orvella::freeImagePixels(pixels);
-    return nullptr;
-  }
+  orvella::DirectTarget target;
+  target.pixels = pixels;
+  target.width = width;
+  target.height = height;
+  target.stride = width;
+  // Equal characters share their buffers, so each is scanned once.
+  std::unordered_map<const uint32_t*, RectI> inks;
   for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
     for (size_t i = 0; i < chars.size(); ++i) {
       const stFES& r = cache.GetAt(static_cast<int>(i));
-      if (!isDrawn(chars[i]) || !r.layers[layer]) continue;
+      const uint32_t* source = r.layers[layer];
+      if (!isDrawn(chars[i]) || !source) continue;
+      const auto [it, added] = inks.try_emplace(source);
+      if (added) it->second = inkOf(source, r.width, r.height);
+      const RectI& ink = it->second;
       const int x = r.x - overall.l, y = r.y - overall.t;
-      DrawImageBuffer(r.layers[layer], g.get(), x, y, x + r.width, y + r.height,
-                      AlphaKind::kPremultiplied);
+      for (int row = ink.t; row < ink.b; ++row) {
+        orvella::blendOverDirect(target, source + int64_t{row} * r.width + ink.l, x + ink.l, y + row,
+                                 ink.width(), 1);
+      }
     }
   }
   return pixels;

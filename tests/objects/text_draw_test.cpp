@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 
 #include <QImage>
 #include <QPainter>
@@ -7,6 +8,7 @@
 
 #include "objects/text_object.h"
 #include "platform/font_match.h"
+#include "platform/virtual_keys.h"
 #include "tests/objects/text_fixture.h"
 #include "tests/support/test_fonts.h"
 
@@ -109,6 +111,72 @@ TEST_F(TextDraw, TypingRendersOnlyTheCharactersThatMoved) {
   t->setCaret(0);
   t->OnChar(u'x');
   EXPECT_EQ(t->renderCache().GetAt(1).layers[0], nullptr);  // "a" moved along
+}
+
+// The editor's picture is kept from draw to draw and composed again only where the text
+// changed; after every kind of change it is what the text composed from nothing draws.
+TEST_F(TextDraw, AnEditedTextDrawsAsItDoesComposedFromNothing) {
+  auto t = text("Hamburgefonstiv");
+  stTextParams params = t->textParams();
+  params.settings[stTextParams::kEdgeSize] = 2;
+  params.settings[stTextParams::kShadowOffsetX] = 7;
+  params.settings[stTextParams::kShadowOffsetY] = 3;
+  params.settings[stTextParams::kShadowSoftness] = 2;
+  t->ApplyCommand(params, kCmdEdgeSize);
+  stLayer shadow = t->layers().layers[stLayerSet::kShadow];
+  shadow.color = 0xA0FF0000;
+  t->ApplyCommand(shadow, kCmdShadowLayer);
+  drawn(*t);
+  ASSERT_TRUE(t->BeginEditing(0, 0, true));
+
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } steps[] = {
+      {"typed at the end", [&] { t->setCaret(static_cast<int>(t->characters().size())); t->OnChar(u'e'); }},
+      {"typed in the middle", [&] { t->setCaret(3); t->OnChar(u'W'); }},
+      {"deleted", [&] { t->OnKeyDown(VK_BACK, false); }},
+      {"a new line", [&] { t->setCaret(6); t->OnChar(u'\r'); }},
+      {"the shadow recoloured", [&] {
+         stLayer s = t->layers().layers[stLayerSet::kShadow];
+         s.color = 0xFF00FF00;
+         t->ApplyCommand(s, kCmdShadowLayer);
+       }},
+      {"scrolled", [&] { page.scroll = QPoint(40, 12); }},
+      {"moved", [&] { t->MoveBy(-9, 5); }},
+      {"everything deleted but one", [&] {
+         t->setSelection(1, static_cast<int>(t->characters().size()));
+         t->OnKeyDown(VK_BACK, false);
+       }},
+  };
+  for (const auto& step : steps) {
+    step.change();
+    const QImage got = drawn(*t);
+    ASSERT_TRUE(inkOf(got).any()) << step.name;
+    // The same text composed from nothing.
+    t->FreeCache();
+    EXPECT_TRUE(got == drawn(*t)) << step.name;
+  }
+}
+
+// A text longer than the page keeps a picture of what the page shows only, wherever it scrolls.
+TEST_F(TextDraw, TheEditorPictureCoversOnlyWhatThePageShows) {
+  QString s;
+  for (int line = 0; line < 60; ++line) s += QStringLiteral("Long line of a roll\r");
+  auto t = text(s);
+  page.rect = {0, 0, 300, 200};
+  const int top = t->displayRect().t;
+  ASSERT_GT(t->displayRect().height(), 1000);
+  for (const QPoint scroll : {QPoint(0, 0), QPoint(0, top + 300), QPoint(150, top + 800)}) {
+    page.scroll = scroll;
+    const QImage got = drawn(*t);
+    const RectI shown = page.rect.translated(scroll.x(), scroll.y());
+    const RectI r = t->editorComposition().rect();
+    ASSERT_FALSE(r.isEmpty()) << scroll.y();
+    EXPECT_EQ(intersect(r, shown), r) << scroll.y();
+    auto f = text(s);
+    EXPECT_TRUE(got == drawn(*f)) << scroll.y();
+  }
 }
 
 TEST_F(TextDraw, WholeTurnsComposeAnImageAtEveryDraw) {

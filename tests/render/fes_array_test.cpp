@@ -84,4 +84,44 @@ TEST(FESArray, ReplacingShrinkingAndRemovingFreeWhatTheyDrop) {
   EXPECT_EQ(a.GetSize(), 4);
 }
 
+// The stamp tells a record's images apart from any it held before, also when a new buffer takes
+// a freed one's address; moving a record, inserting or removing others keeps it with the record.
+TEST(FESArray, StampsNameTheBuffersARecordHolds) {
+  CFESArray a;
+  a.SetAt(0, record(0));
+  a.SetAt(1, record(1));
+  const uint64_t first = a.StampAt(0), second = a.StampAt(1);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(first, second);
+
+  a.OffsetAt(0, QPoint(5, 5));
+  a.SetAt(0, a.GetAt(0));  // the same buffers again
+  EXPECT_EQ(a.StampAt(0), first);
+  a.InsertAt(0, stFES{});
+  EXPECT_EQ(a.StampAt(0), 0u);
+  EXPECT_EQ(a.StampAt(1), first);
+  EXPECT_EQ(a.StampAt(2), second);
+
+  const uint32_t* old = a.GetAt(1).layers[0];
+  a.FreeAt(1);
+  EXPECT_EQ(a.StampAt(1), 0u);
+  a.SetAt(1, record(0));
+  const uint64_t replaced = a.StampAt(1);
+  EXPECT_NE(replaced, 0u);
+  EXPECT_NE(replaced, first) << (a.GetAt(1).layers[0] == old ? "same address" : "new address");
+  EXPECT_NE(replaced, second);
+
+  a.RemoveAt(0);
+  EXPECT_EQ(a.StampAt(0), replaced);
+  EXPECT_EQ(a.StampAt(1), second);
+  stFES copy = a.GetAt(1);  // another record sharing the buffers is another stamp
+  copy.x = 40;
+  a.SetAt(2, copy);
+  EXPECT_NE(a.StampAt(2), second);
+  a.FreeAll();
+  for (int i = 0; i < a.GetSize(); ++i) EXPECT_EQ(a.StampAt(i), 0u) << i;
+  a.SetSize(5);
+  EXPECT_EQ(a.StampAt(4), 0u);
+}
+
 }  // namespace

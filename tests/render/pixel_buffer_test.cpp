@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace orvella {
@@ -42,6 +43,42 @@ TEST(PixelBufferTest, AllocationIsClearedAndCapped) {
     }
     freeImagePixels(p);
   }
+}
+
+// Large buffers freed are handed out again, on this thread or another; whatever they held, a
+// new one is cleared, and a thread's kept buffers go when it ends (LeakSanitizer).
+TEST(PixelBufferTest, BuffersHandedOutAgainAreCleared) {
+  const struct {
+    int w, h;
+  } sizes[] = {{3, 5}, {64, 64}, {300, 300}, {301, 299}, {1920, 1080}, {150, 300}};
+  const auto dirtyThenFree = [](int w, int h) {
+    uint32_t* p = allocImagePixels(w, h);
+    ASSERT_NE(p, nullptr);
+    for (int i = 0; i < w * h; ++i) p[i] = 0xdeadbeefu;
+    freeImagePixels(p);
+  };
+  const auto expectCleared = [](int w, int h, const char* where) {
+    uint32_t* p = allocImagePixels(w, h);
+    ASSERT_NE(p, nullptr);
+    int dirty = 0;
+    for (int i = 0; i < w * h; ++i) dirty += p[i] != 0;
+    EXPECT_EQ(dirty, 0) << w << "x" << h << " " << where;
+    freeImagePixels(p);
+  };
+  for (const auto& s : sizes) dirtyThenFree(s.w, s.h);
+  for (const auto& s : sizes) expectCleared(s.w, s.h, "same thread");
+  // Made here, freed and made again on another thread, which keeps them until it ends.
+  std::vector<uint32_t*> made;
+  for (const auto& s : sizes) {
+    made.push_back(allocImagePixels(s.w, s.h));
+    for (int i = 0; i < s.w * s.h; ++i) made.back()[i] = 0x12345678u;
+  }
+  std::thread other([&] {
+    for (uint32_t* p : made) freeImagePixels(p);
+    for (const auto& s : sizes) expectCleared(s.w, s.h, "other thread");
+    dirtyThenFree(400, 400);
+  });
+  other.join();
 }
 
 // The image works on the caller's bytes: B, G, R, A in memory, read back as 0xAARRGGBB words.

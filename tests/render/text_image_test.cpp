@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "render/render_math.h"
+#include "render/text_composition.h"
 #include "tests/render/title_test_util.h"
 #include "tests/support/test_fonts.h"
 
@@ -217,6 +219,27 @@ TEST_F(TextImage, ThreadsRenderAtOnce) {
   }
   for (std::thread& t : threads) t.join();
   for (const auto& pixels : got) EXPECT_TRUE(pixels == want);
+}
+
+// The editor's composition of the cache is the text image itself, pixel for pixel.
+TEST_F(TextImage, TheEditorCompositionIsTheTextImage) {
+  setText(u"AVA g\rWy", test::kTestSans, 40, {kWhite, 0xff20c0ff, 0x80402010});
+  const stTextParams params = test::effects({{stTextParams::kEdgeSize, 3},
+                                             {stTextParams::kOutlineSize, 2},
+                                             {stTextParams::kShadowOffsetX, -9},
+                                             {stTextParams::kShadowOffsetY, 4},
+                                             {stTextParams::kShadowSoftness, 3}});
+  const stLayerSet layers = test::solidLayers(kWhite, 0xc00000ff, 0xff00ff00, 0x90ff0000);
+  CFESArray cache;
+  OwnedImage image;
+  ASSERT_TRUE(render(&cache, params, layers, 0, &image));
+  ASSERT_NE(image.image.pixels, nullptr);
+  TextComposition composition;
+  ASSERT_TRUE(composition.update(chars, cache, RectI{-5000, -5000, 5000, 5000}));
+  const stImage& want = image.image;
+  ASSERT_EQ(composition.rect(), (RectI{want.x, want.y, want.x + want.width, want.y + want.height}));
+  const size_t n = static_cast<size_t>(want.width) * want.height;
+  EXPECT_TRUE(std::equal(want.pixels, want.pixels + n, composition.pixels()));
 }
 
 TEST_F(TextImage, OneCharacterByItself) {
