@@ -30,6 +30,11 @@ bool enterRealTimeScheduling() {
   return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
 }
 
+void leaveRealTimeScheduling() {
+  sched_param param{};
+  pthread_setschedparam(pthread_self(), SCHED_OTHER, &param);
+}
+
 OutputClock::Duration SteadyOutputClock::now() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);

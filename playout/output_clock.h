@@ -59,5 +59,7 @@ constexpr int kOutputThreadPriority = 20;
 // Puts the calling thread on SCHED_FIFO at kOutputThreadPriority. False, and nothing changed,
 // where the process may not (no privilege, no real-time budget in its control group).
 bool enterRealTimeScheduling();
+// Back to normal scheduling, for a pooled thread that goes on to other work.
+void leaveRealTimeScheduling();
 
 }  // namespace orvella
