@@ -95,18 +95,22 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
   }
 
   // The playout thread: one frame per slot of the output clock, or as fast as the device takes
-  // them when its own clock paces the submits.
+  // them when its own clock paces the submits. On the output clock each frame is cut and handed
+  // on half a slot ahead, and the sink holds it until its slot: the time a cut takes, and a late
+  // wake-up of this thread, never shift a frame on air.
   static void run(const std::shared_ptr<Playout>& p, const std::atomic<bool>& stop, orvella::Event& wake) {
     OutputClock& clock = *p->clock;
+    clock.preparePacingThread();
     const VideoMode& m = *p->mode;
     const auto period = m.framePeriod();
+    const auto lead = period / 2;
     const bool sinkPaced = p->sink->pacing() == Pacing::Sink;
     const OutputClock::Duration start = clock.now() + period;
     for (int64_t slot = 0; !stop.load(std::memory_order_relaxed);) {
       OutputClock::Duration due = clock.now();
       if (!sinkPaced) {
         due = start + m.frameTime(slot);
-        const WaitResult r = clock.waitUntil(due, wake);
+        const WaitResult r = clock.waitUntil(due - lead, wake);
         if (r == WaitResult::Closed || stop.load(std::memory_order_relaxed)) break;
         if (r == WaitResult::Signalled) continue;
         // A stalled machine drops the slots it missed rather than rushing them out.

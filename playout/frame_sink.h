@@ -41,7 +41,9 @@ class FrameSource {
 };
 
 enum class Pacing {
-  OutputClock,  // the playout thread sleeps on the output clock until each frame's slot
+  // The playout thread hands each frame on half a slot ahead of FrameInfo::due, then sets the
+  // frame clock; the sink lets the frame reach air at its due time, no earlier.
+  OutputClock,
   Sink,         // submitFrame() itself waits for the device's clock
   Driven,       // no playout thread: frames are made when the sink asks (tests)
 };

@@ -49,6 +49,8 @@ bool GstFrameSink::start(const VideoMode& mode, const stBoardConfig& config, Fra
   }
   prefaultPool();
   bus_ = gst_element_get_bus(pipeline_);
+  // Before the state change: streaming threads announce themselves from inside as they start.
+  gst_bus_set_sync_handler(bus_, &GstFrameSink::onBusSync, this, nullptr);
   // Frames pushed before the pipeline plays would only queue up and arrive late together, so the
   // start waits (bounded) until it plays.
   if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ||
@@ -74,6 +76,20 @@ void GstFrameSink::prefaultPool() {
   for (guint i = 0; i < n; ++i) gst_buffer_unref(taken[i]);
 }
 
+GstBusSyncReply GstFrameSink::onBusSync(GstBus*, GstMessage* message, gpointer self) {
+  if (GST_MESSAGE_TYPE(message) != GST_MESSAGE_STREAM_STATUS) return GST_BUS_PASS;
+  GstStreamStatusType type;
+  GstElement* owner = nullptr;
+  gst_message_parse_stream_status(message, &type, &owner);
+  // This runs on the thread itself. A preview's threads keep normal scheduling; the threads come
+  // from a pool, so one that leaves goes back to normal too.
+  if (owner == static_cast<GstFrameSink*>(self)->appsrc_) {
+    if (type == GST_STREAM_STATUS_TYPE_ENTER) enterRealTimeScheduling();
+    if (type == GST_STREAM_STATUS_TYPE_LEAVE) leaveRealTimeScheduling();
+  }
+  return GST_BUS_DROP;  // nobody reads them
+}
+
 void GstFrameSink::interrupt() {
   interrupted_.store(true);
   // Leaving PLAYING flushes the appsrc, which releases a push waiting on a full queue.
@@ -95,6 +111,7 @@ void GstFrameSink::teardown() {
     pipeline_ = nullptr;
     appsrc_ = nullptr;
   }
+  if (bus_) gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
   unrefObject(bus_);
   bus_ = nullptr;
   if (pool_) {

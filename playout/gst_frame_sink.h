@@ -1,7 +1,8 @@
 #pragma once
 
 // What the DeckLink and the software outputs share: frames pushed into an appsrc from a pool of
-// buffers allocated once per start, and a bus looked at for errors with every frame.
+// buffers allocated once per start, a bus looked at for errors with every frame, and the appsrc's
+// streaming thread, which carries the frames to the output, on real-time scheduling where allowed.
 
 #include <atomic>
 #include <string>
@@ -40,6 +41,7 @@ class GstFrameSink : public FrameSink {
  private:
   void teardown();
   void prefaultPool();
+  static GstBusSyncReply onBusSync(GstBus* bus, GstMessage* message, gpointer self);
 
   GstElement* pipeline_ = nullptr;
   GstElement* appsrc_ = nullptr;

@@ -23,17 +23,23 @@ class OutputClock {
   virtual WaitResult waitUntil(Duration deadline, Event& interrupt) = 0;
   // The same with nothing to interrupt it.
   void sleepUntil(Duration deadline);
+  // Called once by a thread that paces frames on this clock, before its first wait.
+  virtual void preparePacingThread() {}
 };
 
-// std::chrono::steady_clock.
+// CLOCK_MONOTONIC, the clock std::chrono::steady_clock reads. The last stretch of every wait is
+// one absolute sleep to the deadline, so a late wake-up earlier in the wait is never added to it;
+// pacing threads run at real-time priority where the process may have it.
 class SteadyOutputClock : public OutputClock {
  public:
   Duration now() override;
   WaitResult waitUntil(Duration deadline, Event& interrupt) override;
+  void preparePacingThread() override;
 };
 
 // A clock that jumps to each deadline at once: pacing logic runs at full speed with the times it
-// would have had.
+// would have had. Its pacing threads keep normal scheduling: a thread that never sleeps must not
+// hold a core at real-time priority.
 class SimulatedOutputClock : public OutputClock {
  public:
   Duration now() override;
@@ -45,5 +51,15 @@ class SimulatedOutputClock : public OutputClock {
 };
 
 std::shared_ptr<OutputClock> makeSteadyOutputClock();
+
+// The real-time priority of the threads that pace and deliver frames: above every normal thread,
+// below the kernel's threaded interrupts (50).
+constexpr int kOutputThreadPriority = 20;
+
+// Puts the calling thread on SCHED_FIFO at kOutputThreadPriority. False, and nothing changed,
+// where the process may not (no privilege, no real-time budget in its control group).
+bool enterRealTimeScheduling();
+// Back to normal scheduling, for a pooled thread that goes on to other work.
+void leaveRealTimeScheduling();
 
 }  // namespace orvella

@@ -40,7 +40,8 @@ struct ArrivedFrame {
 struct SoftwareSinkOptions {
   // Called on GStreamer's streaming thread for every frame that reaches the appsink.
   std::function<void(const ArrivedFrame&)> onFrame;
-  // Arrival times are read on this clock; null: the steady clock. Give it the output's clock.
+  // Frames are held until their slots, and arrival times read, on this clock; null: the steady
+  // clock. Give it the output's clock.
   std::shared_ptr<OutputClock> clock;
   // A window showing the output with its key over a checkerboard.
   bool preview = false;

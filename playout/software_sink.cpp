@@ -1,5 +1,7 @@
 #include "playout/software_sink.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -50,7 +52,31 @@ SoftwareSink::SoftwareSink(SoftwareSinkOptions options) : options_(std::move(opt
   if (!options_.clock) options_.clock = makeSteadyOutputClock();
 }
 
-SoftwareSink::~SoftwareSink() = default;
+// The streaming thread must be gone before the members its callbacks read.
+SoftwareSink::~SoftwareSink() { stop(); }
+
+bool SoftwareSink::start(const VideoMode& mode, const stBoardConfig& config, FrameSource& source,
+                         std::string* error) {
+  GstFrameSink::stop();  // no thread of an earlier start still holds a frame
+  dropping_.store(false);
+  release_.reset();
+  return GstFrameSink::start(mode, config, source, error);
+}
+
+void SoftwareSink::dropHeld() {
+  dropping_.store(true);
+  release_.set();
+}
+
+void SoftwareSink::interrupt() {
+  dropHeld();
+  GstFrameSink::interrupt();
+}
+
+void SoftwareSink::stop() {
+  dropHeld();
+  GstFrameSink::stop();
+}
 
 bool SoftwareSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, const VideoMode& mode,
                                    const stBoardConfig&, std::string* error) {
@@ -60,16 +86,21 @@ bool SoftwareSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, con
   GstAppSinkCallbacks callbacks{};
   callbacks.new_sample = &SoftwareSink::onSample;
   gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, this, nullptr);
+  GstPad* leaving = gst_element_get_static_pad(appsrc, "src");
+  gst_pad_add_probe(leaving, GST_PAD_PROBE_TYPE_BUFFER, &SoftwareSink::holdUntilDue, this, nullptr);
+  gst_object_unref(leaving);
 
   previewShown_ = false;
   if (!options_.preview) return addChain(pipeline, {appsink}, error) && gst_element_link(appsrc, appsink);
 
-  GstElement *tee = nullptr, *queue = nullptr;
-  if (!makeElements({{"tee", &tee}, {"queue", &queue}}, error)) {
+  // The appsink hangs off the tee without a queue of its own: its frames stay on the thread
+  // that held them, and the preview's leaky queue keeps a slow window off that thread.
+  GstElement* tee = makeElement("tee", error);
+  if (!tee) {
     unrefObject(appsink);
     return false;
   }
-  if (!addChain(pipeline, {tee, queue, appsink}, error) || !gst_element_link(appsrc, tee)) return false;
+  if (!addChain(pipeline, {tee, appsink}, error) || !gst_element_link(appsrc, tee)) return false;
   std::string why;
   previewShown_ = buildPreview(pipeline, tee, mode, &why);
   if (!previewShown_) std::fprintf(stderr, "orvella: no preview window: %s\n", why.c_str());
@@ -105,6 +136,21 @@ bool SoftwareSink::buildPreview(GstElement* pipeline, GstElement* tee, const Vid
 bool SoftwareSink::submitFrame(const FrameInfo& info) {
   dueBase_.store((info.due - info.pts).count(), std::memory_order_relaxed);
   return GstFrameSink::submitFrame(info);
+}
+
+GstPadProbeReturn SoftwareSink::holdUntilDue(GstPad*, GstPadProbeInfo* info, gpointer self) {
+  auto* sink = static_cast<SoftwareSink*>(self);
+  GstBuffer* buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+  if (!buffer || !GST_BUFFER_PTS_IS_VALID(buffer)) return GST_PAD_PROBE_OK;
+  OutputClock& clock = *sink->options_.clock;
+  const OutputClock::Duration due =
+      OutputClock::Duration(sink->dueBase_.load(std::memory_order_relaxed)) + std::chrono::nanoseconds(GST_BUFFER_PTS(buffer));
+  // Never longer than a frame, whatever the times say.
+  const OutputClock::Duration until = std::min(due, clock.now() + sink->mode_->framePeriod());
+  while (!sink->dropping_.load() && clock.waitUntil(until, sink->release_) == WaitResult::Signalled) {
+  }
+  // A stopping output lets go of the frame without putting it on air ahead of its slot.
+  return sink->dropping_.load() ? GST_PAD_PROBE_DROP : GST_PAD_PROBE_OK;
 }
 
 GstFlowReturn SoftwareSink::onSample(GstAppSink* appsink, gpointer self) {

@@ -3,7 +3,8 @@
 // The software output, the one that plays when no DeckLink device is found: frames paced by the
 // output clock into an appsink (which does not sync; the pace is ours), whose callback sees every
 // frame that reaches air, and, when asked, a preview window showing the output with its key over
-// a checkerboard.
+// a checkerboard. Frames are handed on half a slot early and the streaming thread holds each one
+// on the output clock until its slot starts, so a frame reaches air after one timed wake-up.
 
 #include <atomic>
 #include <string>
@@ -22,6 +23,10 @@ class SoftwareSink : public GstFrameSink {
 
   OutputKind kind() const override { return OutputKind::Software; }
   Pacing pacing() const override { return Pacing::OutputClock; }
+  bool start(const VideoMode& mode, const stBoardConfig& config, FrameSource& source,
+             std::string* error) override;
+  void interrupt() override;
+  void stop() override;
   bool submitFrame(const FrameInfo& info) override;
 
   // Whether the preview branch was built at the last start (it is left out, with a note on
@@ -35,10 +40,15 @@ class SoftwareSink : public GstFrameSink {
 
  private:
   static GstFlowReturn onSample(GstAppSink* sink, gpointer self);
+  static GstPadProbeReturn holdUntilDue(GstPad* pad, GstPadProbeInfo* info, gpointer self);
+  // Drops a held frame at once, and every later one.
+  void dropHeld();
   bool buildPreview(GstElement* pipeline, GstElement* tee, const VideoMode& mode, std::string* error);
 
   SoftwareSinkOptions options_;
   std::atomic<int64_t> dueBase_{0};  // due - pts, the same for every frame of a run
+  Event release_;
+  std::atomic<bool> dropping_{false};
   bool previewShown_ = false;
 };
 

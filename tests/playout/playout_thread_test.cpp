@@ -1,5 +1,7 @@
 // The frame clock and the playout thread without a board or GStreamer (also built in the
 // ThreadSanitizer tree).
+#include <sched.h>
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -108,11 +110,24 @@ class FakeSink : public FrameSink {
     changed_.wait(lock, [&] { return !stalled_ || (interrupted_ && !deaf); });
     return interrupted_ ? nullptr : frame_.data();
   }
-  bool submitFrame(const FrameInfo&) override {
+  bool submitFrame(const FrameInfo& info) override {
     submitted.fetch_add(1);
+    std::lock_guard lock(mutex_);
+    if (clock && handed_.size() < 64) handed_.push_back({clock->now(), info.due, sched_getscheduler(0)});
     return true;
   }
   std::chrono::nanoseconds syncTimeout(const VideoMode&) const override { return timeout_; }
+
+  // A submit as the sink saw it: when, on `clock`, for which slot, on which scheduling policy.
+  struct Handed {
+    OutputClock::Duration at;
+    OutputClock::Duration due;
+    int policy;
+  };
+  std::vector<Handed> handed() {
+    std::lock_guard lock(mutex_);
+    return handed_;
+  }
 
   void setStalled(bool stalled) {
     std::lock_guard lock(mutex_);
@@ -120,6 +135,7 @@ class FakeSink : public FrameSink {
     changed_.notify_all();
   }
 
+  OutputClock* clock = nullptr;  // when set before the start, the first submits are recorded
   bool refuseStart = false;
   bool deaf = false;  // a device stuck for good: an interrupt does not release it
   std::atomic<int> starts{0}, stops{0}, submitted{0}, acquiring{0};
@@ -132,13 +148,16 @@ class FakeSink : public FrameSink {
   std::condition_variable changed_;
   bool stalled_ = false;
   bool interrupted_ = false;
+  std::vector<Handed> handed_;
 };
 
 struct Output {
-  explicit Output(std::shared_ptr<FrameSink> sink, const char* mode = "720p5994")
+  // Paced by `pacing`, or by the simulated `clock` when none is given.
+  explicit Output(std::shared_ptr<FrameSink> sink, const char* mode = "720p5994",
+                  std::shared_ptr<OutputClock> pacing = nullptr)
       : canvas(kCanvasWords, 0), config(defaultBoardConfig()) {
     applyVideoMode(config, *findVideoMode(mode));
-    started = output.Init(canvas.data(), &config, std::move(sink), {clock, mode});
+    started = output.Init(canvas.data(), &config, std::move(sink), {pacing ? pacing : clock, mode});
   }
   std::vector<uint32_t> canvas;
   stBoardConfig config;
@@ -235,6 +254,74 @@ TEST(PlayoutThread, WithoutARunningOutputWaitsReturnAtOnce) {
   never.Clear();
   never.RefreshField();
   EXPECT_EQ(never.GetFieldBuffer(), nullptr);
+}
+
+bool realTimeAllowed() {
+  bool allowed = false;
+  std::thread([&] { allowed = enterRealTimeScheduling(); }).join();
+  return allowed;
+}
+
+TEST(SteadyOutputClock, AWaitEndsAtItsDeadlineOrWhenInterrupted) {
+  SteadyOutputClock clock;
+  Event interrupt;
+  // Spans on both sides of the point where the wait turns from the event to one absolute sleep.
+  for (std::chrono::microseconds span : {0us, 300us, 999us, 1500us, 2001us, 2500us, 12000us}) {
+    const OutputClock::Duration deadline = clock.now() + span;
+    EXPECT_EQ(clock.waitUntil(deadline, interrupt), WaitResult::TimedOut) << span.count();
+    EXPECT_GE(clock.now(), deadline) << span.count();
+  }
+
+  std::thread setter([&] { interrupt.set(); });
+  EXPECT_EQ(clock.waitUntil(clock.now() + kLong, interrupt), WaitResult::Signalled);
+  setter.join();
+  std::thread closer([&] { interrupt.close(); });
+  EXPECT_EQ(clock.waitUntil(clock.now() + kLong, interrupt), WaitResult::Closed);
+  closer.join();
+  EXPECT_EQ(clock.waitUntil(clock.now() + 1500us, interrupt), WaitResult::Closed);  // at once
+}
+
+TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnHalfASlotAheadOfItsSlot) {
+  auto clock = std::make_shared<SimulatedOutputClock>();
+  auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
+  sink->clock = clock.get();
+  Output o(sink, "720p5994", clock);
+  ASSERT_EQ(o.started, 1);
+  ASSERT_TRUE(eventually([&] { return sink->handed().size() >= 8; }));
+  o.output.Stop();
+  const VideoMode& m = o.output.mode();
+  const std::vector<FakeSink::Handed> handed = sink->handed();
+  for (size_t i = 0; i < handed.size(); ++i) {
+    EXPECT_EQ(handed[i].due - handed[i].at, m.framePeriod() / 2) << "frame " << i;
+    if (i > 0) {
+      const auto i64 = static_cast<int64_t>(i);
+      EXPECT_EQ(handed[i].due - handed[i - 1].due, m.frameTime(i64) - m.frameTime(i64 - 1)) << "frame " << i;
+    }
+  }
+}
+
+TEST(PlayoutThread, OnlyAThreadPacedByTheSteadyClockRunsRealTime) {
+  // A thread on the simulated clock never sleeps: at real-time priority it would hold a core.
+  const int steadyPolicy = realTimeAllowed() ? SCHED_FIFO : SCHED_OTHER;
+  struct Case {
+    const char* name;
+    std::shared_ptr<OutputClock> clock;
+    int policy;
+  };
+  const Case cases[] = {
+      {"steady", makeSteadyOutputClock(), steadyPolicy},
+      {"simulated", std::make_shared<SimulatedOutputClock>(), SCHED_OTHER},
+  };
+  for (const Case& c : cases) {
+    auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
+    sink->clock = c.clock.get();
+    Output o(sink, "720p5994", c.clock);
+    ASSERT_EQ(o.started, 1) << c.name;
+    ASSERT_TRUE(eventually([&] { return !sink->handed().empty(); })) << c.name;
+    o.output.Stop();
+    for (const FakeSink::Handed& h : sink->handed()) EXPECT_EQ(h.policy, c.policy) << c.name;
+  }
+  EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);  // the thread that started them is untouched
 }
 
 TEST(PlayoutThread, ThePaceFollowsTheExactRate) {

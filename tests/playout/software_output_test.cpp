@@ -1,5 +1,7 @@
 // The real software output: GStreamer appsrc into appsink, paced by the steady clock. No time is
 // asserted; the frames are counted and looked at.
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -121,6 +123,36 @@ TEST(SoftwareOutput, InterlacedFramesArriveWithThePreviewBranchBuilt) {
   out.Close();
   std::lock_guard lock(arrivals.mutex);
   EXPECT_EQ(arrivals.indices.front(), 0);
+}
+
+TEST(SoftwareOutput, FramesReachTheAppsinkAtTheirSlotsNeverBefore) {
+  bool realTime = false;
+  std::thread([&] { realTime = enterRealTimeScheduling(); }).join();
+  for (bool preview : {false, true}) {
+    // What the streaming thread saw: frames that arrived before their slot, its policy.
+    std::atomic<int> count{0}, early{0}, policy{-1};
+    auto clock = makeSteadyOutputClock();
+    SoftwareSinkOptions options;
+    options.onFrame = [&](const ArrivedFrame& f) {
+      early.fetch_add(f.arrival < f.due ? 1 : 0);
+      policy.store(sched_getscheduler(0));
+      count.fetch_add(1);
+    };
+    options.clock = clock;
+    options.preview = preview;
+    options.previewSink = "fakesink";
+    auto sink = std::make_shared<SoftwareSink>(options);
+    std::vector<uint32_t> canvas(kCanvasWords, 0);
+    stBoardConfig config = defaultBoardConfig();
+    applyVideoMode(config, *findVideoMode("720p5994"));
+    CDeckLinkOutput out;
+    ASSERT_EQ(out.Init(canvas.data(), &config, sink, {clock, "720p5994"}), 1) << preview;
+    EXPECT_EQ(sink->previewShown(), preview);
+    EXPECT_TRUE(eventually([&] { return count.load() >= 20; })) << preview;
+    out.Close();
+    EXPECT_EQ(early.load(), 0) << preview;
+    EXPECT_EQ(policy.load(), realTime ? SCHED_FIFO : SCHED_OTHER) << preview;
+  }
 }
 
 TEST(DeckLinkOutput, WithoutTheDeviceTheSinkDoesNotStart) {
