@@ -61,6 +61,14 @@ void getRow(const uint32_t* row, int32_t x0, int64_t n, uint32_t* dst, unsigned 
   if (n > first) copyPixels(row, dst + first, static_cast<size_t>(n - first), level);
 }
 
+// Canvas rows lie 16 KiB apart, so every row starts a new stream the hardware prefetcher has to
+// find again; asking for the head of the next row while copying this one hides that.
+void fetchAhead(const uint32_t* row, int32_t x0, int64_t n) {
+  constexpr int64_t kHeadPixels = 256;  // 1 KiB, 16 cache lines
+  const int64_t head = std::min({n, kHeadPixels, int64_t{kCanvasSize} - x0});
+  for (int64_t i = 0; i < head; i += 16) __builtin_prefetch(row + x0 + i);
+}
+
 // Of a run longer than the canvas only the last 4096 pixels stay: the earlier ones are written
 // over. Returns how many to skip at the start.
 int64_t overwrittenLead(int64_t count) { return std::max<int64_t>(0, count - kCanvasSize); }
@@ -186,8 +194,28 @@ void canvasFillLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int 
 void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width, int height,
                     int firstRow, int rowStep, uint32_t* frame, unsigned keyLevel) {
   const int32_t x0 = wrapCanvas(originX);
-  for (int i = firstRow; i < height; i += rowStep)
+  for (int i = firstRow; i < height; i += rowStep) {
+    if (i + rowStep < height) fetchAhead(canvasRow(canvas, int64_t{originY} + i + rowStep), x0, width);
     getRow(canvasRow(canvas, int64_t{originY} + i), x0, width, frame + static_cast<size_t>(i) * width, keyLevel);
+  }
+}
+
+void copyInterlacedRows(const RowSource& field, const RowSource& other, int parity, int width,
+                        int height, uint32_t* frame, unsigned keyLevel) {
+  auto canvasRowOf = [](const RowSource& s, int i) { return canvasRow(s.canvas, int64_t{s.y} + i); };
+  for (int i = 0; i < height; ++i) {
+    const RowSource& s = (i & 1) == parity ? field : other;
+    uint32_t* dst = frame + static_cast<size_t>(i) * width;
+    if (i + 1 < height) {
+      const RowSource& next = ((i + 1) & 1) == parity ? field : other;
+      if (!next.frame) fetchAhead(canvasRowOf(next, i + 1), wrapCanvas(next.x), width);
+    }
+    if (s.frame) {
+      copyPixels(s.frame + static_cast<size_t>(i) * width, dst, static_cast<size_t>(width), keyLevel);
+    } else {
+      getRow(canvasRowOf(s, i), wrapCanvas(s.x), width, dst, keyLevel);
+    }
+  }
 }
 
 void copyFrameRows(const uint32_t* from, int width, int height, int firstRow, int rowStep,

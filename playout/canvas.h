@@ -62,6 +62,20 @@ void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width,
 // The same rows from another frame-shaped buffer (the field buffer).
 void copyFrameRows(const uint32_t* from, int width, int height, int firstRow, int rowStep,
                    uint32_t* frame, unsigned keyLevel = 255);
+
+// Where rows of an interlaced frame come from: the window at (x, y) of `canvas`, or, when
+// `frame` is set, the same rows of that frame-shaped buffer.
+struct RowSource {
+  const uint32_t* canvas = nullptr;
+  int x = 0;
+  int y = 0;
+  const uint32_t* frame = nullptr;
+};
+// Rows r with r % 2 == parity from `field`, the others from `other`, in one walk down the frame,
+// the key level applied as copyWindowRows does. The same pixels as two copyWindowRows or
+// copyFrameRows calls, but the frame is written in order.
+void copyInterlacedRows(const RowSource& field, const RowSource& other, int parity, int width,
+                        int height, uint32_t* frame, unsigned keyLevel = 255);
 // Sets the window's pixels to `value`.
 void fillWindow(uint32_t* canvas, int originX, int originY, int width, int height, uint32_t value);
 

@@ -90,21 +90,15 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
     setField(false);
   }
 
-  // The field rows of `frame`, from wherever they are now. A field settled or refreshed during
-  // the copy may have reached it half-written: it is copied again from where it went.
+  // The field rows of `frame` again, after the field was settled or refreshed while the frame
+  // was assembled: the copy may have caught it half-written.
   void copyField(uint32_t* frame, int parity, unsigned level) const {
-    uint64_t state = fieldState.load(std::memory_order_acquire);
-    for (int round = 0;; ++round) {
-      if (fieldInPlace(state)) {
-        orvella::copyWindowRows(canvas, fieldX(state), fieldY(state), mode->width, mode->height, parity, 2,
-                                frame, level);
-      } else {
-        orvella::copyFrameRows(field.data(), mode->width, mode->height, parity, 2, frame, level);
-      }
-      std::atomic_thread_fence(std::memory_order_acquire);
-      const uint64_t now = fieldState.load(std::memory_order_relaxed);
-      if (now == state || round == 1) return;
-      state = now;
+    const uint64_t state = fieldState.load(std::memory_order_acquire);
+    if (fieldInPlace(state)) {
+      orvella::copyWindowRows(canvas, fieldX(state), fieldY(state), mode->width, mode->height, parity, 2,
+                              frame, level);
+    } else {
+      orvella::copyFrameRows(field.data(), mode->width, mode->height, parity, 2, frame, level);
     }
   }
 
@@ -117,9 +111,17 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
                               info.keyLevel);
       return;
     }
-    copyField(frame, parity, info.keyLevel);
-    orvella::copyWindowRows(canvas, info.originX, info.originY, mode->width, mode->height,
-                            1 - parity, 2, frame, info.keyLevel);
+    const uint64_t state = fieldState.load(std::memory_order_acquire);
+    orvella::RowSource fieldRows;
+    if (fieldInPlace(state)) {
+      fieldRows = {canvas, fieldX(state), fieldY(state), nullptr};
+    } else {
+      fieldRows.frame = field.data();
+    }
+    orvella::copyInterlacedRows(fieldRows, {canvas, info.originX, info.originY, nullptr}, parity, mode->width,
+                                mode->height, frame, info.keyLevel);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (fieldState.load(std::memory_order_relaxed) != state) copyField(frame, parity, info.keyLevel);
   }
 
   Made make(int64_t slot, OutputClock::Duration due) {
