@@ -1,5 +1,7 @@
 #include "playout/canvas.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -30,10 +32,41 @@ void fillRow(uint32_t* row, int32_t x0, int64_t n, uint32_t value) {
   if (n > first) std::fill_n(row, n - first, value);
 }
 
-void getRow(const uint32_t* row, int32_t x0, int64_t n, uint32_t* dst) {
+// round(c * level / 255) for a byte c and a level below 255: the high half of t * 257 with
+// t = c * level + 128 (exact for every such pair). t fits 16 bits, so the loops run in 16-bit
+// vector lanes, the high half in one multiply.
+uint8_t scaleByte(uint8_t c, uint16_t level) {
+  const auto t = static_cast<uint16_t>(c * level + 128);
+  return static_cast<uint8_t>((uint32_t{t} * 257u) >> 16);
+}
+
+void scaleCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count, unsigned level) {
+  const auto* s = reinterpret_cast<const uint8_t*>(src);
+  auto* d = reinterpret_cast<uint8_t*>(dst);
+  const auto k = static_cast<uint16_t>(level);
+  for (size_t i = 0; i < count * 4; ++i) d[i] = scaleByte(s[i], k);
+}
+
+void copyPixels(const uint32_t* src, uint32_t* dst, size_t count, unsigned level) {
+  if (level >= 255) {
+    std::memcpy(dst, src, count * 4);
+  } else {
+    scaleCopy(src, dst, count, level);
+  }
+}
+
+void getRow(const uint32_t* row, int32_t x0, int64_t n, uint32_t* dst, unsigned level) {
   const int64_t first = std::min<int64_t>(n, kCanvasSize - x0);
-  std::memcpy(dst, row + x0, static_cast<size_t>(first) * 4);
-  if (n > first) std::memcpy(dst + first, row, static_cast<size_t>(n - first) * 4);
+  copyPixels(row + x0, dst, static_cast<size_t>(first), level);
+  if (n > first) copyPixels(row, dst + first, static_cast<size_t>(n - first), level);
+}
+
+// Canvas rows lie 16 KiB apart, so every row starts a new stream the hardware prefetcher has to
+// find again; asking for the head of the next row while copying this one hides that.
+void fetchAhead(const uint32_t* row, int32_t x0, int64_t n) {
+  constexpr int64_t kHeadPixels = 256;  // 1 KiB, 16 cache lines
+  const int64_t head = std::min({n, kHeadPixels, int64_t{kCanvasSize} - x0});
+  for (int64_t i = 0; i < head; i += 16) __builtin_prefetch(row + x0 + i);
 }
 
 // Of a run longer than the canvas only the last 4096 pixels stay: the earlier ones are written
@@ -77,7 +110,21 @@ void offsetLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Plot&& plot) {
   }
 }
 
+constexpr size_t kHugePage = size_t{2} << 20;
+
 }  // namespace
+
+void CanvasFree::operator()(uint32_t* words) const { std::free(words); }
+
+CanvasMemory allocateCanvas() {
+  constexpr size_t bytes = kCanvasWords * sizeof(uint32_t);
+  auto* words = static_cast<uint32_t*>(std::aligned_alloc(kHugePage, bytes));
+  if (!words) return nullptr;
+  // Only advice: where huge pages are off the canvas stays on small ones.
+  madvise(words, bytes, MADV_HUGEPAGE);
+  std::memset(words, 0, bytes);
+  return CanvasMemory(words);
+}
 
 void canvasCopyRect(uint32_t* canvas, int dstX, int dstY, const uint32_t* src, int srcStride,
                     int srcX, int srcY, int width, int height) {
@@ -145,17 +192,37 @@ void canvasFillLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int 
 }
 
 void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width, int height,
-                    int firstRow, int rowStep, uint32_t* frame) {
+                    int firstRow, int rowStep, uint32_t* frame, unsigned keyLevel) {
   const int32_t x0 = wrapCanvas(originX);
-  for (int i = firstRow; i < height; i += rowStep)
-    getRow(canvasRow(canvas, int64_t{originY} + i), x0, width, frame + static_cast<size_t>(i) * width);
+  for (int i = firstRow; i < height; i += rowStep) {
+    if (i + rowStep < height) fetchAhead(canvasRow(canvas, int64_t{originY} + i + rowStep), x0, width);
+    getRow(canvasRow(canvas, int64_t{originY} + i), x0, width, frame + static_cast<size_t>(i) * width, keyLevel);
+  }
+}
+
+void copyInterlacedRows(const RowSource& field, const RowSource& other, int parity, int width,
+                        int height, uint32_t* frame, unsigned keyLevel) {
+  auto canvasRowOf = [](const RowSource& s, int i) { return canvasRow(s.canvas, int64_t{s.y} + i); };
+  for (int i = 0; i < height; ++i) {
+    const RowSource& s = (i & 1) == parity ? field : other;
+    uint32_t* dst = frame + static_cast<size_t>(i) * width;
+    if (i + 1 < height) {
+      const RowSource& next = ((i + 1) & 1) == parity ? field : other;
+      if (!next.frame) fetchAhead(canvasRowOf(next, i + 1), wrapCanvas(next.x), width);
+    }
+    if (s.frame) {
+      copyPixels(s.frame + static_cast<size_t>(i) * width, dst, static_cast<size_t>(width), keyLevel);
+    } else {
+      getRow(canvasRowOf(s, i), wrapCanvas(s.x), width, dst, keyLevel);
+    }
+  }
 }
 
 void copyFrameRows(const uint32_t* from, int width, int height, int firstRow, int rowStep,
-                   uint32_t* frame) {
+                   uint32_t* frame, unsigned keyLevel) {
   for (int i = firstRow; i < height; i += rowStep) {
     const size_t at = static_cast<size_t>(i) * width;
-    std::memcpy(frame + at, from + at, static_cast<size_t>(width) * 4);
+    copyPixels(from + at, frame + at, static_cast<size_t>(width), keyLevel);
   }
 }
 
@@ -165,17 +232,9 @@ void fillWindow(uint32_t* canvas, int originX, int originY, int width, int heigh
 
 void applyKeyLevel(uint32_t* pixels, size_t count, unsigned level) {
   if (level >= 255) return;
-  // Two channels at a time in 16-bit lanes: t = c * level, then round(t / 255) as
-  // (t + 128 + ((t + 128) >> 8)) >> 8, which stays inside each lane.
-  const uint32_t k = level;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t p = pixels[i];
-    uint32_t rb = (p & 0x00FF00FFu) * k + 0x00800080u;
-    uint32_t ag = ((p >> 8) & 0x00FF00FFu) * k + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    pixels[i] = rb | ag;
-  }
+  auto* d = reinterpret_cast<uint8_t*>(pixels);
+  const auto k = static_cast<uint16_t>(level);
+  for (size_t i = 0; i < count * 4; ++i) d[i] = scaleByte(d[i], k);
 }
 
 }  // namespace orvella

@@ -6,12 +6,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace orvella {
 
 inline constexpr int32_t kCanvasSize = 4096;
 inline constexpr uint32_t kCanvasMask = 4095;
 inline constexpr size_t kCanvasWords = size_t{4096} * 4096;
+
+// The canvas memory: kCanvasWords zeroed words, on 2 MiB pages where the system grants them. A
+// window row starts every 16 KiB, so on 4 KiB pages each row read costs its own TLB entries.
+struct CanvasFree {
+  void operator()(uint32_t* words) const;
+};
+using CanvasMemory = std::unique_ptr<uint32_t[], CanvasFree>;
+// Null when memory runs out.
+CanvasMemory allocateCanvas();
 
 // A coordinate taken into 0..4095 (so -1 gives 4095, 4100 gives 4).
 constexpr int32_t wrapCanvas(int32_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v) & kCanvasMask); }
@@ -45,12 +55,27 @@ void canvasFillLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int 
 
 // The output window: width x height canvas pixels from (originX, originY), wrapped, top-down.
 // Copies window rows firstRow, firstRow + rowStep, ... (below height) to the same rows of `frame`
-// (row length `width`). rowStep 1 is the whole window, 2 one field.
+// (row length `width`). rowStep 1 is the whole window, 2 one field. Below 255 the key level is
+// applied on the way, as applyKeyLevel would after the copy.
 void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width, int height,
-                    int firstRow, int rowStep, uint32_t* frame);
+                    int firstRow, int rowStep, uint32_t* frame, unsigned keyLevel = 255);
 // The same rows from another frame-shaped buffer (the field buffer).
 void copyFrameRows(const uint32_t* from, int width, int height, int firstRow, int rowStep,
-                   uint32_t* frame);
+                   uint32_t* frame, unsigned keyLevel = 255);
+
+// Where rows of an interlaced frame come from: the window at (x, y) of `canvas`, or, when
+// `frame` is set, the same rows of that frame-shaped buffer.
+struct RowSource {
+  const uint32_t* canvas = nullptr;
+  int x = 0;
+  int y = 0;
+  const uint32_t* frame = nullptr;
+};
+// Rows r with r % 2 == parity from `field`, the others from `other`, in one walk down the frame,
+// the key level applied as copyWindowRows does. The same pixels as two copyWindowRows or
+// copyFrameRows calls, but the frame is written in order.
+void copyInterlacedRows(const RowSource& field, const RowSource& other, int parity, int width,
+                        int height, uint32_t* frame, unsigned keyLevel = 255);
 // Sets the window's pixels to `value`.
 void fillWindow(uint32_t* canvas, int originX, int originY, int width, int height, uint32_t value);
 

@@ -21,6 +21,27 @@ uint64_t packOrigin(int x, int y) {
 int originX(uint64_t packed) { return static_cast<int>(packed & 0xFFFFFFFFu); }
 int originY(uint64_t packed) { return static_cast<int>(packed >> 32); }
 
+// Where the field rows are read: bits 0-23 the origin of a field read in place, bit 24 set while
+// it is, and a generation above, so a reader tells any change from none.
+constexpr uint64_t kFieldInPlace = uint64_t{1} << 24;
+constexpr uint64_t kFieldGeneration = uint64_t{1} << 32;
+
+uint64_t nextFieldState(uint64_t state, bool inPlace, int x, int y) {
+  const uint64_t generation = (state & ~(kFieldGeneration - 1)) + kFieldGeneration;
+  if (!inPlace) return generation;
+  return generation | kFieldInPlace | static_cast<uint64_t>(orvella::wrapCanvas(x)) |
+         (static_cast<uint64_t>(orvella::wrapCanvas(y)) << 12);
+}
+
+bool fieldInPlace(uint64_t state) { return (state & kFieldInPlace) != 0; }
+int fieldX(uint64_t state) { return static_cast<int>(state & 0xFFF); }
+int fieldY(uint64_t state) { return static_cast<int>((state >> 12) & 0xFFF); }
+
+// Whether [a, a + la) and [b, b + lb) meet on the 4096-long wrapped line; lengths 1 to 4096.
+bool spansMeet(int a, int la, int b, int lb) {
+  return orvella::wrapCanvas(b - a) < la || orvella::wrapCanvas(a - b) < lb;
+}
+
 }  // namespace
 
 // Everything the playout thread touches, shared with it: a thread left running after its stop
@@ -38,6 +59,7 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
 
   // One 64-bit word, so the playout never reads the x of one origin with the y of another.
   std::atomic<uint64_t> origin{0};
+  std::atomic<uint64_t> fieldState{0};  // see nextFieldState; written by the effect's side only
   std::atomic<unsigned> keyLevel{255};
   std::atomic<int> fullFrame{0};
   std::atomic<bool> running{false};
@@ -54,16 +76,52 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
                             parity == 0 ? 1 : 0, 2, frame);
   }
 
+  void setField(bool inPlace, int x = 0, int y = 0) {
+    fieldState.store(nextFieldState(fieldState.load(std::memory_order_relaxed), inPlace, x, y));
+  }
+
+  // Copies a field read in place into the field buffer.
+  void settleField() {
+    const uint64_t state = fieldState.load(std::memory_order_relaxed);
+    if (!fieldInPlace(state)) return;
+    orvella::copyWindowRows(canvas, fieldX(state), fieldY(state), mode->width, mode->height,
+                            mode->fieldBufferParity(), 2, field.data());
+    // Published before the write that made it necessary lands.
+    setField(false);
+  }
+
+  // The field rows of `frame` again, after the field was settled or refreshed while the frame
+  // was assembled: the copy may have caught it half-written.
+  void copyField(uint32_t* frame, int parity, unsigned level) const {
+    const uint64_t state = fieldState.load(std::memory_order_acquire);
+    if (fieldInPlace(state)) {
+      orvella::copyWindowRows(canvas, fieldX(state), fieldY(state), mode->width, mode->height, parity, 2,
+                              frame, level);
+    } else {
+      orvella::copyFrameRows(field.data(), mode->width, mode->height, parity, 2, frame, level);
+    }
+  }
+
   void assemble(uint32_t* frame, FrameInfo& info) const {
     const int parity = info.fullFrame ? -1 : mode->fieldBufferParity();
     info.fieldParity = parity;
+    // The key level is applied on the way: a second pass over the frame would read it all again.
     if (parity < 0) {
-      orvella::copyWindowRows(canvas, info.originX, info.originY, mode->width, mode->height, 0, 1, frame);
+      orvella::copyWindowRows(canvas, info.originX, info.originY, mode->width, mode->height, 0, 1, frame,
+                              info.keyLevel);
       return;
     }
-    orvella::copyFrameRows(field.data(), mode->width, mode->height, parity, 2, frame);
-    orvella::copyWindowRows(canvas, info.originX, info.originY, mode->width, mode->height,
-                            1 - parity, 2, frame);
+    const uint64_t state = fieldState.load(std::memory_order_acquire);
+    orvella::RowSource fieldRows;
+    if (fieldInPlace(state)) {
+      fieldRows = {canvas, fieldX(state), fieldY(state), nullptr};
+    } else {
+      fieldRows.frame = field.data();
+    }
+    orvella::copyInterlacedRows(fieldRows, {canvas, info.originX, info.originY, nullptr}, parity, mode->width,
+                                mode->height, frame, info.keyLevel);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (fieldState.load(std::memory_order_relaxed) != state) copyField(frame, parity, info.keyLevel);
   }
 
   Made make(int64_t slot, OutputClock::Duration due) {
@@ -79,7 +137,6 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
     info.keyLevel = keyLevel.load(std::memory_order_relaxed);
     info.fullFrame = fullFrame.load(std::memory_order_relaxed) != 0;
     assemble(frame, info);
-    orvella::applyKeyLevel(frame, static_cast<size_t>(mode->width) * mode->height, info.keyLevel);
     const bool handed = sink->submitFrame(info);
     sync.set();
     if (!handed) return Made::Refused;
@@ -175,6 +232,7 @@ int CDeckLinkOutput::Start() {
   p.sink = sink_;
   p.clock = clock_;
   p.field.assign(static_cast<size_t>(mode_->width) * mode_->height, 0);
+  p.setField(false);
   p.frames.store(0);
   p.failed.store(false);
   p.syncTimeout = sink_->syncTimeout(*mode_);
@@ -266,6 +324,7 @@ void CDeckLinkOutput::Clear() {
   if (playout_->canvas) {
     int x, y;
     GetOrigin(&x, &y);
+    canvasWillChange(x, y, mode_->width, mode_->height);
     orvella::fillWindow(playout_->canvas, x, y, mode_->width, mode_->height, 0);
     if (IsInterlaced()) RefreshField();
   }
@@ -276,6 +335,28 @@ void CDeckLinkOutput::RefreshField() {
   const int parity = mode_->fieldBufferParity();
   if (parity < 0 || !playout_->canvas || playout_->field.empty()) return;
   CopyCanvasField(playout_->field.data(), 1 - parity);
+  playout_->setField(false);
+}
+
+void CDeckLinkOutput::refreshFieldInPlace() {
+  if (mode_->fieldBufferParity() < 0 || !playout_->canvas || playout_->field.empty()) return;
+  int x, y;
+  GetOrigin(&x, &y);
+  playout_->setField(true, x, y);
+}
+
+void CDeckLinkOutput::settleField() { playout_->settleField(); }
+
+void CDeckLinkOutput::canvasWillChange(int x, int y, int width, int height) {
+  Playout& p = *playout_;
+  const uint64_t state = p.fieldState.load(std::memory_order_relaxed);
+  if (!fieldInPlace(state) || width <= 0 || height <= 0) return;
+  const int w = std::min(width, orvella::kCanvasSize);
+  const int h = std::min(height, orvella::kCanvasSize);
+  if (spansMeet(fieldX(state), mode_->width, orvella::wrapCanvas(x), w) &&
+      spansMeet(fieldY(state), mode_->height, orvella::wrapCanvas(y), h)) {
+    p.settleField();
+  }
 }
 
 void CDeckLinkOutput::CopyCanvasFrame(uint32_t* frame) const {
@@ -293,7 +374,11 @@ void CDeckLinkOutput::CopyFieldRows(uint32_t* frame, const uint32_t* field, int 
   orvella::copyFrameRows(field, mode_->width, mode_->height, parity & 1, 2, frame);
 }
 
-uint32_t* CDeckLinkOutput::GetFieldBuffer() { return playout_->field.empty() ? nullptr : playout_->field.data(); }
+uint32_t* CDeckLinkOutput::GetFieldBuffer() {
+  if (playout_->field.empty()) return nullptr;
+  playout_->settleField();
+  return playout_->field.data();
+}
 
 void CDeckLinkOutput::SetFullFrame(int on) { playout_->fullFrame.store(on ? 1 : 0, std::memory_order_relaxed); }
 

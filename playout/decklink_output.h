@@ -71,6 +71,15 @@ class CDeckLinkOutput {
   void Clear();
   // Copies into the field buffer exactly the rows the playout takes from it.
   void RefreshField();
+  // RefreshField without the copy, for a caller that changes the canvas only through the board
+  // until settleField: the playout reads the field rows from the canvas at the present origin,
+  // and the first board write that may reach them copies them into the field buffer before it
+  // lands. A roll writes outside the window and never pays that copy.
+  void refreshFieldInPlace();
+  // Copies a field still read in place into the field buffer; nothing otherwise.
+  void settleField();
+  // The board calls this before it writes the canvas rectangle (wrapped; sides up to 4096).
+  void canvasWillChange(int x, int y, int width, int height);
 
   // The copies, top-down. CopyCanvasField takes the window rows i with i % 2 != parity;
   // CopyFieldRows the rows r with r % 2 == parity from the field buffer `field`.
@@ -78,7 +87,7 @@ class CDeckLinkOutput {
   void CopyCanvasField(uint32_t* frame, int parity) const;
   void CopyFieldRows(uint32_t* frame, const uint32_t* field, int parity) const;
 
-  // Width x height pixels, top-down; null before Start.
+  // Width x height pixels, top-down; null before Start. Settles the field first.
   uint32_t* GetFieldBuffer();
   // While set every frame is cut whole from the canvas, even on interlaced modes.
   void SetFullFrame(int on);

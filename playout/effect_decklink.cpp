@@ -80,6 +80,7 @@ void EffectDecklink::RunEffect(stPageEffect* block, int phase, orvella::EffectPa
         channel_->SetKeyLevel(255);
       }
     }
+    settleField();
     shared_->running.store(0, std::memory_order_relaxed);
   }
   done_.set();
@@ -124,5 +125,9 @@ bool EffectDecklink::isRunning() const { return shared_->running.load(std::memor
 void EffectDecklink::waitSync() { channel_->WaitVSync(); }
 
 void EffectDecklink::refreshField() {
-  if (device_) device_->RefreshField();
+  if (device_) device_->refreshFieldInPlace();
+}
+
+void EffectDecklink::settleField() {
+  if (device_) device_->settleField();
 }

@@ -95,7 +95,10 @@ class EffectDecklink : public Effect {
   void takeDevice();
   bool isRunning() const;
   void waitSync();
+  // The field is refreshed in place: every generator writes the canvas through the board only.
+  // A run settles it when it ends, so whoever writes next needs no such care.
   void refreshField();
+  void settleField();
 
   // Reveal (phase 0: copy buffer A into the window) or clear (phase 2: fill with 0) a rectangle
   // or a full-height column of the window; (x, y) are page pixels.

@@ -1,7 +1,7 @@
 #include "playout/hd_extreme.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <new>
 
 #include "platform/strings.h"
 #include "playout/board_ini.h"
@@ -49,7 +49,7 @@ IF_HDExtreme::~IF_HDExtreme() { Close(); }
 
 void IF_HDExtreme::Open() {
   if (open_) return;
-  canvas_.reset(new (std::nothrow) uint32_t[orvella::kCanvasWords]());  // zero-filled
+  canvas_ = orvella::allocateCanvas();
   if (!canvas_) return;
   open_ = 1;
   if (setup_.config) {
@@ -124,30 +124,46 @@ void IF_HDExtreme::GetPixelAspect(float* sx, float* sy, int format) {
   PixelAspectForHeight(size.cy, sx, sy);
 }
 
+void IF_HDExtreme::willWrite(const uint32_t* canvas, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+  if (!canvas || canvas != canvas_.get()) return;
+  auto span = [](int64_t a, int64_t b) {
+    return static_cast<int>(std::min<int64_t>(std::max(a, b) - std::min(a, b) + 1, orvella::kCanvasSize));
+  };
+  output_.canvasWillChange(static_cast<int>(std::min(x1, x2) & orvella::kCanvasMask),
+                           static_cast<int>(std::min(y1, y2) & orvella::kCanvasMask), span(x1, x2), span(y1, y2));
+}
+
 void IF_HDExtreme::CopyRect(int dstX, int dstY, uint32_t* canvas, int srcStride, int srcX, int srcY,
                             int width, int height, const uint32_t* src) {
+  if (width > 0 && height > 0 && src)
+    willWrite(canvas, dstX, dstY, int64_t{dstX} + width - 1, int64_t{dstY} + height - 1);
   orvella::canvasCopyRect(canvas, dstX, dstY, src, srcStride, srcX, srcY, width, height);
 }
 
 void IF_HDExtreme::FillRect(int x, int y, uint32_t* canvas, int width, int height, uint32_t value) {
+  if (width > 0 && height > 0) willWrite(canvas, x, y, int64_t{x} + width - 1, int64_t{y} + height - 1);
   orvella::canvasFillRect(canvas, x, y, width, height, value);
 }
 
 void IF_HDExtreme::CopyLine(int x1, int y1, int x2, int y2, uint32_t* canvas, int srcStride, int srcX,
                             int srcY, const uint32_t* src) {
+  if (src) willWrite(canvas, x1, y1, x2, y2);
   orvella::canvasCopyLine(canvas, x1, y1, x2, y2, src, srcStride, srcX, srcY);
 }
 
 void IF_HDExtreme::CopyLineOffset(int x1, int y1, int x2, int y2, int dx, int dy, uint32_t* canvas,
                                   int srcStride, const uint32_t* src) {
+  if (src) willWrite(canvas, int64_t{x1} + dx, int64_t{y1} + dy, int64_t{x2} + dx, int64_t{y2} + dy);
   orvella::canvasCopyLineOffset(canvas, x1, y1, x2, y2, dx, dy, src, srcStride);
 }
 
 void IF_HDExtreme::FillLine(int x1, int y1, int x2, int y2, uint32_t* canvas, uint32_t value) {
+  willWrite(canvas, x1, y1, x2, y2);
   orvella::canvasFillLine(canvas, x1, y1, x2, y2, value);
 }
 
 void IF_HDExtreme::FillLineOffset(int x1, int y1, int x2, int y2, int dx, int dy, uint32_t* canvas,
                                   uint32_t value) {
+  willWrite(canvas, int64_t{x1} + dx, int64_t{y1} + dy, int64_t{x2} + dx, int64_t{y2} + dy);
   orvella::canvasFillLineOffset(canvas, x1, y1, x2, y2, dx, dy, value);
 }

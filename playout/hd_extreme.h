@@ -92,10 +92,13 @@ class IF_HDExtreme : public CGBoard {
 
  private:
   void startOutput();
+  // Before a write to `canvas` within the corners (x1, y1) and (x2, y2), either order: the output
+  // may still read its field there.
+  void willWrite(const uint32_t* canvas, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
 
   orvella::BoardSetup setup_;
   int open_ = 0;
-  std::unique_ptr<uint32_t[]> canvas_;
+  orvella::CanvasMemory canvas_;
   stBoardConfig config_;
   orvella::OutputSettings settings_;
   orvella::OutputNotice startNotice_ = orvella::OutputNotice::None;

@@ -48,6 +48,7 @@ void EffectDecklink::RunBlinkHold(stPageEffect* block, orvella::EffectPage* page
       // Both fields of an interlaced frame show the new picture, not one field the old one.
       if (interlaced_) refreshField();
     }
+    settleField();
   }
   holding.store(0, std::memory_order_relaxed);
 }

@@ -106,7 +106,7 @@ void rollOurs(benchmark::State& state) {
     const auto start = Clock::now();
     channel.WaitVSync();
     pass();
-    device.RefreshField();
+    device.refreshFieldInPlace();  // as the roll refreshes it
     pass();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }

@@ -223,5 +223,34 @@ TEST(SoftwareKey, ScalesEveryChannelRounded) {
   EXPECT_EQ(keep, 0x80402010u);
 }
 
+TEST(SoftwareKey, TheFrameCopiesApplyItOnTheWay) {
+  // Widths below, at and past the vector widths, the window split by the canvas' right edge.
+  Canvas canvas;
+  std::mt19937 random(7);
+  for (uint32_t& w : canvas.words) w = random();
+  for (unsigned level : {0u, 1u, 77u, 128u, 254u, 255u, 300u}) {
+    for (int width : {1, 3, 4, 15, 17, 33, 67}) {
+      const int x = kCanvasSize - width / 2;
+      std::vector<uint32_t> want(static_cast<size_t>(width) * 3), got(want.size());
+      copyWindowRows(canvas.data(), x, 4095, width, 3, 0, 1, want.data());
+      applyKeyLevel(want.data(), want.size(), level);
+      copyWindowRows(canvas.data(), x, 4095, width, 3, 0, 1, got.data(), level);
+      EXPECT_EQ(got, want) << "window, level " << level << " width " << width;
+
+      const std::vector<uint32_t> from(canvas.words.begin(), canvas.words.begin() + static_cast<ptrdiff_t>(want.size()));
+      std::fill(got.begin(), got.end(), 0u);
+      copyFrameRows(from.data(), width, 3, 1, 2, got.data(), level);
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < width; ++c) {
+          const size_t at = static_cast<size_t>(r) * width + c;
+          uint32_t p = from[at];
+          applyKeyLevel(&p, 1, level);
+          ASSERT_EQ(got[at], r == 1 ? p : 0u) << "field rows, level " << level << " width " << width;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvella
