@@ -50,6 +50,36 @@ const char* genericFamily(uint8_t pitchAndFamily) {
   }
 }
 
+// Faces of Windows projects that Linux rarely has, with the kind of face and the language that
+// stand in for them, so a missing 궁서 becomes a Korean serif rather than whatever is nearest.
+struct FaceAlias {
+  const char16_t* face;
+  const char* generic;
+  const char* lang;
+};
+constexpr FaceAlias kFaceAliases[] = {
+    {u"궁서", "serif", "ko"},          {u"궁서체", "serif", "ko"},
+    {u"Gungsuh", "serif", "ko"},       {u"바탕", "serif", "ko"},
+    {u"바탕체", "serif", "ko"},        {u"Batang", "serif", "ko"},
+    {u"굴림", "sans-serif", "ko"},     {u"굴림체", "sans-serif", "ko"},
+    {u"Gulim", "sans-serif", "ko"},    {u"돋움", "sans-serif", "ko"},
+    {u"돋움체", "sans-serif", "ko"},   {u"Dotum", "sans-serif", "ko"},
+    {u"맑은 고딕", "sans-serif", "ko"}, {u"Malgun Gothic", "sans-serif", "ko"},
+    {u"宋体", "serif", "zh-cn"},       {u"SimSun", "serif", "zh-cn"},
+    {u"新宋体", "serif", "zh-cn"},     {u"NSimSun", "serif", "zh-cn"},
+    {u"黑体", "sans-serif", "zh-cn"},  {u"SimHei", "sans-serif", "zh-cn"},
+    {u"微软雅黑", "sans-serif", "zh-cn"}, {u"Microsoft YaHei", "sans-serif", "zh-cn"},
+    {u"Times New Roman", "serif", nullptr}, {u"Arial", "sans-serif", nullptr},
+    {u"Courier New", "monospace", nullptr},
+};
+
+const FaceAlias* aliasOf(const QString& face) {
+  for (const FaceAlias& a : kFaceAliases) {
+    if (face.compare(QString::fromUtf16(a.face), Qt::CaseInsensitive) == 0) return &a;
+  }
+  return nullptr;
+}
+
 const FcChar8* fcString(const char* s) { return reinterpret_cast<const FcChar8*>(s); }
 
 // Called with gMutex held.
@@ -59,12 +89,13 @@ FontFile askFontconfig(const QString& face, uint8_t charset, uint8_t pitchAndFam
   if (!pattern) return found;
   const QByteArray faceUtf8 = face.toUtf8();
   if (!face.isEmpty()) FcPatternAddString(pattern, FC_FAMILY, fcString(faceUtf8.constData()));
-  if (const char* generic = genericFamily(pitchAndFamily)) {
+  const FaceAlias* alias = aliasOf(face);
+  if (const char* generic = alias ? alias->generic : genericFamily(pitchAndFamily)) {
     FcPatternAddString(pattern, FC_FAMILY, fcString(generic));
   }
-  if (const char* lang = languageForCharset(charset)) {
-    FcPatternAddString(pattern, FC_LANG, fcString(lang));
-  }
+  const char* lang = languageForCharset(charset);
+  if (!lang && alias) lang = alias->lang;
+  if (lang) FcPatternAddString(pattern, FC_LANG, fcString(lang));
   FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
   FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
   FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);

@@ -101,6 +101,26 @@ TEST_F(Glyphs, AFaceThatIsNotInstalledFallsBackForItsCharsetAndIsNotedOnce) {
   EXPECT_GT(hangul.boxHeight, 20);
 }
 
+// Well-known Windows faces that are missing resolve as the kind of face and the language they
+// stand for, whatever charset the record carries.
+TEST_F(Glyphs, MissingWindowsFacesResolveAsTheirKindAndLanguage) {
+  const struct {
+    const char* face;
+    const char* generic;
+    uint8_t charset;
+  } cases[] = {{"\xea\xb6\x81\xec\x84\x9c", "serif", 129},  // 궁서
+               {"Gulim", "sans-serif", 129},
+               {"SimHei", "sans-serif", 134},
+               {"\xe5\xae\x8b\xe4\xbd\x93", "serif", 134}};  // 宋体
+  for (const auto& c : cases) {
+    const FontFile alias = matchFontFace(QString::fromUtf8(c.face), 0, 0);
+    const FontFile generic = matchFontFace(QString::fromLatin1(c.generic), c.charset, 0);
+    EXPECT_TRUE(alias.substituted) << c.face;
+    EXPECT_EQ(alias.path, generic.path) << c.face;
+    EXPECT_EQ(alias.index, generic.index) << c.face;
+  }
+}
+
 TEST_F(Glyphs, APinnedFaceResolvesToItsFileAndIndexAndARepinTakesEffect) {
   const FontFile cff = matchFontFace(kTestCff, 0, 0);
   EXPECT_EQ(cff.path, test::kNotoSansCjkFile);
