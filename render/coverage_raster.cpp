@@ -27,6 +27,16 @@ uint8_t coverageByte(float sum, bool evenOdd) {
   return static_cast<uint8_t>(a * 255.0f + 0.5f);
 }
 
+// Turns the edge to run downwards: its winding, 1 when it did, -1 when it was turned, and 0 for
+// a level edge or one with coordinates that are not finite, which adds nothing.
+int orderDownwards(double& x0, double& y0, double& x1, double& y1) {
+  if (y0 == y1 || !std::isfinite(x0 + y0 + x1 + y1)) return 0;
+  if (y0 < y1) return 1;
+  std::swap(x0, x1);
+  std::swap(y0, y1);
+  return -1;
+}
+
 }  // namespace
 
 bool CoverageRaster::setArea(const QPainterPath& path, QPointF offset, const QRect& clip) {
@@ -106,13 +116,8 @@ bool CoverageRaster::fillAliased(const QPainterPath& path, QPointF offset, const
 // Where the edge crosses the centre line of each row, with its direction; left of the area a
 // crossing counts at its left border, right of it at its right border.
 void CoverageRaster::addCrossings(double x0, double y0, double x1, double y1) {
-  if (y0 == y1 || !std::isfinite(x0 + y0 + x1 + y1)) return;
-  int winding = 1;
-  if (y0 > y1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-    winding = -1;
-  }
+  const int winding = orderDownwards(x0, y0, x1, y1);
+  if (winding == 0) return;
   // Rows whose centre r + 0.5 lies in (y0, y1].
   const int first = std::max(0, static_cast<int>(std::floor(y0 + 0.5)));
   const int last = std::min(area_.height() - 1, static_cast<int>(std::floor(y1 + 0.5)) - 1);
@@ -125,13 +130,9 @@ void CoverageRaster::addCrossings(double x0, double y0, double x1, double y1) {
 }
 
 void CoverageRaster::addLine(double x0, double y0, double x1, double y1) {
-  if (y0 == y1 || !std::isfinite(x0 + y0 + x1 + y1)) return;
-  double dir = 1.0;
-  if (y0 > y1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-    dir = -1.0;
-  }
+  const int winding = orderDownwards(x0, y0, x1, y1);
+  if (winding == 0) return;
+  const double dir = winding;
   const double h = area_.height(), w = area_.width();
   if (y1 <= 0.0 || y0 >= h) return;
   const double dxdy = (x1 - x0) / (y1 - y0);
