@@ -4,12 +4,15 @@
 // the same file. ANI32 and LMXANI: title frames
 // (mostly transparent, anti-aliased text), one frame per iteration, read and decoded; no library
 // reads these formats, so they have budgets instead of anchors (ANI32 a tenth of a frame period
-// at 29.97 fps, 3.3 ms; LMXANI a frame period, 33 ms).
+// at 29.97 fps, 3.3 ms; LMXANI a frame period, 33 ms). AVI: the same title frames as 32- and
+// 24-bit DIBs and as Motion JPEG, decoded one after another as a hold plays them. Every player
+// case reports `fps`, the frames it decodes a second, to set against the 29.97 it must keep up.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <vector>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -19,6 +22,7 @@
 #include "pixel/pixel.h"
 #include "render/media_player.h"
 #include "render/tga_file.h"
+#include "tests/support/avi_writer.h"
 #include "tests/support/lmxani_encoder.h"
 #include "tests/support/title_frame.h"
 
@@ -57,6 +61,10 @@ struct Files {
       if (!writer.writeFrame(reinterpret_cast<const uint32_t*>(frame.data()))) std::abort();
     if (!writer.finish()) std::abort();
 
+    aviDib32Path = saveAvi("title32.avi", dibVideo(frames, 4));
+    aviDib24Path = saveAvi("title24.avi", dibVideo(frames, 3));
+    aviMjpegPath = saveAvi("title_mjpeg.avi", mjpegVideo(frames));
+
     lmxaniPath = dir.filePath("title.lmxani");
     const std::vector<uint8_t> lmxani = orvella::test::lmxaniFile(kWidth, kHeight, frames);
     QFile g(lmxaniPath);
@@ -65,8 +73,56 @@ struct Files {
             qint64(lmxani.size()))
       std::abort();
   }
+  // The frames (premultiplied B, G, R, A rows, top first) as bottom-up DIBs of 4 or 3 bytes a
+  // pixel, at 29.97 frames a second.
+  static orvella::test::AviVideo dibVideo(const std::vector<std::vector<uint8_t>>& frames, int bytesPerPixel) {
+    orvella::test::AviVideo video = frameRate(bytesPerPixel * 8);
+    for (const auto& frame : frames) {
+      std::vector<uint8_t> rows;
+      rows.reserve(size_t(kWidth) * kHeight * size_t(bytesPerPixel));
+      for (size_t i = 0; i < frame.size(); i += 4) rows.insert(rows.end(), &frame[i], &frame[i] + bytesPerPixel);
+      video.frames.push_back(orvella::test::dibBytes(rows, kWidth, kHeight, bytesPerPixel));
+    }
+    return video;
+  }
+
+  // The frames as JPEG pictures (Qt's encoder, quality 90) in "MJPG" chunks.
+  static orvella::test::AviVideo mjpegVideo(const std::vector<std::vector<uint8_t>>& frames) {
+    orvella::test::AviVideo video = frameRate(24);
+    video.compression = orvella::test::fourCc("MJPG");
+    for (const auto& frame : frames) {
+      const QImage image(frame.data(), kWidth, kHeight, kWidth * 4, QImage::Format_ARGB32_Premultiplied);
+      QByteArray jpeg;
+      QBuffer buffer(&jpeg);
+      buffer.open(QIODevice::WriteOnly);
+      if (!image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 90)) std::abort();
+      video.frames.emplace_back(jpeg.begin(), jpeg.end());
+    }
+    return video;
+  }
+
+  static orvella::test::AviVideo frameRate(int bitCount) {
+    orvella::test::AviVideo video;
+    video.width = kWidth;
+    video.height = kHeight;
+    video.bitCount = bitCount;
+    video.rate = 30000;
+    video.scale = 1001;
+    return video;
+  }
+
+  QString saveAvi(const char* name, const orvella::test::AviVideo& video) {
+    const std::vector<uint8_t> bytes = orvella::test::aviFile(video);
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) ||
+        f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) != qint64(bytes.size()))
+      std::abort();
+    return path;
+  }
+
   QTemporaryDir dir;
-  QString tgaPath, ani32Path, lmxaniPath;
+  QString tgaPath, ani32Path, lmxaniPath, aviDib32Path, aviDib24Path, aviMjpegPath;
 };
 
 const Files& files() {
@@ -116,6 +172,7 @@ void playFrames(benchmark::State& state, const QString& path) {
     benchmark::ClobberMemory();
   }
   setFrameBytes(state);
+  state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void ani32Ours(benchmark::State& state) { playFrames<ANI32Player>(state, files().ani32Path); }
@@ -123,5 +180,14 @@ BENCHMARK(ani32Ours)->Name("ani32_frame/ours")->UseRealTime()->Unit(benchmark::k
 
 void lmxaniOurs(benchmark::State& state) { playFrames<LMXANIPlayer>(state, files().lmxaniPath); }
 BENCHMARK(lmxaniOurs)->Name("lmxani_frame/ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void aviDib32Ours(benchmark::State& state) { playFrames<AVIPlayer>(state, files().aviDib32Path); }
+BENCHMARK(aviDib32Ours)->Name("avi_dib32_frame/ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void aviDib24Ours(benchmark::State& state) { playFrames<AVIPlayer>(state, files().aviDib24Path); }
+BENCHMARK(aviDib24Ours)->Name("avi_dib24_frame/ours")->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void aviMjpegOurs(benchmark::State& state) { playFrames<AVIPlayer>(state, files().aviMjpegPath); }
+BENCHMARK(aviMjpegOurs)->Name("avi_mjpeg_frame/ours")->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
