@@ -153,15 +153,43 @@ TEST(RollCrawl, StopEndsTheDelayBetweenRuns) {
   EXPECT_EQ(r.rig.effect->running(), 0);
 }
 
+TEST(RollCrawl, ACraftedBandCountRollsInOrderAndStops) {
+  // A page whose extent claims INT32_MAX bands: the band count, with its blank band, and the
+  // travel must not overflow, the roll must move on a step a frame, and Stop must end it.
+  for (bool crawl : {false, true}) {
+    TransitionRig rig("720p5994", kW, kH);
+    StampedScrollPage page(INT32_MAX, crawl);
+    page.effect = test::effectBlock(crawl ? kEffectCrawl : kEffectRoll, 10);
+    std::thread player([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
+    const int step = effectTypeRow(crawl ? kEffectCrawl : kEffectRoll).steps[9];
+    constexpr int kFrames = 40;  // through ten bands and more
+    for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(rig.sink->tick()) << i;
+    int ox = 0, oy = 0;
+    rig.output().GetOrigin(&ox, &oy);
+    EXPECT_EQ(crawl ? ox : oy, (kFrames - 1) * step) << crawl;
+    rig.effect->Stop();
+    while (rig.effect->running() != 0) rig.sink->tick();
+    player.join();
+    const std::vector<int> rendered = page.rendered();
+    ASSERT_FALSE(rendered.empty()) << crawl;
+    for (size_t i = 0; i < rendered.size(); ++i) EXPECT_EQ(rendered[i], static_cast<int>(i)) << crawl;
+    EXPECT_FALSE(rig.effect->threadRunning(kThreadBand)) << crawl;
+  }
+}
+
 TEST(RollCrawl, ARollReachesTheSoftwareOutputInOrder) {
+  // Every row of the stamped page is one colour, so a frame's first column tells which page rows
+  // it shows. Only that column is kept as the frames arrive, and checked after the run: a slow
+  // check on the sink's thread would make the sink drop frames on a busy machine.
   std::mutex mutex;
-  RollWatch watch(1280, 1280, 720, false, 3 * 720);
+  std::vector<std::vector<uint32_t>> columns;
   BoardSetup setup = test::fixedBoardSetup("720p5994", nullptr, nullptr);
   setup.output->choice = OutputChoice::Software;
   setup.software.onFrame = [&](const ArrivedFrame& f) {
-    const std::vector<uint32_t> frame(f.pixels, f.pixels + static_cast<size_t>(f.width) * f.height);
+    std::vector<uint32_t> column(static_cast<size_t>(f.height));
+    for (int y = 0; y < f.height; ++y) column[static_cast<size_t>(y)] = f.pixels[static_cast<size_t>(y) * f.width];
     std::lock_guard lock(mutex);
-    watch.see(FrameInfo{}, frame);
+    columns.push_back(std::move(column));
   };
   IF_HDExtreme board(setup);
   ASSERT_EQ(board.GetPlayoutDevice()->outputKind(), OutputKind::Software);
@@ -173,6 +201,8 @@ TEST(RollCrawl, ARollReachesTheSoftwareOutputInOrder) {
   board.Close();
 
   std::lock_guard lock(mutex);
+  RollWatch watch(1, 1, 720, false, 3 * 720);
+  for (const auto& column : columns) watch.see(FrameInfo{}, column);
   EXPECT_EQ(watch.fault, "");
   // The roll moved on in every frame that reached air (a frame dropped on a busy machine skips a
   // step, never shows one out of order).
