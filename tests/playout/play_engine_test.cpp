@@ -206,6 +206,25 @@ TEST(PlayEngine, TheEngineKeepsACuedCopyAliveAfterTheProjectLetsGo) {
   EXPECT_TRUE(watch.expired());
 }
 
+TEST(PlayEngine, ClosingTheEngineDuringAHoldEndsItBeforeThePageIsLetGo) {
+  // The program closes its projects while a page holds on air: the engine, closed first, ends
+  // the hold and joins its worker, and only then lets the page go.
+  EngineRig rig;
+  auto page = std::make_shared<FakeEnginePage>(PageKind::Blink, block(3));
+  std::weak_ptr<FakeEnginePage> watch = page;
+  ASSERT_EQ(rig.engine->CuePage(page), 1);
+  rig.engine->HandleKey(VK_RETURN);  // play-in
+  ASSERT_TRUE(rig.waitUntil([&] { return rig.engine->pageState() == 4 && !rig.engine->stepping(); }));
+  rig.engine->HandleKey(VK_RETURN);  // the hold
+  ASSERT_TRUE(rig.waitUntil([&] { return rig.holding(); }));
+  page.reset();  // the project is closed
+  EXPECT_FALSE(watch.expired());
+  const auto start = std::chrono::steady_clock::now();
+  rig.engine.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_TRUE(watch.expired());
+}
+
 TEST(PlayEngine, CueingWaitsForTheWorkerAndKeepsAPendingAnimation) {
   EngineRig rig;
   FakeEnginePage still(PageKind::Still, block(3));
