@@ -213,6 +213,20 @@ TEST_F(WorshipPlayoutTest, ResponsiveReadingPagesFollowSpeakerParts) {
   EXPECT_EQ(road_.LayoutWorshipPage(1, 4), 5);
 }
 
+TEST_F(WorshipPlayoutTest, RolesAndLinesPerPageFromTheFileAreBounded) {
+  // A schedule file may carry any marker value and any lines-per-page count. A role outside the
+  // three colours draws without one; fewer than one line a page still lays out one, so every
+  // page moves the item on.
+  for (int linesPerPage : {0, -5}) {
+    for (stWorshipStyle& style : settings_.play.styles) style.linesPerPage = linesPerPage;
+    schedule_.clear();
+    add(kWorshipReading, 4, {{0, -1}, {1, kRoleCount}, {2, 1000}, {3, kRoleAll}});
+    add(kWorshipBible, 3);
+    for (int line = 0; line < 4; ++line) EXPECT_EQ(road_.LayoutWorshipPage(0, line), line + 1) << linesPerPage;
+    for (int line = 0; line < 3; ++line) EXPECT_EQ(road_.LayoutWorshipPage(1, line), line + 1) << linesPerPage;
+  }
+}
+
 TEST_F(WorshipPlayoutTest, ReferenceLineFormats) {
   WorshipDef& bible = add(kWorshipBible, 1);
   WorshipDef& hymn = add(kWorshipHymn, 1);
