@@ -160,16 +160,17 @@ TEST(RollCrawl, ACraftedBandCountRollsInOrderAndStops) {
     TransitionRig rig("720p5994", kW, kH);
     StampedScrollPage page(INT32_MAX, crawl);
     page.effect = test::effectBlock(crawl ? kEffectCrawl : kEffectRoll, 10);
-    std::thread player([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
+    constexpr size_t kFrames = 40;  // through ten bands and more
+    std::vector<int> origins;       // where each frame cut the window
+    rig.sink->onFrame = [&](const FrameInfo& info, const std::vector<uint32_t>&) {
+      origins.push_back(crawl ? info.originX : info.originY);
+      if (origins.size() == kFrames) rig.effect->Stop();
+    };
+    rig.sink->drive([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
     const int step = effectTypeRow(crawl ? kEffectCrawl : kEffectRoll).steps[9];
-    constexpr int kFrames = 40;  // through ten bands and more
-    for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(rig.sink->tick()) << i;
-    int ox = 0, oy = 0;
-    rig.output().GetOrigin(&ox, &oy);
-    EXPECT_EQ(crawl ? ox : oy, (kFrames - 1) * step) << crawl;
-    rig.effect->Stop();
-    while (rig.effect->running() != 0) rig.sink->tick();
-    player.join();
+    ASSERT_GE(origins.size(), kFrames) << crawl;
+    for (size_t i = 1; i < kFrames; ++i) EXPECT_EQ(origins[i] - origins[i - 1], step) << crawl << " frame " << i;
+    EXPECT_EQ(rig.effect->running(), 0) << crawl;
     const std::vector<int> rendered = page.rendered();
     ASSERT_FALSE(rendered.empty()) << crawl;
     for (size_t i = 0; i < rendered.size(); ++i) EXPECT_EQ(rendered[i], static_cast<int>(i)) << crawl;
