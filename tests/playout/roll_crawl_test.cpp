@@ -160,16 +160,20 @@ TEST(RollCrawl, ACraftedBandCountRollsInOrderAndStops) {
     TransitionRig rig("720p5994", kW, kH);
     StampedScrollPage page(INT32_MAX, crawl);
     page.effect = test::effectBlock(crawl ? kEffectCrawl : kEffectRoll, 10);
-    std::thread player([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
     const int step = effectTypeRow(crawl ? kEffectCrawl : kEffectRoll).steps[9];
-    constexpr int kFrames = 40;  // through ten bands and more
-    for (int i = 0; i < kFrames; ++i) ASSERT_TRUE(rig.sink->tick()) << i;
-    int ox = 0, oy = 0;
-    rig.output().GetOrigin(&ox, &oy);
-    EXPECT_EQ(crawl ? ox : oy, (kFrames - 1) * step) << crawl;
-    rig.effect->Stop();
-    while (rig.effect->running() != 0) rig.sink->tick();
-    player.join();
+    constexpr size_t kFrames = 40;  // through ten bands and more
+    // Each frame is seen while the effect still waits for it: its origin is where the roll
+    // stood, and a Stop given then is the roll's to notice, however the threads are scheduled.
+    std::vector<int> origins;
+    rig.sink->onFrame = [&](const FrameInfo& info, const std::vector<uint32_t>&) {
+      origins.push_back(crawl ? info.originX : info.originY);
+      if (origins.size() == kFrames) rig.effect->Stop();
+    };
+    const int frames = rig.sink->drive([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
+    EXPECT_LE(frames, static_cast<int>(kFrames) + 1) << crawl;  // the roll ends within a frame of Stop
+    ASSERT_GE(origins.size(), kFrames) << crawl;
+    for (size_t i = 0; i < kFrames; ++i) EXPECT_EQ(origins[i], static_cast<int>(i) * step) << crawl << " frame " << i;
+    EXPECT_EQ(rig.effect->running(), 0) << crawl;
     const std::vector<int> rendered = page.rendered();
     ASSERT_FALSE(rendered.empty()) << crawl;
     for (size_t i = 0; i < rendered.size(); ++i) EXPECT_EQ(rendered[i], static_cast<int>(i)) << crawl;
