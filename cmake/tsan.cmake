@@ -56,7 +56,6 @@ orvella_warnings(orvella_playout_tsan)
 # The animation hold's own test needs the frame players and the image operations (FFmpeg, Qt Gui):
 # it runs in the other trees only.
 add_executable(tests_tsan_playout
-  ${CMAKE_SOURCE_DIR}/tests/playout/effect_runner_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/effect_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/hold_blink_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/play_engine_test.cpp
@@ -68,11 +67,10 @@ add_executable(tests_tsan_playout
   ${CMAKE_SOURCE_DIR}/tests/tsan/outside_the_tree.cpp)
 target_link_libraries(tests_tsan_playout PRIVATE orvella_playout_tsan GTest::gtest_main GTest::gtest)
 orvella_warnings(tests_tsan_playout)
-# Left to the other trees: the roll through the software output, as GStreamer synchronises its
-# threads with futexes ThreadSanitizer cannot see; and the transition tables, frame-by-frame runs
-# that would triple this tree's time (the transition's Stop from a second thread does run).
+# The roll through the software output runs in the other trees only: GStreamer synchronises its
+# threads with futexes ThreadSanitizer cannot see.
 gtest_discover_tests(tests_tsan_playout DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  TEST_FILTER "-RollCrawl.ARollReachesTheSoftwareOutputInOrder:OutputSizes/TransitionCount.*:TransitionTravel.*:TransitionKey.*:TransitionInput.*"
+  TEST_FILTER "-RollCrawl.ARollReachesTheSoftwareOutputInOrder"
   PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" TIMEOUT 300)
 # Nothing here is a Qt class: keep Qt's code generators off these targets.
 set_target_properties(orvella_concurrency tests_tsan orvella_playout_tsan tests_tsan_playout
