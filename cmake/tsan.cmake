@@ -1,6 +1,6 @@
-# The ThreadSanitizer tree (-DORVELLA_TSAN=ON): only the plain C++ concurrency pieces, compiled
-# from their sources, and their tests. No Qt: the Qt libraries are not built with TSan, and the
-# subsystem libraries would drag them in.
+# The ThreadSanitizer tree (-DORVELLA_TSAN=ON): the concurrency pieces, compiled from their
+# sources, and their tests. The Qt libraries are not built with TSan and the subsystem libraries
+# would drag them in: the first part uses no Qt at all, the second Qt Core only.
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -31,5 +31,47 @@ target_link_libraries(tests_tsan PRIVATE orvella_concurrency GTest::gtest_main G
 orvella_warnings(tests_tsan)
 gtest_discover_tests(tests_tsan DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
   PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" TIMEOUT 300)
+
+# The output effect, the board and the play engine, with the threads they start (band, animation,
+# engine worker). Their headers hold QString (the board's mode name and file path), so this part
+# links Qt Core only; no Qt object crosses a thread in the tests run here.
+add_library(orvella_playout_tsan STATIC
+  ${CMAKE_SOURCE_DIR}/playout/board.cpp
+  ${CMAKE_SOURCE_DIR}/playout/effect.cpp
+  ${CMAKE_SOURCE_DIR}/playout/effect_decklink.cpp
+  ${CMAKE_SOURCE_DIR}/playout/effect_type.cpp
+  ${CMAKE_SOURCE_DIR}/playout/hd_extreme.cpp
+  ${CMAKE_SOURCE_DIR}/playout/hold_animation.cpp
+  ${CMAKE_SOURCE_DIR}/playout/hold_blink.cpp
+  ${CMAKE_SOURCE_DIR}/playout/play_engine.cpp
+  ${CMAKE_SOURCE_DIR}/playout/roll_effect.cpp
+  ${CMAKE_SOURCE_DIR}/playout/transition_generators.cpp
+  ${CMAKE_SOURCE_DIR}/render/rect_i.cpp)
+target_link_libraries(orvella_playout_tsan PUBLIC orvella_concurrency Qt6::Core)
+# The board and the animation hold include render headers that declare functions on Qt Gui types
+# (paths, images) they never call: Gui's headers are on the path, its library is not linked.
+target_include_directories(orvella_playout_tsan PUBLIC $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
+orvella_warnings(orvella_playout_tsan)
+
+# The animation hold's own test needs the frame players and the image operations (FFmpeg, Qt Gui):
+# it runs in the other trees only.
+add_executable(tests_tsan_playout
+  ${CMAKE_SOURCE_DIR}/tests/playout/effect_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/hold_blink_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/play_engine_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/roll_crawl_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/manual_board.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/roll_page.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/transition_rig.cpp
+  ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp
+  ${CMAKE_SOURCE_DIR}/tests/tsan/outside_the_tree.cpp)
+target_link_libraries(tests_tsan_playout PRIVATE orvella_playout_tsan GTest::gtest_main GTest::gtest)
+orvella_warnings(tests_tsan_playout)
+# The roll through the software output runs in the other trees only: GStreamer synchronises its
+# threads with futexes ThreadSanitizer cannot see.
+gtest_discover_tests(tests_tsan_playout DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  TEST_FILTER "-RollCrawl.ARollReachesTheSoftwareOutputInOrder"
+  PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" TIMEOUT 300)
 # Nothing here is a Qt class: keep Qt's code generators off these targets.
-set_target_properties(orvella_concurrency tests_tsan PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+set_target_properties(orvella_concurrency tests_tsan orvella_playout_tsan tests_tsan_playout
+  PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)

@@ -160,16 +160,19 @@ TEST(RollCrawl, ACraftedBandCountRollsInOrderAndStops) {
     TransitionRig rig("720p5994", kW, kH);
     StampedScrollPage page(INT32_MAX, crawl);
     page.effect = test::effectBlock(crawl ? kEffectCrawl : kEffectRoll, 10);
+    const int step = effectTypeRow(crawl ? kEffectCrawl : kEffectRoll).steps[9];
     constexpr size_t kFrames = 40;  // through ten bands and more
-    std::vector<int> origins;       // where each frame cut the window
+    // Each frame is seen while the effect still waits for it: its origin is where the roll
+    // stood, and a Stop given then is the roll's to notice, however the threads are scheduled.
+    std::vector<int> origins;
     rig.sink->onFrame = [&](const FrameInfo& info, const std::vector<uint32_t>&) {
       origins.push_back(crawl ? info.originX : info.originY);
       if (origins.size() == kFrames) rig.effect->Stop();
     };
-    rig.sink->drive([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
-    const int step = effectTypeRow(crawl ? kEffectCrawl : kEffectRoll).steps[9];
+    const int frames = rig.sink->drive([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
+    EXPECT_LE(frames, static_cast<int>(kFrames) + 1) << crawl;  // the roll ends within a frame of Stop
     ASSERT_GE(origins.size(), kFrames) << crawl;
-    for (size_t i = 1; i < kFrames; ++i) EXPECT_EQ(origins[i] - origins[i - 1], step) << crawl << " frame " << i;
+    for (size_t i = 0; i < kFrames; ++i) EXPECT_EQ(origins[i], static_cast<int>(i) * step) << crawl << " frame " << i;
     EXPECT_EQ(rig.effect->running(), 0) << crawl;
     const std::vector<int> rendered = page.rendered();
     ASSERT_FALSE(rendered.empty()) << crawl;
