@@ -7,6 +7,21 @@ find_package(GTest REQUIRED)
 find_package(Threads REQUIRED)
 include(GoogleTest)
 
+# A test binary of this tree: its sources, the library it tests and, optionally, a gtest filter
+# for the tests it keeps out.
+function(orvella_tsan_tests name)
+  cmake_parse_arguments(T "" "LIBRARY;FILTER" "SOURCES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBRARY} GTest::gtest_main GTest::gtest)
+  orvella_warnings(${name})
+  set(filter "")
+  if(T_FILTER)
+    set(filter TEST_FILTER "${T_FILTER}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
+    PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" TIMEOUT 300)
+endfunction()
+
 add_library(orvella_concurrency STATIC
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
   ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
@@ -23,14 +38,10 @@ target_include_directories(orvella_concurrency PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
-add_executable(tests_tsan
+orvella_tsan_tests(tests_tsan LIBRARY orvella_concurrency SOURCES
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/playout_thread_test.cpp)
-target_link_libraries(tests_tsan PRIVATE orvella_concurrency GTest::gtest_main GTest::gtest)
-orvella_warnings(tests_tsan)
-gtest_discover_tests(tests_tsan DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" TIMEOUT 300)
 
 # The output effect, the board and the play engine, with the threads they start (band, animation,
 # engine worker). Their headers hold QString (the board's mode name and file path), so this part
@@ -54,8 +65,10 @@ target_include_directories(orvella_playout_tsan PUBLIC $<TARGET_PROPERTY:Qt6::Gu
 orvella_warnings(orvella_playout_tsan)
 
 # The animation hold's own test needs the frame players and the image operations (FFmpeg, Qt Gui):
-# it runs in the other trees only.
-add_executable(tests_tsan_playout
+# it runs in the other trees only. The roll through the software output does too: GStreamer
+# synchronises its threads with futexes ThreadSanitizer cannot see.
+orvella_tsan_tests(tests_tsan_playout LIBRARY orvella_playout_tsan
+  FILTER "-RollCrawl.ARollReachesTheSoftwareOutputInOrder" SOURCES
   ${CMAKE_SOURCE_DIR}/tests/playout/effect_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/hold_blink_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/play_engine_test.cpp
@@ -65,13 +78,6 @@ add_executable(tests_tsan_playout
   ${CMAKE_SOURCE_DIR}/tests/playout/transition_rig.cpp
   ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp
   ${CMAKE_SOURCE_DIR}/tests/tsan/outside_the_tree.cpp)
-target_link_libraries(tests_tsan_playout PRIVATE orvella_playout_tsan GTest::gtest_main GTest::gtest)
-orvella_warnings(tests_tsan_playout)
-# The roll through the software output runs in the other trees only: GStreamer synchronises its
-# threads with futexes ThreadSanitizer cannot see.
-gtest_discover_tests(tests_tsan_playout DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-  TEST_FILTER "-RollCrawl.ARollReachesTheSoftwareOutputInOrder"
-  PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" TIMEOUT 300)
 # Nothing here is a Qt class: keep Qt's code generators off these targets.
 set_target_properties(orvella_concurrency tests_tsan orvella_playout_tsan tests_tsan_playout
   PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
