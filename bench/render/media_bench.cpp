@@ -61,17 +61,10 @@ struct Files {
       if (!writer.writeFrame(reinterpret_cast<const uint32_t*>(frame.data()))) std::abort();
     if (!writer.finish()) std::abort();
 
-    aviDib32Path = saveAvi("title32.avi", dibVideo(frames, 4));
-    aviDib24Path = saveAvi("title24.avi", dibVideo(frames, 3));
-    aviMjpegPath = saveAvi("title_mjpeg.avi", mjpegVideo(frames));
-
-    lmxaniPath = dir.filePath("title.lmxani");
-    const std::vector<uint8_t> lmxani = orvella::test::lmxaniFile(kWidth, kHeight, frames);
-    QFile g(lmxaniPath);
-    if (!g.open(QIODevice::WriteOnly) ||
-        g.write(reinterpret_cast<const char*>(lmxani.data()), qint64(lmxani.size())) !=
-            qint64(lmxani.size()))
-      std::abort();
+    aviDib32Path = save("title32.avi", orvella::test::aviFile(dibVideo(frames, 4)));
+    aviDib24Path = save("title24.avi", orvella::test::aviFile(dibVideo(frames, 3)));
+    aviMjpegPath = save("title_mjpeg.avi", orvella::test::aviFile(mjpegVideo(frames)));
+    lmxaniPath = save("title.lmxani", orvella::test::lmxaniFile(kWidth, kHeight, frames));
   }
   // The frames (premultiplied B, G, R, A rows, top first) as bottom-up DIBs of 4 or 3 bytes a
   // pixel, at 29.97 frames a second.
@@ -111,8 +104,7 @@ struct Files {
     return video;
   }
 
-  QString saveAvi(const char* name, const orvella::test::AviVideo& video) {
-    const std::vector<uint8_t> bytes = orvella::test::aviFile(video);
+  QString save(const char* name, const std::vector<uint8_t>& bytes) {
     const QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) ||
