@@ -19,7 +19,7 @@ KeyFilterResult filterKey(const KeyStroke& key, int mode, bool modalDialogActive
   const bool plainKeyDown = key.message == KeyMessage::KeyDown && !key.hasModifier();
   if (plainKeyDown) {
     if (key.vk == VK_F12) return KeyFilterResult::Route;
-    if (mode == kMainFrameModeOutput && !worksDuringOutput(key.vk)) return KeyFilterResult::Swallow;
+    if (mode == kModeOutput && !worksDuringOutput(key.vk)) return KeyFilterResult::Swallow;
     if (IsNumPadKey(key.vk, key.repeat, key.flags)) return KeyFilterResult::Route;
   }
   if ((plainKeyDown || key.message == KeyMessage::SysKeyDown) && IsMappedFunctionKey(key.vk)) {

@@ -21,9 +21,6 @@
 
 namespace orvella {
 
-// The shape style gallery's apply command, the only one ApplyStyle acts on.
-inline constexpr int32_t kCmdShapeStyle = 40053;
-
 // Bytes of the buffer record.
 inline constexpr int32_t kShapeBufferSize = 4144;
 

@@ -48,7 +48,7 @@ bool IsNumPadChar(char16_t ch, int /*repeat*/, uint32_t flags) {
   }
 }
 
-bool IsAutoPlayoutMode() { return orvella::mainFrameMode() == orvella::kMainFrameModeOutput; }
+bool IsAutoPlayoutMode() { return orvella::mainFrameMode() == orvella::kModeOutput; }
 
 QString FormatHexColor(uint32_t colorref) {
   auto channel = [](uint32_t value) {

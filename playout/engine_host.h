@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/main_frame_mode.h"
+
 namespace orvella {
 
 class EnginePage;
@@ -22,11 +24,6 @@ class EngineNotify {
   virtual ~EngineNotify() = default;
   virtual void postMessage(int message, intptr_t wParam, intptr_t lParam) = 0;
 };
-
-// Main-frame modes.
-inline constexpr int kModeEdit = 0;
-inline constexpr int kModePlay = 1;
-inline constexpr int kModeOutput = 2;
 
 // The main frame: it receives the states of single-page play and holds the main-frame mode, which
 // the engine sets to output running around the effects it runs.

@@ -368,7 +368,7 @@ void CProjectManager::EndPlayPage() {
     outputCopy_.reset();
     copySource_ = nullptr;
   }
-  if (frame_ && frame_->playPanesOpen()) OnPlayKey(orvella::kKeyPageDown);
+  if (frame_ && frame_->playPanesOpen()) OnPlayKey(VK_NEXT);
 }
 
 void CProjectManager::movePlayPage(int32_t key) {
@@ -378,16 +378,16 @@ void CProjectManager::movePlayPage(int32_t key) {
   const int32_t at = indexOf(playPage_);
   int32_t next = at;
   switch (key) {
-    case orvella::kKeyPageUp:
+    case VK_PRIOR:
       next = at < 0 ? 0 : std::max(at - 1, 0);
       break;
-    case orvella::kKeyPageDown:
+    case VK_NEXT:
       next = at < 0 ? 0 : std::min(at + 1, last);
       break;
-    case orvella::kKeyEnd:
+    case VK_END:
       next = last;
       break;
-    case orvella::kKeyHome:
+    case VK_HOME:
       next = 0;
       break;
     default:
@@ -401,7 +401,7 @@ void CProjectManager::movePlayPage(int32_t key) {
 void CProjectManager::OnPlayKey(int32_t key) {
   const bool panesOpen = frame_ && frame_->playPanesOpen();
   switch (key) {
-    case orvella::kKeyEnter: {
+    case VK_RETURN: {
       if (!frame_) return;
       const orvella::PlayEngineState* engine = frame_->playEngine();
       std::unique_lock guard(lock_);
@@ -412,23 +412,23 @@ void CProjectManager::OnPlayKey(int32_t key) {
       if (!holding && (!outputCopy_ || playPage_ != copySource_)) {
         const int copied = CopyPlayPage();
         guard.unlock();
-        if (copied) frame_->OnPlayKey(orvella::kKeyEnter, 1);
+        if (copied) frame_->OnPlayKey(VK_RETURN, 1);
         return;
       }
       guard.unlock();
-      frame_->OnPlayKey(orvella::kKeyEnter, 0);
+      frame_->OnPlayKey(VK_RETURN, 0);
       return;
     }
-    case orvella::kKeyPageUp:
-    case orvella::kKeyPageDown:
-    case orvella::kKeyEnd:
-    case orvella::kKeyHome:
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
       if (panesOpen) movePlayPage(key);
       return;
-    case orvella::kKeyMultiply:
-    case orvella::kKeyAdd:
-    case orvella::kKeySubtract:
-    case orvella::kKeyF12:
+    case VK_MULTIPLY:
+    case VK_ADD:
+    case VK_SUBTRACT:
+    case VK_F12:
       if (frame_) frame_->OnPlayKey(key, 0);
       return;
     default:

@@ -19,10 +19,13 @@
 #include <QSize>
 #include <QString>
 
+#include "objects/command_ids.h"
 #include "objects/lmx_object.h"
 #include "objects/object_factory.h"
 #include "project/page_host.h"
 #include "project/page_manager.h"
+#include "platform/main_frame_mode.h"
+#include "platform/virtual_keys.h"
 
 class CProjectManager;
 class CUndoStore;
@@ -30,11 +33,6 @@ class CUndoStore;
 namespace orvella {
 
 class Clipboard;
-
-// Main-frame modes.
-inline constexpr int32_t kModeEdit = 0;
-inline constexpr int32_t kModePlay = 1;
-inline constexpr int32_t kModeOutput = 2;
 
 // Project frame sizes and their thumbnails.
 inline constexpr QSize kFrameSD{640, 480};
@@ -46,33 +44,6 @@ inline constexpr QSize kThumbHD{300, 170};
 inline constexpr int32_t kUndoBase = 0;
 inline constexpr int32_t kUndoPagesInserted = 1;
 inline constexpr int32_t kUndoPagesRemoved = 2;
-
-// Project command ids.
-inline constexpr int32_t kCmdInsertPage = 604;
-inline constexpr int32_t kCmdDeletePage = 605;
-inline constexpr int32_t kCmdSelectPage = 640;
-inline constexpr int32_t kCmdRecue = 641;
-inline constexpr int32_t kCmdSelectPageRefresh = 642;
-inline constexpr int32_t kCmdAddToMultiSelection = 643;
-inline constexpr int32_t kCmdSelectAllOthers = 644;
-inline constexpr int32_t kCmdRemoveFromMultiSelection = 645;
-inline constexpr int32_t kCmdClearMultiSelection = 646;
-inline constexpr int32_t kCmdReleaseCurrentPage = 6001;
-inline constexpr int32_t kCmdBackgroundToAllPages = 242;
-inline constexpr int32_t kCmdCopy = 57634;
-inline constexpr int32_t kCmdCut = 57635;
-inline constexpr int32_t kCmdPaste = 57637;
-
-// Virtual keys of the play-mode page list.
-inline constexpr int32_t kKeyEnter = 0x0D;
-inline constexpr int32_t kKeyPageUp = 0x21;
-inline constexpr int32_t kKeyPageDown = 0x22;
-inline constexpr int32_t kKeyEnd = 0x23;
-inline constexpr int32_t kKeyHome = 0x24;
-inline constexpr int32_t kKeyMultiply = 0x6A;
-inline constexpr int32_t kKeyAdd = 0x6B;
-inline constexpr int32_t kKeySubtract = 0x6D;
-inline constexpr int32_t kKeyF12 = 0x7B;
 
 // What the project reads of the play engine for the Enter key.
 class PlayEngineState {

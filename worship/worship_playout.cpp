@@ -5,6 +5,7 @@
 
 #include <QPointF>
 
+#include "platform/main_frame_mode.h"
 #include "records/page_effect.h"
 #include "records/worship_records.h"
 #include "render/geometry.h"
@@ -18,8 +19,6 @@ namespace orvella {
 
 namespace {
 
-constexpr int kMainFrameOutputRunning = 2;
-constexpr int kMainFramePlaying = 1;
 constexpr uint32_t kOpaqueBlack = 0xFF000000u;
 constexpr int kLinesPerReadingWithoutParts = 2;
 
@@ -198,11 +197,11 @@ bool WorshipPlayout::takeToAir() {
 bool WorshipPlayout::playIn() {
   if (!running()) return false;
   const WorshipDef& item = itemAt(currentItem_);
-  engine_->setMainFrameMode(kMainFrameOutputRunning);
+  engine_->setMainFrameMode(kModeOutput);
   post(currentItem_, kWorshipPlayIn, 0);
   engine_->runEffect(item.effect, 0);
   state_ = kWorshipOnAir;
-  engine_->setMainFrameMode(kMainFramePlaying);
+  engine_->setMainFrameMode(kModePlay);
   post(currentItem_, 3, 0);
   // Type 2 without fade draws nothing going out: the page stays and the next one replaces it.
   return item.effect.outType == 2 && item.effect.outFade == 0 && running();
@@ -211,10 +210,10 @@ bool WorshipPlayout::playIn() {
 void WorshipPlayout::playOut() {
   if (!running()) return;
   const WorshipDef& item = itemAt(currentItem_);
-  engine_->setMainFrameMode(kMainFrameOutputRunning);
+  engine_->setMainFrameMode(kModeOutput);
   post(currentItem_, kWorshipOnAir, 0);
   engine_->runEffect(item.effect, 2);
-  engine_->setMainFrameMode(kMainFramePlaying);
+  engine_->setMainFrameMode(kModePlay);
   post(currentItem_, 7, 0);
 
   firstLine_ += linesCurrent_;

@@ -18,7 +18,7 @@ class KeyHelpers : public testing::Test {
   void TearDown() override {
     setNumLockProvider({});
     setKeyStateProvider({});
-    setMainFrameMode(kMainFrameModeEdit);
+    setMainFrameMode(kModeEdit);
   }
   void holdKeys(std::initializer_list<int> keys) {
     setKeyStateProvider([down = std::set<int>(keys)](int vk) { return down.count(vk) != 0; });

@@ -355,31 +355,31 @@ TEST(ProjectPlay, PlayKeysMoveThePlayPageWithinThePages) {
   ProjectRig rig(3);
   rig.frame.panesOpen = true;
   rig.project.SetPlayPage(rig.project.GetPage(2));
-  rig.project.OnPlayKey(kKeyPageDown);  // the last page: stays
+  rig.project.OnPlayKey(VK_NEXT);  // the last page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
   EXPECT_EQ(rig.frame.playPaneResets, 0);
-  rig.project.OnPlayKey(kKeyHome);
+  rig.project.OnPlayKey(VK_HOME);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
-  rig.project.OnPlayKey(kKeyPageUp);  // the first page: stays
+  rig.project.OnPlayKey(VK_PRIOR);  // the first page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
-  rig.project.OnPlayKey(kKeyEnd);
+  rig.project.OnPlayKey(VK_END);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
   EXPECT_EQ(rig.frame.playPaneResets, 2);
-  rig.project.OnPlayKey(kKeyF12);
-  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(kKeyF12, 0));
+  rig.project.OnPlayKey(VK_F12);
+  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(VK_F12, 0));
 
   // With the panes closed the keys leave the play page alone.
   rig.frame.panesOpen = false;
-  rig.project.OnPlayKey(kKeyHome);
+  rig.project.OnPlayKey(VK_HOME);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
 }
 
 TEST(ProjectPlay, EnterTakesAPrivateCopyThatOutlivesTheEndOfPlay) {
   ProjectRig rig(2);
   ProjectRig::setTag(*rig.project.GetPage(0), 42);
-  rig.project.OnPlayKey(kKeyEnter);
+  rig.project.OnPlayKey(VK_RETURN);
   ASSERT_EQ(rig.frame.playKeys.size(), 1u);
-  EXPECT_EQ(rig.frame.playKeys[0], std::make_pair(kKeyEnter, 1));
+  EXPECT_EQ(rig.frame.playKeys[0], std::make_pair(VK_RETURN, 1));
   std::shared_ptr<CPageManager> onAir = rig.project.outputCopy();
   ASSERT_NE(onAir, nullptr);
   EXPECT_NE(onAir.get(), rig.project.GetPage(0));
@@ -387,13 +387,13 @@ TEST(ProjectPlay, EnterTakesAPrivateCopyThatOutlivesTheEndOfPlay) {
   EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
 
   // Enter again on the same play page: the engine steps on, no new copy.
-  rig.project.OnPlayKey(kKeyEnter);
-  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(kKeyEnter, 0));
+  rig.project.OnPlayKey(VK_RETURN);
+  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(VK_RETURN, 0));
   EXPECT_EQ(rig.project.outputCopy(), onAir);
 
   // While a transition runs Enter does nothing.
   rig.frame.engine.effect = true;
-  rig.project.OnPlayKey(kKeyEnter);
+  rig.project.OnPlayKey(VK_RETURN);
   EXPECT_EQ(rig.frame.playKeys.size(), 2u);
   rig.frame.engine.effect = false;
 
@@ -407,10 +407,10 @@ TEST(ProjectPlay, EnterTakesAPrivateCopyThatOutlivesTheEndOfPlay) {
 TEST(ProjectPlay, ARunningScrollOnAirIgnoresEnter) {
   ProjectRig rig(2);
   rig.project.GetPage(0)->setPageType(kPageRoll);
-  rig.project.OnPlayKey(kKeyEnter);
+  rig.project.OnPlayKey(VK_RETURN);
   rig.frame.engine.running = true;
   select(rig.project, 1);  // the play page follows
-  rig.project.OnPlayKey(kKeyEnter);
+  rig.project.OnPlayKey(VK_RETURN);
   EXPECT_EQ(rig.frame.playKeys.size(), 1u);
   EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
 }

@@ -42,7 +42,6 @@ namespace {
 
 constexpr int32_t kOldHold = 1;
 constexpr int32_t kNewHold = 7;
-constexpr int32_t kCmdHoldSeconds = 762;
 
 QByteArray readAll(const QString& path) {
   QFile file(path);
@@ -54,7 +53,7 @@ QString projectFileIn(const QString& folder) { return folder + "/" + orvella::kP
 // Every page gets the same hold time: the one change a child makes.
 void setHoldEverywhere(CProjectManager& project, int32_t seconds) {
   project.ExecuteCommand(orvella::CommandValue{}, orvella::kCmdSelectAllOthers);
-  project.ApplyEffectCommand(seconds, kCmdHoldSeconds);
+  project.ApplyEffectCommand(seconds, orvella::kCmdHoldSeconds);
 }
 
 // The old state: `pages` pages, each with the objects the program has classes for.
