@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/threads.h"
+#include "project/play_engine_state.h"
 
 class CGBoard;
 class Effect;
@@ -63,7 +64,7 @@ struct PlayEngineSetup {
 
 }  // namespace orvella
 
-class CPlayEngine {
+class CPlayEngine final : public orvella::PlayEngineState {
  public:
   // Allocates both buffers, makes the effect and starts the worker thread.
   explicit CPlayEngine(orvella::PlayEngineSetup setup);
@@ -86,6 +87,11 @@ class CPlayEngine {
   int IsAnimationHolding() const;
   // The run flag is set and the engine is not being destroyed.
   int IsRunning() const;
+  // The same, as the project asks them.
+  bool isRunning() const override { return IsRunning() != 0; }
+  bool isEffectRunning() const override { return IsEffectRunning() != 0; }
+  bool isAnimationHoldRunning() const override { return IsAnimationHolding() != 0; }
+  bool isBlinkHoldRunning() const override { return IsBlinkHolding() != 0; }
 
   // Cues a page for single-page play. In page state 5 nothing is cued and the result is 1 (the
   // Enter that follows starts or ends that page's animation hold); 0 while the worker is inside a

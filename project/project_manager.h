@@ -24,6 +24,7 @@
 #include "objects/object_factory.h"
 #include "project/page_host.h"
 #include "project/page_manager.h"
+#include "project/play_engine_state.h"
 #include "platform/main_frame_mode.h"
 #include "platform/virtual_keys.h"
 
@@ -44,19 +45,6 @@ inline constexpr QSize kThumbHD{300, 170};
 inline constexpr int32_t kUndoBase = 0;
 inline constexpr int32_t kUndoPagesInserted = 1;
 inline constexpr int32_t kUndoPagesRemoved = 2;
-
-// What the project reads of the play engine for the Enter key.
-class PlayEngineState {
- public:
-  // The run flag set and the quit flag not.
-  virtual bool isRunning() const = 0;
-  virtual bool isEffectRunning() const = 0;
-  virtual bool isAnimationHoldRunning() const = 0;
-  virtual bool isBlinkHoldRunning() const = 0;
-
- protected:
-  ~PlayEngineState() = default;
-};
 
 // The main frame and its panes, as the project drives them.
 class ProjectFrame {

@@ -1,0 +1,56 @@
+#pragma once
+
+// The play list over a project's pages, with the settings the play page chooses for it. The
+// engine reads it on its worker thread while the user interface changes the settings: every
+// setting is an atomic, and the pages are taken under a lock.
+
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "playout/engine_host.h"
+#include "playout/project_engine_page.h"
+
+class CProjectManager;
+
+namespace orvella {
+
+class ProjectPlayList final : public EnginePlayList {
+ public:
+  // The project's pages as they are now (null: none). Call it again after the pages change, and
+  // never while the engine plays the list: the pages handed out before stay valid only until then.
+  void setPages(const CProjectManager* project);
+
+  int pageCount() override;
+  EnginePage* page(int index) override;
+  int mode() override { return mode_.load(std::memory_order_relaxed); }
+  int stepIndex() override { return step_.load(std::memory_order_relaxed); }
+  void setStepIndex(int index) override { step_.store(index, std::memory_order_relaxed); }
+  int startIndex() override { return start_.load(std::memory_order_relaxed); }
+  int endIndex() override { return end_.load(std::memory_order_relaxed); }
+  int repeatCount() override { return repeat_.load(std::memory_order_relaxed); }
+  int ignoreDiscarded() override { return ignoreDiscarded_.load(std::memory_order_relaxed); }
+
+  void setMode(int mode) { mode_.store(mode, std::memory_order_relaxed); }
+  // The loop's range, inclusive and 0-based; the end may lie past the last page.
+  void setRange(int start, int end) {
+    start_.store(start, std::memory_order_relaxed);
+    end_.store(end, std::memory_order_relaxed);
+  }
+  void setRepeatCount(int count) { repeat_.store(count, std::memory_order_relaxed); }
+  void setIgnoreDiscarded(int on) { ignoreDiscarded_.store(on ? 1 : 0, std::memory_order_relaxed); }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<ProjectEnginePage>> pages_;  // under mutex_
+  std::atomic<int> mode_{0};
+  std::atomic<int> step_{0};
+  std::atomic<int> start_{0};
+  std::atomic<int> end_{INT_MAX};  // to the last page
+  std::atomic<int> repeat_{1};
+  std::atomic<int> ignoreDiscarded_{0};
+};
+
+}  // namespace orvella
