@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include <QApplication>
+#include <QFile>
+
 #include "platform/ansi_codec.h"
 #include "platform/files.h"
 #include "platform/folders.h"
@@ -147,6 +150,14 @@ bool CLumatixApp::CreateNewProject(StartupHooks& hooks, const QString& location,
   m_strLastWorkspace = location;
   m_strLastProject = project;
   return hooks.openDocument(project);
+}
+
+void CLumatixApp::LoadSkin() {
+  auto* widgets = qobject_cast<QApplication*>(QCoreApplication::instance());
+  QFile file(QCoreApplication::applicationDirPath() + "/lmx.uistyles");
+  // A skin is a small text; anything larger is not one.
+  if (!widgets || file.size() > (1 << 20) || !file.open(QIODevice::ReadOnly)) return;
+  widgets->setStyleSheet(QString::fromUtf8(file.readAll()));
 }
 
 QString CLumatixApp::AboutCaption() { return QStringLiteral("About %1").arg("Orvella-HD"); }

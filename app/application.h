@@ -45,6 +45,10 @@ class CLumatixApp {
   // The name the New Project dialog proposes: the last project's folder name.
   QString ProposedProjectName() const;
 
+  // The optional skin: a style sheet named "lmx.uistyles" beside the program. Without it the
+  // program keeps its own look.
+  static void LoadSkin();
+
   static QString AboutCaption();
   static QString AboutVersionText();
 

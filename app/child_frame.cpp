@@ -1,0 +1,93 @@
+#include "app/child_frame.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/editor_view.h"
+#include "app/main_frame.h"
+#include "platform/main_frame_mode.h"
+#include "platform/strings.h"
+
+CChildFrame::CChildFrame(CMainFrame& frame)
+    : frame_(frame), view_(new CLumatixView(frame, this)), doc_(std::make_unique<CLumatixDoc>(this)) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  view_->setDocument(doc_.get());
+}
+
+CChildFrame::~CChildFrame() {
+  // The view forgets the document's pages before they go.
+  view_->setDocument(nullptr);
+  doc_.reset();
+}
+
+int32_t CChildFrame::mode() const { return orvella::mainFrameMode(); }
+
+bool CChildFrame::autoSaveEnabled() const { return frame_.environmentBlock().autoBackup != 0; }
+
+void CChildFrame::CreatePlayEngine() { frame_.CreatePlayEngine(); }
+
+void CChildFrame::ShowSavedMessage(const QString& text) { frame_.ShowSavedMessage(text); }
+
+void CChildFrame::setWaitCursor(bool on) {
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void CChildFrame::addOpenProject(const QString& path) {
+  if (CLumatixApp* app = theApp()) app->AddOpenProject(path);
+}
+
+void CChildFrame::removeOpenProject(const QString& path) {
+  if (CLumatixApp* app = theApp()) app->RemoveOpenProject(path);
+}
+
+void CChildFrame::setLastProject(const QString& path, const QString& workspace) {
+  if (CLumatixApp* app = theApp()) {
+    app->SetLastProject(path);
+    app->SetLastWorkspace(workspace);
+  }
+}
+
+std::optional<QString> CChildFrame::askSaveAsFolder(const QString& location,
+                                                    const QString& proposedName) {
+  // The project dialog comes later; a save dialog names the new project folder meanwhile.
+  const QString folder = QFileDialog::getSaveFileName(&frame_, orvella::loadString(57604),
+                                                      location + "/" + proposedName);
+  if (folder.isEmpty()) return std::nullopt;
+  return folder;
+}
+
+std::optional<QString> CChildFrame::askExportPath(const QString& title) {
+  QFileDialog dialog(&frame_, title);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter("TGA Files(*.TGA)");
+  // The suffix is set before the dialog's own overwrite check, so it asks about the real name.
+  dialog.setDefaultSuffix("tga");
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+bool CChildFrame::renderForExport(CPageManager& page, uint32_t* pixels, int width, int height) {
+  QImage imageA(reinterpret_cast<uchar*>(pixels), width, height, width * 4,
+                QImage::Format_ARGB32_Premultiplied);
+  std::vector<uint32_t> second(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  QImage imageB(reinterpret_cast<uchar*>(second.data()), width, height, width * 4,
+                QImage::Format_ARGB32_Premultiplied);
+  QPainter a(&imageA);
+  QPainter b(&imageB);
+  a.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  b.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+  page.RenderForExport(&a, pixels, &b, second.data(), width, height);
+  return true;
+}
+
+orvella::ProjectFrame* CChildFrame::projectFrame() { return &frame_; }
+
+orvella::PageView* CChildFrame::pageView() { return view_; }

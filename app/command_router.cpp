@@ -1,0 +1,68 @@
+#include "app/command_router.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAction>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace orvella {
+
+CommandRouter::CommandRouter() : sinceSweep_(std::make_unique<QElapsedTimer>()) {}
+
+CommandRouter::~CommandRouter() = default;
+
+CommandState CommandRouter::state(int id) const {
+  CommandState state;
+  if (chain_) {
+    for (CommandTarget* target : chain_()) {
+      if (target && target->onUpdate(id, &state)) return state;
+    }
+  }
+  state.enabled = false;
+  return state;
+}
+
+bool CommandRouter::execute(int id) {
+  if (!chain_ || !state(id).enabled) return false;
+  for (CommandTarget* target : chain_()) {
+    if (target && target->onCommand(id)) {
+      updateAll();
+      return true;
+    }
+  }
+  return false;
+}
+
+void CommandRouter::bind(QAction* action, int id) {
+  actions_.emplace_back(action, id);
+  QObject::connect(action, &QAction::triggered, this, [this, id] { execute(id); });
+}
+
+void CommandRouter::updateAll() {
+  sinceSweep_->restart();
+  for (auto it = actions_.begin(); it != actions_.end();) {
+    QAction* action = it->first;
+    if (!action) {
+      it = actions_.erase(it);
+      continue;
+    }
+    const CommandState s = state(it->second);
+    if (action->isEnabled() != s.enabled) action->setEnabled(s.enabled);
+    if (action->isCheckable() && action->isChecked() != s.checked) {
+      const QSignalBlocker block(action);
+      action->setChecked(s.checked);
+    }
+    ++it;
+  }
+}
+
+void CommandRouter::startIdleUpdates() {
+  sinceSweep_->start();
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
+  if (!dispatcher) return;
+  QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+    if (sinceSweep_->elapsed() >= 50) updateAll();
+  });
+}
+
+}  // namespace orvella

@@ -1,0 +1,88 @@
+#include "app/gui_startup.h"
+
+#include <QApplication>
+
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "app/editor_view.h"
+#include "playout/board_config_dialog.h"
+#include "playout/transition_names.h"
+#include "project/document.h"
+
+namespace orvella {
+
+GuiStartup::GuiStartup(CLumatixApp& app, BoardSetup boardSetup)
+    : app_(app), boardSetup_(std::move(boardSetup)) {}
+
+GuiStartup::~GuiStartup() { shutDown(); }
+
+void GuiStartup::shutDown() {
+  frame_.reset();
+  app_.SetBoard(nullptr, 0);
+  board_.reset();
+}
+
+bool GuiStartup::openBoard(int* boardType) {
+  // The transition names follow the language start-up has just chosen.
+  selectTransitionNames(app_.m_nLanguage);
+  board_ = std::make_unique<IF_HDExtreme>(std::move(boardSetup_));
+  if (!board_->IsOpen()) {
+    board_.reset();
+    *boardType = 0;
+    return false;
+  }
+  board_->setConfigureHandler([](IF_HDExtreme& board) { return configureBoard(board, mainFrame()); });
+  *boardType = board_->GetBoardType();
+  app_.SetBoard(this, *boardType);
+  return true;
+}
+
+QSize GuiStartup::frameSize(int formatIndex) const {
+  BoardSize size;
+  board_->GetOutputSize(&size, formatIndex);
+  return QSize(size.cx, size.cy);
+}
+
+void GuiStartup::scaleFactors(int formatIndex, float* first, float* second) const {
+  board_->GetPixelAspect(first, second, formatIndex);
+}
+
+bool GuiStartup::createMainFrame() {
+  frame_ = std::make_unique<CMainFrame>(app_, board_.get());
+  frame_->setStartupHooks(this);
+  return frame_->Create();
+}
+
+bool GuiStartup::openDocument(const QString& projectFile) {
+  return frame_ && frame_->OpenDocument(projectFile);
+}
+
+bool GuiStartup::activeProjectFormat(int* format) {
+  CProjectManager* project = frame_ ? frame_->GetActiveProject() : nullptr;
+  if (!project) return false;
+  *format = project->formatIndex();
+  return true;
+}
+
+void GuiStartup::showMainWindow() {
+  if (frame_) frame_->showMaximized();
+}
+
+void GuiStartup::createPlayEngine() {
+  if (frame_) frame_->CreatePlayEngine();
+}
+
+bool GuiStartup::activeDocumentRecovered() {
+  CLumatixDoc* doc = frame_ ? frame_->GetActiveDoc() : nullptr;
+  return doc && doc->IsRecovered();
+}
+
+void GuiStartup::focusMainWindow() {
+  if (!frame_) return;
+  // The first layout waited for the end of start-up.
+  if (CLumatixView* view = frame_->GetActiveView()) view->relayout();
+  frame_->activateWindow();
+  if (CLumatixView* view = frame_->GetActiveView()) view->setFocus();
+}
+
+}  // namespace orvella

@@ -1,0 +1,48 @@
+#pragma once
+
+// Start-up with windows: the output board (the software output when no device is found), the
+// main frame with its project tabs, the projects opened in them and the play engine.
+
+#include <memory>
+
+#include "app/startup_hooks.h"
+#include "playout/hd_extreme.h"
+
+class CLumatixApp;
+class CMainFrame;
+
+namespace orvella {
+
+class GuiStartup : public StartupHooks, public BoardFormats {
+ public:
+  // `boardSetup` is handed to the board (tests catch the output's frames through it).
+  GuiStartup(CLumatixApp& app, BoardSetup boardSetup = {});
+  ~GuiStartup() override;
+
+  bool openBoard(int* boardType) override;
+  bool addDocumentTemplate() override { return true; }
+  bool createMainFrame() override;
+  bool openDocument(const QString& projectFile) override;
+  bool activeProjectFormat(int* format) override;
+  void showMainWindow() override;
+  void createPlayEngine() override;
+  bool activeDocumentRecovered() override;
+  void focusMainWindow() override;
+
+  // BoardFormats.
+  QSize frameSize(int formatIndex) const override;
+  void scaleFactors(int formatIndex, float* first, float* second) const override;
+
+  CMainFrame* frame() const { return frame_.get(); }
+  IF_HDExtreme* board() const { return board_.get(); }
+  // Deletes the frame, then the board (which writes "board.ini"), in that order.
+  void shutDown();
+
+ private:
+  CLumatixApp& app_;
+  BoardSetup boardSetup_;
+  std::unique_ptr<IF_HDExtreme> board_;
+  std::unique_ptr<CMainFrame> frame_;
+};
+
+}  // namespace orvella

@@ -1,0 +1,42 @@
+#include "app/key_router.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "app/key_filter.h"
+#include "app/main_frame.h"
+#include "platform/key_state.h"
+#include "platform/main_frame_mode.h"
+
+namespace orvella {
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+    return QObject::eventFilter(watched, event);
+  // A key passes the filter once for each object it is offered to (the window, the focus
+  // widget, its parents); it is taken where it is first meant for: the focus object.
+  if (watched != QGuiApplication::focusObject()) return QObject::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (type != QEvent::ShortcutOverride) noteKeyEvent(*key);
+  if (type == QEvent::KeyRelease) return QObject::eventFilter(watched, event);
+  CMainFrame* frame = mainFrame();
+  if (!frame) return QObject::eventFilter(watched, event);
+  const KeyStroke stroke = keyStrokeFromEvent(*key);
+  const bool modal = QApplication::activeModalWidget() != nullptr;
+  switch (filterKey(stroke, mainFrameMode(), modal)) {
+    case KeyFilterResult::Route:
+      // The override is taken too, so no shortcut fires for a routed key.
+      if (type == QEvent::KeyPress) frame->RouteKey(stroke.vk, stroke.repeat, stroke.flags);
+      event->accept();
+      return true;
+    case KeyFilterResult::Swallow:
+      event->accept();
+      return true;
+    case KeyFilterResult::Pass:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace orvella

@@ -1,0 +1,563 @@
+#include "app/main_frame.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/accelerators.h"
+#include "app/application.h"
+#include "app/child_frame.h"
+#include "app/editor_view.h"
+#include "app/message_bus.h"
+#include "app/project_tabs.h"
+#include "app/splash_screen.h"
+#include "objects/command_ids.h"
+#include "platform/folders.h"
+#include "platform/main_frame_mode.h"
+#include "platform/prompter.h"
+#include "platform/strings.h"
+#include "playout/hd_extreme.h"
+#include "playout/play_engine.h"
+#include "project/document.h"
+#include "project/page_clipboard.h"
+#include "project/settings_files.h"
+
+using namespace orvella;
+
+namespace {
+
+CMainFrame* gFrame = nullptr;
+
+constexpr int kMsgStopAutoPlayout = 7107;
+
+// The auto-save period as stored, kept to its range.
+int autoSaveMinutes(const stEnvironment& env) {
+  const int minutes = env.autoBackupMinutes;
+  return minutes >= 1 && minutes <= 60 ? minutes : 5;
+}
+
+QDockWidget* makePane(QMainWindow* owner, const char* name, int titleId, int width) {
+  auto* pane = new QDockWidget(loadString(titleId), owner);
+  pane->setObjectName(QString::fromLatin1(name));
+  // Panes move and tab, but their captions neither close nor float them.
+  pane->setFeatures(QDockWidget::DockWidgetMovable);
+  auto* body = new QLabel(pane);
+  body->setMinimumWidth(width);
+  body->setAutoFillBackground(true);
+  pane->setWidget(body);
+  return pane;
+}
+
+}  // namespace
+
+CMainFrame* mainFrame() { return gFrame; }
+
+CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board_(board) {
+  gFrame = this;
+  LoadDefaultAttribute(&m_attrDefault);
+  LoadEnvironment(&m_env);
+  // A stored period outside 1..60 would make the timer fire all the time or never.
+  m_env.autoBackupMinutes = autoSaveMinutes(m_env);
+  m_attrSelection = m_attrDefault;
+  m_pPlayFrame.assign(300 * 225, 0);
+  setMainFrameMode(kModeEdit);
+  router_.setChain([this] {
+    std::vector<CommandTarget*> chain;
+    if (CLumatixView* view = GetActiveView()) chain.push_back(view);
+    chain.push_back(this);
+    return chain;
+  });
+}
+
+CMainFrame::~CMainFrame() {
+  // The engine goes first: it posts to the frame and renders pages of the open projects.
+  m_pEngine.reset();
+  if (MessageBus* bus = MessageBus::instance()) {
+    bus->setHandler(kWmPlayState, nullptr);
+    bus->setHandler(kWmAttributesChanged, nullptr);
+    bus->setHandler(kWmAutoSave, nullptr);
+  }
+  writeSettings();
+  if (gFrame == this) gFrame = nullptr;
+}
+
+void CMainFrame::writeSettings() {
+  SaveEnvironment(m_env);
+  SaveDefaultAttribute(m_attrDefault);
+}
+
+bool CMainFrame::Create() {
+  const QString title = QString::asprintf("%s Ver%.2f", "Orvella-HD", static_cast<double>(CLumatixApp::kVersion));
+  splash_ = new CSplashScreenEx();
+  splash_->Create(this, QString(), 4000, CSplashScreenEx::kStyleFrame);
+  splash_->SetBitmap(2300);
+  splash_->SetCompany("Halvik");
+  splash_->SetTitle(title);
+  splash_->SetText("Initializing...");
+  splash_->Show();
+
+  setWindowTitle("Orvella-HD");
+  resize(1400, 800);
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    move(area.x() + (area.width() - 1400) / 2, area.y() + (area.height() - 800) / 2);
+  }
+  buildStatusBar();
+  if (splash_) splash_->SetText("Loading fonts, icons, styles, ribbon menu...");
+  buildToolBar();
+  installAccelerators(this, router_);
+
+  tabs_ = new ProjectTabs(this);
+  setCentralWidget(tabs_);
+  tabs_->setSwitchHandler([this](QWidget* from, QWidget* to) {
+    onChildSwitched(static_cast<CChildFrame*>(from), static_cast<CChildFrame*>(to));
+  });
+  tabs_->setCloseHandler([this](QWidget* page) {
+    activateChild(static_cast<CChildFrame*>(page));
+    CloseActiveDocument();
+  });
+
+  if (splash_) splash_->SetText("Initializing docking panes...");
+  buildPanes();
+  restoreLayouts();
+  CLumatixApp::LoadSkin();
+  if (board_) {
+    if (splash_) splash_->SetText("Initializing hardware....");
+    noticePane_->setText(outputNotice());
+  }
+  if (splash_) splash_->SetText("Loading database...");
+  openWorshipDatabases(&worship_);
+  installMessageHandlers();
+  if (splash_) splash_->Hide();
+  startAutoSaveTimer();
+  router_.startIdleUpdates();
+  return true;
+}
+
+void CMainFrame::installMessageHandlers() {
+  MessageBus* bus = MessageBus::instance();
+  if (!bus) return;
+  bus->setHandler(kWmPlayState, [this](intptr_t w, intptr_t l) { OnPlayState(w, l); });
+  bus->setHandler(kWmAttributesChanged, [this](intptr_t, intptr_t) { UpdateLayerButtons(1); });
+  bus->setHandler(kWmAutoSave, [this](intptr_t, intptr_t) {
+    for (CChildFrame* child : children_) child->view()->OnAutoSave();
+  });
+  // The engine's mode changes arrive as posts too, so the windows follow on their own thread.
+  bus->setHandler(kWmModeChanged, [this](intptr_t, intptr_t) { router_.updateAll(); });
+}
+
+void CMainFrame::buildStatusBar() {
+  auto pane = [this](int width) {
+    auto* label = new QLabel(this);
+    label->setMinimumWidth(width);
+    label->setContentsMargins(7, 0, 7, 0);
+    return label;
+  };
+  sizePane_ = pane(100);
+  zoomPane_ = pane(50);
+  zoomPane_->setText("100%");
+  pagePane_ = pane(100);
+  messagePane_ = pane(0);
+  formatPane_ = pane(150);
+  noticePane_ = pane(0);
+  statusBar()->addWidget(sizePane_);
+  statusBar()->addWidget(zoomPane_);
+  statusBar()->addWidget(pagePane_);
+  statusBar()->addWidget(messagePane_, 1);
+  statusBar()->addPermanentWidget(noticePane_);
+  statusBar()->addPermanentWidget(formatPane_);
+}
+
+void CMainFrame::buildToolBar() {
+  // The commands an operator needs first, until the ribbon carries them all.
+  QToolBar* bar = addToolBar(QStringLiteral("Commands"));
+  bar->setObjectName("commandBar");
+  bar->setMovable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  struct Item {
+    int id;
+    bool checkable;
+  };
+  const Item items[] = {{57600, false}, {57601, false}, {57603, false}, {0, false},
+                        {57643, false}, {57644, false}, {0, false},   {208, true},
+                        {207, true},    {8001, true},   {0, false},   {604, false},
+                        {605, false},   {0, false},     {777, true},  {780, true}};
+  for (const Item& item : items) {
+    if (!item.id) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* action = bar->addAction(loadString(item.id));
+    action->setCheckable(item.checkable);
+    action->setObjectName(QStringLiteral("command%1").arg(item.id));
+    router_.bind(action, item.id);
+  }
+}
+
+void CMainFrame::buildPanes() {
+  slidePane_ = makePane(this, "pane550", 7012, 260);
+  outlinePane_ = makePane(this, "pane551", 7011, 260);
+  playPane_ = makePane(this, "pane553", 7015, 170);
+  textPane_ = makePane(this, "pane554", 7021, 170);
+  for (QDockWidget* pane : {slidePane_, outlinePane_}) {
+    pane->setMinimumWidth(140);
+    pane->setMaximumWidth(340);
+  }
+  for (QDockWidget* pane : {playPane_, textPane_}) pane->setFixedWidth(170);
+  addDockWidget(Qt::LeftDockWidgetArea, slidePane_);
+  tabifyDockWidget(slidePane_, outlinePane_);
+  slidePane_->raise();
+  addDockWidget(Qt::RightDockWidgetArea, playPane_);
+  tabifyDockWidget(playPane_, textPane_);
+  textPane_->hide();
+  playPane_->hide();
+}
+
+void CMainFrame::restoreLayouts() {
+  m_strBarsKey = CommandBarsKey(m_env.language);
+  m_strLayoutKey = PaneLayoutKey(m_env.language);
+  QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD");
+  const QByteArray state = profile.value(m_strLayoutKey + "/State").toByteArray();
+  if (!state.isEmpty()) restoreState(state);
+}
+
+void CMainFrame::saveLayouts() {
+  QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD");
+  profile.setValue(m_strLayoutKey + "/State", saveState());
+  profile.setValue(m_strBarsKey + "/Geometry", saveGeometry());
+}
+
+// Documents -------------------------------------------------------------------------------------
+
+bool CMainFrame::OpenDocument(const QString& projectFile) {
+  const QString path = QDir::cleanPath(projectFile);
+  for (CChildFrame* child : children_) {
+    if (child->document()->GetProjectPath() == path) {
+      activateChild(child);
+      return true;
+    }
+  }
+  auto* child = new CChildFrame(*this);
+  if (!child->document()->OnOpenDocument(path)) {
+    delete child;
+    return false;
+  }
+  static SystemClipboard clipboard;
+  child->document()->project()->setClipboard(&clipboard);
+  children_.push_back(child);
+  tabs_->addPage(child, child->document()->GetTitle());
+  activateChild(child);
+  child->view()->relayout();
+  return true;
+}
+
+CChildFrame* CMainFrame::activeChild() const {
+  return tabs_ ? static_cast<CChildFrame*>(tabs_->current()) : nullptr;
+}
+
+void CMainFrame::activateChild(CChildFrame* child) {
+  if (tabs_ && child) tabs_->setCurrent(child);
+}
+
+bool CMainFrame::CloseActiveDocument() {
+  CChildFrame* child = activeChild();
+  if (!child) return false;
+  OnProjectActivated(false);
+  RepaintPagePanes();
+  if (!child->document()->OnCloseDocument()) {
+    OnProjectActivated(true);
+    return false;
+  }
+  children_.erase(std::find(children_.begin(), children_.end(), child));
+  tabs_->removePage(child);
+  delete child;
+  return true;
+}
+
+void CMainFrame::onChildSwitched(CChildFrame* from, CChildFrame* to) {
+  (void)to;
+  if (from && std::find(children_.begin(), children_.end(), from) != children_.end()) {
+    // The old project lets go first; OnProjectActivated reads the active child.
+    if (CProjectManager* p = from->document()->project(); p && mainFrameMode() == kModeEdit)
+      p->BindPanes(false);
+  }
+  OnProjectActivated(true);
+  if (CLumatixView* view = GetActiveView()) view->setFocus();
+}
+
+CLumatixDoc* CMainFrame::GetActiveDoc() const {
+  CChildFrame* child = activeChild();
+  return child ? child->document() : nullptr;
+}
+
+CLumatixView* CMainFrame::GetActiveView() const {
+  CChildFrame* child = activeChild();
+  return child ? child->view() : nullptr;
+}
+
+CProjectManager* CMainFrame::GetActiveProject() const {
+  CLumatixDoc* doc = GetActiveDoc();
+  return doc ? doc->project() : nullptr;
+}
+
+CPageManager* CMainFrame::GetCurrentPage() const {
+  CProjectManager* p = GetActiveProject();
+  return p ? p->currentPage() : nullptr;
+}
+
+CPageManager* CMainFrame::GetCurrentIndexPage() const {
+  CProjectManager* p = GetActiveProject();
+  return p ? p->GetPageAtCurrentIndex() : nullptr;
+}
+
+CPageManager* CMainFrame::GetPage(int n) const {
+  CProjectManager* p = GetActiveProject();
+  return p ? p->GetPage(n) : nullptr;
+}
+
+void CMainFrame::OnProjectActivated(bool active) {
+  CProjectManager* p = GetActiveProject();
+  if (!active) {
+    if (mainFrameMode() == kModeEdit && p) p->BindPanes(false);
+    return;
+  }
+  if (!p) {
+    sizePane_->clear();
+    pagePane_->clear();
+    SetFormatIndicator(nullptr);
+    return;
+  }
+  if (CLumatixView* view = GetActiveView()) {
+    const QSize frameSize = p->frameSize();
+    const RectI r = view->pageRect();
+    SetZoomIndicator(r.width(), r.height(), frameSize.width(), frameSize.height());
+  }
+  SetFormatIndicator(p);
+  SetPageIndicator(p->currentIndex() + 1, p->pageCount());
+  if (mainFrameMode() == kModeEdit) {
+    p->AttachCurrentPage();
+    p->BindPanes(true);
+  } else {
+    p->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
+    CuePage(p->currentIndex());
+    p->BindPanes(true);
+  }
+}
+
+// Engine ----------------------------------------------------------------------------------------
+
+void CMainFrame::CreatePlayEngine() {
+  m_pEngine.reset();
+  PlayEngineSetup setup;
+  setup.board = board_;
+  setup.channel = 0;
+  const QSize output = app_.GetOutputSize();
+  setup.width = output.width();
+  setup.height = output.height();
+  const QSize thumb = app_.GetThumbnailSize();
+  setup.thumbnailWidth = thumb.width();
+  setup.thumbnailHeight = thumb.height();
+  setup.mainFrame = this;
+  m_pEngine = std::make_unique<CPlayEngine>(std::move(setup));
+}
+
+const PlayEngineState* CMainFrame::playEngine() const { return m_pEngine.get(); }
+
+void CMainFrame::postMessage(int message, intptr_t wParam, intptr_t lParam) {
+  orvella::postMessage(message, wParam, lParam);
+}
+
+void CMainFrame::setMode(int mode) {
+  // The engine moves only between play and output running; leaving play mode meanwhile wins.
+  const bool changed = mode == kModeOutput ? exchangeMainFrameMode(kModePlay, kModeOutput)
+                                           : exchangeMainFrameMode(kModeOutput, kModePlay);
+  if (changed) orvella::postMessage(kWmModeChanged);
+}
+
+int32_t CMainFrame::mode() const { return mainFrameMode(); }
+
+bool CMainFrame::isStartupFinished() const { return app_.m_bStartupDone != 0; }
+
+bool CMainFrame::ProjectMatchesOutput(const CProjectManager& project) const {
+  const int height = app_.GetOutputSize().height();
+  if (height == 720 || height == 1080) return project.formatIndex() == 1;
+  if (height == 486 || height == 576) return project.formatIndex() == 0;
+  return false;
+}
+
+// Status bar ------------------------------------------------------------------------------------
+
+void CMainFrame::SetZoomIndicator(int shownWidth, int shownHeight, int pageWidth, int pageHeight) {
+  (void)pageHeight;
+  if (pageWidth <= 0) return;
+  m_fZoom = 100.0f - (static_cast<float>(pageWidth - shownWidth) / static_cast<float>(pageWidth)) * 100.0f;
+  sizePane_->setText(QString::asprintf("%d x %d", shownWidth, shownHeight));
+  zoomPane_->setText(QString::asprintf("%d", static_cast<int>(std::lround(m_fZoom))) + "%");
+}
+
+void CMainFrame::SetFormatIndicator(const CProjectManager* project) {
+  if (board_) {
+    QString name;
+    board_->GetModeName(&name);
+    formatPane_->setText(name);
+    return;
+  }
+  if (!project)
+    formatPane_->clear();
+  else if (project->frameSize().width() == 1920)
+    formatPane_->setText("HD 1920 x 1080");
+  else if (project->frameSize().width() == 640)
+    formatPane_->setText("NTSC 720 x 480");
+}
+
+void CMainFrame::SetPageIndicator(int32_t page, int32_t count) {
+  pagePane_->setText(QString::asprintf("Page %d/%d", page, count));
+}
+
+void CMainFrame::ShowSavedMessage(const QString& title) { messagePane_->setText(title); }
+
+QString CMainFrame::statusPaneText(int pane) const {
+  switch (pane) {
+    case 0: return sizePane_->text();
+    case 1: return zoomPane_->text();
+    case 2: return pagePane_->text();
+    case 3: return messagePane_->text();
+    case 6: return formatPane_->text();
+    default: return QString();
+  }
+}
+
+QString CMainFrame::outputNotice() const {
+  return board_ ? outputNoticeText(board_->outputNotice()) : QString();
+}
+
+// Panes -----------------------------------------------------------------------------------------
+
+bool CMainFrame::ArePlayPanesOpen() const {
+  return playPane_ && textPane_ && !playPane_->isHidden() && !textPane_->isHidden();
+}
+
+void CMainFrame::OpenPlayPanes() {
+  playPane_->show();
+  textPane_->show();
+  playPane_->raise();
+}
+
+void CMainFrame::ClosePlayPanes() {
+  textPane_->hide();
+  playPane_->hide();
+}
+
+void CMainFrame::ShowPlayFrame(const uint32_t* pixels, int width, int height) {
+  CProjectManager* p = GetActiveProject();
+  if (!p || !pixels || width <= 0 || height <= 0) return;
+  const QSize thumb = p->thumbnailSize();
+  const QImage source(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
+                      QImage::Format_ARGB32_Premultiplied);
+  const QImage scaled = source.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mirrored();
+  for (int y = 0; y < thumb.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(scaled.constScanLine(y));
+    std::copy(row, row + thumb.width(), m_pPlayFrame.begin() + y * thumb.width());
+  }
+  RepaintPagePanes();
+}
+
+void CMainFrame::ClearPlayFrame() {
+  if (!GetActiveProject()) return;
+  std::fill(m_pPlayFrame.begin(), m_pPlayFrame.end(), 0u);
+  RepaintPagePanes();
+}
+
+void CMainFrame::SetPageListFocus(bool focus, bool reload) {
+  const int32_t value = focus ? 1 : 0;
+  if (value == m_bPageListFocus) return;
+  m_bPageListFocus = value;
+  if (reload) ReloadPagePane();
+}
+
+void CMainFrame::CuePage(int32_t index) {
+  // The play page takes the cue once it exists.
+  (void)index;
+}
+
+void CMainFrame::ResetPagePane() {
+  if (CProjectManager* p = GetActiveProject()) {
+    p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
+    SetPageIndicator(p->currentIndex() + 1, p->pageCount());
+  }
+}
+
+void CMainFrame::ReloadPagePane() {
+  if (CProjectManager* p = GetActiveProject()) p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
+}
+
+void CMainFrame::RepaintPagePanes() {
+  for (QDockWidget* pane : {slidePane_, outlinePane_, playPane_, textPane_})
+    if (pane && pane->widget()) pane->widget()->update();
+}
+
+void CMainFrame::BindPanes(CProjectManager* project) {
+  if (project) SetPageIndicator(project->currentIndex() + 1, project->pageCount());
+  RepaintPagePanes();
+}
+
+void CMainFrame::UnbindPanes() { RepaintPagePanes(); }
+
+void CMainFrame::postAttributesChanged() { orvella::postMessage(kWmAttributesChanged); }
+
+void CMainFrame::UpdateLayerButtons(int32_t block) {
+  // The layer buttons come with the ribbon; the block they would show is kept up to date.
+  (void)block;
+}
+
+// Auto-save -------------------------------------------------------------------------------------
+
+void CMainFrame::startAutoSaveTimer() {
+  autoSaveTimer_.disconnect();
+  connect(&autoSaveTimer_, &QTimer::timeout, this, [this] { OnAutoSaveTimer(); });
+  autoSaveTimer_.start(autoSaveMinutes(m_env) * 60'000);
+}
+
+bool CMainFrame::isBusy() const {
+  if (longCommand_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return true;
+  for (CChildFrame* child : children_)
+    if (child->view()->isTracking()) return true;
+  return false;
+}
+
+void CMainFrame::OnAutoSaveTimer() {
+  if (!m_env.autoBackup || mainFrameMode() != kModeEdit) return;
+  // Never inside a modal loop, a drag or an edit: the next tick saves.
+  if (isBusy()) return;
+  orvella::postMessage(kWmAutoSave);
+}
+
+// Closing ---------------------------------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (mainFrameMode() == kModeOutput) {
+    showMessage(kMsgStopAutoPlayout, MessageKind::Warning, Buttons::Ok);
+    event->ignore();
+    return;
+  }
+  if (mainFrameMode() != kModeEdit) leavePlayMode();
+  autoSaveTimer_.stop();
+  saveLayouts();
+  // Every project closes; one that stays open (a failed save kept) keeps the window open.
+  while (!children_.empty()) {
+    activateChild(children_.back());
+    if (!CloseActiveDocument()) {
+      startAutoSaveTimer();
+      event->ignore();
+      return;
+    }
+  }
+  closing_ = true;
+  event->accept();
+}

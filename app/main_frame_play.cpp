@@ -1,0 +1,181 @@
+// The main frame's modes, its key routing and single-page play.
+
+#include <QApplication>
+#include <QDockWidget>
+
+#include "app/application.h"
+#include "app/editor_view.h"
+#include "app/main_frame.h"
+#include "app/project_tabs.h"
+#include "objects/command_ids.h"
+#include "platform/main_frame_mode.h"
+#include "platform/prompter.h"
+#include "platform/virtual_keys.h"
+#include "playout/hd_extreme.h"
+#include "playout/play_engine.h"
+#include "playout/project_engine_page.h"
+#include "project/document.h"
+
+using namespace orvella;
+
+namespace {
+
+constexpr int kMsgRestartToApply = 7132;
+constexpr int kMsgStopBeforeLeaving = 7109;
+
+}  // namespace
+
+void CMainFrame::OnPlayMode() {
+  if (mainFrameMode() == kModeEdit)
+    enterPlayMode();
+  else
+    leavePlayMode();
+}
+
+void CMainFrame::enterPlayMode() {
+  CProjectManager* project = GetActiveProject();
+  if (!project) return;
+  if (CLumatixView* view = GetActiveView()) view->setFocus();
+  if (ArePlayPanesOpen()) {
+    ClosePlayPanes();
+    m_bPanesClosedByPlayMode = 1;
+  } else {
+    m_bPanesClosedByPlayMode = 0;
+  }
+  setMainFrameMode(kModePlay);
+  project->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
+  if (m_pEngine) m_pEngine->ResetState();
+  CuePage(project->currentIndex());
+  ReloadPagePane();
+  tabs_->setTabRowVisible(false);
+  if (CLumatixView* view = GetActiveView()) view->update();
+  router_.updateAll();
+}
+
+void CMainFrame::leavePlayMode() {
+  // While output runs the engine still renders the project's pages: it is stopped, and left
+  // time to end its step, before the editor takes the pages back.
+  if (mainFrameMode() == kModeOutput && m_pEngine) {
+    m_pEngine->Stop();
+    if (m_pEngine->stepping()) {
+      showMessage(kMsgStopBeforeLeaving, MessageKind::Warning, Buttons::Ok);
+      return;
+    }
+  }
+  CLumatixView* view = GetActiveView();
+  setMainFrameMode(kModeEdit);
+  CProjectManager* project = GetActiveProject();
+  if (project && project->currentIndex() >= 0)
+    project->ExecuteCommand(CommandValue{project->currentIndex()}, kCmdSelectPage);
+  if (m_pEngine) m_pEngine->ResetState();
+  if (m_bPanesClosedByPlayMode) {
+    OpenPlayPanes();
+    RepaintPagePanes();
+  }
+  tabs_->setTabRowVisible(true);
+  if (view) view->relayout();
+  router_.updateAll();
+}
+
+int CMainFrame::RouteKey(int key, int repeat, uint32_t flags) {
+  (void)repeat;
+  switch (mainFrameMode()) {
+    case kModeEdit:
+      if (CLumatixView* view = GetActiveView()) view->OnPlayKeyEdit(key, flags);
+      break;
+    default:
+      // The play page takes the keys of play mode once it exists.
+      break;
+  }
+  return 1;
+}
+
+void CMainFrame::OnPlayKey(int32_t key, int32_t cue) {
+  CProjectManager* project = GetActiveProject();
+  if (!board_ || !project || !ProjectMatchesOutput(*project)) return;
+  CPlayEngine* engine = m_pEngine.get();
+  switch (key) {
+    case VK_RETURN:
+      if (!engine) return;
+      if (!engine->IsBlinkHolding() && !engine->IsAnimationHolding() && cue) {
+        std::shared_ptr<CPageManager> copy = project->outputCopy();
+        if (!copy || !engine->CuePage(std::make_shared<ProjectEnginePage>(std::move(copy)))) return;
+      }
+      engine->HandleKey(VK_RETURN);
+      break;
+    case VK_MULTIPLY:
+      if (engine) engine->Stop();
+      project->EndPlayPage();
+      break;
+    case VK_ADD:
+      if (engine) engine->SpeedUp();
+      break;
+    case VK_SUBTRACT:
+      if (engine) engine->SlowDown();
+      break;
+    case VK_F12:
+      if (engine) {
+        engine->Stop();
+        engine->HandleKey(VK_F12);
+      }
+      ClearPlayFrame();
+      project->EndPlayPage();
+      break;
+    default:
+      break;
+  }
+}
+
+void CMainFrame::OnPlayState(intptr_t state, intptr_t flag) {
+  if (state == kPagePlayIn && m_pEngine) {
+    stImage frame{};
+    m_pEngine->GetFrameBuffer(&frame);
+    ShowPlayFrame(frame.pixels, frame.width, frame.height);
+  } else if (state == kPageDone) {
+    if (flag) ClearPlayFrame();
+    if (CProjectManager* project = GetActiveProject()) project->EndPlayPage();
+  }
+  router_.updateAll();
+}
+
+// Commands of the frame and the application ---------------------------------------------------
+
+bool CMainFrame::onCommand(int id) {
+  switch (id) {
+    case 777: OnPlayMode(); return true;
+    case 780:
+      if (ArePlayPanesOpen()) {
+        ClosePlayPanes();
+        if (CProjectManager* project = GetActiveProject()) project->SetPlayPage(nullptr);
+      } else {
+        OpenPlayPanes();
+      }
+      return true;
+    case 781: RouteKey(VK_F12, 0, 0); return true;
+    case 757:
+      if (!board_ || (m_pEngine && m_pEngine->IsRunning())) return true;
+      if (board_->Configure() &&
+          showMessage(kMsgRestartToApply, MessageKind::Question, Buttons::YesNo) == kReplyYes)
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+      return true;
+    case 57600: newProject(); return true;
+    case 57601: openProject(); return true;
+    default: break;
+  }
+  return onDocumentCommand(id);
+}
+
+bool CMainFrame::onUpdate(int id, CommandState* state) {
+  const int mode = mainFrameMode();
+  switch (id) {
+    case 757: state->enabled = board_ && !(m_pEngine && m_pEngine->IsRunning()); return true;
+    case 758: state->enabled = false; return true;
+    case 777: state->enabled = true; state->checked = mode != kModeEdit; return true;
+    case 780: state->enabled = true; state->checked = ArePlayPanesOpen(); return true;
+    case 781: state->enabled = board_ && mode == kModeEdit; return true;
+    case 57600: state->enabled = mode == kModeEdit; return true;
+    case 57601: state->enabled = mode != kModeOutput; return true;
+    default: break;
+  }
+  return onDocumentUpdate(id, state);
+}

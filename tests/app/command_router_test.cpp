@@ -1,0 +1,69 @@
+#include "app/command_router.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+namespace orvella {
+namespace {
+
+class Link : public CommandTarget {
+ public:
+  Link(std::vector<int> ids, std::vector<int>* log, int tag) : ids_(std::move(ids)), log_(log), tag_(tag) {}
+  bool onCommand(int id) override {
+    if (!knows(id)) return false;
+    log_->push_back(tag_ * 1000 + id);
+    return true;
+  }
+  bool onUpdate(int id, CommandState* state) override {
+    if (!knows(id)) return false;
+    state->enabled = enabled;
+    state->checked = checked;
+    return true;
+  }
+  bool enabled = true;
+  bool checked = false;
+
+ private:
+  bool knows(int id) const { return std::find(ids_.begin(), ids_.end(), id) != ids_.end(); }
+  std::vector<int> ids_;
+  std::vector<int>* log_;
+  int tag_;
+};
+
+TEST(CommandRouter, TheInnermostLinkHandlesAndADisabledCommandNeverRuns) {
+  std::vector<int> log;
+  Link view({1, 2}, &log, 1), frame({2, 3}, &log, 2);
+  CommandRouter router;
+  router.setChain([&] { return std::vector<CommandTarget*>{&view, &frame}; });
+
+  EXPECT_TRUE(router.execute(2));  // both know it: the view is asked first
+  EXPECT_TRUE(router.execute(3));
+  EXPECT_FALSE(router.execute(4));  // nobody knows it: disabled
+  view.enabled = false;
+  EXPECT_FALSE(router.execute(1));
+  EXPECT_FALSE(router.execute(2));  // the view's "disabled" answers for the frame too
+  EXPECT_EQ(log, (std::vector<int>{1002, 2003}));
+}
+
+TEST(CommandRouter, BoundActionsFollowTheLinksStates) {
+  std::vector<int> log;
+  Link frame({7}, &log, 2);
+  CommandRouter router;
+  router.setChain([&] { return std::vector<CommandTarget*>{&frame}; });
+  QAction action;
+  action.setCheckable(true);
+  router.bind(&action, 7);
+  frame.checked = true;
+  router.updateAll();
+  EXPECT_TRUE(action.isEnabled());
+  EXPECT_TRUE(action.isChecked());
+  action.trigger();
+  EXPECT_EQ(log, std::vector<int>{2007});
+  frame.enabled = false;
+  router.updateAll();
+  EXPECT_FALSE(action.isEnabled());
+}
+
+}  // namespace
+}  // namespace orvella

@@ -1,0 +1,168 @@
+#include "app/main_frame.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "app/application.h"
+#include "app/child_frame.h"
+#include "app/editor_view.h"
+#include "app/message_bus.h"
+#include "platform/main_frame_mode.h"
+#include "playout/play_engine.h"
+#include "project/document.h"
+#include "project/project_files.h"
+#include "project/settings_files.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+
+namespace orvella {
+namespace {
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitFileServices();
+    setMainFrameMode(kModeEdit);
+    frame = std::make_unique<CMainFrame>(app, nullptr);
+    ASSERT_TRUE(frame->Create());
+    frame->resize(1200, 800);
+    app.m_bStartupDone = 1;
+  }
+  void TearDown() override {
+    setMainFrameMode(kModeEdit);
+    frame.reset();
+  }
+
+  // A new HD project in its own folder, opened in a tab.
+  CLumatixDoc* openProject(const QString& name) {
+    QString path = home.path(name);
+    QDir().mkpath(path);
+    EXPECT_TRUE(CreateProjectFiles(&path, 1920, 1080));
+    EXPECT_TRUE(frame->OpenDocument(path));
+    return frame->GetActiveDoc();
+  }
+
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  MessageBus bus;
+  CLumatixApp app;
+  std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(MainFrameTest, AutoSaveWritesModifiedProjectsInEditModeOnly) {
+  frame->environmentBlock().autoBackup = 1;
+  CLumatixDoc* first = openProject("first");
+  CLumatixDoc* second = openProject("second");
+  const QDateTime untouched = QFileInfo(first->GetWorkingCopyPath()).lastModified();
+  second->project()->SetModified(true);
+
+  // Not while a long command, a modal loop or a drag runs, and not in play mode or on air.
+  frame->setLongCommand(true);
+  frame->OnAutoSaveTimer();
+  bus.flush();
+  EXPECT_TRUE(second->project()->IsModified());
+  frame->setLongCommand(false);
+  for (int mode : {kModePlay, kModeOutput}) {
+    setMainFrameMode(mode);
+    frame->OnAutoSaveTimer();
+    bus.flush();
+    EXPECT_TRUE(second->project()->IsModified()) << mode;
+  }
+  setMainFrameMode(kModeEdit);
+  frame->OnAutoSaveTimer();
+  bus.flush();
+  EXPECT_FALSE(second->project()->IsModified()) << "the tick saved the modified project";
+  EXPECT_EQ(QFileInfo(first->GetWorkingCopyPath()).lastModified(), untouched)
+      << "an unchanged project writes nothing";
+
+  // Auto-save off: the timer still ticks and nothing is saved.
+  frame->environmentBlock().autoBackup = 0;
+  second->project()->SetModified(true);
+  frame->OnAutoSaveTimer();
+  bus.flush();
+  EXPECT_TRUE(second->project()->IsModified());
+}
+
+TEST_F(MainFrameTest, ClosingWhileOutputRunsIsRefused) {
+  openProject("p");
+  setMainFrameMode(kModeOutput);
+  EXPECT_FALSE(frame->close());
+  EXPECT_EQ(answers.ids(), std::vector<int>{7107});
+  EXPECT_EQ(mainFrameMode(), kModeOutput);
+  EXPECT_EQ(frame->children().size(), 1u);
+
+  // In play mode the window closes, leaving play mode first.
+  setMainFrameMode(kModePlay);
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  EXPECT_TRUE(frame->children().empty());
+}
+
+TEST_F(MainFrameTest, PlayModeClosesThePlayPanesAndGivesBackWhatItClosed) {
+  openProject("p");
+  frame->OpenPlayPanes();
+  frame->OnPlayMode();
+  EXPECT_EQ(mainFrameMode(), kModePlay);
+  EXPECT_FALSE(frame->ArePlayPanesOpen());
+  frame->OnPlayMode();
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  EXPECT_TRUE(frame->ArePlayPanesOpen());
+
+  frame->ClosePlayPanes();
+  frame->OnPlayMode();
+  frame->OnPlayMode();
+  EXPECT_FALSE(frame->ArePlayPanesOpen()) << "closed before, closed after";
+}
+
+TEST_F(MainFrameTest, LeavingPlayModeOnAirStopsTheEngineAndTheEngineCannotUndoIt) {
+  openProject("p");
+  frame->CreatePlayEngine();
+  frame->OnPlayMode();
+  // The engine puts a page on air...
+  frame->setMode(kModeOutput);
+  EXPECT_EQ(mainFrameMode(), kModeOutput);
+  // ...and the operator leaves play mode meanwhile: the engine is stopped first.
+  frame->OnPlayMode();
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  EXPECT_FALSE(frame->engine()->stepping());
+  // The engine's late "output ended" leaves edit mode alone.
+  frame->setMode(kModePlay);
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  frame->setMode(kModeOutput);
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+}
+
+TEST_F(MainFrameTest, StatusBarTexts) {
+  frame->SetZoomIndicator(960, 540, 1920, 1080);
+  EXPECT_FLOAT_EQ(frame->zoom(), 50.0f);
+  EXPECT_EQ(frame->statusPaneText(0), "960 x 540");
+  EXPECT_EQ(frame->statusPaneText(1), "50%");
+  frame->SetPageIndicator(3, 12);
+  EXPECT_EQ(frame->statusPaneText(2), "Page 3/12");
+
+  frame->SetFormatIndicator(nullptr);
+  EXPECT_EQ(frame->statusPaneText(6), "");
+  CProjectManager hd, sd;
+  ASSERT_TRUE(sd.setFrameSize(QSize(640, 480)));
+  frame->SetFormatIndicator(&hd);
+  EXPECT_EQ(frame->statusPaneText(6), "HD 1920 x 1080");
+  frame->SetFormatIndicator(&sd);
+  EXPECT_EQ(frame->statusPaneText(6), "NTSC 720 x 480");
+}
+
+TEST_F(MainFrameTest, WithoutAProjectEveryAccessorIsNull) {
+  EXPECT_EQ(frame->GetActiveDoc(), nullptr);
+  EXPECT_EQ(frame->GetActiveView(), nullptr);
+  EXPECT_EQ(frame->GetActiveProject(), nullptr);
+  EXPECT_EQ(frame->GetCurrentPage(), nullptr);
+  EXPECT_EQ(frame->GetPage(0), nullptr);
+  EXPECT_FALSE(frame->router().state(57603).enabled);
+  EXPECT_TRUE(frame->router().state(777).enabled);
+  EXPECT_FALSE(frame->router().state(758).enabled);
+  EXPECT_FALSE(frame->router().state(781).enabled) << "no board";
+}
+
+}  // namespace
+}  // namespace orvella

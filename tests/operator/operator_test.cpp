@@ -1,0 +1,208 @@
+// The program as an operator meets it: started for real on a display (xvfb-run), driven through
+// its windows with Qt Test's input events, and watched at its software output.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "app/editor_view.h"
+#include "app/gui_startup.h"
+#include "app/main_frame.h"
+#include "app/program.h"
+#include "objects/text_object.h"
+#include "platform/folders.h"
+#include "platform/key_state.h"
+#include "playout/play_engine.h"
+#include "project/document.h"
+#include "project/page_manager.h"
+#include "project/settings_files.h"
+#include "records/environment.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+
+using namespace orvella;
+
+namespace {
+
+const QString kTyped = QStringLiteral("Hello 안녕 你好");
+
+// Where the screenshots are kept for a person to look at.
+QString shotPath(const QString& name) {
+  const QString dir = QDir::currentPath() + "/operator-shots";
+  QDir().mkpath(dir);
+  return dir + "/" + name + ".png";
+}
+
+void screenshot(CMainFrame& frame, const QString& name) {
+  QApplication::processEvents();
+  frame.grab().save(shotPath(name));
+}
+
+// What reached the software output: for every frame, how many of its pixels carry any key.
+class OutputWatch {
+ public:
+  void onFrame(const ArrivedFrame& frame) {
+    int64_t inked = 0;
+    const int64_t n = int64_t{frame.width} * frame.height;
+    for (int64_t i = 0; i < n; i += 7) inked += (frame.pixels[i] >> 24) != 0;
+    std::lock_guard lock(mutex_);
+    inked_.push_back(inked);
+  }
+  int64_t frames() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int64_t>(inked_.size());
+  }
+  int64_t inkedSince(int64_t first) const {
+    std::lock_guard lock(mutex_);
+    int64_t most = 0;
+    for (size_t i = static_cast<size_t>(first); i < inked_.size(); ++i) most = std::max(most, inked_[i]);
+    return most;
+  }
+  int64_t last() const {
+    std::lock_guard lock(mutex_);
+    return inked_.empty() ? -1 : inked_.back();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<int64_t> inked_;
+};
+
+ProgramOptions optionsWith(Prompter* answers, OutputWatch* watch, std::function<void(GuiStartup&)> steps) {
+  ProgramOptions options;
+  options.prompter = answers;
+  OutputSettings output;
+  output.choice = OutputChoice::Software;
+  output.preview = false;
+  options.board.output = output;
+  options.board.software.preview = false;
+  if (watch) options.board.software.onFrame = [watch](const ArrivedFrame& f) { watch->onFrame(f); };
+  options.afterStartup = std::move(steps);
+  return options;
+}
+
+void setLanguage(uint16_t language) {
+  stEnvironment env;
+  LoadEnvironment(&env);
+  env.language = language;
+  SaveEnvironment(env);
+}
+
+CPageManager& firstPage(CMainFrame& frame) {
+  CProjectManager* project = frame.GetActiveProject();
+  EXPECT_NE(project, nullptr);
+  return *project->GetPage(0);
+}
+
+QPoint pageCentre(CLumatixView& view) {
+  const RectI r = view.pageRect();
+  return QPoint((r.l + r.r) / 2, (r.t + r.b) / 2);
+}
+
+}  // namespace
+
+TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  // Keypad Enter plays only while Num Lock is off.
+  setNumLockProvider([] { return false; });
+
+  // First start: a new default project; a text typed in place, with the input method for the
+  // Korean and Chinese words, then saved with Ctrl+S.
+  QString projectFile;
+  int code = runProgram(*qApp, optionsWith(&answers, nullptr, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CLumatixView* view = frame.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    projectFile = frame.GetActiveDoc()->GetProjectPath();
+    view->setFocus();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+    ASSERT_NE(CLMXObjectText::editingObject(), nullptr) << "a double click starts a text";
+    QTest::keyClicks(view, "Hello ");
+    for (const QString word : {QStringLiteral("안녕"), QStringLiteral("你好")}) {
+      QInputMethodEvent composing(word.left(1), {});
+      QApplication::sendEvent(view, &composing);
+      QInputMethodEvent commit;
+      commit.setCommitString(word);
+      QApplication::sendEvent(view, &commit);
+      if (word == QStringLiteral("안녕")) QTest::keyClicks(view, " ");
+    }
+    QTest::keyClick(view, Qt::Key_Escape);
+    EXPECT_EQ(CLMXObjectText::editingObject(), nullptr);
+    screenshot(frame, "typed-en");
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(frame.GetActiveProject()->IsModified()) << "Ctrl+S saved the project";
+    frame.close();
+  }));
+  ASSERT_EQ(code, 0);
+  ASSERT_FALSE(projectFile.isEmpty());
+
+  // Second start: the project comes back with the text; played with a cut in and a fade out.
+  OutputWatch watch;
+  code = runProgram(*qApp, optionsWith(&answers, &watch, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_EQ(frame.GetActiveDoc()->GetProjectPath(), projectFile);
+    CPageManager& page = firstPage(frame);
+    ASSERT_EQ(page.objects().size(), 1u);
+    EXPECT_EQ(page.objects().front()->GetName(), kTyped);
+    screenshot(frame, "reopened-en");
+    EXPECT_FALSE(frame.statusBar()->findChildren<QLabel*>().isEmpty());
+
+    stPageEffect effect = page.effect();
+    effect.inType = 3;   // Cut
+    effect.outType = 4;  // Fade
+    page.setEffect(effect);
+
+    CLumatixView* view = frame.GetActiveView();
+    view->setFocus();
+    CPlayEngine* engine = frame.engine();
+    ASSERT_NE(engine, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
+    const int64_t before = watch.frames();
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->pageState() == kPageHold; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.inkedSince(before) > 0; }, 10000))
+        << "the text reached the output";
+    screenshot(frame, "on-air-en");
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->pageState() != kPageHold && !engine->IsEffectRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.last() == 0; }, 10000)) << "then nothing";
+    frame.close();
+  }));
+  EXPECT_EQ(code, 0);
+  setNumLockProvider({});
+}
+
+// The main window in each language, kept as pictures for a person to look at.
+TEST(Operator, MainWindowInEveryLanguage) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  const struct {
+    uint16_t language;
+    const char* name;
+  } languages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
+  for (const auto& l : languages) {
+    // The first start writes the settings; the language applies from the next start on.
+    if (l.language != 0x09) setLanguage(l.language);
+    const int code = runProgram(*qApp, optionsWith(&answers, nullptr, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      CLumatixView* view = frame.GetActiveView();
+      ASSERT_NE(view, nullptr);
+      QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+      QTest::keyClicks(view, kTyped);
+      QTest::keyClick(view, Qt::Key_Escape);
+      screenshot(frame, QStringLiteral("main-window-%1").arg(l.name));
+      frame.close();
+    }));
+    EXPECT_EQ(code, 0) << l.name;
+  }
+}
