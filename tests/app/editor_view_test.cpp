@@ -1,0 +1,169 @@
+#include "app/editor_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "app/message_bus.h"
+#include "objects/command_ids.h"
+#include "objects/text_object.h"
+#include "platform/main_frame_mode.h"
+#include "project/document.h"
+#include "project/page_manager.h"
+#include "project/project_files.h"
+#include "project/settings_files.h"
+#include "project/undo_store.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+
+namespace orvella {
+namespace {
+
+class EditorViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitFileServices();
+    setMainFrameMode(kModeEdit);
+    frame = std::make_unique<CMainFrame>(app, nullptr);
+    ASSERT_TRUE(frame->Create());
+    app.m_bStartupDone = 1;
+    frame->resize(1300, 900);
+    frame->show();
+    QString path = home.path("p");
+    QDir().mkpath(path);
+    ASSERT_TRUE(CreateProjectFiles(&path, 1920, 1080));
+    ASSERT_TRUE(frame->OpenDocument(path));
+    view = frame->GetActiveView();
+    view->resize(1000, 600);
+    view->relayout();
+    view->setFocus();
+  }
+  void TearDown() override {
+    if (CPageManager* p = page()) p->StopEditing();
+    frame.reset();
+    setMainFrameMode(kModeEdit);
+  }
+  CPageManager* page() const { return frame->GetCurrentPage(); }
+  CProjectManager* project() const { return frame->GetActiveProject(); }
+  QPoint centre() const {
+    const RectI r = view->pageRect();
+    return QPoint((r.l + r.r) / 2, (r.t + r.b) / 2);
+  }
+  // A text typed in place at the page's centre, editing ended.
+  CLMXObject* typeText(const QString& text) {
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+    QTest::keyClicks(view, text);
+    QTest::keyClick(view, Qt::Key_Escape);
+    return page()->objects().empty() ? nullptr : page()->objects().back().get();
+  }
+
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  MessageBus bus;
+  CLumatixApp app;
+  std::unique_ptr<CMainFrame> frame;
+  CLumatixView* view = nullptr;
+};
+
+TEST_F(EditorViewTest, TheZoomFitsAndThePageIsFramedInItsSurround) {
+  const RectI r = view->pageRect();
+  EXPECT_EQ(r.width(), 960);  // 50 % of 1920 fits 1000 x 600 less the margins
+  EXPECT_EQ(r.height(), 540);
+  EXPECT_EQ(frame->statusPaneText(1), "50%");
+  const QImage shot = view->grab().toImage();
+  EXPECT_EQ(shot.pixel(2, 2), kSurroundColor);
+  EXPECT_EQ(shot.pixel(r.l - 1, r.t + 10), 0xFF000000u) << "the black frame";
+}
+
+TEST_F(EditorViewTest, TypingInPlaceWithKeysAndTheInputMethodMakesOneUndoStep) {
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+  ASSERT_NE(CLMXObjectText::editingObject(), nullptr);
+  QTest::keyClicks(view, "Hi ");
+  QInputMethodEvent composing(QStringLiteral("안"), {});
+  QApplication::sendEvent(view, &composing);
+  EXPECT_TRUE(view->inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid());
+  QInputMethodEvent commit;
+  commit.setCommitString(QStringLiteral("안녕"));
+  QApplication::sendEvent(view, &commit);
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_EQ(page()->objects().size(), 1u);
+  EXPECT_EQ(page()->objects().front()->GetName(), QStringLiteral("Hi 안녕"));
+  EXPECT_TRUE(project()->IsModified());
+  EXPECT_TRUE(project()->CanUndo());
+  project()->Undo();
+  EXPECT_TRUE(page()->objects().empty()) << "the whole edit is one step";
+}
+
+TEST_F(EditorViewTest, ArrowKeysNudgeTheSelectionOneOrTenPixels) {
+  CLMXObject* text = typeText("Move");
+  ASSERT_NE(text, nullptr);
+  page()->SelectObject(text);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int dx, dy;
+  } cases[] = {
+      {Qt::Key_Right, Qt::NoModifier, 1, 0}, {Qt::Key_Right, Qt::ShiftModifier, 10, 0},
+      {Qt::Key_Left, Qt::NoModifier, -1, 0}, {Qt::Key_Down, Qt::ShiftModifier, 0, 10},
+      {Qt::Key_Up, Qt::NoModifier, 0, -1},
+  };
+  for (const auto& c : cases) {
+    const RectI before = text->displayRect();
+    QTest::keyClick(view, c.key, c.mods);
+    const RectI after = text->displayRect();
+    EXPECT_EQ(after.l - before.l, c.dx) << c.key;
+    EXPECT_EQ(after.t - before.t, c.dy) << c.key;
+  }
+}
+
+TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
+  CLMXObject* text = typeText("Gone");
+  ASSERT_NE(text, nullptr);
+  project()->InsertPage(0);
+  ASSERT_EQ(project()->pageCount(), 2);
+  project()->ExecuteCommand(CommandValue{int32_t{0}}, kCmdSelectPage);
+  page()->SelectAll();
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_TRUE(page()->objects().empty());
+  EXPECT_EQ(project()->pageCount(), 2);
+  frame->SetPageListFocus(true, false);
+  QTest::keyClick(view, Qt::Key_Delete);
+  EXPECT_EQ(project()->pageCount(), 1);
+}
+
+TEST_F(EditorViewTest, EscapeOrALostFocusCancelsADragAndChangesNothing) {
+  CLMXObject* text = typeText("Drag");
+  ASSERT_NE(text, nullptr);
+  page()->SelectObject(text);
+  const RectI start = text->displayRect();
+  const QPoint inside(view->pageRect().l + (start.l + start.r) / 2,
+                      view->pageRect().t + (start.t + start.b) / 2);
+  const size_t undoSteps = project()->undoStore()->undoCount();
+  for (int way = 0; way < 2; ++way) {
+    QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, inside);
+    QTest::mouseMove(view, inside + QPoint(80, 40));
+    ASSERT_TRUE(page()->IsTracking()) << way;
+    if (way == 0)
+      QTest::keyClick(view, Qt::Key_Escape);
+    else
+      frame->setFocus();
+    EXPECT_FALSE(page()->IsTracking()) << way;
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, inside + QPoint(80, 40));
+    EXPECT_EQ(text->displayRect().l, start.l) << way;
+    EXPECT_EQ(project()->undoStore()->undoCount(), undoSteps) << way;
+    view->setFocus();
+  }
+  // A drag that ends with the release moves the object, once.
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, inside);
+  QTest::mouseMove(view, inside + QPoint(80, 40));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, inside + QPoint(80, 40));
+  EXPECT_NE(text->displayRect().l, start.l);
+  EXPECT_EQ(project()->undoStore()->undoCount(), undoSteps + 1);
+}
+
+}  // namespace
+}  // namespace orvella
