@@ -53,7 +53,55 @@ inline constexpr int32_t kCmdCopy = 57634;
 inline constexpr int32_t kCmdCut = 57635;
 inline constexpr int32_t kCmdPaste = 57637;
 
-// Effect commands (ApplyEffectCommand), the value is the setting itself.
+// Page commands (CPageManager::ExecuteCommand); the value each takes is named.
+inline constexpr int32_t kCmdGroup = 209;
+inline constexpr int32_t kCmdUngroup = 210;
+inline constexpr int32_t kCmdInsertBackground = 240;   // QString, picture path
+inline constexpr int32_t kCmdEraseBackground = 241;
+inline constexpr int32_t kCmdInsertPicture = 243;      // QString, picture path
+inline constexpr int32_t kCmdInsertAnimation = 245;    // QString, animation path
+inline constexpr int32_t kCmdInsertTimer = 246;        // const stTimerClock*
+inline constexpr int32_t kCmdAlignRight = 500;
+inline constexpr int32_t kCmdAlignLeft = 501;
+inline constexpr int32_t kCmdAlignTop = 502;
+inline constexpr int32_t kCmdAlignBottom = 503;
+inline constexpr int32_t kCmdAlignCentre = 504;
+inline constexpr int32_t kCmdAlignHorizontalCentre = 505;
+inline constexpr int32_t kCmdAlignVerticalCentre = 506;
+inline constexpr int32_t kCmdAlignSafeLeft = 507;
+inline constexpr int32_t kCmdAlignSafeRight = 508;
+inline constexpr int32_t kCmdAlignSafeTop = 509;
+inline constexpr int32_t kCmdAlignSafeBottom = 510;
+inline constexpr int32_t kCmdStartKeying = 720;
+inline constexpr int32_t kCmdPageType = 736;           // int32_t, 0 still, 1 roll, 2 crawl
+inline constexpr int32_t kCmdResetKey = 740;
+inline constexpr int32_t kCmdDeleteSelection = 805;
+inline constexpr int32_t kCmdBringToFront = 1500;
+inline constexpr int32_t kCmdSendToBack = 1501;
+inline constexpr int32_t kCmdBringForward = 1502;
+inline constexpr int32_t kCmdBringBackward = 1503;
+inline constexpr int32_t kCmdSeparateByLine = 40022;
+inline constexpr int32_t kCmdSeparateByCharacter = 40023;
+inline constexpr int32_t kCmdBackgroundStyle = 40050;  // QString, picture path
+inline constexpr int32_t kCmdPictureStyle = 40051;     // QString, picture path
+
+// Effect commands (ApplyEffectCommand), the value is the setting itself (int32_t unless named).
+inline constexpr int32_t kCmdInSpeed = 760;
+inline constexpr int32_t kCmdOutSpeed = 761;
 inline constexpr int32_t kCmdHoldSeconds = 762;
+inline constexpr int32_t kCmdGapSeconds = 763;
+inline constexpr int32_t kCmdToggleFadeIn = 764;
+inline constexpr int32_t kCmdToggleFadeOut = 765;
+inline constexpr int32_t kCmdInSpeedList = 768;
+inline constexpr int32_t kCmdOutSpeedList = 769;
+inline constexpr int32_t kCmdHoldSecondsList = 770;
+inline constexpr int32_t kCmdGapSecondsList = 771;
+inline constexpr int32_t kCmdRepeatCount = 782;
+inline constexpr int32_t kCmdRollDelay = 783;
+inline constexpr int32_t kCmdObjectBlink = 784;        // int32_t, on or off
+inline constexpr int32_t kCmdPageBlink = 785;          // stBlink
+inline constexpr int32_t kCmdObjectTyping = 786;       // int32_t, on or off
+inline constexpr int32_t kCmdPageTyping = 787;         // stTyping
+inline constexpr int32_t kCmdToggleDiscard = 800;
 
 }  // namespace orvella

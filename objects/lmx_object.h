@@ -27,9 +27,12 @@
 #include "platform/archive_registry.h"
 #include "platform/byte_reader.h"
 #include "records/attribute_records.h"
+#include "records/page_effect.h"
 
 class QPainter;
-struct stText;  // text style record of the style library
+struct stShape;       // shape style record of the style library
+struct stText;        // text style record of the style library
+struct stTimerClock;  // the timer/clock dialog's settings
 
 namespace orvella {
 
@@ -63,9 +66,12 @@ struct SymbolInsert {
 
 // A command's value, typed: a handler takes the alternative its code names (std::get_if) and
 // treats any other as a command it does not apply.
+// Page commands add a file path (inserts, background), the page's blink and typing settings and
+// the records of the timer dialog and the shape style gallery.
 using CommandValue = std::variant<std::monostate, RectI, CommandOffset, int32_t, uint32_t,
                                   stFontDesc, stTextParams, stLayer, CharacterSpacing,
-                                  SymbolInsert, const stText*>;
+                                  SymbolInsert, const stText*, QString, stBlink, stTyping,
+                                  const stTimerClock*, const stShape*>;
 
 // What an owner does with an object after Prepare.
 enum class ObjectOutcome { Keep, Remove };

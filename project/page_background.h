@@ -60,7 +60,7 @@ class CPageBackground : public orvella::PageBackground {
   // picture is loaded at the next Load. False, nothing changed, for a name that is not bare.
   bool SetFileName(const QString& name) override;
   // No name, disabled, nothing held.
-  void Clear();
+  void Clear() override;
   // The flag as a page record stores it.
   void setEnabled(bool enabled) { enabled_ = enabled ? 1 : 0; }
 

@@ -1,7 +1,10 @@
 #include "project/page_clipboard.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QUrl>
 
 #include "platform/byte_reader.h"
 
@@ -107,6 +110,24 @@ std::optional<QByteArray> buildPageBlock(std::span<CPageManager* const> pages) {
   return buildBlock(pages, [](const CPageManager& page, ByteWriter& out) {
     return page.ExportToBuffer(out);
   });
+}
+
+std::vector<QString> localFilePaths(const QMimeData& data) {
+  std::vector<QString> paths;
+  if (!data.hasUrls()) return paths;
+  for (const QUrl& url : data.urls()) {
+    // A remote host in a file: URL is another machine's file.
+    if (!url.isLocalFile() || !(url.host().isEmpty() || url.host() == u"localhost")) continue;
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (!path.isEmpty()) paths.push_back(path);
+  }
+  return paths;
+}
+
+bool hasPlainText(const QMimeData& data) {
+  const QStringList formats = data.formats();
+  return std::any_of(formats.begin(), formats.end(),
+                     [](const QString& f) { return f.startsWith(u"text/plain"); });
 }
 
 std::optional<std::vector<std::unique_ptr<CPageManager>>> readPageBlock(

@@ -87,6 +87,12 @@ std::optional<QByteArray> buildObjectBlock(std::span<CLMXObject* const> objects)
 // The page block of these pages (each one's ExportToBuffer form); nullopt as above.
 std::optional<QByteArray> buildPageBlock(std::span<CPageManager* const> pages);
 
+// The local files a URI list names, in its order: only file: URLs of this machine, never
+// fetched or resolved further.
+std::vector<QString> localFilePaths(const QMimeData& data);
+// Whether the data holds text of its own (QMimeData::hasText also answers for a URI list).
+bool hasPlainText(const QMimeData& data);
+
 // Reads a page block: each page record goes into a page made by `newPage` (a page of the pasting
 // project) through ImportFromBuffer. All or nothing: nullopt, with every page made destroyed, for a
 // malformed block.

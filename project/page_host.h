@@ -19,6 +19,7 @@ struct stEnvironment;
 
 namespace orvella {
 
+class Clipboard;
 class EditorBackgroundCache;
 
 // Undo record kinds a page pushes for itself.
@@ -43,6 +44,8 @@ class PageView {
   // Schedules a repaint of a client area rectangle, or of the whole view.
   virtual void invalidate(const RectI& clientRect) = 0;
   virtual void invalidateAll() = 0;
+  // Paints what is scheduled now (an animation preview shows its frames one by one).
+  virtual void updateNow() {}
 
  protected:
   ~PageView() = default;
@@ -65,6 +68,13 @@ class PageFrame : public EditorContext {
   // The one editor-background image cache of all pages; null: no image background.
   virtual EditorBackgroundCache* editorBackgroundCache() { return nullptr; }
 
+  // After a page changed: the page (slide) pane, the play pane and the thumbnail list repainted.
+  virtual void RepaintPagePane() {}
+  virtual void RepaintPlayPane() {}
+  virtual void RepaintThumbnailPane() {}
+  // The shape kind the insert-shape tool makes (0 to 27).
+  virtual int32_t insertShapeKind() const { return 0; }
+
  protected:
   ~PageFrame() = default;
 };
@@ -86,6 +96,8 @@ class PageProject {
   virtual PageFrame* frame() = 0;
   // 0 SD (640 wide), 1 HD (1920 wide).
   virtual int32_t formatIndex() const { return 1; }
+  // The clipboard objects are cut to and pasted from; null when there is none.
+  virtual Clipboard* clipboard() const { return nullptr; }
 
  protected:
   ~PageProject() = default;
@@ -112,6 +124,8 @@ class PageBackground {
   virtual bool SetFileName(const QString& name) = 0;
   // The same after a zoom change.
   virtual bool Rescale() = 0;
+  // No picture any more: disabled, name and pixels dropped.
+  virtual void Clear() {}
   // The picture at the page's size in the editor, straight alpha; null when none is loaded.
   virtual const uint32_t* workPixels() const { return nullptr; }
   virtual QSize workSize() const { return {}; }

@@ -7,6 +7,7 @@
 #include "platform/folders.h"
 #include "project/media_import.h"
 #include "project/page_thumbnail.h"
+#include "project/page_tracking.h"
 
 using orvella::EditStop;
 using orvella::ObjectOutcome;
@@ -98,6 +99,14 @@ void CPageManager::BindObjects() {
 void CPageManager::LoadOrCreateThumbnail() {
   if (!project_) return;
   const QString dataFolder = project_->dataFolder();
+  // A project without a Data folder keeps its thumbnails in memory: an empty folder would put
+  // the files wherever the program happens to run.
+  if (dataFolder.isEmpty()) {
+    if (thumbWidth_ > 0 && thumbHeight_ > 0)
+      thumbnailPixels_ =
+          std::make_unique<uint8_t[]>(static_cast<size_t>(thumbWidth_) * thumbHeight_ * 4);
+    return;
+  }
   if (!thumbnailName_.isEmpty()) {
     thumbnailPixels_ = LoadPageThumbnail(dataFolder, thumbnailName_, thumbHeight_);
     if (thumbnailPixels_) return;
@@ -139,6 +148,8 @@ CLMXObject* CPageManager::AddObject(std::unique_ptr<CLMXObject> object) {
 
 std::unique_ptr<CLMXObject> CPageManager::RemoveObject(CLMXObject* object) {
   if (!object) return nullptr;
+  // A drag holds pointers to the objects it moves.
+  CancelTracking();
   if (project_ && project_->lastInsertedObject() == object) {
     project_->setLastInsertedObject(nullptr);
     if (orvella::PageFrame* f = frame()) f->UpdateLayerButtons(0);
@@ -175,6 +186,7 @@ bool CPageManager::AddToSelection(CLMXObject* object) {
 void CPageManager::EmptySelection() { selection_.clear(); }
 
 void CPageManager::DeleteAllObjects() {
+  CancelTracking();
   selection_.clear();
   objects_.clear();
   SyncLastInserted();
@@ -396,7 +408,7 @@ bool CPageManager::StopEditing() {
   for (const auto& object : objects_) {
     const EditStop stop = object->StopEditing();
     if (stop == EditStop::NotEditing) continue;
-    if (stop == EditStop::Remove) destroyObject(object.get());
+    EditingEnded(object.get(), stop);
     return true;
   }
   return false;
@@ -546,7 +558,12 @@ bool CPageManager::scrollToRect(const RectI& viewRect) {
 bool CPageManager::BeginTextEdit(int32_t x, int32_t y, CLMXObjectText* text, bool atStart) {
   const CLMXObjectText* editing = CLMXObjectText::editingObject();
   if (!holds(text) || (editing && editing != text)) return false;
+  CancelTracking();
   selection_.assign(1, text);
+  orvella::ByteWriter start;
+  text->WriteBuffer(start);
+  editStart_ = start.take();
+  editStartBlank_ = text->GetName().trimmed().isEmpty();
   RenderExcept(text);
   text->Redraw(drawingSurface());
   InvalidatePageArea();

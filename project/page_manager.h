@@ -14,10 +14,12 @@
 #include <string_view>
 #include <vector>
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QPoint>
 #include <QString>
 
+#include "objects/drag_tracker.h"
 #include "objects/lmx_object.h"
 #include "objects/object_factory.h"
 #include "objects/text_object.h"
@@ -37,6 +39,19 @@ inline constexpr int32_t kPageRoll = 1;
 inline constexpr int32_t kPageCrawl = 2;
 
 class Clipboard;
+struct PageDrag;
+
+// The cursors CPageManager::CursorAt names; the view maps them to its own.
+enum class PageCursor : int {
+  Arrow = 0,
+  Move,      // over an object: a drag moves it
+  SizeNWSE,  // a sizing handle, by the direction it drags in
+  SizeNESW,
+  SizeNS,
+  SizeWE,
+  Rotate,    // the rotation handle
+  Adjust,    // a shape's adjustment handle
+};
 
 // The find dialog's options.
 struct FindOptions {
@@ -342,6 +357,9 @@ class CPageManager : public orvella::ArchiveObject,
   // rebuilds the page text and marks the page modified. The blink and typing settings stay.
   bool loadSnapshot(orvella::ArchiveReader& in);
 
+  // The object classes copies are made of (a Ctrl-drag); tests hand in stand-ins.
+  void setObjectMaker(ObjectMaker make) { objectMaker_ = make; }
+
   // The bytes of the page buffer: the 612-byte header and the objects' buffer records.
   size_t GetBufferSize() const;
   // The page buffer with the bare background name (the play page's private copy). False when an
@@ -374,6 +392,75 @@ class CPageManager : public orvella::ArchiveObject,
   // clears the flag; the flag stays when the file cannot be written.
   bool RewriteThumbnail();
 
+  // Commands (page_commands.cpp, page_arrange.cpp, page_separate.cpp) -------------------------
+  // Runs a ribbon, menu or key command on the page. 1 when the command was carried out, 0 when
+  // it is not a page command or did not apply (nothing changed then). `object` is the target of
+  // 900 alone. A change ends with the completion steps: page text, thumbnail, panes, modified
+  // flag and one undo record.
+  int ExecuteCommand(const orvella::CommandValue& value, int32_t command,
+                     CLMXObject* object = nullptr);
+  // Sets the page's effect block, blink and typing settings; 1 when handled (the page is marked
+  // modified, no undo record), 0 for any other command.
+  int ApplyEffectCommand(const orvella::CommandValue& value, int32_t command);
+  // Removes and destroys every selected object (an edited text stops editing first).
+  void DeleteSelection();
+  // Removes the selected character range of the text being edited; false when there is none.
+  bool CutTextRange();
+  // The completion steps of a change: page text, thumbnail, page and play panes, modified flag
+  // and one undo record of the page. Always 1.
+  int CompleteChange();
+
+  // Mouse and selection (page_mouse.cpp, page_selection.cpp) ------------------------------------
+  // Points are view (client) coordinates unless said otherwise.
+  // The hit code of a press at a page point (view point minus the page origin): 0 to 7 a sizing
+  // handle of the single selected object, 8 a rotation handle (object written out), 9 an
+  // adjustment handle, 10 a sizing handle with several selected, 11 empty place with nothing
+  // selected, 12 empty place (the selection was cleared), 13 the one selected object, 14 an
+  // object when nothing was selected (now selected), 15 an object while others are selected.
+  int HitTest(int32_t x, int32_t y, CLMXObject** object);
+  // A left press: hit test, then the drag that goes with the code starts. True when a drag is
+  // tracking now (the view grabs the mouse and feeds the moves and the release).
+  bool OnLButtonDown(const orvella::PointerEvent& event);
+  void OnMouseMove(const orvella::PointerEvent& event);
+  // Ends the drag; the change it made is one undo record.
+  void OnLButtonUp(const orvella::PointerEvent& event);
+  // Edits an unlocked text under the point (select tool), else starts a new text there.
+  void OnLButtonDblClk(const orvella::PointerEvent& event);
+  // Escape, focus lost, grab lost: the drag ends and changes nothing.
+  void CancelTracking();
+  bool IsTracking() const;
+  // The outlines and the rubber band of the running drag, view coordinates, painted by the view
+  // over the page.
+  void PaintTrackingOverlay(QPainter& painter) const;
+  // The cursor the view shows over a point (orvella::PageCursor).
+  int CursorAt(QPoint point) const;
+  // Starts dragging out a new shape of the frame's shape kind from a press; false when it cannot
+  // start. On release the shape joins the page when its box is at least 1 x 1.
+  bool InsertShapeByDrag(const orvella::PointerEvent& event);
+
+  // The selection becomes the object alone (none when it is not on the page).
+  void SelectObject(CLMXObject* object);
+  void ClearSelection();
+  // Shift click: the object under the point leaves or joins the selection.
+  void ToggleSelectionAt(int32_t x, int32_t y);
+  // Right click: an unselected object under the point becomes the selection; empty place clears.
+  void SelectAt(int32_t x, int32_t y);
+  void SelectAll();
+  // Tab and Shift+Tab: the object after (before) the selected one, wrapping at the ends.
+  void SelectNextObject();
+  void SelectPreviousObject();
+  // Enter: the one selected text starts editing with the caret at its start. False otherwise.
+  bool EditSelectedText();
+  // A new empty text at the point, selected and edited; nothing is recorded until it changes.
+  void InsertTextAt(int32_t x, int32_t y);
+  // The first selected animation plays its preview over the page.
+  void PlaySelectedAnimation();
+  // What the page does after an edit ended (through StopEditing or a press outside the text):
+  // a text left blank is removed; the page is redrawn, its thumbnail rendered, the page marked
+  // modified, one undo record pushed, the page text rebuilt and the panes repainted.
+  void EditingEnded(CLMXObject* object, orvella::EditStop stop);
+  // ---------------------------------------------------------------------------------------------
+
  private:
   void bind(orvella::PageProject* project, orvella::PageView* view);
   void takeThumbnailSize();
@@ -385,6 +472,32 @@ class CPageManager : public orvella::ArchiveObject,
   bool holds(const CLMXObject* object) const;
   void rezoomObjects();
   void repaintView();
+  // Editing helpers.
+  RectI toView(const RectI& displayRect) const;
+  void redrawSelection(const RectI& before);
+  void mouseCompletion(bool thumbnailPane);
+  int applyAttributeCommand(const orvella::CommandValue& value, int32_t command, bool textOnly);
+  int insertObject(std::unique_ptr<CLMXObject> object, bool centre);
+  int changePageType(int32_t type);
+  int pasteIntoEditedText();
+  int group();
+  int ungroup();
+  int align(int32_t command);
+  int restack(int32_t command);
+  int separate(int32_t command);
+  bool moveObjectTo(CLMXObject* object, const RectI& rect);
+  void duplicateSelection();
+  void startMove(const orvella::PointerEvent& event, int code, const RectI& previous);
+  void startRotate(const orvella::PointerEvent& event, CLMXObject* object);
+  void startBand(const orvella::PointerEvent& event);
+  void followMove(const orvella::PointerEvent& event);
+  void followRotate(const orvella::PointerEvent& event);
+  void endMove(const orvella::PointerEvent& event);
+  void endRotate(const orvella::PointerEvent& event);
+  void endBand(const orvella::PointerEvent& event);
+  void endObjectDrag(bool changed, const RectI& before);
+  void endCreateShape(const orvella::PointerEvent& event);
+  void selectStep(int step);
   const CLMXObject* singleSelected() const;
   bool singleOfType(int32_t type) const;
   template <class Pred>
@@ -414,4 +527,10 @@ class CPageManager : public orvella::ArchiveObject,
   int32_t prepared_ = 0;
   QString pageText_;
   orvella::ScrollBands bands_;
+  std::unique_ptr<orvella::PageDrag> drag_;  // the running mouse drag; null when none
+  ObjectMaker objectMaker_ = &orvella::createObject;
+  // The edited text as it was when editing began, to tell whether the edit changed anything;
+  // an edit begun elsewhere counts as a change when it removes its text.
+  QByteArray editStart_;
+  bool editStartBlank_ = false;
 };

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <span>
 
+#include <QMimeData>
+
 #include "objects/text_object.h"
 #include "platform/archive.h"
 #include "platform/files.h"
@@ -329,7 +331,21 @@ bool CPageManager::ImportFromBuffer(ByteReader& in, ObjectMaker make) {
 // Object clipboard ---------------------------------------------------------------------------
 
 bool CPageManager::CopyToClipboard(orvella::Clipboard& clipboard) const {
-  if (!HasSelection() || IsSelectionEditing()) return false;
+  if (!CanCopySelection()) return false;
+  if (HasTextRangeSelected()) {
+    // The selected characters as a one-text block, and as plain text for other programs.
+    const auto* text = dynamic_cast<const CLMXObjectText*>(selection_.front());
+    if (!text) return false;
+    ByteWriter out;
+    out.u32(1);
+    text->WriteSelectionBuffer(out);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(orvella::clipboardMimeType(orvella::ClipboardBlock::Objects),
+                  orvella::wrapClipboardBlock(orvella::ClipboardBlock::Objects, out.data()));
+    data->setText(text->GetName().mid(text->selectionStart(),
+                                      text->selectionEnd() - text->selectionStart()));
+    return clipboard.setMimeData(std::move(data));
+  }
   const std::optional<QByteArray> block = orvella::buildObjectBlock(selection_);
   return block && orvella::putClipboardBlock(clipboard, orvella::ClipboardBlock::Objects, *block);
 }

@@ -31,6 +31,7 @@ size_t thumbnailBytes(int height) {
 // Reads a named thumbnail file whole; `path` is where it lies.
 bool readThumbnailFile(const QString& dataFolder, const QString& name, QString* path,
                        QByteArray* file) {
+  if (dataFolder.isEmpty()) return false;
   *path = joinBareName(dataFolder, name);
   return !path->isEmpty() && readWholeFile(*path, file, kMaxThumbnailFileBytes);
 }
@@ -68,7 +69,8 @@ bool writeNewFile(const QString& path, const QByteArray& bytes) {
 
 std::unique_ptr<uint8_t[]> NewPageThumbnail(const QString& dataFolder, QString* name, int width,
                                             int height) {
-  if (!isThumbnailSize(width, height)) return nullptr;
+  // No folder is no place: never the current folder.
+  if (!isThumbnailSize(width, height) || dataFolder.isEmpty()) return nullptr;
   QString newName;
   QString path;
   if (!MakeUniqueFile(dataFolder, &newName, kThumbnailExtension, &path)) return nullptr;

@@ -18,8 +18,8 @@ inline constexpr char kThumbnailExtension[] = "page";
 
 // Creates a black thumbnail file under a new name in `dataFolder` (never over an existing file)
 // and returns a zero-filled width x height buffer for the page to draw into, with `name` set.
-// Null when the size is not 300 wide and 1 to 225 high, no name is free or the file cannot be
-// written.
+// Null when the size is not 300 wide and 1 to 225 high, the folder is empty (never the current
+// folder), no name is free or the file cannot be written.
 std::unique_ptr<uint8_t[]> NewPageThumbnail(const QString& dataFolder, QString* name, int width,
                                             int height);
 

@@ -7,6 +7,8 @@
 #include <QMimeData>
 
 #include "platform/byte_reader.h"
+#include "objects/animation_object.h"
+#include "objects/picture_object.h"
 #include "project/media_import.h"
 #include "project/page_background.h"
 #include "project/page_clipboard.h"
@@ -496,6 +498,8 @@ int CProjectManager::ExecuteCommand(const CommandValue& value, int32_t command, 
         updateIndicator();
         return 0;
       }
+      // A file manager puts the paths as plain text beside the URI list: files go first.
+      if (PasteFiles()) return 1;
       return PasteObjects();
     default:
       if (isTextFamily(command) || isAttributeFamily(command))
@@ -558,6 +562,7 @@ int CProjectManager::applyAttributeCommand(const CommandValue& value, int32_t co
       page->ReprepareObjects();
     otherPrepared = true;
     if (applyToFamily(*page, value, command, textFamily)) {
+      page->RenderThumbnail();
       page->SetModified(true);
       changed = true;
     }
@@ -575,6 +580,7 @@ int CProjectManager::applyAttributeCommand(const CommandValue& value, int32_t co
     }
     if (applyToFamily(*currentPage_, value, command, textFamily)) {
       redraw(*currentPage_, view_);
+      currentPage_->RenderThumbnail();
       currentPage_->SetModified(true);
       changed = true;
     }
@@ -692,6 +698,7 @@ int CProjectManager::PastePages(int32_t index) {
   for (size_t i = 0; i < read->size(); ++i) {
     std::unique_ptr<CPageManager>& page = (*read)[i];
     page->PrepareObjects(false);
+    page->RenderThumbnail();
     page->UpdatePageText();
     page->SetModified(true);
     page->Unprepare();
@@ -707,31 +714,88 @@ int CProjectManager::PastePages(int32_t index) {
 int CProjectManager::PasteObjects() {
   if (!clipboard_ || !currentPage_) return 0;
   // A text being edited takes the paste itself.
-  if (currentPage_->IsEditingText()) return 0;
+  if (currentPage_->IsEditingText()) return currentPage_->ExecuteCommand({}, orvella::kCmdPaste);
   const std::optional<QByteArray> block =
       orvella::clipboardBlock(*clipboard_, orvella::ClipboardBlock::Objects);
   QString text;
   if (!block) {
     const QMimeData* data = clipboard_->mimeData();
-    if (!data || !data->hasText()) return 0;
+    if (!data || !orvella::hasPlainText(*data)) return 0;
     text = data->text().remove(u'\n');
     if (text.isEmpty()) return 0;
+  } else {
+    // The block is read once on a scratch page first: a damaged one changes no page at all.
+    CPageManager scratch;
+    if (!scratch.ReadObjectClipboard(*block, nullptr, objectMaker_)) return 0;
   }
   std::vector<CPageManager*> pages;
   for (int32_t index : selectedIndexes()) pages.push_back(GetPage(index));
   currentPage_->EmptySelection();
-  // Every page reads the same block: when the first refuses it, no page has changed.
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const bool added = block ? pages[i]->ReadObjectClipboard(*block, currentPage_, objectMaker_)
-                             : pages[i]->AddTextFromString(text, currentPage_);
-    if (!added) {
-      if (i == 0) return 0;
-      continue;
-    }
-    pages[i]->UpdatePageText();
-    pages[i]->SetModified(true);
-    if (pages[i] != currentPage_) pages[i]->FreeObjectCaches();
+  for (CPageManager* page : pages) {
+    const bool added = block ? page->ReadObjectClipboard(*block, currentPage_, objectMaker_)
+                             : page->AddTextFromString(text, currentPage_);
+    if (!added) continue;
+    page->UpdatePageText();
+    page->RenderThumbnail();
+    page->SetModified(true);
+    if (page != currentPage_) page->FreeObjectCaches();
   }
+  PushListUndo(orvella::kUndoPageChanged, pages);
+  redraw(*currentPage_, view_);
+  if (frame_) frame_->RepaintPagePanes();
+  return 1;
+}
+
+int CProjectManager::PasteFiles() {
+  if (!clipboard_ || !currentPage_ || currentPage_->IsEditingText()) return 0;
+  const QMimeData* data = clipboard_->mimeData();
+  if (!data) return 0;
+  std::vector<QString> files;
+  for (const QString& file : orvella::localFilePaths(*data)) {
+    const int kind = GetMediaKind(file);
+    if (kind == orvella::kMediaPicture || kind == orvella::kMediaAnimation) files.push_back(file);
+  }
+  if (files.empty()) return 0;
+  std::vector<CPageManager*> pages;
+  for (int32_t index : selectedIndexes()) pages.push_back(GetPage(index));
+  currentPage_->EmptySelection();
+  bool added = false;
+  for (const QString& file : files) {
+    const bool picture = GetMediaKind(file) == orvella::kMediaPicture;
+    for (CPageManager* page : pages) {
+      std::unique_ptr<CLMXObject> object;
+      if (picture) {
+        auto made = std::make_unique<CLMXObjectPicture>(file, page);
+        if (made->HasImage()) object = std::move(made);
+      } else {
+        auto made = std::make_unique<CLMXObjectAni>(file, page);
+        if (!made->fileName().isEmpty()) object = std::move(made);
+      }
+      if (!object) continue;
+      CLMXObject* placed = page->AddObject(std::move(object));
+      if (page == currentPage_) {
+        placed->Prepare();
+        placed->ComputeHandles();
+        page->AddToSelection(placed);
+      }
+      added = true;
+    }
+  }
+  if (!added) return 0;
+  bool otherPrepared = false;
+  for (CPageManager* page : pages) {
+    if (page != currentPage_) {
+      page->PrepareObjects(false);
+      otherPrepared = true;
+    }
+    page->UpdatePageText();
+    page->RenderThumbnail();
+    if (page != currentPage_) page->Unprepare();
+    page->SetModified(true);
+  }
+  // Preparing other pages used the view's work pixels: the current page takes them back.
+  if (otherPrepared) currentPage_->RefreshLayout();
+  SetModified(true);
   PushListUndo(orvella::kUndoPageChanged, pages);
   redraw(*currentPage_, view_);
   if (frame_) frame_->RepaintPagePanes();
@@ -749,6 +813,7 @@ int CProjectManager::InsertBackgroundToAllPages(const QString& path) {
       auto* background = dynamic_cast<CPageBackground*>(page->background());
       if (!background || !background->SetFileName(name)) continue;
       page->PrepareObjects(false);
+      page->RenderThumbnail();
       page->Unprepare();
       page->SetModified(true);
     }
@@ -757,6 +822,7 @@ int CProjectManager::InsertBackgroundToAllPages(const QString& path) {
     // The test load and the other pages used the view's work pixels.
     currentPage_->RefreshLayout();
     redraw(*currentPage_, view_);
+    currentPage_->RenderThumbnail();
     SetModified(true);
   }
   if (frame_) frame_->RepaintPagePanes();
@@ -813,6 +879,7 @@ bool CProjectManager::loadPageSnapshot(CPageManager& page, const std::vector<uin
   page.BindObjects();
   page.PrepareObjects(false);
   page.UpdatePageText();
+  page.RenderThumbnail();
   page.SetModified(true);
   // Only the current page stays prepared.
   if (&page != currentPage_) page.Unprepare();

@@ -181,6 +181,9 @@ class CProjectManager : public orvella::PageProject {
   int PastePages(int32_t index);
   // Pastes the clipboard's object block into the current page and the multi-selected pages.
   int PasteObjects();
+  // Pastes the local picture and animation files the clipboard names (text/uri-list) into the
+  // same pages: one object per file and page. Other URLs are ignored and never fetched.
+  int PasteFiles();
   // Command 242: the picture becomes the background of every still page; the history restarts.
   int InsertBackgroundToAllPages(const QString& path);
 
@@ -226,6 +229,7 @@ class CProjectManager : public orvella::PageProject {
   void SetModified(bool modified) override { modified_ = modified ? 1 : 0; }
   void PushPageUndo(int32_t kind, CPageManager* page) override;
   orvella::PageFrame* frame() override;
+  orvella::Clipboard* clipboard() const override { return clipboard_; }
 
   orvella::PageView* view() const { return view_; }
   orvella::ProjectFrame* projectFrame() const { return frame_; }

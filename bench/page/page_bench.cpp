@@ -15,7 +15,9 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include "objects/drag_tracker.h"
 #include "objects/lmx_object.h"
+#include "objects/shape_object.h"
 #include "objects/text_object.h"
 #include "pixel/pixel.h"
 #include "project/page_host.h"
@@ -196,5 +198,44 @@ void editorRender(benchmark::State& state) {
   for (auto _ : state) title.page.Render();
 }
 BENCHMARK(editorRender)->Name("page_editor_render/ours")->Unit(benchmark::kMillisecond);
+
+// The thumbnail every page change renders again: the page scaled into 300 x 170.
+void thumbnail(benchmark::State& state) {
+  TitlePage title(orvella::kPageStill, 3, 300);
+  for (auto _ : state) title.page.RenderThumbnail();
+}
+BENCHMARK(thumbnail)->Name("page_thumbnail/ours")->Unit(benchmark::kMillisecond);
+
+// One mouse move of a drag of `n` selected shapes: the outlines follow the cursor and the view
+// paints them over its picture of the page.
+void dragStep(benchmark::State& state) {
+  SelectCpuVariant();
+  EditorProject project;
+  EditorView view;
+  CPageManager page(&project, &view);
+  const int n = static_cast<int>(state.range(0));
+  for (int i = 0; i < n; ++i) {
+    auto shape = std::make_unique<CLMXObjectShape>(&page, i % 4);
+    const int32_t x = 40 + (i % 10) * 180;
+    const int32_t y = 40 + (i / 10) * 100;
+    shape->ApplyCommand(orvella::RectI{x, y, x + 150, y + 80}, orvella::kCmdSetDisplayRect);
+    page.AddObject(std::move(shape));
+  }
+  page.PrepareObjects(false);
+  page.SelectAll();
+  QImage overlay(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  const QPoint press{115, 80};
+  page.OnLButtonDown({press, Qt::LeftButton, Qt::NoModifier});
+  int step = 0;
+  for (auto _ : state) {
+    ++step;
+    page.OnMouseMove({press + QPoint(step % 40, step % 30), Qt::LeftButton, Qt::NoModifier});
+    QPainter painter(&overlay);
+    page.PaintTrackingOverlay(painter);
+  }
+  page.CancelTracking();
+}
+BENCHMARK(dragStep)->Name("page_drag_step/ours")->Arg(1)->Arg(20)->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -67,8 +67,16 @@ class FakeFrame : public PageFrame {
   void attributesChanged() override {}
   float zoom() const override { return zoomPercent; }
   void UpdateLayerButtons(int32_t block) override { layerButtons.push_back(block); }
+  void RepaintPagePane() override { ++pagePaneRepaints; }
+  void RepaintPlayPane() override { ++playPaneRepaints; }
+  void RepaintThumbnailPane() override { ++thumbnailPaneRepaints; }
+  int32_t insertShapeKind() const override { return shapeKind; }
 
   int32_t mode = kToolTextEditing;
+  int pagePaneRepaints = 0;
+  int playPaneRepaints = 0;
+  int thumbnailPaneRepaints = 0;
+  int32_t shapeKind = 0;
   float zoomPercent = 50.0f;
   stAttribute defaults{};
   stAttribute selected{};
@@ -87,8 +95,10 @@ class FakeProject : public PageProject {
   void SetModified(bool m) override { modified = m; }
   void PushPageUndo(int32_t kind, CPageManager* page) override { undo.emplace_back(kind, page); }
   PageFrame* frame() override { return &mainFrame; }
+  Clipboard* clipboard() const override { return clip; }
 
   QSize thumbSize{300, 170};
+  Clipboard* clip = nullptr;
   CLMXObject* lastInserted = nullptr;
   bool modified = false;
   std::vector<std::pair<int32_t, CPageManager*>> undo;
