@@ -367,10 +367,10 @@ void CLumatixView::mousePressEvent(QMouseEvent* event) {
   if (edit.handled && edit.stop == EditStop::NotEditing) return;  // a click inside the text
   if (edit.handled) {
     // The click ended the editing; the page finishes it and the click goes on.
-    page->StopEditing();
+    page->EditingEnded(edit.object, edit.stop);
     caretBlink_.stop();
   }
-  if (page->IsPickingColourKey()) {
+  if (page->IsPictureInEditMode()) {
     const QPoint inPage = at - QPoint(pageRect_.l, pageRect_.t);
     if (pagePixels_.rect().contains(inPage)) {
       const uint32_t colour = pagePixels_.pixel(inPage) | 0xFF000000u;
@@ -461,7 +461,7 @@ void CLumatixView::updateCursor(const QPoint& at) {
   if (page && !contextMenuOpen_ && pageRect_.contains(at.x(), at.y())) {
     if (editingText())
       shape = frame_.toolMode() == kToolTextEditing ? Qt::IBeamCursor : Qt::ArrowCursor;
-    else if (page->IsPickingColourKey())
+    else if (page->IsPictureInEditMode())
       shape = Qt::CrossCursor;
     else if (frame_.toolMode() == kToolRotate)
       shape = Qt::PointingHandCursor;

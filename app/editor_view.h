@@ -70,6 +70,7 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   int32_t SetHorzScroll(int32_t position, int32_t maximum) override;
   void invalidate(const orvella::RectI& clientRect) override;
   void invalidateAll() override;
+  void updateNow() override { repaint(); }
 
   // CommandTarget.
   bool onCommand(int id) override;

@@ -14,9 +14,14 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type type = event->type();
   if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
     return QObject::eventFilter(watched, event);
-  // A key passes the filter once for each object it is offered to (the window, the focus
-  // widget, its parents); it is taken where it is first meant for: the focus object.
-  if (watched != QGuiApplication::focusObject()) return QObject::eventFilter(watched, event);
+  // A key passes the filter once for each object it is offered to: its window, the focus
+  // widget, then that widget's parents while they pass it on. It is taken once, at the first
+  // widget that receives it.
+  if (!watched->isWidgetType()) return QObject::eventFilter(watched, event);
+  auto* seen = static_cast<QKeyEvent*>(event);
+  const Delivery delivery{event, type, seen->key(), seen->timestamp()};
+  if (delivery == last_) return QObject::eventFilter(watched, event);
+  last_ = delivery;
   auto* key = static_cast<QKeyEvent*>(event);
   if (type != QEvent::ShortcutOverride) noteKeyEvent(*key);
   if (type == QEvent::KeyRelease) return QObject::eventFilter(watched, event);

@@ -143,6 +143,10 @@ class CMainFrame : public QMainWindow,
   const stEnvironment* environment() const override { return &m_env; }
   bool isStartupDone() const override { return isStartupFinished(); }
   orvella::EditorBackgroundCache* editorBackgroundCache() override { return &backgroundCache_; }
+  void RepaintPagePane() override { RepaintPagePanes(); }
+  void RepaintPlayPane() override { RepaintPagePanes(); }
+  void RepaintThumbnailPane() override { RepaintPagePanes(); }
+  int32_t insertShapeKind() const override { return m_nInsertShape; }
 
   // EngineMainFrame: called on the engine's thread.
   void postMessage(int message, intptr_t wParam, intptr_t lParam) override;

@@ -33,6 +33,8 @@ class EditorViewTest : public ::testing::Test {
     app.m_bStartupDone = 1;
     frame->resize(1300, 900);
     frame->show();
+    // Shortcuts and focus changes reach an active window only.
+    QApplication::setActiveWindow(frame.get());
     QString path = home.path("p");
     QDir().mkpath(path);
     ASSERT_TRUE(CreateProjectFiles(&path, 1920, 1080));
@@ -85,7 +87,8 @@ TEST_F(EditorViewTest, TypingInPlaceWithKeysAndTheInputMethodMakesOneUndoStep) {
   QTest::keyClicks(view, "Hi ");
   QInputMethodEvent composing(QStringLiteral("안"), {});
   QApplication::sendEvent(view, &composing);
-  EXPECT_TRUE(view->inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid());
+  EXPECT_TRUE(static_cast<QWidget*>(view)->inputMethodQuery(Qt::ImCursorRectangle).toRect().isValid())
+      << "the candidate window opens at the caret";
   QInputMethodEvent commit;
   commit.setCommitString(QStringLiteral("안녕"));
   QApplication::sendEvent(view, &commit);

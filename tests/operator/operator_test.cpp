@@ -78,7 +78,7 @@ ProgramOptions optionsWith(Prompter* answers, OutputWatch* watch, std::function<
   ProgramOptions options;
   options.prompter = answers;
   OutputSettings output;
-  output.choice = OutputChoice::Software;
+  output.choice = OutputChoice::Automatic;  // no device here: the software output
   output.preview = false;
   options.board.output = output;
   options.board.software.preview = false;
@@ -119,6 +119,8 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
   int code = runProgram(*qApp, optionsWith(&answers, nullptr, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     CLumatixView* view = frame.GetActiveView();
     ASSERT_NE(view, nullptr);
     projectFile = frame.GetActiveDoc()->GetProjectPath();
@@ -126,7 +128,7 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
     ASSERT_NE(CLMXObjectText::editingObject(), nullptr) << "a double click starts a text";
     QTest::keyClicks(view, "Hello ");
-    for (const QString word : {QStringLiteral("안녕"), QStringLiteral("你好")}) {
+    for (const QString& word : {QStringLiteral("안녕"), QStringLiteral("你好")}) {
       QInputMethodEvent composing(word.left(1), {});
       QApplication::sendEvent(view, &composing);
       QInputMethodEvent commit;
@@ -149,12 +151,15 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
   code = runProgram(*qApp, optionsWith(&answers, &watch, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
     ASSERT_EQ(frame.GetActiveDoc()->GetProjectPath(), projectFile);
     CPageManager& page = firstPage(frame);
     ASSERT_EQ(page.objects().size(), 1u);
     EXPECT_EQ(page.objects().front()->GetName(), kTyped);
     screenshot(frame, "reopened-en");
-    EXPECT_FALSE(frame.statusBar()->findChildren<QLabel*>().isEmpty());
+    EXPECT_FALSE(frame.statusPaneText(6).isEmpty()) << "the output's format";
+    EXPECT_FALSE(frame.outputNotice().isEmpty()) << "no device: the software output plays";
 
     stPageEffect effect = page.effect();
     effect.inType = 3;   // Cut
