@@ -218,7 +218,7 @@ void dragStep(benchmark::State& state) {
     auto shape = std::make_unique<CLMXObjectShape>(&page, i % 4);
     const int32_t x = 40 + (i % 10) * 180;
     const int32_t y = 40 + (i / 10) * 100;
-    shape->ApplyCommand(orvella::RectI{x, y, x + 150, y + 80}, orvella::kCmdSetDisplayRect);
+    shape->TrackResize(orvella::RectI{x, y, x + 150, y + 80});
     page.AddObject(std::move(shape));
   }
   page.PrepareObjects(false);
@@ -226,6 +226,7 @@ void dragStep(benchmark::State& state) {
   QImage overlay(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   const QPoint press{115, 80};
   page.OnLButtonDown({press, Qt::LeftButton, Qt::NoModifier});
+  state.counters["dragged"] = page.IsTracking() ? static_cast<double>(page.selection().size()) : 0;
   int step = 0;
   for (auto _ : state) {
     ++step;

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <string>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 
 #include "objects/group_object.h"
+#include "objects/picture_object.h"
+#include "objects/timer_clock_object.h"
 #include "project/page_background.h"
 #include "project/page_clipboard.h"
 #include "project/page_manager.h"
@@ -29,6 +34,7 @@ struct StackCase {
   std::string selected;  // letters of the objects A, B, C, D (bottom to top)
   std::string expected;  // the order afterwards, bottom to top; empty: unchanged, result 0
 };
+void PrintTo(const StackCase& c, std::ostream* os) { *os << c.name; }
 
 class StackTest : public EditFixture, public ::testing::WithParamInterface<StackCase> {};
 
@@ -80,6 +86,7 @@ struct AlignCase {
   std::vector<RectI> before;  // every object selected, in this order
   std::vector<RectI> after;   // empty: unchanged, result 0
 };
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << c.name; }
 
 class AlignTest : public EditFixture, public ::testing::WithParamInterface<AlignCase> {};
 
@@ -281,6 +288,94 @@ TEST_F(EditFixture, NudgesMoveTheSelectionAndRecordOnce) {
   EXPECT_EQ(a->displayRect(), (RectI{3, 0, 13, 10}));
   EXPECT_EQ(b->displayRect(), (RectI{20, 0, 30, 10}));
   EXPECT_EQ(project.undo.size(), 1u);
+}
+
+// Attribute commands -----------------------------------------------------------------------------
+
+// A stand-in that takes every command and remembers which.
+class TakingObject : public FakeObject {
+ public:
+  using FakeObject::FakeObject;
+  bool ApplyCommand(const CommandValue& /*value*/, int32_t code) override {
+    taken.push_back(code);
+    return true;
+  }
+  std::vector<int32_t> taken;
+};
+
+TEST_F(EditFixture, FormatCommandsReachTextsAndTimersLayerCommandsEveryObject) {
+  const auto make = [&](int32_t type) {
+    return static_cast<TakingObject*>(
+        page->AddObject(std::make_unique<TakingObject>(page.get(), type)));
+  };
+  TakingObject* text = make(kObjectText);
+  TakingObject* timer = make(kObjectTimerClock);
+  TakingObject* shape = make(kObjectShape);
+  TakingObject* picture = make(kObjectPicture);
+  page->SelectAll();
+  const std::pair<int32_t, std::vector<TakingObject*>> cases[] = {
+      {kCmdFontFace, {text, timer}}, {kCmdShear, {text, timer}},
+      {kCmdTextStyle, {text, timer}}, {kCmdFillLayer, {text, timer, shape, picture}},
+      {kCmdShadowType, {text, timer, shape, picture}},
+      {kCmdOutlineSize, {text, timer, shape, picture}}};
+  size_t records = 0;
+  for (const auto& [command, reached] : cases) {
+    for (TakingObject* o : {text, timer, shape, picture}) o->taken.clear();
+    EXPECT_EQ(page->ExecuteCommand(stLayer{}, command), 1) << command;
+    for (TakingObject* o : {text, timer, shape, picture}) {
+      const bool expected = std::find(reached.begin(), reached.end(), o) != reached.end();
+      EXPECT_EQ(o->taken == std::vector<int32_t>{command}, expected) << command << " " << o->type;
+    }
+    EXPECT_EQ(project.undo.size(), ++records) << "one record per command";
+  }
+  // The completion steps run with nothing selected too: the ribbon sets the default block then.
+  page->EmptySelection();
+  EXPECT_EQ(page->ExecuteCommand(stFontDesc{}, kCmdFontSize), 1);
+  EXPECT_EQ(project.undo.size(), records + 1);
+}
+
+// Inserts and the background ---------------------------------------------------------------------
+
+TEST_F(EditFixture, AnInsertedPictureIsSelectedAndAFileWithoutImageAddsNothing) {
+  const QString source = home.path("in/picture.png");
+  QDir().mkpath(home.path("in"));
+  QImage image(6, 4, QImage::Format_ARGB32);
+  image.fill(0xFF20A040);
+  ASSERT_TRUE(image.save(source));
+  test::writeFile(home.path("in/broken.png"), "not a picture");
+
+  EXPECT_EQ(page->ExecuteCommand(source, kCmdInsertPicture), 1);
+  ASSERT_EQ(page->objects().size(), 1u);
+  const auto* picture = dynamic_cast<const CLMXObjectPicture*>(page->objects().front().get());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(selected(), order());
+  EXPECT_TRUE(QFileInfo::exists(project.objectFolder() + "/" + picture->fileName()));
+  EXPECT_EQ(project.undo.size(), 1u);
+
+  for (const QString& refused : {home.path("in/broken.png"), home.path("in/missing.png")}) {
+    EXPECT_EQ(page->ExecuteCommand(refused, kCmdInsertPicture), 0) << refused.toStdString();
+    EXPECT_EQ(page->ExecuteCommand(refused, kCmdInsertBackground), 0) << refused.toStdString();
+  }
+  EXPECT_EQ(page->ExecuteCommand(int32_t{1}, kCmdInsertPicture), 0) << "no path";
+  EXPECT_EQ(page->objects().size(), 1u);
+  EXPECT_EQ(project.undo.size(), 1u) << "refused inserts record nothing";
+
+  EXPECT_EQ(page->ExecuteCommand(source, kCmdInsertBackground), 1);
+  EXPECT_TRUE(page->background()->isEnabled());
+  EXPECT_EQ(page->ExecuteCommand({}, kCmdEraseBackground), 1);
+  EXPECT_FALSE(page->background()->isEnabled());
+  EXPECT_EQ(project.undo.size(), 3u);
+}
+
+TEST_F(EditFixture, AnInsertedTimerStandsInTheMiddleOfThePage) {
+  const stTimerClock settings{0, 0, 0, 90, 0, 1};
+  EXPECT_EQ(page->ExecuteCommand(&settings, kCmdInsertTimer), 1);
+  ASSERT_EQ(page->objects().size(), 1u);
+  const RectI& r = page->objects().front()->displayRect();
+  EXPECT_NEAR((r.l + r.r) / 2.0, 480, 1.0);
+  EXPECT_NEAR((r.t + r.b) / 2.0, 270, 1.0);
+  EXPECT_EQ(selected(), order());
+  EXPECT_EQ(page->ExecuteCommand(static_cast<const stTimerClock*>(nullptr), kCmdInsertTimer), 0);
 }
 
 // Effect commands --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -60,6 +62,7 @@ struct HitCase {
   int code;
   std::string after;
 };
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class HitCodeTest : public MouseTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -258,6 +261,7 @@ struct CancelCase {
   QPoint press;  // view coordinates, over the one selected object at (100, 100, 200, 150)
   QPoint to;
 };
+void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 
 class CancelTest : public EditFixture, public ::testing::WithParamInterface<CancelCase> {
  protected:

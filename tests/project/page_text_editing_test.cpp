@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ struct SeparateCase {
   std::vector<QString> pieces;   // empty: refused, the text stays
   std::vector<int> firstChars;   // the source index each piece starts at
 };
+void PrintTo(const SeparateCase& c, std::ostream* os) { *os << c.name; }
 
 class SeparateTest : public TextPageTest, public ::testing::WithParamInterface<SeparateCase> {};
 
