@@ -224,7 +224,8 @@ bool ReadLastProject(QString* workspace, QString* project) {
     return false;
   }
   const auto value = [&file](const char* key) {
-    return file.value(QLatin1String(kProjectSection), QLatin1String(key)).value_or(QString());
+    return file.value(QString::fromLatin1(kProjectSection), QString::fromLatin1(key))
+        .value_or(QString());
   };
   // Longer values could not have come from a 260-unit buffer; they are refused, not cut.
   const QString ws = value("Workspace");

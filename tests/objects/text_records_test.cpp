@@ -147,7 +147,9 @@ TEST_F(TextRecords, MetricsNoFontGivesRefuseTheWholeRecord) {
     ArchiveReader in(archive);
     EXPECT_EQ(fromArchive.load(in), c.loads) << c.name;
     EXPECT_EQ(fromArchive.characters().empty(), !c.loads) << c.name;
-    if (!c.loads) EXPECT_EQ(in.status(), ArchiveStatus::BadRecord) << c.name;
+    if (!c.loads) {
+      EXPECT_EQ(in.status(), ArchiveStatus::BadRecord) << c.name;
+    }
 
     QByteArray buffer = bufferOf(*sample());
     std::memcpy(buffer.data() + 4128 + 118 + c.field, &c.value, 4);
