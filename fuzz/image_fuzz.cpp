@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include <QtGlobal>
+
 #include "fuzz/fuzz_file.h"
 #include "render/image_file.h"
 
@@ -16,11 +18,16 @@ void check(bool ok) {
 }
 
 // Keeps a run fast; larger images take the same paths.
-constexpr int64_t kMaxFuzzPixels = int64_t{1} << 20;
+constexpr int64_t kMaxFuzzPixels = int64_t{1} << 18;
+
+// Qt's readers warn about every damaged file; printing each one slowed the run tenfold.
+void dropMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const auto previous = qInstallMessageHandler(dropMessages);
+  (void)previous;
   if (size > (size_t{1} << 20)) return 0;
   orvella::fuzz::MemoryFile file(data, size);
   const QString path = file.path();

@@ -60,12 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                  static_cast<qsizetype>(size - 4 - projectBytes));
 
   const QString& folder = projectFolder();
-  QDir data(folder + QStringLiteral("/Data"));
-  for (const QString& name : data.entryList(QDir::Files | QDir::Hidden)) data.remove(name);
+  QDir dataFolder(folder + QStringLiteral("/Data"));
+  for (const QString& name : dataFolder.entryList(QDir::Files | QDir::Hidden)) dataFolder.remove(name);
   const QString projectFile = folder + QStringLiteral("/project.lmxprj");
   check(writeFile(projectFile, project));
-  const QString thumbPath = joinBareName(data.path(), thumbnailName(project));
-  if (!thumbPath.isEmpty()) check(writeFile(thumbPath, thumbnail));
+  // A name the file system refuses (too long, say) leaves the thumbnail missing, as on disk.
+  const QString thumbPath = orvella::joinBareName(dataFolder.path(), thumbnailName(project));
+  if (!thumbPath.isEmpty()) writeFile(thumbPath, thumbnail);
 
   static std::vector<uint8_t> scratch(orvella::kSummaryScratchBytes);
   stPrjThumb summary;
