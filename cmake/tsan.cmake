@@ -1,6 +1,8 @@
 # The ThreadSanitizer tree (-DORVELLA_TSAN=ON): the concurrency pieces, compiled from their
 # sources, and their tests. The Qt libraries are not built with TSan and the subsystem libraries
-# would drag them in: the first part uses no Qt at all, the second Qt Core only.
+# would drag them in: the first part uses no Qt at all, the second Qt Core only. The third part
+# builds the subsystem libraries themselves with TSan for the threads that need all of them (the
+# animation hold, the worship road).
 
 enable_testing()
 find_package(GTest REQUIRED)
@@ -9,17 +11,27 @@ include(GoogleTest)
 
 # A test binary of this tree: its sources, the library it tests and, optionally, a gtest filter
 # for the tests it keeps out.
+# With QT_MAIN the binary starts a QApplication first (tests that paint or lay out text) and runs
+# in the other trees' test environment.
 function(orvella_tsan_tests name)
-  cmake_parse_arguments(T "" "LIBRARY;FILTER" "SOURCES" ${ARGN})
+  cmake_parse_arguments(T "QT_MAIN" "LIBRARY;FILTER" "SOURCES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBRARY} GTest::gtest_main GTest::gtest)
+  set(env "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+  if(T_QT_MAIN)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qt_test_main.cpp)
+    target_link_libraries(${name} PRIVATE ${T_LIBRARY} Qt6::Widgets GTest::gtest)
+    list(APPEND env ${ORVELLA_TSAN_TEST_ENV})
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBRARY} GTest::gtest_main GTest::gtest)
+  endif()
   orvella_warnings(${name})
   set(filter "")
   if(T_FILTER)
     set(filter TEST_FILTER "${T_FILTER}")
   endif()
+  string(REPLACE ";" "\\\\\\\;" env "${env}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 ${filter}
-    PROPERTIES ENVIRONMENT "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1" TIMEOUT 300)
+    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
 endfunction()
 
 add_library(orvella_concurrency STATIC
@@ -64,8 +76,7 @@ target_link_libraries(orvella_playout_tsan PUBLIC orvella_concurrency Qt6::Core)
 target_include_directories(orvella_playout_tsan PUBLIC $<TARGET_PROPERTY:Qt6::Gui,INTERFACE_INCLUDE_DIRECTORIES>)
 orvella_warnings(orvella_playout_tsan)
 
-# The animation hold's own test needs the frame players and the image operations (FFmpeg, Qt Gui):
-# it runs in the other trees only. The roll through the software output does too: GStreamer
+# The roll through the software output stays out (see software_output_test.cpp): GStreamer
 # synchronises its threads with futexes ThreadSanitizer cannot see.
 orvella_tsan_tests(tests_tsan_playout LIBRARY orvella_playout_tsan
   FILTER "-RollCrawl.ARollReachesTheSoftwareOutputInOrder" SOURCES
@@ -81,3 +92,25 @@ orvella_tsan_tests(tests_tsan_playout LIBRARY orvella_playout_tsan
 # Nothing here is a Qt class: keep Qt's code generators off these targets.
 set_target_properties(orvella_concurrency tests_tsan orvella_playout_tsan tests_tsan_playout
   PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+
+# The animation hold (frame players, image operations) and the worship road (text layout on the
+# engine's thread) need the subsystem libraries whole: they are built here with TSan; Qt, FFmpeg,
+# FreeType and fontconfig are not, and no object of theirs is shared between threads in these
+# tests. The clock shim is linked in, as a preloaded one was when they first passed.
+set(ORVELLA_TSAN_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "QT_ENABLE_HIGHDPI_SCALING=0"
+  "ORVELLA_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  "ORVELLA_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures"
+  "GST_REGISTRY=${CMAKE_BINARY_DIR}/gst-registry.bin")
+foreach(folder resources platform records pixel render objects project playout worship)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/${folder} ${CMAKE_BINARY_DIR}/${folder})
+endforeach()
+orvella_tsan_tests(tests_tsan_hold LIBRARY orvella_playout QT_MAIN SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/playout/hold_animation_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/transition_rig.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/manual_board.cpp
+  ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)
+orvella_tsan_tests(tests_tsan_worship LIBRARY orvella_worship QT_MAIN SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/worship/engine_worship_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)

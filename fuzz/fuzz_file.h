@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
+#include <memory>
 
 #include <QString>
 
@@ -43,10 +43,18 @@ int playSomeFrames(const uint8_t* data, size_t size) {
   Player player(file.path());
   if (!player.Open()) return 0;
   const auto* info = player.Info();
-  std::vector<uint32_t> frame(static_cast<size_t>(info->width) * static_cast<size_t>(info->height));
+  // One frame buffer for the whole run, grown when needed and never cleared: clearing a large
+  // frame for every input cost more than the decoding.
+  static std::unique_ptr<uint32_t[]> frame;
+  static size_t capacity = 0;
+  const size_t pixels = static_cast<size_t>(info->width) * static_cast<size_t>(info->height);
+  if (pixels > capacity) {
+    frame = std::make_unique_for_overwrite<uint32_t[]>(pixels);
+    capacity = pixels;
+  }
   const int count = info->frameCount;
   for (int i : {0, count - 1, 1, 0, 2, count}) {
-    player.GetFrame(i, frame.data());
+    player.GetFrame(i, frame.get());
     player.GetFrame(i);
   }
   return 0;

@@ -1,5 +1,5 @@
 // Reads the input as a page record with its class tag (first byte even) or as a page snapshot
-// (odd); what reads in full must write back stably.
+// (odd); what reads in full must write back stably, and render.
 #include <memory>
 
 #include "fuzz/records_fuzz.h"
@@ -45,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   orvella::fuzz::checkStable(
       form.write(*first), [&](QByteArrayView b) { return form.read(b); },
       [&](const CPageManager& p) { return form.write(p); });
+  orvella::fuzz::renderPage(*first);
   return 0;
 }

@@ -1,4 +1,5 @@
-// Reads the input as a project file; what reads in full must write back stably.
+// Reads the input as a project file; what reads in full must write back stably, and its pages
+// render.
 #include <optional>
 
 #include "fuzz/records_fuzz.h"
@@ -29,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<ProjectFileContents> first = readProject(orvella::fuzz::view(data, size));
   if (!first) return 0;
   orvella::fuzz::checkStable(writeProject(*first), readProject, writeProject);
+  for (const auto& page : first->pages) orvella::fuzz::renderPage(*page);
   return 0;
 }

@@ -4,10 +4,15 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include <QByteArrayView>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include "platform/archive.h"
+#include "project/page_manager.h"
 #include "tests/support/record_object.h"
 
 namespace orvella::fuzz {
@@ -30,6 +35,26 @@ template <class Read, class Write>
 void checkStable(QByteArrayView written, Read read, Write write) {
   auto again = read(written);
   if (!again || write(*again) != written) std::abort();
+}
+
+// Draws every object of a page that was read into a small frame, so the layout and the rendering
+// of stored values are reached too. Object images are drawn at their own size and clipped.
+inline void renderPage(CPageManager& page) {
+  static QGuiApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char* argv[] = {name, nullptr};
+    return new QGuiApplication(argc, argv);  // lives as long as the process
+  }();
+  (void)app;
+  constexpr int kWidth = 192, kHeight = 108;
+  static std::vector<uint32_t> pixels(kWidth * kHeight);
+  std::fill(pixels.begin(), pixels.end(), 0u);
+  QImage image(reinterpret_cast<uchar*>(pixels.data()), kWidth, kHeight, kWidth * 4,
+               QImage::Format_ARGB32_Premultiplied);
+  QPainter painter(&image);
+  page.RenderForExport(&painter, pixels.data(), nullptr, nullptr, kWidth, kHeight);
 }
 
 }  // namespace orvella::fuzz

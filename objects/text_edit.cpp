@@ -2,6 +2,7 @@
 // input-method composition, and the end of editing.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "objects/text_chars.h"
@@ -24,6 +25,12 @@ constexpr char16_t kIdeographicSpace = 0x3000;
 constexpr float kPointsToPixels = 1.3333f;
 constexpr int32_t kCaretWidth = 2;
 constexpr int32_t kCaretDrop = 8;  // a new text's caret reaches this far below the click
+
+// Caret coordinates come from stored positions and the page's origin: their sums saturate at the
+// int32 range instead of wrapping.
+int32_t addClamped(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
 
 // The one text being edited.
 CLMXObjectText* gEditing = nullptr;
@@ -124,7 +131,9 @@ void CLMXObjectText::showCaret() { UpdateCaret(caret_); }
 QPoint CLMXObjectText::GetCaretPoint(int index) const {
   const QPoint o = page_ ? page_->origin() : QPoint();
   const size_t n = chars_.size();
-  if (n == 0 || positions_.size() != n + 1) return QPoint(displayRect_.l + o.x(), displayRect_.t + o.y());
+  if (n == 0 || positions_.size() != n + 1) {
+    return QPoint(addClamped(displayRect_.l, o.x()), addClamped(displayRect_.t, o.y()));
+  }
   const size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(n)));
   float x, y;
   if (i == n) {
@@ -141,7 +150,7 @@ QPoint CLMXObjectText::GetCaretPoint(int index) const {
     y = static_cast<float>(positions_[r].y()) +
         (static_cast<float>(chars_[r].originY) - ascentOf(chars_[r])) * zoomFactor_;
   }
-  return QPoint(RoundToInt(x) + o.x(), RoundToInt(y) + o.y());
+  return QPoint(addClamped(RoundToInt(x), o.x()), addClamped(RoundToInt(y), o.y()));
 }
 
 RectI CLMXObjectText::GetCaretRect(int index) const {
@@ -160,7 +169,7 @@ RectI CLMXObjectText::GetCaretRect(int index) const {
   }
   const QPoint p = GetCaretPoint(index);
   const int32_t h = RoundToInt(zoomFactor_ * kPointsToPixels * static_cast<float>(size));
-  return {p.x(), p.y(), p.x() + kCaretWidth, p.y() + h};
+  return {p.x(), p.y(), addClamped(p.x(), kCaretWidth), addClamped(p.y(), h)};
 }
 
 void CLMXObjectText::UpdateCaret(int index) {

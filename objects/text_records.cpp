@@ -2,6 +2,8 @@
 // record of the clipboard and page buffers. Both are read into temporaries and taken only when
 // the whole record is sound, so a damaged record changes nothing.
 
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "objects/record_fields.h"
@@ -33,12 +35,29 @@ bool readCount(ByteReader& in, size_t fixedBytes, uint32_t* n) {
          *n <= (in.remaining() - fixedBytes) / kCharRecordSize;
 }
 
+// No glyph reaches further than this many of its own pixel heights in any direction, at the widest
+// width and the steepest shear the program sets.
+constexpr int64_t kMaxGlyphExtentPerPixel = 16;
+
+// Whether the stored metrics are ones a font of the character's size could have given; the layout
+// and the caret arithmetic take them as they are.
+bool metricsInRange(const stCharAttr& ch) {
+  const int64_t pixels = (int64_t{ch.font.desc.pointSize} * 4 + 2) / 3 + 1;
+  const int64_t limit = pixels * kMaxGlyphExtentPerPixel;
+  for (const int64_t v : {int64_t{ch.boxWidth}, int64_t{ch.boxHeight}, int64_t{ch.originX},
+                          int64_t{ch.advance}, int64_t{ch.originY}}) {
+    if (v < -limit || v > limit) return false;
+  }
+  return true;
+}
+
 bool readChars(ByteReader& in, uint32_t n, std::vector<stCharAttr>* chars) {
   chars->assign(n, orvella::blankCharAttr());
   for (stCharAttr& ch : *chars) {
     if (!readRecord(in, ch)) return false;
     // A damaged file's sizes would reach the metrics table and the scaling arithmetic.
     orvella::clampFontRanges(ch.font);
+    if (!metricsInRange(ch)) return false;
   }
   return true;
 }
@@ -67,6 +86,7 @@ bool CLMXObjectText::load(ArchiveReader& in) {
   }
   if (!readRecord(in, record.params) || !readRecord(in, record.layers) ||
       !readChars(in, n, &record.chars)) {
+    if (in.ok()) in.fail(orvella::ArchiveStatus::BadRecord);
     return false;
   }
   record.extension = extension != 0 ? readRect(in) : extensionRect_;
@@ -159,7 +179,10 @@ bool CLMXObjectText::ReadBuffer(ByteReader& in, bool place) {
     in.fail();
     return false;
   }
-  if (!readChars(in, n, &record.chars) || !in.ok()) return false;
+  if (!readChars(in, n, &record.chars) || !in.ok()) {
+    in.fail();
+    return false;
+  }
   std::vector<stCharAttr>& chars = record.chars;
 
   if (IsEditing()) {

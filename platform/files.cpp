@@ -94,9 +94,22 @@ bool stepAllowed(ReplaceStep step, const QString& path) {
   return false;
 }
 
+std::atomic<ReplaceRecorder*> replaceRecorder{nullptr};
+
+// Reports a call to the recorder; false when it leaves the call out.
+bool recordCall(ReplaceCall call, const QString& file, const QString& target = {},
+                QByteArrayView bytes = {}) {
+  ReplaceRecorder* recorder = replaceRecorder.load(std::memory_order_relaxed);
+  return !recorder || recorder->record({call, file, target, bytes});
+}
+
 }  // namespace
 
 void setReplaceHook(ReplaceHook hook) { replaceHook.store(hook, std::memory_order_relaxed); }
+
+void setReplaceRecorder(ReplaceRecorder* recorder) {
+  replaceRecorder.store(recorder, std::memory_order_relaxed);
+}
 
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
   if (path.isEmpty() || path.endsWith(u'/'))
@@ -119,23 +132,35 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
   struct stat old;
   if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
     ::fchmod(fd.get(), old.st_mode & 07777);
-  if (!writeAll(fd.get(), bytes.data(), bytes.size()) || !stepAllowed(ReplaceStep::Written, path))
+  if (!writeAll(fd.get(), bytes.data(), bytes.size()))
     return abandon(QStringLiteral("cannot write"), tempPath);
-  if (::fsync(fd.get()) != 0 || !stepAllowed(ReplaceStep::Synced, path))
+  recordCall(ReplaceCall::Write, tempPath, {}, bytes);
+  if (!stepAllowed(ReplaceStep::Written, path))
+    return abandon(QStringLiteral("cannot write"), tempPath);
+  const bool sync = recordCall(ReplaceCall::Sync, tempPath);
+  if ((sync && ::fsync(fd.get()) != 0) || !stepAllowed(ReplaceStep::Synced, path))
     return abandon(QStringLiteral("cannot flush"), tempPath);
   if (!fd.close() || !stepAllowed(ReplaceStep::Closed, path))
     return abandon(QStringLiteral("cannot close"), tempPath);
   if (::rename(temp.constData(), target.constData()) != 0)
     return abandon(QStringLiteral("cannot replace"), path);
+  recordCall(ReplaceCall::Rename, tempPath, path);
   if (!stepAllowed(ReplaceStep::Renamed, path))
     return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
 
   // The new name is in place; flushing the folder makes the rename itself durable. Some file
   // systems cannot flush a folder (EINVAL): nothing more can be done there.
   Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.ok() || (::fsync(dir.get()) != 0 && errno != EINVAL) ||
+  const bool syncFolder = recordCall(ReplaceCall::SyncFolder, folder);
+  if (!dir.ok() || (syncFolder && ::fsync(dir.get()) != 0 && errno != EINVAL) ||
       !stepAllowed(ReplaceStep::FolderSynced, path))
     return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
+  return true;
+}
+
+bool removeFile(const QString& path) {
+  if (::unlink(QFile::encodeName(path).constData()) != 0) return errno == ENOENT;
+  recordCall(ReplaceCall::Remove, path);
   return true;
 }
 

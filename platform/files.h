@@ -28,6 +28,38 @@ enum class ReplaceStep : uint8_t {
 using ReplaceHook = bool (*)(ReplaceStep step, const QString& path);
 void setReplaceHook(ReplaceHook hook);
 
+// The system calls of writeFileAtomically that decide what survives a power cut, for the
+// power-loss model of the tests: each is reported with what it touches, a write or rename once it
+// is made, a flush just before. A recorder that declines a flush leaves it out (the writer goes on
+// as if it had been made), which shows what a writer without that flush would leave behind.
+enum class ReplaceCall : uint8_t {
+  Write,       // `file`, the new temporary file, now holds `bytes`
+  Sync,        // fsync of `file`
+  Rename,      // `file` renamed over `target`
+  SyncFolder,  // fsync of the folder `file`
+  Remove,      // `file` unlinked (removeFile)
+};
+struct ReplaceCallInfo {
+  ReplaceCall call;
+  const QString& file;
+  const QString& target;
+  QByteArrayView bytes;
+};
+class ReplaceRecorder {
+ public:
+  // False leaves a Sync or SyncFolder out; the answer is ignored for the others.
+  virtual bool record(const ReplaceCallInfo& info) = 0;
+
+ protected:
+  ~ReplaceRecorder() = default;
+};
+// Null, the default, for none. Set it before any thread writes files.
+void setReplaceRecorder(ReplaceRecorder* recorder);
+
+// Removes a file, as a save's last step does with what it no longer needs; the recorder sees it.
+// True when the file is gone (also when it was missing).
+bool removeFile(const QString& path);
+
 // Reads a whole regular file of at most `maxBytes` bytes. FIFOs, devices and folders are refused
 // without being read (a FIFO is never waited on); `out` is only changed on success.
 bool readWholeFile(const QString& path, QByteArray* out, qint64 maxBytes, QString* error = nullptr);

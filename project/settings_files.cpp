@@ -3,11 +3,14 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -48,6 +51,27 @@ DefaultFont defaultFontFor(uint16_t language) {
 
 QString settingsFile(const char* name) { return GetSettingsFolder() + QLatin1String(name); }
 
+SettingsNoticeSink& noticeSink() {
+  static SettingsNoticeSink sink;
+  return sink;
+}
+
+// The files already reported in this run: a settings file is read several times at start-up.
+QSet<QString>& reported() {
+  static QSet<QString> files;
+  return files;
+}
+
+void reportOnce(const QString& file, const QString& text) {
+  if (reported().contains(file)) return;
+  reported().insert(file);
+  if (noticeSink()) {
+    noticeSink()(text);
+  } else {
+    std::fprintf(stderr, "orvella: %s\n", text.toLocal8Bit().constData());
+  }
+}
+
 // Loads one block: a missing file takes the defaults and is written; an unreadable block takes
 // the defaults and the file stays as it is, so a damaged file is never overwritten by accident.
 template <typename Block, typename MakeDefaults>
@@ -59,7 +83,11 @@ void loadBlock(const char* file, const char* section, const char* key, Block* bl
     writeProfileStruct(path, section, key, block, sizeof(Block));
     return;
   }
-  if (!readProfileStruct(path, section, key, block, sizeof(Block))) makeDefaults(block);
+  if (!readProfileStruct(path, section, key, block, sizeof(Block))) {
+    makeDefaults(block);
+    reportOnce(path, QStringLiteral("%1 cannot be read; the defaults are used and the file is left "
+                                    "as it is").arg(path));
+  }
 }
 
 // A block read from a file may hold text fields without a terminator; end them inside the field.
@@ -138,6 +166,11 @@ bool CreateDefaultProject(const QString& workspace, QString* project) {
   return false;
 }
 
+void SetSettingsNoticeSink(SettingsNoticeSink sink) {
+  noticeSink() = std::move(sink);
+  reported().clear();
+}
+
 }  // namespace orvella
 
 using namespace orvella;
@@ -173,15 +206,33 @@ bool WriteLastProject(const QString& workspace, const QString& project) {
 bool ReadLastProject(QString* workspace, QString* project) {
   const QString path = settingsFile(kProjectIni);
   if (!FileExists(path)) return false;
-  QString ws, pr;
+  ProfileFile file;
+  QString error;
+  const ProfileFile::Load load = ProfileFile::load(path, &file, &error);
+  if (load == ProfileFile::Load::Missing) return false;
+  if (load == ProfileFile::Load::Failed) {
+    // Left in place, the file could never be rewritten and every start would make another
+    // default project: it is set aside, so a new one is written and read at the next start.
+    const QString aside = path + QStringLiteral(".unreadable");
+    const bool moved = ::rename(QFile::encodeName(path).constData(),
+                                QFile::encodeName(aside).constData()) == 0;
+    reportOnce(path, moved ? QStringLiteral("%1 cannot be read (%2); it is kept as %3 and a new one "
+                                            "is written")
+                                 .arg(path, error, aside)
+                           : QStringLiteral("%1 cannot be read (%2) nor set aside (%3)")
+                                 .arg(path, error, QString::fromLocal8Bit(std::strerror(errno))));
+    return false;
+  }
+  const auto value = [&file](const char* key) {
+    return file.value(QString::fromLatin1(kProjectSection), QString::fromLatin1(key))
+        .value_or(QString());
+  };
   // Longer values could not have come from a 260-unit buffer; they are refused, not cut.
-  if (!readProfileString(path, kProjectSection, "Workspace", &ws) || ws.isEmpty() ||
-      ws.size() >= kMaxPathUnits)
-    return false;
+  const QString ws = value("Workspace");
+  if (ws.isEmpty() || ws.size() >= kMaxPathUnits) return false;
   *workspace = ws;
-  if (!readProfileString(path, kProjectSection, "Project", &pr) || pr.isEmpty() ||
-      pr.size() >= kMaxPathUnits || !FileExists(pr))
-    return false;
+  const QString pr = value("Project");
+  if (pr.isEmpty() || pr.size() >= kMaxPathUnits || !FileExists(pr)) return false;
   *project = pr;
   return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QString>
 
 #include "platform/folders.h"
@@ -36,6 +38,11 @@ void MakeDefaultEnvironment(stEnvironment* block, uint16_t language);
 // exists", so a read-only or full folder cannot hang start-up.
 bool CreateDefaultProject(const QString& workspace, QString* project);
 
+// Where a settings file that cannot be read is reported, once per file and run: a line on stderr
+// unless a sink is set. Setting one (or none) starts the count of reported files afresh.
+using SettingsNoticeSink = std::function<void(const QString&)>;
+void SetSettingsNoticeSink(SettingsNoticeSink sink);
+
 }  // namespace orvella
 
 // Sets the four folders from the roots and creates, each only when missing, the XDG base folders
@@ -46,14 +53,17 @@ int InitFileServices(const orvella::FolderRoots& roots = orvella::folderRootsFro
 
 bool WriteLastProject(const QString& workspace, const QString& project);
 // True only when both keys are non-empty paths and the project file exists. The workspace is
-// assigned once read, the project only on success.
+// assigned once read, the project only on success. A file that cannot be read at all (too large,
+// not a regular file) is reported and renamed to "lmxproject.ini.unreadable", so that a new one
+// can be written in its place.
 bool ReadLastProject(QString* workspace, QString* project);
 // The last project, or else a new default project in the projects root's "Workspaces" (recorded
 // in "lmxproject.ini"). True: the project path is to be opened.
 bool GetStartupProject(QString* workspace, QString* project);
 
-// Missing file: the defaults, written to the file. Unreadable block (length or checksum): the
-// defaults, and the file is left as it is. Text fields are forced to end inside their field.
+// Missing file: the defaults, written to the file. Unreadable file or block (size, length or
+// checksum): the defaults, reported once, and the file is left as it is. Text fields are forced
+// to end inside their field.
 void LoadDefaultAttribute(stAttribute* block);
 bool SaveDefaultAttribute(const stAttribute& block);
 void LoadEnvironment(stEnvironment* block);

@@ -27,7 +27,7 @@ Replace replaceWithCopy(const QString& projectFile, QString* error,
       !readProjectBytes(bytes, &contents, error, classes))
     return Replace::DoesNotLoad;
   if (!writeFileAtomically(projectFile, bytes, error)) return Replace::CannotWrite;
-  QFile::remove(copy);
+  removeFile(copy);
   return Replace::Done;
 }
 
@@ -68,7 +68,7 @@ bool commitWorkingCopy(const QString& projectFile, QString* error,
 
 bool discardWorkingCopy(const QString& projectFile) {
   const QString copy = workingCopyPath(projectFile);
-  return !QFile::exists(copy) || QFile::remove(copy);
+  return removeFile(copy);
 }
 
 }  // namespace orvella

@@ -31,26 +31,48 @@ class LimitedReader {
     if (!file_.open(path) || !device_.open(file_.fd(), QIODevice::ReadOnly,
                                            QFileDevice::DontCloseHandle))
       return;
-    reader_.setDevice(&device_);
-    reader_.setAutoTransform(false);  // EXIF orientation is not applied
-    reader_.setAllocationLimit(static_cast<int>(kMaxImageBytes >> 20));
-    if (!formatAllowed(reader_.format())) return;
-    const QSize s = reader_.size();
+    const QSize s = start();
     if (s.isValid() && imageSizeAllowed(s.width(), s.height())) size_ = s;
   }
 
   QSize size() const { return size_; }
 
   // The decoded image as straight-alpha 32-bit pixels; null on failure or a size other than the
-  // header's.
+  // header's. Qt's readers leave the pixels a short or run-length file never reaches as the
+  // allocator gave them, so the image is decoded into one cleared beforehand; a reader that
+  // allocates its own (its format was not the one it announced) is run again into a cleared image
+  // of the format it chose.
   QImage read() {
     if (size_.isEmpty()) return {};
-    QImage image = reader_.read();
-    if (image.isNull() || image.size() != size_) return {};
-    return image.convertToFormat(QImage::Format_ARGB32);
+    QImage::Format format = reader_.imageFormat();
+    if (format == QImage::Format_Invalid) format = QImage::Format_ARGB32;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (attempt > 0 && !restart()) return {};
+      QImage image(size_, format);
+      if (image.isNull()) return {};
+      image.fill(0);
+      const uchar* cleared = image.constBits();
+      if (!reader_.read(&image) || image.isNull() || image.size() != size_) return {};
+      if (image.constBits() == cleared) return image.convertToFormat(QImage::Format_ARGB32);
+      format = image.format();
+    }
+    return {};
   }
 
  private:
+  // A new reader over the device from its current place; the header's size, or an invalid size
+  // for a refused format.
+  QSize start() {
+    reader_.setDevice(nullptr);
+    reader_.setDevice(&device_);
+    reader_.setAutoTransform(false);  // EXIF orientation is not applied
+    reader_.setAllocationLimit(static_cast<int>(kMaxImageBytes >> 20));
+    if (!formatAllowed(reader_.format())) return {};
+    return reader_.size();
+  }
+
+  bool restart() { return device_.seek(0) && start() == size_; }
+
   ReadOnlyFile file_;
   QFile device_;
   QImageReader reader_;
@@ -86,8 +108,8 @@ DecodedImage LoadImageFile(const QString& path) {
   DecodedImage out;
   out.width = image.width();
   out.height = image.height();
-  out.pixels = std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(out.width) *
-                                                          static_cast<size_t>(out.height));
+  out.pixels = std::make_unique<uint32_t[]>(static_cast<size_t>(out.width) *
+                                           static_cast<size_t>(out.height));
   orvella::copyRows(image, out.pixels.get());
   return out;
 }

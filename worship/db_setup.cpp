@@ -31,10 +31,18 @@ bool flush(const QString& path, int flags) {
   return ok;
 }
 
-// Gives the built file its name unless that name is taken. EEXIST when it is.
-bool publish(const QString& temp, const QString& target) {
+// A regular file of no bytes: SQLite takes it for a database without tables.
+bool isEmptyFile(const QString& path) {
+  const QFileInfo info(path);
+  return info.isFile() && !info.isSymLink() && info.size() == 0;
+}
+
+// Gives the built file its name unless that name is taken (EEXIST), or held by an empty file
+// when `replaceEmpty` is set.
+bool publish(const QString& temp, const QString& target, bool replaceEmpty) {
   const QByteArray from = QFile::encodeName(temp);
   const QByteArray to = QFile::encodeName(target);
+  if (replaceEmpty && isEmptyFile(target)) return ::rename(from.constData(), to.constData()) == 0;
   if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
     return true;
   if (errno != EINVAL && errno != ENOSYS) return false;
@@ -75,7 +83,9 @@ WorshipDbSetup prepare(const QString& folder, WorshipDbFile file, const WorshipT
     if (result.error.isEmpty()) result.error = why;
     return result;
   };
-  if (FileExists(target)) {
+  // An empty file counts as missing: it is built and then replaced.
+  const bool empty = isEmptyFile(target);
+  if (FileExists(target) && !empty) {
     result.action = Action::Existing;
     return result;
   }
@@ -97,7 +107,7 @@ WorshipDbSetup prepare(const QString& folder, WorshipDbFile file, const WorshipT
   }
   if (!flush(temp.fileName(), O_RDONLY))
     return failed(QStringLiteral("cannot flush %1: %2").arg(temp.fileName(), systemError()));
-  if (!publish(temp.fileName(), target)) {
+  if (!publish(temp.fileName(), target, empty)) {
     if (errno == EEXIST) {  // made meanwhile by someone else: theirs stays
       result.action = Action::Existing;
       return result;

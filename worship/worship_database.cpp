@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include "worship/db_schema_check.h"
+
 namespace orvella {
 
 namespace {
@@ -25,6 +27,8 @@ constexpr Target kBibleTargets[] = {Target::Id, Target::Text0, Target::Number0, 
 constexpr Target kTextTargets[] = {Target::Id, Target::Number0, Target::Text0, Target::Text1,
                                    Target::Text2};
 constexpr int kReadColumns = 5;
+// Virtual machine steps between looks at the clock: well under a millisecond of work.
+constexpr int kProgressSteps = 1000;
 
 const Target* targetsOf(RowLayout layout) {
   return layout == RowLayout::Bible ? kBibleTargets : kTextTargets;
@@ -76,7 +80,7 @@ bool WorshipDatabase::fail(const QString& what) {
   return false;
 }
 
-bool WorshipDatabase::open(const QString& path) {
+bool WorshipDatabase::open(const QString& path, std::optional<WorshipDbFile> schema) {
   close();
   path_ = path;
   if (!QFileInfo(path).isFile()) return fail(QStringLiteral("no database file %1").arg(path));
@@ -88,21 +92,30 @@ bool WorshipDatabase::open(const QString& path) {
     bool ok = db.open();
     QString why = ok ? QString() : db.lastError().text();
     if (ok) {
-      // SQLite opens any file lazily; reading the schema tells a database from other bytes.
-      QSqlQuery check(db);
-      ok = check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-      if (!ok) why = check.lastError().text();
-    }
-    if (ok) {
       const QVariant h = db.driver()->handle();
       QSqlQuery id(db);
       // The handle is only ours to use when the driver runs on the same SQLite library.
       if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 &&
           id.exec(QStringLiteral("SELECT sqlite_source_id()")) && id.next() &&
-          id.value(0).toString() == QLatin1String(sqlite3_sourceid()))
+          id.value(0).toString() == QLatin1String(sqlite3_sourceid())) {
         handle_ = *static_cast<sqlite3* const*>(h.constData());
+        sqlite3_progress_handler(handle_, kProgressSteps, &WorshipDatabase::onProgress, this);
+      }
+    }
+    if (ok) {
+      // SQLite opens any file lazily; reading the schema tells a database from other bytes.
+      startClock();
+      QSqlQuery check(db);
+      ok = check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+      if (!ok) why = check.lastError().text();
+    }
+    if (ok && schema) {
+      why = schemaDifference(db, *schema);
+      ok = why.isEmpty();
     }
     if (!ok) {
+      if (handle_) sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
+      handle_ = nullptr;
       db.close();
       db = QSqlDatabase();
       QSqlDatabase::removeDatabase(name_);
@@ -114,7 +127,15 @@ bool WorshipDatabase::open(const QString& path) {
   return true;
 }
 
+void WorshipDatabase::startClock() { deadline_ = std::chrono::steady_clock::now() + timeLimit_; }
+
+int WorshipDatabase::onProgress(void* self) {
+  // Non-zero interrupts the statement, which then fails with SQLITE_INTERRUPT.
+  return std::chrono::steady_clock::now() > static_cast<WorshipDatabase*>(self)->deadline_;
+}
+
 void WorshipDatabase::close() {
+  if (handle_) sqlite3_progress_handler(handle_, 0, nullptr, nullptr);
   handle_ = nullptr;
   open_ = false;
   if (!QSqlDatabase::contains(name_)) return;
@@ -126,7 +147,9 @@ void WorshipDatabase::close() {
 }
 
 bool WorshipDatabase::ready() {
-  return open_ || fail(QStringLiteral("the database is not open"));
+  if (!open_) return fail(QStringLiteral("the database is not open"));
+  startClock();
+  return true;
 }
 
 bool WorshipDatabase::run(QSqlQuery& q, const QString& sql, const QVariantList& values) {
@@ -150,6 +173,7 @@ bool WorshipDatabase::execEach(const QString& sql, const std::vector<QVariantLis
   QSqlQuery q(QSqlDatabase::database(name_, false));
   if (!q.prepare(sql)) return fail(q.lastError().text());
   for (const QVariantList& values : valueLists) {
+    startClock();  // each run of the statement has its own limit
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
     if (!q.exec()) return fail(q.lastError().text());
   }
@@ -246,6 +270,7 @@ bool WorshipDatabase::commit() {
 
 void WorshipDatabase::rollback() {
   if (!open_) return;
+  startClock();  // after a statement ran out of time, the rollback still gets its own
   QSqlDatabase::database(name_, false).rollback();
 }
 

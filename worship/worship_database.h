@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include <QString>
 #include <QVariant>
 
+#include "worship/db_schema.h"
 #include "worship/worship_rows.h"
 
 class QSqlQuery;
@@ -15,6 +18,9 @@ struct sqlite3;
 // db_schema.h. Writes go through QSqlQuery. Selects read through the connection's own SQLite
 // handle when the Qt driver uses this process's SQLite library: QSqlQuery turns every value into
 // a QVariant and every text into UTF-16 first, which triples the time of a book load.
+//
+// Every statement has a time limit: a file from elsewhere may hold a query that never ends, and
+// start-up waits on these queries.
 namespace orvella {
 
 class WorshipDatabase {
@@ -25,8 +31,9 @@ class WorshipDatabase {
   WorshipDatabase& operator=(const WorshipDatabase&) = delete;
 
   // Opens an existing SQLite file read-write (a missing file is not created). A file that is not a
-  // database fails here, not at its first query. Closes what was open before.
-  bool open(const QString& path);
+  // database fails here, not at its first query; with `schema`, so does one whose schema is not the
+  // program's for that file (db_schema_check.h). Closes what was open before.
+  bool open(const QString& path, std::optional<WorshipDbFile> schema = std::nullopt);
   void close();
   bool isOpen() const { return open_; }
   const QString& path() const { return path_; }
@@ -47,12 +54,18 @@ class WorshipDatabase {
   bool commit();
   void rollback();
 
+  // How long one statement may run before it is interrupted and fails.
+  static constexpr std::chrono::milliseconds kDefaultQueryTimeLimit{10000};
+  void setQueryTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+
   // For tests: read through QSqlQuery even when the handle could be used.
   void setNativeReads(bool on) { allowNative_ = on; }
   bool readsNatively() const { return allowNative_ && handle_ != nullptr; }
 
  private:
   bool fail(const QString& what);
+  void startClock();  // the time limit counts from here
+  static int onProgress(void* self);
   bool ready();  // false, with the error set, while closed
   bool run(QSqlQuery& q, const QString& sql, const QVariantList& values);
   bool selectNative(const QString& sql, const QVariantList& values, WorshipRows* rows);
@@ -64,6 +77,8 @@ class WorshipDatabase {
   bool open_ = false;
   bool allowNative_ = true;
   sqlite3* handle_ = nullptr;
+  std::chrono::milliseconds timeLimit_ = kDefaultQueryTimeLimit;
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
 };
 
 }  // namespace orvella

@@ -28,7 +28,7 @@ void WorshipDb::open(const QString& dbFolder) {
   if (!folder.endsWith(u'/')) folder += u'/';
   for (int i = 0; i < kWorshipDbFileCount; ++i) {
     const auto file = static_cast<WorshipDbFile>(i);
-    databases_[static_cast<size_t>(i)].open(folder + worshipDbFileName(file));
+    databases_[static_cast<size_t>(i)].open(folder + worshipDbFileName(file), file);
   }
 }
 

@@ -31,7 +31,8 @@ class WorshipDb {
   WorshipDb(const WorshipDb&) = delete;
   WorshipDb& operator=(const WorshipDb&) = delete;
 
-  // Opens the files of the folder that exist ("bible.db" ...). Nothing is created here.
+  // Opens the files of the folder that exist ("bible.db" ...) and hold the program's own schema;
+  // any other stays closed with the reason in its lastError. Nothing is created here.
   void open(const QString& dbFolder);
   void close();
   bool isOpen(WorshipDbFile file) const { return database(file).isOpen(); }

@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "objects/text_edit_controller.h"
@@ -236,6 +238,13 @@ TEST_F(TextEdit, CaretGeometry) {
   page.scroll = QPoint(0, 10);
   edit(*t, 0);
   EXPECT_EQ(t->caretRect(), (RectI{105, 83, 107, 96}));
+
+  // Far from the origin the caret's sums saturate instead of wrapping.
+  page.originPoint = QPoint(INT32_MAX - 1, INT32_MAX - 50);
+  const RectI far = t->GetCaretRect(5);
+  EXPECT_EQ(far.r, INT32_MAX);
+  EXPECT_EQ(far.b, INT32_MAX);
+  EXPECT_GE(far.r, far.l);
 }
 
 TEST_F(TextEdit, MouseDragSelects) {

@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -119,6 +120,43 @@ TEST_F(TextRecords, SizesAndWidthsOutOfRangeAreClampedOnRead) {
     ASSERT_TRUE(t->ApplyCommand(CharacterSpacing{given, 0, 0, 0}, kCmdCharWidth));
     const stCharAttr ch = t->characters()[0];
     EXPECT_EQ(test::copyOf(ch.font.widthPercent), want) << given;
+  }
+}
+
+// Metrics no font of the character's size could give are refused with the whole record, from a
+// project and from a buffer alike: the layout and the caret take stored metrics as they are.
+TEST_F(TextRecords, MetricsNoFontGivesRefuseTheWholeRecord) {
+  const struct {
+    const char* name;
+    qsizetype field;
+    int32_t value;
+    bool loads;
+  } cases[] = {
+      {"huge advance", offsetof(stCharAttr, advance), 1845493760, false},
+      {"box width", offsetof(stCharAttr, boxWidth), INT32_MAX, false},
+      {"box height", offsetof(stCharAttr, boxHeight), -2000000, false},
+      {"origin x", offsetof(stCharAttr, originX), INT32_MIN, false},
+      {"origin y", offsetof(stCharAttr, originY), 1 << 20, false},
+      {"wide glyph", offsetof(stCharAttr, advance), 10 * 14, true},  // ten pixel heights at 10 pt
+      {"overhang", offsetof(stCharAttr, originX), -3 * 14, true},
+  };
+  for (const auto& c : cases) {
+    QByteArray archive = archiveOf(*sample());
+    std::memcpy(archive.data() + 4120 + 118 + c.field, &c.value, 4);  // the second character
+    CLMXObjectText fromArchive;
+    ArchiveReader in(archive);
+    EXPECT_EQ(fromArchive.load(in), c.loads) << c.name;
+    EXPECT_EQ(fromArchive.characters().empty(), !c.loads) << c.name;
+    if (!c.loads) {
+      EXPECT_EQ(in.status(), ArchiveStatus::BadRecord) << c.name;
+    }
+
+    QByteArray buffer = bufferOf(*sample());
+    std::memcpy(buffer.data() + 4128 + 118 + c.field, &c.value, 4);
+    CLMXObjectText fromBuffer(&page);
+    ByteReader bin(buffer);
+    EXPECT_EQ(fromBuffer.ReadBuffer(bin, false), c.loads) << c.name;
+    EXPECT_EQ(fromBuffer.characters().empty(), !c.loads) << c.name;
   }
 }
 

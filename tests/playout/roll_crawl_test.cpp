@@ -181,6 +181,8 @@ TEST(RollCrawl, ACraftedBandCountRollsInOrderAndStops) {
   }
 }
 
+// Kept out of the ThreadSanitizer tree, as the software output's own tests are (see
+// software_output_test.cpp): its frames cross GStreamer's queues.
 TEST(RollCrawl, ARollReachesTheSoftwareOutputInOrder) {
   // Every row of the stamped page is one colour, so a frame's first column tells which page rows
   // it shows. Only that column is kept as the frames arrive, and checked after the run: a slow

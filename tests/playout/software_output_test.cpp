@@ -1,5 +1,12 @@
 // The real software output: GStreamer appsrc into appsink, paced by the steady clock. No time is
 // asserted; the frames are counted and looked at.
+//
+// These tests stay out of the ThreadSanitizer tree. Every frame passes from our playout thread
+// through GStreamer's queues to its streaming thread and back to the appsink callback; GStreamer
+// and GLib are not built with ThreadSanitizer, and they hand frames over with atomics and futexes
+// it cannot see, so it reports the hand-over of every buffer as a race between our writer and our
+// reader. Our side of that hand-over (the frame clock, the thread, the frame ring) runs there
+// through the manual sink instead.
 #include <sched.h>
 
 #include <algorithm>

@@ -237,5 +237,51 @@ TEST_F(SettingsFiles, ReadLastProjectRules) {
   }
 }
 
+// A last-project file too large to read is reported once and set aside: this start makes one
+// default project, and what is written at exit is what the next start opens.
+TEST_F(SettingsFiles, AnUnreadableLastProjectFileIsSetAsideOnce) {
+  QStringList notices;
+  SetSettingsNoticeSink([&notices](const QString& text) { notices << text; });
+  const QString last = home_.path("Show/project.lmxprj");
+  ASSERT_TRUE(test::writeFile(last, "x"));
+  ASSERT_TRUE(WriteLastProject(home_.path("Show"), last));
+  QByteArray big = test::readFile(settings(kProjectIni));
+  big.append(QByteArray(kMaxProfileFileBytes, ';'));
+  ASSERT_TRUE(test::writeFile(settings(kProjectIni), big));
+
+  QString workspace, project;
+  ASSERT_TRUE(GetStartupProject(&workspace, &project));
+  EXPECT_EQ(project, GetProjectsRoot() + "Workspaces/CGProject1/project.lmxprj");
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(settings(kProjectIni)));
+  EXPECT_EQ(test::readFile(settings(kProjectIni) + ".unreadable"), big);
+
+  // The operator goes back to the show; exit writes it, the next start opens it.
+  ASSERT_TRUE(WriteLastProject(home_.path("Show"), last));
+  ASSERT_TRUE(GetStartupProject(&workspace, &project));
+  EXPECT_EQ(project, last);
+  EXPECT_FALSE(FileExists(GetProjectsRoot() + "Workspaces/CGProject2"));
+  EXPECT_EQ(notices.size(), 1);
+  SetSettingsNoticeSink({});
+}
+
+// An environment file that cannot be read gives the defaults and says so once, however often it
+// is loaded; the file stays as it is.
+TEST_F(SettingsFiles, AnUnreadableEnvironmentFileIsReportedOnce) {
+  QStringList notices;
+  SetSettingsNoticeSink([&notices](const QString& text) { notices << text; });
+  const QByteArray huge = "[LMX_ENV_INI]\r\nenv_ini=" + QByteArray(kMaxProfileFileBytes, 'A');
+  ASSERT_TRUE(test::writeFile(settings(kEnvIni), huge));
+  for (int i = 0; i < 3; ++i) {
+    stEnvironment env;
+    LoadEnvironment(&env);
+    EXPECT_EQ(env.autoBackupMinutes, 5);
+  }
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].contains(settings(kEnvIni)));
+  EXPECT_EQ(test::readFile(settings(kEnvIni)), huge);
+  SetSettingsNoticeSink({});
+}
+
 }  // namespace
 }  // namespace orvella

@@ -65,6 +65,35 @@ QByteArray bmpHeader(int32_t w, int32_t h) {
   return b;
 }
 
+// A BMP file: the file header, an information header of headerSize bytes (40, or 108 with the
+// bit masks in it), then `extra` (palette) and `pixels`, which may be shorter than the size says.
+QByteArray bmpFile(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t colours,
+                   const QByteArray& extra, const QByteArray& pixels, uint32_t headerSize = 40) {
+  QByteArray b;
+  auto u16 = [&](uint32_t v) { b.append(char(v)).append(char(v >> 8)); };
+  auto u32 = [&](uint32_t v) { u16(v & 0xffff), u16(v >> 16); };
+  const uint32_t offset = 14 + headerSize + uint32_t(extra.size());
+  b.append("BM");
+  u32(offset + uint32_t(pixels.size()));
+  u32(0);
+  u32(offset);
+  u32(headerSize);
+  u32(uint32_t(w));
+  u32(uint32_t(h));
+  u16(1);
+  u16(bits);
+  u32(compression);
+  u32(0);
+  u32(2835), u32(2835);
+  u32(colours), u32(0);
+  if (headerSize == 108) {
+    u32(0x00ff0000), u32(0x0000ff00), u32(0x000000ff), u32(0xff000000);  // R, G, B, A masks
+    u32(0x73524742);  // sRGB
+    b.append(48, '\0');
+  }
+  return b + extra + pixels;
+}
+
 // A JPEG with an EXIF segment saying "rotate by 90 degrees" right after its start marker.
 QByteArray jpegWithOrientation6(const QImage& image) {
   const QByteArray jpeg = encoded(image, "JPEG");
@@ -163,6 +192,42 @@ TEST(ImageFile, IntoNeedsTheExactSize) {
   EXPECT_EQ(buffer, pixelsOf(image));
   ASSERT_TRUE(LoadImageFileInto(tga, buffer.data(), QSize(4, 3)));
   EXPECT_EQ(buffer, other);
+}
+
+// Qt's readers leave the pixels a file never reaches (a short file, runs that jump over pixels) as
+// the allocator gave them; both load paths must give those pixels one defined value.
+TEST(ImageFile, PixelsAFileNeverReachesAreDefined) {
+  const QByteArray palette("\x00\x00\xff\x00\xff\x00\x00\x00", 8);  // red, blue
+  const uint32_t red = 0xffff0000, blue = 0xff0000ff, black = 0xff000000;
+  Pixels halfRow(8, 0);  // a 4 x 2 image with alpha whose top row is missing
+  QByteArray bottomRow;
+  for (int x = 0; x < 4; ++x) {
+    halfRow[4 + x] = 0x80102030u + uint32_t(x);
+    bottomRow.append(char(0x30 + x)).append('\x20').append('\x10').append('\x80');
+  }
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    Pixels want;
+  } cases[] = {
+      // 60 bytes whose header claims 1792 x 5 pixels at 24 bits.
+      {"short24", bmpFile(1792, 5, 24, 0, 0, {}, QByteArray(6, '\x7f')), Pixels(1792 * 5, black)},
+      // Two blue pixels, a jump of two to the right, then the end of the picture.
+      {"rle8jump", bmpFile(6, 1, 8, 1, 2, palette, QByteArray("\x02\x01\x00\x02\x02\x00\x00\x01", 8)),
+       Pixels{blue, blue, red, red, red, red}},
+      {"short32alpha", bmpFile(4, 2, 32, 3, 0, {}, bottomRow, 108), halfRow},
+  };
+  test::TempHome home;
+  for (const auto& c : cases) {
+    const QString path = home.path(QString::fromLatin1(c.name) + ".bmp");
+    ASSERT_TRUE(test::writeFile(path, c.bytes));
+    EXPECT_EQ(pixelsOf(LoadImageFile(path)), c.want) << c.name;
+    Pixels into(c.want.size(), 0xdeadbeef);
+    const QSize size = GetImageFileSize(path);
+    ASSERT_EQ(size_t(size.width()) * size.height(), c.want.size()) << c.name;
+    ASSERT_TRUE(LoadImageFileInto(path, into.data(), size)) << c.name;
+    EXPECT_EQ(into, c.want) << c.name;
+  }
 }
 
 }  // namespace

@@ -119,6 +119,27 @@ TEST(WorshipDbSetup, ExistingFilesAreNeverReplaced) {
   }
 }
 
+// A file of no bytes has no tables: it is built as a missing one is, and the others stay.
+TEST(WorshipDbSetup, AnEmptyFileIsBuiltAsAMissingOne) {
+  test::TempHome home;
+  const QString folder = home.path(QStringLiteral("DB/"));
+  test::buildFixtureDbs(folder);
+  const QString hymn = folder + QStringLiteral("hymn.db");
+  ASSERT_TRUE(test::writeFile(hymn, QByteArray()));
+  const QByteArray bible = test::readFile(folder + QStringLiteral("bible.db"));
+  for (const WorshipDbSetup& s : prepareWorshipDatabases(folder)) {
+    EXPECT_EQ(s.action, s.file == WorshipDbFile::Hymn ? Action::Created : Action::Existing)
+        << s.error.toStdString();
+  }
+  EXPECT_EQ(test::readFile(folder + QStringLiteral("bible.db")), bible);
+  EXPECT_EQ(test::queryRows(hymn, QStringLiteral("SELECT count(*) FROM [HYMN21C]")),
+            QStringList{"0"});
+  WorshipDb db;
+  db.open(folder);
+  EXPECT_TRUE(db.isOpen(WorshipDbFile::Hymn)) << db.database(WorshipDbFile::Hymn).lastError().toStdString();
+  EXPECT_EQ(entries(folder).filter(QStringLiteral("hymn")), QStringList{"hymn.db"});
+}
+
 TEST(WorshipDbSetup, FailsWhenTheFolderCannotBeMade) {
   test::TempHome home;
   ASSERT_TRUE(test::writeFile(home.path(QStringLiteral("DB")), "a file in the way"));

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 #include <QFile>
 
 #include "tests/support/temp_home.h"
@@ -316,6 +319,73 @@ TEST(WorshipDbOpen, AMissingOrDamagedFileLeavesItsTabEmptyAndItsCommandsUndone) 
   EXPECT_TRUE(db.user().rows()->empty());
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/gospel.db")));  // opening creates nothing
   EXPECT_EQ(db.OpenTable(T::Hymn), DbStatus::Ok);
+}
+
+// A database made elsewhere is refused at open when its schema is not the program's: a view can
+// run without end at start-up, a trigger runs on the program's own writes.
+TEST(WorshipDbOpen, ADatabaseWithAnotherSchemaIsRefusedWithItsReason) {
+  const struct {
+    const char* name;
+    WorshipDbFile file;
+    const char* sql;
+    const char* reason;
+  } cases[] = {
+      {"recursive view", WorshipDbFile::Versicle,
+       "DROP TABLE [VERSICLE]; CREATE VIEW [VERSICLE] AS WITH RECURSIVE r(n) AS (SELECT 1 UNION "
+       "ALL SELECT n + 1 FROM r) SELECT n AS ID, n AS PAGE, '' AS TITLE, '' AS CONTENT FROM r",
+       "view"},
+      {"trigger", WorshipDbFile::Gospel,
+       "CREATE TRIGGER wipe AFTER INSERT ON [USER] BEGIN DELETE FROM [GOSPEL_JS]; "
+       "UPDATE [USER] SET [CONTENT] = 'x' WHERE [ID] = new.[ID]; END",
+       "trigger wipe"},
+      {"extra table", WorshipDbFile::Hymn, "CREATE TABLE [NOTES] (a)", "NOTES"},
+      {"missing table", WorshipDbFile::Hymn, "DROP TABLE [HYMN21C]", "[HYMN21C] is missing"},
+      {"extra column", WorshipDbFile::Versicle, "ALTER TABLE [VERSICLE] ADD COLUMN [NOTE] TEXT",
+       "NOTE"},
+      {"generated column", WorshipDbFile::Hymn,
+       "ALTER TABLE [HYMN] ADD COLUMN [G] TEXT GENERATED ALWAYS AS (upper([TITLE])) VIRTUAL", "G"},
+  };
+  for (const auto& c : cases) {
+    test::TempHome home;
+    const QString folder = home.path(QStringLiteral("DB"));
+    test::buildFixtureDbs(folder);
+    const QString path = folder + u'/' + worshipDbFileName(c.file);
+    QString error;
+    ASSERT_TRUE(test::runSql(path, QString::fromUtf8(c.sql), nullptr, &error)) << error.toStdString();
+    const QByteArray before = test::readFile(path);
+    WorshipDb db;
+    db.open(folder);
+    EXPECT_FALSE(db.isOpen(c.file)) << c.name;
+    const QString why = db.database(c.file).lastError();
+    EXPECT_TRUE(why.contains(worshipDbFileName(c.file))) << why.toStdString();
+    EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+    QStringList categories;
+    db.openAtStartup(&categories);  // returns: nothing runs on the refused file
+    EXPECT_EQ(db.InsertUserPage(1, "t", "c", "cat"),
+              c.file == WorshipDbFile::Gospel ? DbStatus::NotOpen : DbStatus::Ok);
+    db.close();
+    EXPECT_EQ(test::readFile(path), before) << c.name;
+  }
+}
+
+// A statement that runs past the time limit is interrupted and fails; the next one runs.
+TEST(WorshipDbOpen, AStatementPastItsTimeLimitFails) {
+  test::TempHome home;
+  const QString folder = home.path(QStringLiteral("DB"));
+  const QString path = test::buildFixtureDb(folder, WorshipDbFile::Hymn);
+  WorshipDatabase db;
+  ASSERT_TRUE(db.open(path, WorshipDbFile::Hymn)) << db.lastError().toStdString();
+  if (!db.readsNatively()) GTEST_SKIP() << "the Qt driver runs on another SQLite library";
+  db.setQueryTimeLimit(std::chrono::milliseconds(50));
+  const QString endless = QStringLiteral(
+      "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r");
+  std::vector<qint64> out;
+  EXPECT_FALSE(db.selectIntegers(endless, {}, &out));
+  EXPECT_TRUE(db.lastError().contains(QStringLiteral("interrupt"), Qt::CaseInsensitive))
+      << db.lastError().toStdString();
+  EXPECT_FALSE(db.exec(QStringLiteral("CREATE TABLE t AS ") + endless));
+  out.clear();
+  EXPECT_TRUE(db.selectIntegers(QStringLiteral("SELECT count(*) FROM [HYMN]"), {}, &out));
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 // and saves it (or closes it with its commit), and kills the child with SIGKILL: half of the
 // trials at a random instant, half at a chosen step of the safe-replace writer (from its hook).
 // The project is then opened the way the document opens it and its file compared byte for byte
-// with the old and the new save. The last line is
+// with the old and the new save; a child that reported its save done must leave the new one, so
+// one that reopens as the old project counts as lost too. The last line is
 //   trials=<n> lost=<k> recovered_old=<a> recovered_new=<b>
 // and the exit status is 0 when nothing was lost.
 
@@ -130,26 +131,34 @@ Child startChild(const char* self, const QString& projectFile, int action, int k
   return {pid, fds[0]};
 }
 
-// Waits for the child; its printed hook count, or -1 when it printed none (it was killed).
-int finishChild(const Child& child) {
+struct Finished {
+  int hookCalls = -1;  // as the child printed them; -1 when it printed none (it was killed)
+  bool saved = false;  // the child ran to its end and its save or close reported success
+};
+
+Finished finishChild(const Child& child) {
   std::string out;
   char buffer[64];
   for (ssize_t n; (n = ::read(child.readFd, buffer, sizeof buffer)) > 0;) out.append(buffer, n);
   ::close(child.readFd);
   int status = 0;
   ::waitpid(child.pid, &status, 0);
-  return out.empty() ? -1 : std::atoi(out.c_str());
+  Finished finished;
+  if (!out.empty()) finished.hookCalls = std::atoi(out.c_str());
+  finished.saved = !out.empty() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return finished;
 }
 
 enum class Outcome { Lost, Old, New };
 
-Outcome openAfterKill(const QString& folder, const QByteArray& oldBytes,
-                      const QByteArray& newBytes) {
+// After a save that reported success only the new project will do.
+Outcome openAfterKill(const QString& folder, const QByteArray& oldBytes, const QByteArray& newBytes,
+                      bool saved) {
   orvella::HeadlessDocumentShell shell;
   CLumatixDoc doc(&shell);
   if (!doc.OnOpenDocument(projectFileIn(folder))) return Outcome::Lost;
   const QByteArray bytes = readAll(projectFileIn(folder));
-  if (bytes == oldBytes) return Outcome::Old;
+  if (bytes == oldBytes && !saved) return Outcome::Old;
   if (bytes == newBytes) return Outcome::New;
   return Outcome::Lost;
 }
@@ -214,7 +223,7 @@ int main(int argc, char** argv) {
   for (int action = 0; action < 2; ++action) {
     copyFolder(templ, reference);
     const auto start = std::chrono::steady_clock::now();
-    steps[action] = finishChild(startChild(self, projectFileIn(reference), action, 0));
+    steps[action] = finishChild(startChild(self, projectFileIn(reference), action, 0)).hookCalls;
     duration[action] = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
     newBytes = readAll(projectFileIn(reference));
@@ -229,18 +238,19 @@ int main(int argc, char** argv) {
     const int action = i % 2;
     const bool atStep = (i / 2) % 2 == 1;
     copyFolder(templ, trial);
+    Finished finished;
     if (atStep) {
       const int kill = std::uniform_int_distribution<int>(1, steps[action])(random);
-      finishChild(startChild(self, projectFileIn(trial), action, kill));
+      finished = finishChild(startChild(self, projectFileIn(trial), action, kill));
     } else {
       const Child child = startChild(self, projectFileIn(trial), action, 0);
       const auto wait = std::uniform_int_distribution<long>(
           0, duration[action].count() * 11 / 10)(random);
       std::this_thread::sleep_for(std::chrono::microseconds(wait));
       ::kill(child.pid, SIGKILL);
-      finishChild(child);
+      finished = finishChild(child);
     }
-    switch (openAfterKill(trial, oldBytes, newBytes)) {
+    switch (openAfterKill(trial, oldBytes, newBytes, finished.saved)) {
       case Outcome::Old: ++recoveredOld; break;
       case Outcome::New: ++recoveredNew; break;
       case Outcome::Lost:
