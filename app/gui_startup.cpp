@@ -5,7 +5,7 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/editor_view.h"
-#include "playout/board_config_dialog.h"
+#include "ui/board_config_dialog.h"
 #include "playout/transition_names.h"
 #include "project/document.h"
 

@@ -29,19 +29,23 @@ function(orvella_library folder)
   endif()
 endfunction()
 
-# orvella_test_dir(<folder> LIBS targets... [QT_MAIN])
-# One GoogleTest binary tests_<folder> from tests/<folder>/*_test.cpp; every test runs as its own
-# CTest test, so a test may change its environment (HOME, XDG_*) freely.
+# orvella_test_dir(<folder> LIBS targets... [GUI_MAIN | WIDGETS_MAIN] [SOURCES extra...])
+# One GoogleTest binary tests_<folder> from tests/<folder>/*.cpp (and the extra sources); every
+# test runs as its own CTest test, so a test may change its environment (HOME, XDG_*) freely.
+# GUI_MAIN makes a QGuiApplication first, WIDGETS_MAIN a QApplication (only for the folders that
+# may use widgets).
 function(orvella_test_dir folder)
-  cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI_MAIN;WIDGETS_MAIN" "" "LIBS;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(target tests_${folder})
-  add_executable(${target} ${sources})
-  if(ARG_QT_MAIN)
-    target_link_libraries(${target} PRIVATE orvella_test_support_qtmain)
+  add_executable(${target} ${sources} ${ARG_SOURCES})
+  if(ARG_WIDGETS_MAIN)
+    target_link_libraries(${target} PRIVATE orvella_test_support_widgets_main)
+  elseif(ARG_GUI_MAIN)
+    target_link_libraries(${target} PRIVATE orvella_test_support_gui_main)
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()

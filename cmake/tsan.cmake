@@ -35,6 +35,7 @@ function(orvella_tsan_tests name)
 endfunction()
 
 add_library(orvella_concurrency STATIC
+  ${CMAKE_SOURCE_DIR}/platform/step_counter.cpp
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
   ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
   # The playout output's frame clock and thread, with the manual sink that drives them.
@@ -51,6 +52,7 @@ target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
 orvella_tsan_tests(tests_tsan LIBRARY orvella_concurrency SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/platform/step_counter_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/playout_thread_test.cpp)

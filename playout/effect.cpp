@@ -53,7 +53,10 @@ void bandThreadBody(const std::shared_ptr<EffectShared>& s, const std::atomic<bo
   while (!stop.load(std::memory_order_relaxed) && s->running.load(std::memory_order_relaxed)) {
     const WaitResult r = wake.wait(kThreadPoll);
     if (r == WaitResult::Closed) return;
-    if (r == WaitResult::Signalled) renderAhead(*s);
+    if (r == WaitResult::Signalled) {
+      renderAhead(*s);
+      s->bandPasses.add();
+    }
   }
 }
 

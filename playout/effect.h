@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/step_counter.h"
 #include "platform/threads.h"
 
 class CGBoard;
@@ -49,6 +50,7 @@ struct EffectShared {
   std::atomic<int> bandRendered{0};
   std::atomic<int> bandPadding{0};
   Event bandReady;  // set after each band the thread completes
+  StepCounter bandPasses;  // raised after each wake-up the band thread has acted on
 
   // Animation holds: the layers the animation thread decodes ahead. Set before the thread starts;
   // the thread keeps its own share, so the hold may let go of them whatever the thread does.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -72,12 +73,17 @@ struct CPlayEngine::Core final : WorshipHost {
   std::timed_mutex lock;
   // Short hand-overs between the keys and the worker; never held while anything runs.
   std::mutex keys;
+  // Notified under keys whenever the worker may have become idle (waitUntilIdle).
+  std::condition_variable idle;
   std::shared_ptr<EnginePage> cued;  // under keys
   bool goPending = false;            // an Enter the worker has not taken yet; under keys
   bool holdReleased = false;         // an Enter ended the hold that go will start; under keys
   int onAir = 0;                     // the step road's page index; the worker's alone
 
   void work(const std::atomic<bool>& stop, Event& wake);
+  // One wake-up's step under the lock; false when the engine is being destroyed.
+  bool runStep();
+  void leaveStep();
   Step beginStep();
   void finishStep(const Step& step);
   void singleRoad(const Step& step);
@@ -156,24 +162,39 @@ void CPlayEngine::Core::work(const std::atomic<bool>& stop, Event& wake) {
       if (!goPending) continue;
     }
     busy.store(true);
-    std::unique_lock step(lock);
-    if (quit.load()) break;
-    const Step s = beginStep();
-    if (s.road == Road::Loop) {
-      looping.store(true);
-      step.unlock();  // the loop runs unlocked, to its end
-      loopRoad(s);
-      looping.store(false);
-    } else {
-      if (s.road == Road::Single) singleRoad(s);
-      if (s.road == Road::Steps) stepRoad(s);
-      if (s.road == Road::Worship) worship->PlayWorship(*this);
-      finishStep(s);
-    }
-    if (step.owns_lock()) step.unlock();
+    const bool quitting = !runStep();
+    leaveStep();
+    if (quitting) break;
+  }
+  leaveStep();
+}
+
+bool CPlayEngine::Core::runStep() {
+  std::unique_lock step(lock);
+  if (quit.load()) return false;
+  // The step's share of its page goes when this returns, before the worker reports that it is
+  // idle: whoever waits for that may count on the page being let go.
+  const Step s = beginStep();
+  if (s.road == Road::Loop) {
+    looping.store(true);
+    step.unlock();  // the loop runs unlocked, to its end
+    loopRoad(s);
+    looping.store(false);
+  } else {
+    if (s.road == Road::Single) singleRoad(s);
+    if (s.road == Road::Steps) stepRoad(s);
+    if (s.road == Road::Worship) worship->PlayWorship(*this);
+    finishStep(s);
+  }
+  return true;
+}
+
+void CPlayEngine::Core::leaveStep() {
+  {
+    std::lock_guard k(keys);
     busy.store(false);
   }
-  busy.store(false);
+  idle.notify_all();
 }
 
 Step CPlayEngine::Core::beginStep() {
@@ -539,6 +560,7 @@ void CPlayEngine::Core::stop() {
     holdReleased = false;
     fx->Stop();
   }
+  idle.notify_all();  // a go the worker had not taken is gone
   // The stopped effect returns within a frame and the step with it. An effect that was just
   // starting sets its own running flag, so the flags are cleared again while waiting.
   const auto deadline = std::chrono::steady_clock::now() + setup.stopWait;
@@ -672,5 +694,11 @@ int CPlayEngine::pageState() const { return core_->state.load(); }
 int CPlayEngine::worshipState() const { return core_->worship->worshipState(); }
 
 bool CPlayEngine::stepping() const { return core_->busy.load(); }
+
+bool CPlayEngine::waitUntilIdle(std::chrono::milliseconds timeout) const {
+  Core& c = *core_;
+  std::unique_lock k(c.keys);
+  return c.idle.wait_for(k, timeout, [&] { return !c.goPending && !c.busy.load(); });
+}
 
 Effect& CPlayEngine::effect() { return *core_->fx; }

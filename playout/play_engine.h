@@ -120,6 +120,9 @@ class CPlayEngine final : public orvella::PlayEngineState {
   int worshipState() const;
   // The worker is inside a step or a loop.
   bool stepping() const;
+  // Waits until no Enter is waiting for the worker and the worker is outside every step; false
+  // after the time-out. For whoever must know that what the keys started has ended.
+  bool waitUntilIdle(std::chrono::milliseconds timeout) const;
   Effect& effect();
 
  private:

@@ -160,8 +160,9 @@ TEST(EffectBands, TheThreadRendersOnlyTheBandAfterTheOneOnAirAndReportsItWhenCom
   EffectShared& s = rig.effect.shared();
 
   // Band 1 is ready while band 0 is on air: a wake-up renders nothing.
+  uint64_t passes = s.bandPasses.count();
   rig.effect.wakeThread(kThreadBand);
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(s.bandPasses.waitFor(++passes, 5s));
   EXPECT_EQ(page.rendered(), (std::vector<int>{0, 1}));
 
   // Band 1 on air: band 2 goes into buffer A, and counts as rendered only once it is complete.
@@ -174,13 +175,14 @@ TEST(EffectBands, TheThreadRendersOnlyTheBandAfterTheOneOnAirAndReportsItWhenCom
   ASSERT_EQ(s.bandReady.wait(5s), WaitResult::Signalled);
   EXPECT_EQ(s.bandRendered.load(), 2);
   EXPECT_TRUE(rig.all(rig.a, bandValue(2)));
+  ASSERT_TRUE(s.bandPasses.waitFor(++passes, 5s));
 
   // The roll ran ahead of the thread (band 3 on air before band 3 was asked for): the thread
   // catches up to band 4, the blank one, which is cleared, not rendered.
   s.bandShown = 3;
   rig.effect.wakeThread(kThreadBand);
   ASSERT_TRUE(page.waitRendered(4, 5s));
-  for (int i = 0; i < 200 && s.bandRendered.load() < 4; ++i) std::this_thread::sleep_for(5ms);
+  ASSERT_TRUE(s.bandPasses.waitFor(++passes, 5s));
   EXPECT_EQ(s.bandRendered.load(), 4);
   EXPECT_EQ(page.rendered(), (std::vector<int>{0, 1, 2, 3}));
   EXPECT_TRUE(rig.all(rig.a, 0));

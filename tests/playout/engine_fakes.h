@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -113,31 +112,61 @@ class RecordingWindow : public EngineMainFrame {
   std::vector<int> modes_;
 };
 
-// An effect whose transitions run while `gated` is set (until Stop) and whose holds that wait
-// for Enter run while their flag is set; holds that end by themselves end at once.
+// An effect whose transitions run while the gate is closed (until Stop) and whose holds that wait
+// for Enter run while their flag is set; holds that end by themselves end at once. The test waits
+// on it for a transition or a hold to begin.
 class GateEffect : public Effect {
  public:
   void RunEffect(stPageEffect*, int phase, EffectPage*) override {
     shared().running.store(1);
-    {
-      std::lock_guard lock(mutex_);
-      effects.push_back(phase);
-    }
+    std::unique_lock lock(mutex_);
+    effects.push_back(phase);
     inEffect.store(true);
-    while (gated.load() && running()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return !gated_ || !running(); });
     inEffect.store(false);
     shared().running.store(0);
   }
   void RunHold(int kind, EffectPage*, int mode) override {
-    {
-      std::lock_guard lock(mutex_);
-      holds.emplace_back(kind, mode);
-    }
     std::atomic<int>& flag = kind == 0 ? shared().blinkHold : shared().animationHold;
-    while (mode != 0 && flag.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::unique_lock lock(mutex_);
+    holds.emplace_back(kind, mode);
+    if (mode != 0) {
+      inHold.store(true);
+      changed_.notify_all();
+      // Enter ends a hold by clearing its flag, which calls nothing here: the hold looks at its
+      // flag once a frame, as the board's holds do (a Stop is heard at once).
+      while (flag.load()) changed_.wait_for(lock, kFrame);
+      inHold.store(false);
+    }
     flag.store(0);
   }
+  void Stop() override {
+    Effect::Stop();
+    std::lock_guard lock(mutex_);
+    changed_.notify_all();
+  }
   void ClearOutput() override { clears.fetch_add(1); }
+
+  // While closed, transitions run until Stop; open ends the one running.
+  void close() {
+    std::lock_guard lock(mutex_);
+    gated_ = true;
+  }
+  void open() {
+    std::lock_guard lock(mutex_);
+    gated_ = false;
+    changed_.notify_all();
+  }
+  // Until a transition, or a hold that waits for Enter, runs; false after the time-out.
+  bool waitInEffect(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return inEffect.load(); });
+  }
+  bool waitInHold(std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return inHold.load(); });
+  }
 
   std::vector<int> takeEffects() {
     std::lock_guard lock(mutex_);
@@ -148,12 +177,16 @@ class GateEffect : public Effect {
     return std::exchange(holds, {});
   }
 
-  std::atomic<bool> gated{false};
   std::atomic<bool> inEffect{false};
+  std::atomic<bool> inHold{false};
   std::atomic<int> clears{0};
 
  private:
+  static constexpr std::chrono::microseconds kFrame{200};
+
   std::mutex mutex_;
+  std::condition_variable changed_;
+  bool gated_ = false;  // under mutex_
   std::vector<int> effects;
   std::vector<std::pair<int, int>> holds;
 };

@@ -56,24 +56,9 @@ struct EngineRig {
     engine->SetPlaySettings(&list);
   }
 
-  bool settle(std::chrono::milliseconds timeout = 10s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    std::this_thread::sleep_for(2ms);
-    while (engine->stepping()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
+  // Until the worker has taken every Enter given and finished its step.
+  bool settle(std::chrono::milliseconds timeout = 10s) { return engine->waitUntilIdle(timeout); }
   bool holding() { return engine->IsBlinkHolding() || engine->IsAnimationHolding(); }
-  bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      std::this_thread::sleep_for(100us);
-    }
-    return true;
-  }
 
   test::RecordingWindow playPage;
   test::RecordingWindow mainFrame;
@@ -96,7 +81,8 @@ void press(EngineRig& rig, test::RecordingWindow& to, const Press& p, const std:
     ASSERT_TRUE(to.waitFor(p.posts.size())) << what;
   }
   if (p.holds) {
-    ASSERT_TRUE(rig.waitUntil([&] { return rig.holding(); })) << what;
+    ASSERT_TRUE(rig.gate->waitInHold()) << what;
+    EXPECT_TRUE(rig.holding()) << what;
   } else {
     ASSERT_TRUE(rig.settle()) << what;
   }
@@ -195,12 +181,12 @@ TEST(PlayEngine, TheEngineKeepsACuedCopyAliveAfterTheProjectLetsGo) {
   auto page = std::make_shared<FakeEnginePage>(PageKind::Still, block(3));
   std::weak_ptr<FakeEnginePage> watch = page;
   ASSERT_EQ(rig.engine->CuePage(page), 1);
-  rig.gate->gated = true;
+  rig.gate->close();
   rig.engine->HandleKey(VK_RETURN);
-  ASSERT_TRUE(rig.waitUntil([&] { return rig.gate->inEffect.load(); }));
+  ASSERT_TRUE(rig.gate->waitInEffect());
   page.reset();  // the project ends its play page while the page goes on air
   EXPECT_FALSE(watch.expired());
-  rig.gate->gated = false;
+  rig.gate->open();
   ASSERT_TRUE(rig.settle());
   rig.engine->Stop();  // forgets the cue
   EXPECT_TRUE(watch.expired());
@@ -214,9 +200,11 @@ TEST(PlayEngine, ClosingTheEngineDuringAHoldEndsItBeforeThePageIsLetGo) {
   std::weak_ptr<FakeEnginePage> watch = page;
   ASSERT_EQ(rig.engine->CuePage(page), 1);
   rig.engine->HandleKey(VK_RETURN);  // play-in
-  ASSERT_TRUE(rig.waitUntil([&] { return rig.engine->pageState() == 4 && !rig.engine->stepping(); }));
+  ASSERT_TRUE(rig.settle());
+  ASSERT_EQ(rig.engine->pageState(), 4);
   rig.engine->HandleKey(VK_RETURN);  // the hold
-  ASSERT_TRUE(rig.waitUntil([&] { return rig.holding(); }));
+  ASSERT_TRUE(rig.gate->waitInHold());
+  ASSERT_TRUE(rig.holding());
   page.reset();  // the project is closed
   EXPECT_FALSE(watch.expired());
   const auto start = std::chrono::steady_clock::now();
@@ -229,12 +217,12 @@ TEST(PlayEngine, CueingWaitsForTheWorkerAndKeepsAPendingAnimation) {
   EngineRig rig;
   FakeEnginePage still(PageKind::Still, block(3));
   rig.list.pages = {&still};
-  rig.gate->gated = true;
+  rig.gate->close();
   rig.engine->HandleKey(VK_RETURN);
-  ASSERT_TRUE(rig.waitUntil([&] { return rig.gate->inEffect.load(); }));
+  ASSERT_TRUE(rig.gate->waitInEffect());
   auto other = std::make_shared<FakeEnginePage>(PageKind::Still, block(3));
   EXPECT_EQ(rig.engine->CuePage(other), 0);  // the worker holds the lock: nothing changes
-  rig.gate->gated = false;
+  rig.gate->open();
   ASSERT_TRUE(rig.settle());
   EXPECT_EQ(rig.engine->pageState(), 6);
   EXPECT_EQ(rig.gate->takeEffects(), std::vector<int>{0});
@@ -354,9 +342,9 @@ TEST(PlayEngine, EraseWaitsForTheLoopToBeStopped) {
   FakeEnginePage still(PageKind::Still, block(3));
   rig.list.pages = {&still};
   rig.list.loop = true;
-  rig.gate->gated = true;
+  rig.gate->close();
   rig.engine->HandleKey(VK_RETURN);
-  ASSERT_TRUE(rig.waitUntil([&] { return rig.gate->inEffect.load(); }));
+  ASSERT_TRUE(rig.gate->waitInEffect());
   rig.engine->HandleKey(VK_F12);  // the loop runs: nothing
   EXPECT_EQ(rig.gate->clears.load(), 0);
   EXPECT_TRUE(rig.gate->inEffect.load());
@@ -373,18 +361,25 @@ TEST(PlayEngine, EnterAndStopAtTheStartOfAHoldNeverHang) {
   for (int round = 0; round < 1000; ++round) {
     const std::string what = "round " + std::to_string(round);
     // Refused only while the worker holds its lock, which it never keeps past a step.
-    ASSERT_TRUE(rig.waitUntil([&] { return rig.engine->CuePage(page) == 1; })) << what;
+    ASSERT_TRUE(rig.settle()) << what;
+    ASSERT_EQ(rig.engine->CuePage(page), 1) << what;
     rig.engine->HandleKey(VK_RETURN);  // play-in
-    ASSERT_TRUE(rig.waitUntil([&] { return rig.engine->pageState() == 4 && !rig.engine->stepping(); }))
-        << what << " state " << rig.engine->pageState() << " stepping " << rig.engine->stepping() << " running "
-        << rig.engine->IsRunning();
+    ASSERT_TRUE(rig.settle()) << what;
+    ASSERT_EQ(rig.engine->pageState(), 4)
+        << what << " stepping " << rig.engine->stepping() << " running " << rig.engine->IsRunning();
     rig.engine->HandleKey(VK_RETURN);  // the hold starts ...
-    if (round % 3 == 1) std::this_thread::sleep_for(std::chrono::microseconds(round % 50));
+    // ... and the next key lands at different points of its start: a short spin, not a wait.
+    if (round % 3 == 1) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 50);
+      while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    }
     if (round % 2 == 0) {
       rig.engine->HandleKey(VK_RETURN);  // ... and ends at once, begun or not
-      ASSERT_TRUE(rig.waitUntil([&] { return rig.engine->pageState() == 6 && !rig.engine->stepping(); }, 5s)) << what;
+      ASSERT_TRUE(rig.settle(5s)) << what;
+      ASSERT_EQ(rig.engine->pageState(), 6) << what;
       rig.engine->HandleKey(VK_RETURN);  // play-out
-      ASSERT_TRUE(rig.waitUntil([&] { return rig.engine->pageState() == 0 && !rig.engine->stepping(); }, 5s)) << what;
+      ASSERT_TRUE(rig.settle(5s)) << what;
+      ASSERT_EQ(rig.engine->pageState(), 0) << what;
     } else {
       rig.engine->Stop();
       EXPECT_EQ(rig.engine->pageState(), 0) << what;
@@ -401,11 +396,11 @@ TEST(PlayEngine, StopThenEnterDuringALoopIsNeverLost) {
   rig.list.pages = {&still};
   rig.list.loop = true;
   rig.list.repeat = 0;
-  rig.gate->gated = true;
+  rig.gate->close();
   for (int round = 0; round < 200; ++round) {
     const std::string what = "round " + std::to_string(round);
     rig.engine->HandleKey(VK_RETURN);
-    ASSERT_TRUE(rig.waitUntil([&] { return rig.gate->inEffect.load(); }, 5s)) << what;
+    ASSERT_TRUE(rig.gate->waitInEffect(5s)) << what;
     rig.engine->HandleKey(VK_MULTIPLY);
     // The loop has ended before Stop returns: it started again only through the next Enter.
     EXPECT_FALSE(rig.engine->stepping()) << what;

@@ -136,15 +136,30 @@ TEST(RollCrawl, ASpeedChangeAppliesAtTheNextPass) {
   EXPECT_EQ(r.watch.fault, "");
 }
 
+// The board's effect, telling when it first waits on the clock (a roll waits so only in the
+// delay between its runs).
+class DelayWatchEffect : public EffectDecklink {
+ public:
+  using EffectDecklink::EffectDecklink;
+  void Wait(unsigned ms) override {
+    waiting.set();
+    EffectDecklink::Wait(ms);
+  }
+  Event waiting;
+};
+
 TEST(RollCrawl, StopEndsTheDelayBetweenRuns) {
   RollRig r("720p5994", 1, false);
+  auto watched = std::make_unique<DelayWatchEffect>(r.rig.board.get(), 0, r.rig.a.data(), r.rig.b.data(), kW, kH);
+  DelayWatchEffect& effect = *watched;
+  r.rig.effect = std::move(watched);
   r.page.effect = test::effectBlock(kEffectRoll, 10);
   r.page.effect.repeatCount = 5;
   r.page.effect.rollDelay = 600;  // ten minutes
   std::thread player([&] { r.rig.effect->RunEffect(&r.page.effect, kPhaseIn, &r.page); });
   const int64_t perRun = (r.total() + r.step(10) - 1) / r.step(10);
   for (int64_t i = 0; i < perRun; ++i) ASSERT_TRUE(r.rig.sink->tick()) << i;
-  std::this_thread::sleep_for(50ms);  // into the delay
+  ASSERT_EQ(effect.waiting.wait(5s), WaitResult::Signalled);  // into the delay
   const auto start = std::chrono::steady_clock::now();
   r.rig.effect->Stop();
   player.join();

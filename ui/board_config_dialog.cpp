@@ -1,4 +1,4 @@
-#include "playout/board_config_dialog.h"
+#include "ui/board_config_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,9 +1,11 @@
-#include "playout/board_config_dialog.h"
+#include "ui/board_config_dialog.h"
 
 #include <cstring>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,46 @@ TEST(HardwareConfiguration, OkWithOnlyTheKeyingChangedReportsTheChange) {
   EXPECT_TRUE(dialog.changed());
   EXPECT_EQ(board.board->config().keying, kKeyingInternal);
   EXPECT_STREQ(board.output().mode().name, "720p5994");  // the keying waits for the next start
+}
+
+TEST(HardwareConfiguration, TheBoardsConfigureRunsTheDialogThroughItsHandler) {
+  test::ManualBoard board("720p5994");
+  EXPECT_EQ(board.board->Configure(), 0);  // no handler: nothing to configure with
+  board.board->setConfigureHandler([](IF_HDExtreme& b) { return configureBoard(b); });
+  struct Case {
+    const char* name;
+    bool change;
+    bool ok;
+    int result;
+  };
+  const Case cases[] = {
+      {"OK after a change", true, true, 1},
+      {"OK without a change", false, true, 0},
+      {"Cancel after a change", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    board.board->config().keying = kKeyingExternal;
+    bool shown = false;
+    // Answered from the dialog's own event loop, once it is up.
+    QTimer::singleShot(0, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* dialog = dynamic_cast<CDlgConfigDecklink*>(modal);
+      shown = dialog != nullptr;
+      if (!dialog) {
+        if (modal) modal->close();  // never left waiting on a window nobody answers
+        return;
+      }
+      if (c.change) dialog->internalKeying()->click();
+      if (c.ok) {
+        dialog->accept();
+      } else {
+        dialog->reject();
+      }
+    });
+    EXPECT_EQ(board.board->Configure(), c.result) << c.name;
+    EXPECT_TRUE(shown) << c.name;
+    EXPECT_EQ(board.board->config().keying, c.change && c.ok ? kKeyingInternal : kKeyingExternal) << c.name;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+// What the widgets below the main frame ask of it. The main frame implements it; the widgets hold
+// it borrowed and never include the main frame's header.
+
+#include <cstdint>
+
+namespace orvella {
+
+class MainFrameCalls {
+ public:
+  // A layer button was clicked (ids 260 to 263): it becomes the one selected button.
+  virtual void SelectLayerButton(int32_t id) = 0;
+  // A page's effect icon was picked: the ribbon shows the effect tab, except for a roll or crawl
+  // (effect types 0 and 1).
+  virtual void ShowEffectTab(int32_t effectType) = 0;
+  // Enters or leaves play mode, as the Play Mode command does (the panes' double click).
+  virtual void TogglePlayMode() = 0;
+
+ protected:
+  ~MainFrameCalls() = default;
+};
+
+}  // namespace orvella
