@@ -27,7 +27,7 @@ namespace {
 // Large buffers freed on a thread are kept for that thread's next ones: glibc gives large freed
 // blocks back to the system, and a render that faults its temporaries in again every frame
 // spends more time in the kernel than painting. Small blocks stay with malloc, which keeps them.
-constexpr size_t kPooledMinBytes = size_t{64} << 10;
+constexpr size_t kPooledMinBytes = size_t{16} << 10;
 constexpr size_t kPoolBudgetBytes = size_t{64} << 20;  // per thread
 constexpr size_t kPoolMaxBlocks = 256;
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 
+#include <QSize>
 #include <QString>
 
 #include "render/direct_paint.h"
@@ -37,8 +39,11 @@ QPainterPath charPath(const stCharAttr& ch, const GlyphFontSpec& font, const stE
   return path;
 }
 
+// The advances of a damaged record can put a character anywhere in the int32 range, so the far
+// edges saturate rather than wrap.
 RectI placedUnion(const stEffectBox& box) {
-  return {box.unionX, box.unionY, box.unionX + box.width, box.unionY + box.height};
+  return {box.unionX, box.unionY, orvella::saturateToInt32(int64_t{box.unionX} + box.width),
+          orvella::saturateToInt32(int64_t{box.unionY} + box.height)};
 }
 
 // The rows and columns of a premultiplied image that hold anything but transparent black; empty
@@ -85,14 +90,25 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
       const auto [it, added] = inks.try_emplace(source);
       if (added) it->second = inkOf(source, r.width, r.height);
       const RectI& ink = it->second;
-      const int x = r.x - overall.l, y = r.y - overall.t;
+      const int64_t x = int64_t{r.x} - overall.l + ink.l, y = int64_t{r.y} - overall.t + ink.t;
+      if (x < 0 || y < 0 || x + ink.width() > width || y + ink.height() > height) continue;
       for (int row = ink.t; row < ink.b; ++row) {
-        orvella::blendOverDirect(target, source + int64_t{row} * r.width + ink.l, x + ink.l, y + row,
-                                 ink.width(), 1);
+        orvella::blendOverDirect(target, source + int64_t{row} * r.width + ink.l, static_cast<int>(x),
+                                 static_cast<int>(y) + row - ink.t, ink.width(), 1);
       }
     }
   }
   return pixels;
+}
+
+// Each thread's work surfaces, kept between renders so a text does not fault its memory in again;
+// those of a very large character are let go after it.
+constexpr int64_t kKeptContextPixels = 512 * 512;
+
+std::unique_ptr<PassContext>& threadContext() {
+  thread_local std::unique_ptr<PassContext> context;
+  if (!context) context = std::make_unique<PassContext>();
+  return context;
 }
 
 }  // namespace
@@ -157,7 +173,8 @@ bool RenderCharLayers(stFES* out, const stCharAttr* ch, const GlyphFontSpec& fon
 
 bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
                      std::span<const QPointF> positions, const stTextParams* params,
-                     const stLayerSet* layers, float sx, float sy, int angle, stImage* out) {
+                     const stLayerSet* layers, float sx, float sy, int angle, stImage* out,
+                     orvella::RenderPool* pool) {
   if (out) *out = stImage{};
   const size_t n = chars.size();
   if (n == 0) return true;
@@ -178,34 +195,64 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
 
   std::vector<int32_t> shared;
   FindSharedGlyphs(chars, layers, &shared);
-  const int shadowKind = params->settings[stTextParams::kShadowType];
-  stLayerSet own = *layers;
-  PassContext ctx;
-  bool ok = true;
+  // Which characters are rendered and which take an equal character's images, decided before any
+  // is rendered, so the renders can run side by side. Equal glyphs have equal boxes; a record
+  // kept from an earlier render at another size is not shared.
+  std::vector<int32_t> copyFrom(n, -1);
+  std::vector<int32_t> toRender;
+  std::vector<QSize> sizes(n);  // of each record once this render is done
   for (size_t i = 0; i < n; ++i) {
-    const int index = static_cast<int>(i);
-    if (!isDrawn(chars[i]) || cache->GetAt(index).layers[0]) continue;
-    const stEffectBox& box = boxes[i];
-    if (shared[i] != 0) {
-      // Equal glyphs have equal boxes; a record from an earlier render of another size is not
-      // shared.
-      stFES copy = cache->GetAt(shared[i] - 1);
-      if (copy.layers[0] && copy.width == box.width && copy.height == box.height) {
-        copy.x = box.unionX;
-        copy.y = box.unionY;
-        cache->SetAt(index, copy);
-        continue;
-      }
+    if (!isDrawn(chars[i])) continue;
+    const stFES& kept = cache->GetAt(static_cast<int>(i));
+    if (kept.layers[0]) {
+      sizes[i] = QSize(kept.width, kept.height);
+      continue;
     }
+    const QSize size(boxes[i].width, boxes[i].height);
+    if (shared[i] != 0 && sizes[static_cast<size_t>(shared[i] - 1)] == size) {
+      copyFrom[i] = shared[i] - 1;
+    } else {
+      toRender.push_back(static_cast<int32_t>(i));
+    }
+    sizes[i] = size;
+  }
+
+  const int shadowKind = params->settings[stTextParams::kShadowType];
+  std::vector<stFES> rendered(toRender.size());
+  std::vector<uint8_t> failed(toRender.size(), 0);
+  const auto renderOne = [&](int k) {
+    const size_t i = static_cast<size_t>(toRender[static_cast<size_t>(k)]);
+    std::unique_ptr<PassContext>& context = threadContext();
+    PassContext& ctx = *context;
+    stLayerSet own = *layers;
     if (own.layers[stLayerSet::kFill].fillType == 0) own.layers[stLayerSet::kFill].color = chars[i].color;
-    CreatePassBrushes(&ctx, &own, &box, shadowKind, nullptr, sx, sy);
-    stFES rendered;
-    if (!ctx.Create(box.width, box.height) ||
-        !RenderCharLayers(&rendered, &chars[i], fonts[i], &box, &ctx, shadowKind)) {
+    CreatePassBrushes(&ctx, &own, &boxes[i], shadowKind, nullptr, sx, sy);
+    failed[static_cast<size_t>(k)] =
+        !ctx.Create(boxes[i].width, boxes[i].height) ||
+        !RenderCharLayers(&rendered[static_cast<size_t>(k)], &chars[i], fonts[i], &boxes[i], &ctx, shadowKind);
+    if (int64_t{boxes[i].width} * boxes[i].height > kKeptContextPixels) context.reset();
+  };
+  if (pool && toRender.size() > 1) {
+    pool->forEach(static_cast<int>(toRender.size()), renderOne);
+  } else {
+    for (size_t k = 0; k < toRender.size(); ++k) renderOne(static_cast<int>(k));
+  }
+
+  bool ok = true;
+  for (size_t k = 0; k < toRender.size(); ++k) {
+    if (failed[k]) {
       ok = false;
       continue;
     }
-    cache->SetAt(index, rendered);
+    cache->SetAt(toRender[k], rendered[k]);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (copyFrom[i] < 0) continue;
+    stFES copy = cache->GetAt(copyFrom[i]);
+    if (!copy.layers[0]) continue;  // its source could not be rendered
+    copy.x = boxes[i].unionX;
+    copy.y = boxes[i].unionY;
+    cache->SetAt(static_cast<int>(i), copy);
   }
   if (!out) return ok;
 

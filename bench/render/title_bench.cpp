@@ -40,7 +40,7 @@ struct TitleLine {
   }
   void render(CFESArray* cache) {
     stImage out{};
-    RenderTextImage(chars, cache, positions, &params, &layers, 1, 1, 0, &out);
+    RenderTextImage(chars, cache, positions, &params, &layers, 1, 1, 0, &out, &orvella::RenderPool::shared());
     benchmark::DoNotOptimize(out.pixels);
     orvella::freeImagePixels(out.pixels);
   }
