@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "render/blend_pixel.h"
 #include "render/pixel_buffer.h"
 
 namespace {
@@ -68,24 +69,8 @@ bool clipToBoth(RectPair& r, int dstWidth, int dstHeight, int srcWidth, int srcH
          clipAxis(r.dy, r.sy, r.h, dstHeight, srcHeight);
 }
 
-// The pixel forms, as the rectangle loops' reference and tails.
-uint32_t over(uint32_t dst, uint32_t src) {
-  const uint32_t a = src >> 24;
-  if (a == 0) return dst;
-  if ((dst >> 24) == 0 || a == 255) return src;
-  const uint32_t na = 255 - a;
-  const uint32_t b = ((src & 0xff) * a + (dst & 0xff) * na) / 255;
-  const uint32_t g = (((src >> 8) & 0xff) * a + ((dst >> 8) & 0xff) * na) / 255;
-  const uint32_t r = (((src >> 16) & 0xff) * a + ((dst >> 16) & 0xff) * na) / 255;
-  const uint32_t alpha = 255 - (255 - (dst >> 24)) * na / 255;
-  return b | g << 8 | r << 16 | alpha << 24;
-}
-
-// The opacity variant is "over" of the source with its alpha scaled first: the cases agree
-// (a = 0 gives dst, a clear destination gets the colour with alpha a).
-uint32_t withOpacity(uint32_t src, uint32_t opacity) {
-  return (src & 0x00ffffff) | (opacity * (src >> 24) / 255) << 24;
-}
+using orvella::blend::over;
+using orvella::blend::withOpacity;
 
 #if defined(__SSE2__)
 // Four pixels at a time; every product and sum fits a 16-bit lane.
@@ -127,43 +112,76 @@ inline __m128i withOpacityFour(__m128i s, __m128i opacity) {
   return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0x00ffffff)), _mm_slli_epi32(a, 24));
 }
 
+// Four pixels: clear ones leave dst (also after scaling: a clear source stays clear), opaque ones
+// are copied when not scaled, the rest mixed.
+template <bool kScaled>
+inline void blendFour(uint32_t* d, __m128i s, __m128i opacityLanes) {
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const __m128i a = _mm_and_si128(s, alphaMask);
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xffff) return;
+  __m128i* out = reinterpret_cast<__m128i*>(d);
+  if constexpr (kScaled) {
+    _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), withOpacityFour(s, opacityLanes)));
+  } else {
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
+      _mm_storeu_si128(out, s);
+    } else {
+      _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), s));
+    }
+  }
+}
+
+template <bool kScaled>
+inline void mixFour(uint32_t* d, __m128i s, __m128i opacityLanes) {
+  __m128i* out = reinterpret_cast<__m128i*>(d);
+  if constexpr (kScaled) s = withOpacityFour(s, opacityLanes);
+  _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), s));
+}
+
 template <bool kScaled>
 void blendRowSse2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
   const __m128i opacityLanes = _mm_set1_epi32(static_cast<int>(opacity));
-  const __m128i alphaMask = _mm_set1_epi32(0xff000000);
+  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
   int64_t x = 0;
-  // Two blocks of four a step, so that their mixes overlap.
-  for (; x + 8 <= n; x += 8) {
-    __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
-    if constexpr (kScaled) {
-      s0 = withOpacityFour(s0, opacityLanes);
-      s1 = withOpacityFour(s1, opacityLanes);
+  // Titles are mostly clear: sixteen pixels are passed over on one test and one branch, before
+  // any scaling.
+  for (; x + 16 <= n; x += 16) {
+    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+    const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 8));
+    const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 12));
+    const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)), alphaMask);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff) continue;
+    if constexpr (!kScaled) {
+      // And opaque runs are copied whole.
+      const __m128i all = _mm_and_si128(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)), alphaMask);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alphaMask)) == 0xffff) {
+        __m128i* out = reinterpret_cast<__m128i*>(d + x);
+        _mm_storeu_si128(out, s0);
+        _mm_storeu_si128(out + 1, s1);
+        _mm_storeu_si128(out + 2, s2);
+        _mm_storeu_si128(out + 3, s3);
+        continue;
+      }
     }
-    const __m128i a0 = _mm_and_si128(s0, alphaMask), a1 = _mm_and_si128(s1, alphaMask);
-    const __m128i zero = _mm_setzero_si128();
-    // Titles are mostly clear or opaque runs.
-    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, zero), _mm_cmpeq_epi32(a1, zero))) ==
-        0xffff) {
-      continue;
-    }
-    __m128i* out = reinterpret_cast<__m128i*>(d + x);
-    if (!kScaled && _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, alphaMask),
-                                                    _mm_cmpeq_epi32(a1, alphaMask))) == 0xffff) {
-      _mm_storeu_si128(out, s0);
-      _mm_storeu_si128(out + 1, s1);
-    } else {
-      const __m128i r0 = overFour(_mm_loadu_si128(out), s0);
-      const __m128i r1 = overFour(_mm_loadu_si128(out + 1), s1);
-      _mm_storeu_si128(out, r0);
-      _mm_storeu_si128(out + 1, r1);
-    }
+    // The mix gives dst for a clear pixel and src for an opaque one, so a block that holds both
+    // is mixed whole rather than tested four pixels at a time.
+    mixFour<kScaled>(d + x, s0, opacityLanes);
+    mixFour<kScaled>(d + x + 4, s1, opacityLanes);
+    mixFour<kScaled>(d + x + 8, s2, opacityLanes);
+    mixFour<kScaled>(d + x + 12, s3, opacityLanes);
+  }
+  for (; x + 4 <= n; x += 4) {
+    blendFour<kScaled>(d + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)), opacityLanes);
   }
   for (; x < n; ++x) d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
 }
 
 void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
-  if (opacity == 255) {
+  static const bool wide = orvella::blend::haveAvx2();
+  if (wide) {
+    orvella::blend::blendRowAvx2(d, s, n, opacity);
+  } else if (opacity == 255) {
     blendRowSse2<false>(d, s, n, opacity);
   } else {
     blendRowSse2<true>(d, s, n, opacity);
@@ -388,4 +406,12 @@ void MergeNonZeroPixels(uint32_t* dst, const uint32_t* src1, const uint32_t* src
       dst[i] = src2[i];
     }
   }
+}
+
+bool orvella::blend::haveAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
 }
