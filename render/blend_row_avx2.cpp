@@ -16,7 +16,10 @@ inline __m256i overEight(__m256i d, __m256i s) {
   const __m256i k255 = _mm256_set1_epi16(255);
   const __m256i alphaLane = _mm256_set1_epi32(0x00ff0000), roundUp = _mm256_set1_epi32(0x00fe0000);
   const __m256i sGa = _mm256_and_si256(_mm256_srli_epi32(s, 8), low);
-  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(sGa, 0xf5), 0xf5);
+  // Each pixel's alpha in both of its 16-bit lanes.
+  const __m256i spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1,
+                                          3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
+  const __m256i a = _mm256_shuffle_epi8(s, spread);
   const __m256i na = _mm256_sub_epi16(k255, a);
   const __m256i sRb = _mm256_and_si256(s, low), dRb = _mm256_and_si256(d, low);
   const __m256i dGa = _mm256_and_si256(_mm256_srli_epi32(d, 8), low);
@@ -29,7 +32,7 @@ inline __m256i overEight(__m256i d, __m256i s) {
   const __m256i srcClear = _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), zero);
   const __m256i dstClear = _mm256_cmpeq_epi32(_mm256_and_si256(d, alphaMask), zero);
   const __m256i takeSrc = _mm256_andnot_si256(srcClear, dstClear);
-  return _mm256_or_si256(_mm256_and_si256(takeSrc, s), _mm256_andnot_si256(takeSrc, mixed));
+  return _mm256_blendv_epi8(mixed, s, takeSrc);
 }
 
 inline __m256i withOpacityEight(__m256i s, __m256i opacity) {
@@ -42,24 +45,18 @@ void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
   const __m256i opacityLanes = _mm256_set1_epi32(static_cast<int>(opacity));
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   int64_t x = 0;
-  for (; x + 16 <= n; x += 16) {
-    const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
-    const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x + 8));
+  for (; x + 8 <= n; x += 8) {
+    const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
     // Titles are mostly clear runs, passed over on one test before any scaling (a clear source
     // stays clear), and opaque runs, copied.
-    const __m256i a0 = _mm256_and_si256(s0, alphaMask), a1 = _mm256_and_si256(s1, alphaMask);
-    if (_mm256_testz_si256(_mm256_or_si256(s0, s1), alphaMask)) continue;
+    if (_mm256_testz_si256(src, alphaMask)) continue;
     __m256i* out = reinterpret_cast<__m256i*>(d + x);
-    if (!kScaled && _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi32(a0, alphaMask),
-                                                          _mm256_cmpeq_epi32(a1, alphaMask))) == -1) {
-      _mm256_storeu_si256(out, s0);
-      _mm256_storeu_si256(out + 1, s1);
+    if (!kScaled && _mm256_testc_si256(src, alphaMask)) {
+      _mm256_storeu_si256(out, src);
       continue;
     }
-    const __m256i m0 = kScaled ? withOpacityEight(s0, opacityLanes) : s0;
-    const __m256i m1 = kScaled ? withOpacityEight(s1, opacityLanes) : s1;
-    _mm256_storeu_si256(out, overEight(_mm256_loadu_si256(out), m0));
-    _mm256_storeu_si256(out + 1, overEight(_mm256_loadu_si256(out + 1), m1));
+    const __m256i mixed = kScaled ? withOpacityEight(src, opacityLanes) : src;
+    _mm256_storeu_si256(out, overEight(_mm256_loadu_si256(out), mixed));
   }
   for (; x < n; ++x) d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
 }

@@ -52,8 +52,12 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
   const float limit = static_cast<float>(reach * reach);
   const size_t cells = static_cast<size_t>(stride_) * static_cast<size_t>(height);
   d2_.assign(cells, limit + 1.0f);
-  vx_.assign(cells, 0.0f);
-  vy_.assign(cells, 0.0f);
+  // The vectors are read only where a distance was measured, which writes them, so what an
+  // earlier measure left in them needs no clearing.
+  if (vx_.size() < cells) {
+    vx_.resize(cells);
+    vy_.resize(cells);
+  }
   rowFirst_.assign(static_cast<size_t>(height), INT_MAX);
   rowLast_.assign(static_cast<size_t>(height), -1);
   const auto segment = [&](double x0, double y0, double x1, double y1) {
@@ -169,7 +173,7 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
     const float* as = vx_.data() + at;
     const float* bs = vy_.data() + at;
     int lead = -1, end = first;
-    for (int x = first; x <= last; ++x) {
+    const auto one = [&](int x) {
       const float d = dist[x];
       uint8_t c;
       if (!target.antialias) {
@@ -190,7 +194,29 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
         if (lead < 0) lead = x;
         end = x + 1;
       }
+    };
+    int x = first;
+#if defined(__SSE2__)
+    // Four pixels a step where all of them lie wholly inside or wholly outside the band, as all
+    // but those at its borders do; a step holding a border pixel takes them one by one.
+    const __m128 inner = _mm_set1_ps(target.antialias ? half - kCorner : half);
+    const __m128 outer = _mm_set1_ps(target.antialias ? half + kCorner : half);
+    for (; x + 4 <= last + 1; x += 4) {
+      const __m128 d4 = _mm_loadu_ps(dist + x);
+      const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
+      const int out = target.antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);
+      if ((in | out) != 0xf) {
+        for (int k = 0; k < 4; ++k) one(x + k);
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) coverage_[static_cast<size_t>(x + k)] = (in >> k & 1) ? 255 : 0;
+      if (in != 0) {
+        if (lead < 0) lead = x + __builtin_ctz(static_cast<unsigned>(in));
+        end = x + 32 - __builtin_clz(static_cast<unsigned>(in));
+      }
     }
+#endif
+    for (; x <= last; ++x) one(x);
     if (lead >= 0) {
       paintCoverageRow(target, colour, ty, lead + offset.x(), end - lead, coverage_.data() + lead);
     }

@@ -120,20 +120,10 @@ inline void blendFour(uint32_t* d, __m128i s, __m128i opacityLanes) {
   const __m128i a = _mm_and_si128(s, alphaMask);
   if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xffff) return;
   __m128i* out = reinterpret_cast<__m128i*>(d);
-  if constexpr (kScaled) {
-    _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), withOpacityFour(s, opacityLanes)));
-  } else {
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
-      _mm_storeu_si128(out, s);
-    } else {
-      _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), s));
-    }
+  if (!kScaled && _mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaMask)) == 0xffff) {
+    _mm_storeu_si128(out, s);
+    return;
   }
-}
-
-template <bool kScaled>
-inline void mixFour(uint32_t* d, __m128i s, __m128i opacityLanes) {
-  __m128i* out = reinterpret_cast<__m128i*>(d);
   if constexpr (kScaled) s = withOpacityFour(s, opacityLanes);
   _mm_storeu_si128(out, overFour(_mm_loadu_si128(out), s));
 }
@@ -141,36 +131,7 @@ inline void mixFour(uint32_t* d, __m128i s, __m128i opacityLanes) {
 template <bool kScaled>
 void blendRowSse2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
   const __m128i opacityLanes = _mm_set1_epi32(static_cast<int>(opacity));
-  const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xff000000u));
   int64_t x = 0;
-  // Titles are mostly clear: sixteen pixels are passed over on one test and one branch, before
-  // any scaling.
-  for (; x + 16 <= n; x += 16) {
-    const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
-    const __m128i s2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 8));
-    const __m128i s3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 12));
-    const __m128i any = _mm_and_si128(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)), alphaMask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) == 0xffff) continue;
-    if constexpr (!kScaled) {
-      // And opaque runs are copied whole.
-      const __m128i all = _mm_and_si128(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)), alphaMask);
-      if (_mm_movemask_epi8(_mm_cmpeq_epi32(all, alphaMask)) == 0xffff) {
-        __m128i* out = reinterpret_cast<__m128i*>(d + x);
-        _mm_storeu_si128(out, s0);
-        _mm_storeu_si128(out + 1, s1);
-        _mm_storeu_si128(out + 2, s2);
-        _mm_storeu_si128(out + 3, s3);
-        continue;
-      }
-    }
-    // The mix gives dst for a clear pixel and src for an opaque one, so a block that holds both
-    // is mixed whole rather than tested four pixels at a time.
-    mixFour<kScaled>(d + x, s0, opacityLanes);
-    mixFour<kScaled>(d + x + 4, s1, opacityLanes);
-    mixFour<kScaled>(d + x + 8, s2, opacityLanes);
-    mixFour<kScaled>(d + x + 12, s3, opacityLanes);
-  }
   for (; x + 4 <= n; x += 4) {
     blendFour<kScaled>(d + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x)), opacityLanes);
   }

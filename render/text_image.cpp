@@ -68,10 +68,44 @@ RectI inkOf(const uint32_t* pixels, int width, int height) {
   return top < 0 ? RectI{} : RectI{left, top, right, bottom};
 }
 
+// The layers of the records, each buffer with its ink: equal characters share their buffers, so
+// each is scanned once, on the pool's threads when there is one.
+using InkMap = std::unordered_map<const uint32_t*, RectI>;
+
+InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella::RenderPool* pool) {
+  struct Buffer {
+    const uint32_t* pixels;
+    int width, height;
+    RectI ink;
+  };
+  std::vector<Buffer> buffers;
+  InkMap inks;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const stFES& r = cache.GetAt(static_cast<int>(i));
+    if (!isDrawn(chars[i])) continue;
+    for (const uint32_t* layer : r.layers) {
+      if (layer && inks.try_emplace(layer).second) buffers.push_back({layer, r.width, r.height, {}});
+    }
+  }
+  const auto scan = [&](int k) {
+    Buffer& b = buffers[static_cast<size_t>(k)];
+    b.ink = inkOf(b.pixels, b.width, b.height);
+  };
+  if (pool) {
+    pool->forEach(static_cast<int>(buffers.size()), scan);
+  } else {
+    for (size_t k = 0; k < buffers.size(); ++k) scan(static_cast<int>(k));
+  }
+  for (const Buffer& b : buffers) inks[b.pixels] = b.ink;
+  return inks;
+}
+
 // Composes the cached layers over all characters, every shadow first and every fill last, into a
 // new image of overall; null when it cannot be made. Only each layer's ink is blended: the rest
-// is transparent, which source-over leaves as it was.
-uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall) {
+// is transparent, which source-over leaves as it was. Each pixel takes its layers in the same
+// order whatever the bands of rows are, so bands of rows are composed side by side on a pool.
+uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall,
+                  orvella::RenderPool* pool) {
   const int width = overall.width(), height = overall.height();
   uint32_t* pixels = orvella::allocImagePixels(width, height);
   if (!pixels) return nullptr;
@@ -80,23 +114,32 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
   target.width = width;
   target.height = height;
   target.stride = width;
-  // Equal characters share their buffers, so each is scanned once.
-  std::unordered_map<const uint32_t*, RectI> inks;
-  for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
-    for (size_t i = 0; i < chars.size(); ++i) {
-      const stFES& r = cache.GetAt(static_cast<int>(i));
-      const uint32_t* source = r.layers[layer];
-      if (!isDrawn(chars[i]) || !source) continue;
-      const auto [it, added] = inks.try_emplace(source);
-      if (added) it->second = inkOf(source, r.width, r.height);
-      const RectI& ink = it->second;
-      const int64_t x = int64_t{r.x} - overall.l + ink.l, y = int64_t{r.y} - overall.t + ink.t;
-      if (x < 0 || y < 0 || x + ink.width() > width || y + ink.height() > height) continue;
-      for (int row = ink.t; row < ink.b; ++row) {
-        orvella::blendOverDirect(target, source + int64_t{row} * r.width + ink.l, static_cast<int>(x),
-                                 static_cast<int>(y) + row - ink.t, ink.width(), 1);
+  const InkMap inks = inksOf(chars, cache, pool);
+  constexpr int kBandRows = 32;
+  const auto band = [&](int k) {
+    const int64_t top = int64_t{k} * kBandRows, bottom = std::min<int64_t>(top + kBandRows, height);
+    for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
+      for (size_t i = 0; i < chars.size(); ++i) {
+        const stFES& r = cache.GetAt(static_cast<int>(i));
+        const uint32_t* source = r.layers[layer];
+        if (!isDrawn(chars[i]) || !source) continue;
+        const RectI& ink = inks.at(source);
+        // In the image's coordinates; a record kept from another render may reach outside it.
+        const int64_t x = int64_t{r.x} - overall.l + ink.l, y = int64_t{r.y} - overall.t + ink.t;
+        if (x >= width || x + ink.width() <= 0) continue;
+        const int64_t first = std::max(y, top), last = std::min(y + ink.height(), bottom);
+        for (int64_t row = first; row < last; ++row) {
+          orvella::blendOverDirect(target, source + (row - y + ink.t) * r.width + ink.l,
+                                   static_cast<int>(x), static_cast<int>(row), ink.width(), 1);
+        }
       }
     }
+  };
+  const int bands = static_cast<int>((int64_t{height} + kBandRows - 1) / kBandRows);
+  if (pool) {
+    pool->forEach(bands, band);
+  } else {
+    for (int k = 0; k < bands; ++k) band(k);
   }
   return pixels;
 }
@@ -260,7 +303,7 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     *out = stImage{nullptr, overall.l, overall.t, 0, 0};
     return ok;
   }
-  stImage composed{compose(chars, *cache, overall), overall.l, overall.t, overall.width(),
+  stImage composed{compose(chars, *cache, overall, pool), overall.l, overall.t, overall.width(),
                    overall.height()};
   if (!composed.pixels) return false;
   if (angle % 360 != 0) {

@@ -251,7 +251,8 @@ TEST_F(TextImage, ThePoolRendersTheBytesOfOneThread) {
     }
     return sharer;
   };
-  for (const stLayerSet* layers : {&solid, &gradient}) {
+  const stLayerSet* const sets[] = {&solid, &gradient};
+  for (const stLayerSet* layers : sets) {
     CFESArray one, many;
     OwnedImage alone, pooled;
     ASSERT_TRUE(RenderTextImage(chars, &one, positions, &params, layers, 1, 1, 0, &alone.image));
