@@ -25,11 +25,21 @@ inline uint32_t withOpacity(uint32_t src, uint32_t opacity) {
   return (src & 0x00ffffff) | (opacity * (src >> 24) / 255) << 24;
 }
 
-// n pixels of s over d, s's alpha first scaled by opacity unless it is 255, eight at a time with
-// AVX2. Only called where the processor has AVX2; the only file built with its flags.
-void blendRowAvx2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity);
+// The row forms: n pixels of s over d, s's alpha first scaled by opacity unless it is 255. Every
+// form gives the bytes of over() and withOpacity().
+inline constexpr int kRowPlain = 0;
+inline constexpr int kRowSse2 = 1;
+inline constexpr int kRowAvx2 = 2;    // eight pixels a step
+inline constexpr int kRowAvx512 = 3;  // sixteen, with AVX-512 F and BW
 
-// Whether this processor has AVX2 (and the system saves its registers).
-bool haveAvx2();
+// Whether this processor (and system) runs the form; the best one it runs.
+bool rowFormSupported(int form);
+int bestRowForm();
+// The row in the form, which must be supported.
+void blendRowAs(int form, uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity);
+
+// The wide forms, each in the only file built with its instruction set's flags.
+void blendRowAvx2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity);
+void blendRowAvx512(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity);
 
 }  // namespace orvella::blend

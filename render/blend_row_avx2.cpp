@@ -1,5 +1,5 @@
-// The blend row eight pixels at a time; the arithmetic is that of the SSE2 row in image_ops.cpp
-// on wider lanes, so both give the bytes of blend::over.
+// The blend row eight pixels at a time; the arithmetic is that of the SSE2 row in
+// blend_row_sse2.cpp on wider lanes, so both give the bytes of blend::over.
 #include <immintrin.h>
 
 #include "render/blend_pixel.h"

@@ -129,7 +129,38 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
 void DistanceField::finish(float limit) {
   for (size_t y = 0; y < rowFirst_.size(); ++y) {
     int first = INT_MAX, last = -1;
-    for (int x = rowFirst_[y]; x <= rowLast_[y]; ++x) {
+    int x = rowFirst_[y];
+#if defined(__SSE2__)
+    // Four pixels a step, with the arithmetic of the pixel form below; the row has room for the
+    // columns past its width.
+    const __m128 vlimit = _mm_set1_ps(limit), tiny = _mm_set1_ps(1e-6f), one = _mm_set1_ps(1.0f);
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    for (; x <= rowLast_[y] - 3; x += 4) {
+      float* d2 = d2_.data() + y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
+      float* vx = vx_.data() + (d2 - d2_.data());
+      float* vy = vy_.data() + (d2 - d2_.data());
+      const __m128 dd = _mm_loadu_ps(d2);
+      const __m128 far = _mm_cmpgt_ps(dd, vlimit);
+      const int near = ~_mm_movemask_ps(far) & 0xf;
+      if (near == 0) {
+        _mm_storeu_ps(d2, inf);
+        continue;
+      }
+      if (first == INT_MAX) first = x + __builtin_ctz(static_cast<unsigned>(near));
+      last = x + 31 - __builtin_clz(static_cast<unsigned>(near));
+      const __m128 d = _mm_sqrt_ps(dd);
+      const __m128 apart = _mm_cmpgt_ps(d, tiny);
+      const __m128 ax = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vx)), d);
+      const __m128 ay = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vy)), d);
+      const __m128 a = _mm_or_ps(_mm_and_ps(apart, _mm_max_ps(ax, ay)), _mm_andnot_ps(apart, one));
+      const __m128 b = _mm_and_ps(apart, _mm_min_ps(ax, ay));
+      _mm_storeu_ps(d2, _mm_or_ps(_mm_and_ps(far, inf), _mm_andnot_ps(far, d)));
+      _mm_storeu_ps(vx, _mm_andnot_ps(far, a));
+      _mm_storeu_ps(vy, _mm_andnot_ps(far, b));
+    }
+#endif
+    for (; x <= rowLast_[y]; ++x) {
       const size_t i = y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
       const float d2 = d2_[i];
       if (d2 > limit) {
@@ -201,7 +232,7 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
     // but those at its borders do; a step holding a border pixel takes them one by one.
     const __m128 inner = _mm_set1_ps(target.antialias ? half - kCorner : half);
     const __m128 outer = _mm_set1_ps(target.antialias ? half + kCorner : half);
-    for (; x + 4 <= last + 1; x += 4) {
+    for (; x <= last - 3; x += 4) {
       const __m128 d4 = _mm_loadu_ps(dist + x);
       const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
       const int out = target.antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);

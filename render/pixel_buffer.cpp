@@ -125,6 +125,15 @@ uint32_t* allocImagePixels(int width, int height) {
   return pixels;
 }
 
+uint32_t* copyImagePixels(const uint32_t* source, int width, int height) {
+  if (!source || !isAllowedImageSize(width, height)) return nullptr;
+  const size_t bytes = static_cast<size_t>(width * height) * 4;
+  uint32_t* pixels = bytes >= kPooledMinBytes && !poolClosed ? pool.take(bytes) : nullptr;
+  if (!pixels) pixels = AlignedAlloc32(width * height);
+  if (pixels) std::memcpy(pixels, source, bytes);
+  return pixels;
+}
+
 void freeImagePixels(uint32_t* pixels) {
   if (!pixels) return;
   if (!poolClosed && pool.keep(pixels)) return;

@@ -197,20 +197,24 @@ bool RenderCharLayers(stFES* out, const stCharAttr* ch, const GlyphFontSpec& fon
 
   if (!make(stLayerSet::kFill)) return false;
   FillPass(ctx, path, images[stLayerSet::kFill].graphics());
-  if (box->edgeWidth > 0) {
-    if (!make(stLayerSet::kEdge)) return false;
-    EdgePass(box, ctx, path, images[stLayerSet::kEdge].graphics());
-  }
-  if (box->outlineWidth > 0) {
-    if (!make(stLayerSet::kOutline)) return false;
-    OutlinePass(box, ctx, path, images[stLayerSet::kOutline].graphics());
-  }
+  // The edge and outline are their work surface, taken as it is.
+  uint32_t* edge = nullptr;
+  uint32_t* outline = nullptr;
+  const auto drop = [&] {
+    orvella::freeImagePixels(edge);
+    orvella::freeImagePixels(outline);
+    return false;
+  };
+  if (box->edgeWidth > 0 && !(edge = EdgeLayer(box, ctx, path))) return drop();
+  if (box->outlineWidth > 0 && !(outline = OutlineLayer(box, ctx, path))) return drop();
   if (box->shadowDx != 0 || box->shadowDy != 0) {
     PassSurface& shadow = images[stLayerSet::kShadow];
-    if (!make(stLayerSet::kShadow)) return false;
+    if (!make(stLayerSet::kShadow)) return drop();
     ShadowPass(box, ctx, path, shadow.graphics(), shadow.pixels(), shadowKind);
   }
   for (int layer = 0; layer < 4; ++layer) out->layers[layer] = images[layer].Release();
+  out->layers[stLayerSet::kEdge] = edge;
+  out->layers[stLayerSet::kOutline] = outline;
   return true;
 }
 
