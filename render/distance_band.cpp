@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -33,6 +34,30 @@ float areaInside(float s, float a, float b) {
   const float r = a + b - t;
   return 1.0f - r * r / (2.0f * a * b);
 }
+
+#if defined(__SSE2__)
+// areaInside for four pixels, each case computed and the right one picked, in the same float
+// operations as the pixel form, so both give the same bits.
+inline __m128 pick(__m128 when, __m128 yes, __m128 no) {
+  return _mm_or_ps(_mm_and_ps(when, yes), _mm_andnot_ps(when, no));
+}
+
+inline __m128 areaInsideFour(__m128 s, __m128 a, __m128 b) {
+  const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 h = _mm_mul_ps(half, _mm_add_ps(a, b));
+  const __m128 t = _mm_add_ps(s, h);
+  const __m128 twoAb = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), a), b);
+  const __m128 corner = _mm_div_ps(_mm_mul_ps(t, t), twoAb);
+  const __m128 side = _mm_div_ps(_mm_sub_ps(t, _mm_mul_ps(half, b)), a);
+  const __m128 r = _mm_sub_ps(_mm_add_ps(a, b), t);
+  const __m128 farCorner = _mm_sub_ps(one, _mm_div_ps(_mm_mul_ps(r, r), twoAb));
+  __m128 v = pick(_mm_cmple_ps(t, b), corner, pick(_mm_cmple_ps(t, a), side, farCorner));
+  const __m128 level = _mm_min_ps(_mm_max_ps(_mm_add_ps(s, half), zero), one);
+  v = pick(_mm_cmplt_ps(b, _mm_set1_ps(1e-4f)), level, v);
+  v = pick(_mm_cmpge_ps(s, h), one, v);
+  return pick(_mm_cmple_ps(s, _mm_sub_ps(zero, h)), zero, v);
+}
+#endif
 
 }  // namespace
 
@@ -236,14 +261,32 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
       const __m128 d4 = _mm_loadu_ps(dist + x);
       const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
       const int out = target.antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);
+      int inked = in;
       if ((in | out) != 0xf) {
-        for (int k = 0; k < 4; ++k) one(x + k);
-        continue;
+        // Border pixels: the share up to the near border, less what lies past the far one.
+        const __m128 a4 = _mm_loadu_ps(as + x), b4 = _mm_loadu_ps(bs + x);
+        const __m128 vhalf = _mm_set1_ps(half);
+        __m128 share = areaInsideFour(_mm_sub_ps(vhalf, d4), a4, b4);
+        const __m128 thin = _mm_cmplt_ps(_mm_add_ps(vhalf, d4), _mm_set1_ps(kCorner));
+        const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
+        share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
+        const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_max_ps(share, _mm_setzero_ps()), _mm_set1_ps(255.0f)),
+                                         _mm_set1_ps(0.5f));
+        __m128i c = _mm_cvttps_epi32(scaled);
+        const __m128i inside = _mm_castps_si128(_mm_cmple_ps(d4, inner));
+        const __m128i outside = _mm_castps_si128(_mm_cmpge_ps(d4, outer));
+        c = _mm_or_si128(_mm_and_si128(inside, _mm_set1_epi32(255)), _mm_andnot_si128(inside, c));
+        c = _mm_andnot_si128(outside, c);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128());
+        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(coverage_.data() + x, &four, 4);
+        inked = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, _mm_setzero_si128()))) & 0xf;
+      } else {
+        for (int k = 0; k < 4; ++k) coverage_[static_cast<size_t>(x + k)] = (in >> k & 1) ? 255 : 0;
       }
-      for (int k = 0; k < 4; ++k) coverage_[static_cast<size_t>(x + k)] = (in >> k & 1) ? 255 : 0;
-      if (in != 0) {
-        if (lead < 0) lead = x + __builtin_ctz(static_cast<unsigned>(in));
-        end = x + 32 - __builtin_clz(static_cast<unsigned>(in));
+      if (inked != 0) {
+        if (lead < 0) lead = x + __builtin_ctz(static_cast<unsigned>(inked));
+        end = x + 32 - __builtin_clz(static_cast<unsigned>(inked));
       }
     }
 #endif
