@@ -1,6 +1,7 @@
 #include "render/distance_band.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,15 @@ float areaInside(float s, float a, float b) {
 }
 
 #if defined(__SSE2__)
+// The coverage bytes of four pixels wholly inside (bit set) or outside the band.
+constexpr auto kWholeBytes = [] {
+  std::array<uint32_t, 16> bytes{};
+  for (int m = 0; m < 16; ++m) {
+    for (int k = 0; k < 4; ++k) bytes[m] |= (m >> k & 1) ? 0xffu << (8 * k) : 0u;
+  }
+  return bytes;
+}();
+
 // areaInside for four pixels, each case computed and the right one picked, in the same float
 // operations as the pixel form, so both give the same bits.
 inline __m128 pick(__m128 when, __m128 yes, __m128 no) {
@@ -282,7 +292,8 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
         std::memcpy(coverage_.data() + x, &four, 4);
         inked = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, _mm_setzero_si128()))) & 0xf;
       } else {
-        for (int k = 0; k < 4; ++k) coverage_[static_cast<size_t>(x + k)] = (in >> k & 1) ? 255 : 0;
+        const uint32_t four = kWholeBytes[in];
+        std::memcpy(coverage_.data() + x, &four, 4);
       }
       if (inked != 0) {
         if (lead < 0) lead = x + __builtin_ctz(static_cast<unsigned>(inked));
