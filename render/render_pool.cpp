@@ -22,11 +22,14 @@ constexpr std::chrono::milliseconds kIdleWait{1000};
 
 }  // namespace
 
-void RenderPool::Job::work() {
+int RenderPool::Job::work() {
+  int ran = 0;
   for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
        i = next.fetch_add(1, std::memory_order_relaxed)) {
     fn(arg, i);
+    ++ran;
   }
+  return ran;
 }
 
 RenderPool::RenderPool(int threads) : job_(std::make_shared<Job>()) {
@@ -38,10 +41,16 @@ RenderPool::RenderPool(int threads) : job_(std::make_shared<Job>()) {
         const WaitResult r = wake.wait(kIdleWait);
         if (r == WaitResult::Closed) return;
         if (r != WaitResult::Signalled) continue;
-        // The caller set the job up before it set the event, whose lock orders the two.
-        job->work();
+        {
+          // A thread woken late may find the job over; the job stays while a thread is in it.
+          std::lock_guard lock(job->mutex);
+          if (job->count == 0) continue;
+          ++job->active;
+        }
+        const int ran = job->work();
         std::lock_guard lock(job->mutex);
-        if (--job->pending == 0) job->finished.notify_one();
+        job->done += ran;
+        if (--job->active == 0 && job->done == job->count) job->finished.notify_one();
       }
     });
     if (!started) break;  // fewer threads: the caller does more of each job
@@ -73,12 +82,16 @@ void RenderPool::run(int count, TaskFn fn, void* arg) {
     job.arg = arg;
     job.count = count;
     job.next.store(0, std::memory_order_relaxed);
-    job.pending = helpers;
+    job.done = 0;
   }
   for (int k = 0; k < helpers; ++k) workers_[static_cast<size_t>(k)]->wake();
-  job.work();
+  const int ran = job.work();
+  // Waits for the tasks, not for the threads: one not yet woken (its processor busy with
+  // another program) finds the job over and does nothing.
   std::unique_lock lock(job.mutex);
-  job.finished.wait(lock, [&job] { return job.pending == 0; });
+  job.done += ran;
+  job.finished.wait(lock, [&job] { return job.active == 0 && job.done == job.count; });
+  job.count = 0;
   job.fn = nullptr;
   job.arg = nullptr;
 }

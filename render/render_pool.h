@@ -54,10 +54,12 @@ class RenderPool {
     std::condition_variable finished;
     TaskFn fn = nullptr;
     void* arg = nullptr;
-    int count = 0;
+    int count = 0;  // 0 between jobs
     std::atomic<int> next{0};
-    int pending = 0;  // threads that have not finished their part of the job
-    void work();
+    int done = 0;    // tasks that have returned
+    int active = 0;  // pool threads inside the job
+    // Runs tasks until none is left; the number it ran.
+    int work();
   };
 
   void run(int count, TaskFn fn, void* arg);
