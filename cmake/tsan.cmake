@@ -38,6 +38,7 @@ add_library(orvella_concurrency STATIC
   ${CMAKE_SOURCE_DIR}/platform/step_counter.cpp
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
   ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
+  ${CMAKE_SOURCE_DIR}/render/render_pool.cpp
   # The playout output's frame clock and thread, with the manual sink that drives them.
   ${CMAKE_SOURCE_DIR}/playout/board_config.cpp
   ${CMAKE_SOURCE_DIR}/playout/canvas.cpp
@@ -55,6 +56,7 @@ orvella_tsan_tests(tests_tsan LIBRARY orvella_concurrency SOURCES
   ${CMAKE_SOURCE_DIR}/tests/platform/step_counter_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/render/render_pool_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/playout_thread_test.cpp)
 
 # The output effect, the board and the play engine, with the threads they start (band, animation,

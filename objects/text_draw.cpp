@@ -83,7 +83,7 @@ void CLMXObjectText::DrawText(int32_t rotation, QPainter* surface) {
     dropEditorImage();
     stImage composed{};
     RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_,
-                    rotation, &composed);
+                    rotation, &composed, &orvella::RenderPool::shared());
     editorImage_ = composed;
     DrawImage(editorImage_, surface);
     return;
@@ -96,7 +96,7 @@ void CLMXObjectText::DrawText(int32_t rotation, QPainter* surface) {
   }
   if (missing) {
     RenderTextImage(chars_, &cache_, positions_, &params_, &layers_, zoomFactor_, zoomFactor_, 0,
-                    nullptr);
+                    nullptr, &orvella::RenderPool::shared());
   }
   const QPoint s = scrollOffset();
   const std::optional<RectI> bound = editorBound(surface);
@@ -225,7 +225,8 @@ bool CLMXObjectText::renderOutput(stImage* out, int32_t height, float sx, float 
   const float y = static_cast<float>(anchor_.y());
   if (height != kOutputHeight486) {
     LayoutTextLines(&positions, &lines, x * sx, y * sy, &box, chars_, sx, sy);
-    RenderTextImage(chars_, &cache, positions, &params_, &layers_, sx, sy, rotation_, out);
+    RenderTextImage(chars_, &cache, positions, &params_, &layers_, sx, sy, rotation_, out,
+                    &orvella::RenderPool::shared());
     return out->pixels != nullptr;
   }
 
@@ -235,7 +236,8 @@ bool CLMXObjectText::renderOutput(stImage* out, int32_t height, float sx, float 
   LayoutTextLines(&positions, &lines, x * sx, y * sy, &scaledBox, chars_, sx, sy);
   LayoutTextLines(&positions, &lines, x, y, &box, chars_, 1.0f, 1.0f);
   stImage plain{};
-  RenderTextImage(chars_, &cache, positions, &params_, &layers_, 1.0f, 1.0f, rotation_, &plain);
+  RenderTextImage(chars_, &cache, positions, &params_, &layers_, 1.0f, 1.0f, rotation_, &plain,
+                  &orvella::RenderPool::shared());
   if (!plain.pixels) return false;
   const int64_t width = int64_t{plain.width} + scaledBox.width() - box.width();
   uint32_t* stretched = width >= 1 && width <= orvella::kMaxImageSide
@@ -378,7 +380,8 @@ void CLMXObjectText::renderScrollBand(const RectI& band, QPainter* surface) cons
     positions.push_back(s.positions[i]);
   }
   if (chars.empty()) return;
-  // The characters that reach the band, composed together so their layers keep their order.
+  // The characters that reach the band, composed together so their layers keep their order; on
+  // this thread alone, as this is a step of every frame of the roll.
   CFESArray cache;
   stImage image{};
   RenderTextImage(chars, &cache, positions, &params_, &layers_, s.sx, s.sy, 0, &image);

@@ -1,8 +1,10 @@
 #include "render/distance_band.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -34,6 +36,39 @@ float areaInside(float s, float a, float b) {
   return 1.0f - r * r / (2.0f * a * b);
 }
 
+#if defined(__SSE2__)
+// The coverage bytes of four pixels wholly inside (bit set) or outside the band.
+constexpr auto kWholeBytes = [] {
+  std::array<uint32_t, 16> bytes{};
+  for (int m = 0; m < 16; ++m) {
+    for (int k = 0; k < 4; ++k) bytes[m] |= (m >> k & 1) ? 0xffu << (8 * k) : 0u;
+  }
+  return bytes;
+}();
+
+// areaInside for four pixels, each case computed and the right one picked, in the same float
+// operations as the pixel form, so both give the same bits.
+inline __m128 pick(__m128 when, __m128 yes, __m128 no) {
+  return _mm_or_ps(_mm_and_ps(when, yes), _mm_andnot_ps(when, no));
+}
+
+inline __m128 areaInsideFour(__m128 s, __m128 a, __m128 b) {
+  const __m128 half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 h = _mm_mul_ps(half, _mm_add_ps(a, b));
+  const __m128 t = _mm_add_ps(s, h);
+  const __m128 twoAb = _mm_mul_ps(_mm_mul_ps(_mm_set1_ps(2.0f), a), b);
+  const __m128 corner = _mm_div_ps(_mm_mul_ps(t, t), twoAb);
+  const __m128 side = _mm_div_ps(_mm_sub_ps(t, _mm_mul_ps(half, b)), a);
+  const __m128 r = _mm_sub_ps(_mm_add_ps(a, b), t);
+  const __m128 farCorner = _mm_sub_ps(one, _mm_div_ps(_mm_mul_ps(r, r), twoAb));
+  __m128 v = pick(_mm_cmple_ps(t, b), corner, pick(_mm_cmple_ps(t, a), side, farCorner));
+  const __m128 level = _mm_min_ps(_mm_max_ps(_mm_add_ps(s, half), zero), one);
+  v = pick(_mm_cmplt_ps(b, _mm_set1_ps(1e-4f)), level, v);
+  v = pick(_mm_cmpge_ps(s, h), one, v);
+  return pick(_mm_cmple_ps(s, _mm_sub_ps(zero, h)), zero, v);
+}
+#endif
+
 }  // namespace
 
 bool DistanceField::holds(const QPainterPath& path, int width, int height, double reach) const {
@@ -52,8 +87,12 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
   const float limit = static_cast<float>(reach * reach);
   const size_t cells = static_cast<size_t>(stride_) * static_cast<size_t>(height);
   d2_.assign(cells, limit + 1.0f);
-  vx_.assign(cells, 0.0f);
-  vy_.assign(cells, 0.0f);
+  // The vectors are read only where a distance was measured, which writes them, so what an
+  // earlier measure left in them needs no clearing.
+  if (vx_.size() < cells) {
+    vx_.resize(cells);
+    vy_.resize(cells);
+  }
   rowFirst_.assign(static_cast<size_t>(height), INT_MAX);
   rowLast_.assign(static_cast<size_t>(height), -1);
   const auto segment = [&](double x0, double y0, double x1, double y1) {
@@ -125,7 +164,38 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
 void DistanceField::finish(float limit) {
   for (size_t y = 0; y < rowFirst_.size(); ++y) {
     int first = INT_MAX, last = -1;
-    for (int x = rowFirst_[y]; x <= rowLast_[y]; ++x) {
+    int x = rowFirst_[y];
+#if defined(__SSE2__)
+    // Four pixels a step, with the arithmetic of the pixel form below; the row has room for the
+    // columns past its width.
+    const __m128 vlimit = _mm_set1_ps(limit), tiny = _mm_set1_ps(1e-6f), one = _mm_set1_ps(1.0f);
+    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    for (; x <= rowLast_[y] - 3; x += 4) {
+      float* d2 = d2_.data() + y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
+      float* vx = vx_.data() + (d2 - d2_.data());
+      float* vy = vy_.data() + (d2 - d2_.data());
+      const __m128 dd = _mm_loadu_ps(d2);
+      const __m128 far = _mm_cmpgt_ps(dd, vlimit);
+      const int near = ~_mm_movemask_ps(far) & 0xf;
+      if (near == 0) {
+        _mm_storeu_ps(d2, inf);
+        continue;
+      }
+      if (first == INT_MAX) first = x + __builtin_ctz(static_cast<unsigned>(near));
+      last = x + 31 - __builtin_clz(static_cast<unsigned>(near));
+      const __m128 d = _mm_sqrt_ps(dd);
+      const __m128 apart = _mm_cmpgt_ps(d, tiny);
+      const __m128 ax = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vx)), d);
+      const __m128 ay = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vy)), d);
+      const __m128 a = _mm_or_ps(_mm_and_ps(apart, _mm_max_ps(ax, ay)), _mm_andnot_ps(apart, one));
+      const __m128 b = _mm_and_ps(apart, _mm_min_ps(ax, ay));
+      _mm_storeu_ps(d2, _mm_or_ps(_mm_and_ps(far, inf), _mm_andnot_ps(far, d)));
+      _mm_storeu_ps(vx, _mm_andnot_ps(far, a));
+      _mm_storeu_ps(vy, _mm_andnot_ps(far, b));
+    }
+#endif
+    for (; x <= rowLast_[y]; ++x) {
       const size_t i = y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
       const float d2 = d2_[i];
       if (d2 > limit) {
@@ -169,7 +239,7 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
     const float* as = vx_.data() + at;
     const float* bs = vy_.data() + at;
     int lead = -1, end = first;
-    for (int x = first; x <= last; ++x) {
+    const auto one = [&](int x) {
       const float d = dist[x];
       uint8_t c;
       if (!target.antialias) {
@@ -190,7 +260,48 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
         if (lead < 0) lead = x;
         end = x + 1;
       }
+    };
+    int x = first;
+#if defined(__SSE2__)
+    // Four pixels a step where all of them lie wholly inside or wholly outside the band, as all
+    // but those at its borders do; a step holding a border pixel takes them one by one.
+    const __m128 inner = _mm_set1_ps(target.antialias ? half - kCorner : half);
+    const __m128 outer = _mm_set1_ps(target.antialias ? half + kCorner : half);
+    for (; x <= last - 3; x += 4) {
+      const __m128 d4 = _mm_loadu_ps(dist + x);
+      const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
+      const int out = target.antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);
+      int inked = in;
+      if ((in | out) != 0xf) {
+        // Border pixels: the share up to the near border, less what lies past the far one.
+        const __m128 a4 = _mm_loadu_ps(as + x), b4 = _mm_loadu_ps(bs + x);
+        const __m128 vhalf = _mm_set1_ps(half);
+        __m128 share = areaInsideFour(_mm_sub_ps(vhalf, d4), a4, b4);
+        const __m128 thin = _mm_cmplt_ps(_mm_add_ps(vhalf, d4), _mm_set1_ps(kCorner));
+        const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
+        share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
+        const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_max_ps(share, _mm_setzero_ps()), _mm_set1_ps(255.0f)),
+                                         _mm_set1_ps(0.5f));
+        __m128i c = _mm_cvttps_epi32(scaled);
+        const __m128i inside = _mm_castps_si128(_mm_cmple_ps(d4, inner));
+        const __m128i outside = _mm_castps_si128(_mm_cmpge_ps(d4, outer));
+        c = _mm_or_si128(_mm_and_si128(inside, _mm_set1_epi32(255)), _mm_andnot_si128(inside, c));
+        c = _mm_andnot_si128(outside, c);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128());
+        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(coverage_.data() + x, &four, 4);
+        inked = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, _mm_setzero_si128()))) & 0xf;
+      } else {
+        const uint32_t four = kWholeBytes[in];
+        std::memcpy(coverage_.data() + x, &four, 4);
+      }
+      if (inked != 0) {
+        if (lead < 0) lead = x + __builtin_ctz(static_cast<unsigned>(inked));
+        end = x + 32 - __builtin_clz(static_cast<unsigned>(inked));
+      }
     }
+#endif
+    for (; x <= last; ++x) one(x);
     if (lead >= 0) {
       paintCoverageRow(target, colour, ty, lead + offset.x(), end - lead, coverage_.data() + lead);
     }

@@ -7,10 +7,7 @@
 
 #include <QImage>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "render/blend_pixel.h"
 #include "render/pixel_buffer.h"
 
 namespace {
@@ -68,113 +65,14 @@ bool clipToBoth(RectPair& r, int dstWidth, int dstHeight, int srcWidth, int srcH
          clipAxis(r.dy, r.sy, r.h, dstHeight, srcHeight);
 }
 
-// The pixel forms, as the rectangle loops' reference and tails.
-uint32_t over(uint32_t dst, uint32_t src) {
-  const uint32_t a = src >> 24;
-  if (a == 0) return dst;
-  if ((dst >> 24) == 0 || a == 255) return src;
-  const uint32_t na = 255 - a;
-  const uint32_t b = ((src & 0xff) * a + (dst & 0xff) * na) / 255;
-  const uint32_t g = (((src >> 8) & 0xff) * a + ((dst >> 8) & 0xff) * na) / 255;
-  const uint32_t r = (((src >> 16) & 0xff) * a + ((dst >> 16) & 0xff) * na) / 255;
-  const uint32_t alpha = 255 - (255 - (dst >> 24)) * na / 255;
-  return b | g << 8 | r << 16 | alpha << 24;
-}
+using orvella::blend::over;
+using orvella::blend::withOpacity;
 
-// The opacity variant is "over" of the source with its alpha scaled first: the cases agree
-// (a = 0 gives dst, a clear destination gets the colour with alpha a).
-uint32_t withOpacity(uint32_t src, uint32_t opacity) {
-  return (src & 0x00ffffff) | (opacity * (src >> 24) / 255) << 24;
-}
-
-#if defined(__SSE2__)
-// Four pixels at a time; every product and sum fits a 16-bit lane.
-
-// x / 255 in every 16-bit lane: (x * 0x8081) >> 23 is exact for all 16-bit x.
-inline __m128i div255(__m128i x) {
-  return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
-}
-
-// The pixels split into two vectors of 16-bit lanes, blue and red (x & 0x00ff00ff) and green
-// and alpha ((x >> 8) & 0x00ff00ff), each lane mixed as s a + d (255 - a). An alpha lane takes a
-// source value of 255 and rounds up, since 255 - (255 - da)(255 - a) / 255, truncated, equals
-// ceil((255 a + da (255 - a)) / 255). The formula gives dst at a = 0 and src at a = 255; a clear
-// destination under a visible source takes the source.
-inline __m128i overFour(__m128i d, __m128i s) {
-  const __m128i low = _mm_set1_epi32(0x00ff00ff);
-  const __m128i k255 = _mm_set1_epi16(255);
-  const __m128i alphaLane = _mm_set1_epi32(0x00ff0000), roundUp = _mm_set1_epi32(0x00fe0000);
-  const __m128i sGa = _mm_and_si128(_mm_srli_epi32(s, 8), low);
-  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(sGa, 0xf5), 0xf5);  // lanes 1, 1, 3, 3
-  const __m128i na = _mm_sub_epi16(k255, a);
-  const __m128i sRb = _mm_and_si128(s, low), dRb = _mm_and_si128(d, low);
-  const __m128i dGa = _mm_and_si128(_mm_srli_epi32(d, 8), low);
-  const __m128i rb = div255(_mm_add_epi16(_mm_mullo_epi16(sRb, a), _mm_mullo_epi16(dRb, na)));
-  const __m128i ga = div255(_mm_add_epi16(
-      _mm_add_epi16(_mm_mullo_epi16(_mm_or_si128(sGa, alphaLane), a), _mm_mullo_epi16(dGa, na)),
-      roundUp));
-  const __m128i mixed = _mm_or_si128(rb, _mm_slli_epi16(ga, 8));
-  const __m128i zero = _mm_setzero_si128(), alphaMask = _mm_set1_epi32(0xff000000);
-  const __m128i srcClear = _mm_cmpeq_epi32(_mm_and_si128(s, alphaMask), zero);
-  const __m128i dstClear = _mm_cmpeq_epi32(_mm_and_si128(d, alphaMask), zero);
-  const __m128i takeSrc = _mm_andnot_si128(srcClear, dstClear);
-  return _mm_or_si128(_mm_and_si128(takeSrc, s), _mm_andnot_si128(takeSrc, mixed));
-}
-
-inline __m128i withOpacityFour(__m128i s, __m128i opacity) {
-  // The high half of each 32-bit lane stays 0 through the 16-bit multiply and division.
-  const __m128i a = div255(_mm_mullo_epi16(_mm_srli_epi32(s, 24), opacity));
-  return _mm_or_si128(_mm_and_si128(s, _mm_set1_epi32(0x00ffffff)), _mm_slli_epi32(a, 24));
-}
-
-template <bool kScaled>
-void blendRowSse2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
-  const __m128i opacityLanes = _mm_set1_epi32(static_cast<int>(opacity));
-  const __m128i alphaMask = _mm_set1_epi32(0xff000000);
-  int64_t x = 0;
-  // Two blocks of four a step, so that their mixes overlap.
-  for (; x + 8 <= n; x += 8) {
-    __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
-    if constexpr (kScaled) {
-      s0 = withOpacityFour(s0, opacityLanes);
-      s1 = withOpacityFour(s1, opacityLanes);
-    }
-    const __m128i a0 = _mm_and_si128(s0, alphaMask), a1 = _mm_and_si128(s1, alphaMask);
-    const __m128i zero = _mm_setzero_si128();
-    // Titles are mostly clear or opaque runs.
-    if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, zero), _mm_cmpeq_epi32(a1, zero))) ==
-        0xffff) {
-      continue;
-    }
-    __m128i* out = reinterpret_cast<__m128i*>(d + x);
-    if (!kScaled && _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a0, alphaMask),
-                                                    _mm_cmpeq_epi32(a1, alphaMask))) == 0xffff) {
-      _mm_storeu_si128(out, s0);
-      _mm_storeu_si128(out + 1, s1);
-    } else {
-      const __m128i r0 = overFour(_mm_loadu_si128(out), s0);
-      const __m128i r1 = overFour(_mm_loadu_si128(out + 1), s1);
-      _mm_storeu_si128(out, r0);
-      _mm_storeu_si128(out + 1, r1);
-    }
-  }
-  for (; x < n; ++x) d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
-}
-
+// The widest row form the processor has; all give the bytes of the pixel form.
 void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
-  if (opacity == 255) {
-    blendRowSse2<false>(d, s, n, opacity);
-  } else {
-    blendRowSse2<true>(d, s, n, opacity);
-  }
+  static const int form = orvella::blend::bestRowForm();
+  orvella::blend::blendRowAs(form, d, s, n, opacity);
 }
-#else
-void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
-  for (int64_t x = 0; x < n; ++x)
-    d[x] = over(d[x], opacity != 255 ? withOpacity(s[x], opacity) : s[x]);
-}
-#endif
 
 // Opacity 255 is the plain "over".
 void blendRect(uint32_t* dst, int dstWidth, int dstHeight, int dstLeft, int dstTop, int dstRight,

@@ -27,7 +27,7 @@ namespace {
 // Large buffers freed on a thread are kept for that thread's next ones: glibc gives large freed
 // blocks back to the system, and a render that faults its temporaries in again every frame
 // spends more time in the kernel than painting. Small blocks stay with malloc, which keeps them.
-constexpr size_t kPooledMinBytes = size_t{64} << 10;
+constexpr size_t kPooledMinBytes = size_t{16} << 10;
 constexpr size_t kPoolBudgetBytes = size_t{64} << 20;  // per thread
 constexpr size_t kPoolMaxBlocks = 256;
 
@@ -122,6 +122,15 @@ uint32_t* allocImagePixels(int width, int height) {
   uint32_t* pixels = bytes >= kPooledMinBytes && !poolClosed ? pool.take(bytes) : nullptr;
   if (!pixels) pixels = AlignedAlloc32(count);
   if (pixels) std::memset(pixels, 0, bytes);
+  return pixels;
+}
+
+uint32_t* copyImagePixels(const uint32_t* source, int width, int height) {
+  if (!source || !isAllowedImageSize(width, height)) return nullptr;
+  const size_t bytes = static_cast<size_t>(width * height) * 4;
+  uint32_t* pixels = bytes >= kPooledMinBytes && !poolClosed ? pool.take(bytes) : nullptr;
+  if (!pixels) pixels = AlignedAlloc32(width * height);
+  if (pixels) std::memcpy(pixels, source, bytes);
   return pixels;
 }
 

@@ -34,6 +34,8 @@ bool isAllowedImageSize(int width, int height);
 // memory runs out. Every buffer handed over in an stImage comes from here and goes back through
 // freeImagePixels (null is ignored).
 uint32_t* allocImagePixels(int width, int height);
+// Such a buffer holding a copy of width x height pixels; null as above or for a null source.
+uint32_t* copyImagePixels(const uint32_t* source, int width, int height);
 void freeImagePixels(uint32_t* pixels);
 
 // A QImage over the caller's pixels, without a copy: the pixels must outlive it. Null for a null

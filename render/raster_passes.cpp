@@ -312,6 +312,21 @@ void EdgePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path
   drawWork(ctx, target);
 }
 
+// The pass painted over a clear image is the work surface itself, copied.
+uint32_t* EdgeLayer(const stEffectBox* box, PassContext* ctx, const QPainterPath& path) {
+  if (!box || box->edgeWidth <= 0 || !fits(box, ctx)) return nullptr;
+  ctx->work.Clear();
+  edgeBand(box, ctx, path);
+  return orvella::copyImagePixels(ctx->work.pixels(), box->width, box->height);
+}
+
+uint32_t* OutlineLayer(const stEffectBox* box, PassContext* ctx, const QPainterPath& path) {
+  if (!box || box->outlineWidth <= 0 || !fits(box, ctx)) return nullptr;
+  ctx->work.Clear();
+  outlineBand(box, ctx, path, true);
+  return orvella::copyImagePixels(ctx->work.pixels(), box->width, box->height);
+}
+
 void OutlinePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
                  QPainter* target) {
   if (!box || box->outlineWidth <= 0 || !target || !fits(box, ctx)) return;

@@ -98,6 +98,10 @@ void EdgePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path
 // outlineWidth <= 0.
 void OutlinePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
                  QPainter* target);
+// The edge and outline passes as they paint over a clear image, in a new image of the box's size
+// (from allocImagePixels); null when there is no such layer or no memory.
+uint32_t* EdgeLayer(const stEffectBox* box, PassContext* ctx, const QPainterPath& path);
+uint32_t* OutlineLayer(const stEffectBox* box, PassContext* ctx, const QPainterPath& path);
 // Outline and edge in one image, for the single-image renderers; nothing when borderWidth <= 0.
 void BorderPass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPainter* target);
 // The shadow, extruded for shadowKind 1 and dropped otherwise, with the shape's interior cleared;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 
+#include <QSize>
 #include <QString>
 
 #include "render/direct_paint.h"
@@ -37,8 +39,11 @@ QPainterPath charPath(const stCharAttr& ch, const GlyphFontSpec& font, const stE
   return path;
 }
 
+// The advances of a damaged record can put a character anywhere in the int32 range, so the far
+// edges saturate rather than wrap.
 RectI placedUnion(const stEffectBox& box) {
-  return {box.unionX, box.unionY, box.unionX + box.width, box.unionY + box.height};
+  return {box.unionX, box.unionY, orvella::saturateToInt32(int64_t{box.unionX} + box.width),
+          orvella::saturateToInt32(int64_t{box.unionY} + box.height)};
 }
 
 // The rows and columns of a premultiplied image that hold anything but transparent black; empty
@@ -63,10 +68,44 @@ RectI inkOf(const uint32_t* pixels, int width, int height) {
   return top < 0 ? RectI{} : RectI{left, top, right, bottom};
 }
 
+// The layers of the records, each buffer with its ink: equal characters share their buffers, so
+// each is scanned once, on the pool's threads when there is one.
+using InkMap = std::unordered_map<const uint32_t*, RectI>;
+
+InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella::RenderPool* pool) {
+  struct Buffer {
+    const uint32_t* pixels;
+    int width, height;
+    RectI ink;
+  };
+  std::vector<Buffer> buffers;
+  InkMap inks;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const stFES& r = cache.GetAt(static_cast<int>(i));
+    if (!isDrawn(chars[i])) continue;
+    for (const uint32_t* layer : r.layers) {
+      if (layer && inks.try_emplace(layer).second) buffers.push_back({layer, r.width, r.height, {}});
+    }
+  }
+  const auto scan = [&](int k) {
+    Buffer& b = buffers[static_cast<size_t>(k)];
+    b.ink = inkOf(b.pixels, b.width, b.height);
+  };
+  if (pool) {
+    pool->forEach(static_cast<int>(buffers.size()), scan);
+  } else {
+    for (size_t k = 0; k < buffers.size(); ++k) scan(static_cast<int>(k));
+  }
+  for (const Buffer& b : buffers) inks[b.pixels] = b.ink;
+  return inks;
+}
+
 // Composes the cached layers over all characters, every shadow first and every fill last, into a
 // new image of overall; null when it cannot be made. Only each layer's ink is blended: the rest
-// is transparent, which source-over leaves as it was.
-uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall) {
+// is transparent, which source-over leaves as it was. Each pixel takes its layers in the same
+// order whatever the bands of rows are, so bands of rows are composed side by side on a pool.
+uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall,
+                  orvella::RenderPool* pool) {
   const int width = overall.width(), height = overall.height();
   uint32_t* pixels = orvella::allocImagePixels(width, height);
   if (!pixels) return nullptr;
@@ -75,24 +114,44 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
   target.width = width;
   target.height = height;
   target.stride = width;
-  // Equal characters share their buffers, so each is scanned once.
-  std::unordered_map<const uint32_t*, RectI> inks;
-  for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
-    for (size_t i = 0; i < chars.size(); ++i) {
-      const stFES& r = cache.GetAt(static_cast<int>(i));
-      const uint32_t* source = r.layers[layer];
-      if (!isDrawn(chars[i]) || !source) continue;
-      const auto [it, added] = inks.try_emplace(source);
-      if (added) it->second = inkOf(source, r.width, r.height);
-      const RectI& ink = it->second;
-      const int x = r.x - overall.l, y = r.y - overall.t;
-      for (int row = ink.t; row < ink.b; ++row) {
-        orvella::blendOverDirect(target, source + int64_t{row} * r.width + ink.l, x + ink.l, y + row,
-                                 ink.width(), 1);
+  const InkMap inks = inksOf(chars, cache, pool);
+  constexpr int kBandRows = 32;
+  const auto band = [&](int k) {
+    const int64_t top = int64_t{k} * kBandRows, bottom = std::min<int64_t>(top + kBandRows, height);
+    for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
+      for (size_t i = 0; i < chars.size(); ++i) {
+        const stFES& r = cache.GetAt(static_cast<int>(i));
+        const uint32_t* source = r.layers[layer];
+        if (!isDrawn(chars[i]) || !source) continue;
+        const RectI& ink = inks.at(source);
+        // In the image's coordinates; a record kept from another render may reach outside it.
+        const int64_t x = int64_t{r.x} - overall.l + ink.l, y = int64_t{r.y} - overall.t + ink.t;
+        if (x >= width || x + ink.width() <= 0) continue;
+        const int64_t first = std::max(y, top), last = std::min(y + ink.height(), bottom);
+        for (int64_t row = first; row < last; ++row) {
+          orvella::blendOverDirect(target, source + (row - y + ink.t) * r.width + ink.l,
+                                   static_cast<int>(x), static_cast<int>(row), ink.width(), 1);
+        }
       }
     }
+  };
+  const int bands = static_cast<int>((int64_t{height} + kBandRows - 1) / kBandRows);
+  if (pool) {
+    pool->forEach(bands, band);
+  } else {
+    for (int k = 0; k < bands; ++k) band(k);
   }
   return pixels;
+}
+
+// Each thread's work surfaces, kept between renders so a text does not fault its memory in again;
+// those of a very large character are let go after it.
+constexpr int64_t kKeptContextPixels = 512 * 512;
+
+std::unique_ptr<PassContext>& threadContext() {
+  thread_local std::unique_ptr<PassContext> context;
+  if (!context) context = std::make_unique<PassContext>();
+  return context;
 }
 
 }  // namespace
@@ -138,26 +197,31 @@ bool RenderCharLayers(stFES* out, const stCharAttr* ch, const GlyphFontSpec& fon
 
   if (!make(stLayerSet::kFill)) return false;
   FillPass(ctx, path, images[stLayerSet::kFill].graphics());
-  if (box->edgeWidth > 0) {
-    if (!make(stLayerSet::kEdge)) return false;
-    EdgePass(box, ctx, path, images[stLayerSet::kEdge].graphics());
-  }
-  if (box->outlineWidth > 0) {
-    if (!make(stLayerSet::kOutline)) return false;
-    OutlinePass(box, ctx, path, images[stLayerSet::kOutline].graphics());
-  }
+  // The edge and outline are their work surface, taken as it is.
+  uint32_t* edge = nullptr;
+  uint32_t* outline = nullptr;
+  const auto drop = [&] {
+    orvella::freeImagePixels(edge);
+    orvella::freeImagePixels(outline);
+    return false;
+  };
+  if (box->edgeWidth > 0 && !(edge = EdgeLayer(box, ctx, path))) return drop();
+  if (box->outlineWidth > 0 && !(outline = OutlineLayer(box, ctx, path))) return drop();
   if (box->shadowDx != 0 || box->shadowDy != 0) {
     PassSurface& shadow = images[stLayerSet::kShadow];
-    if (!make(stLayerSet::kShadow)) return false;
+    if (!make(stLayerSet::kShadow)) return drop();
     ShadowPass(box, ctx, path, shadow.graphics(), shadow.pixels(), shadowKind);
   }
   for (int layer = 0; layer < 4; ++layer) out->layers[layer] = images[layer].Release();
+  out->layers[stLayerSet::kEdge] = edge;
+  out->layers[stLayerSet::kOutline] = outline;
   return true;
 }
 
 bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
                      std::span<const QPointF> positions, const stTextParams* params,
-                     const stLayerSet* layers, float sx, float sy, int angle, stImage* out) {
+                     const stLayerSet* layers, float sx, float sy, int angle, stImage* out,
+                     orvella::RenderPool* pool) {
   if (out) *out = stImage{};
   const size_t n = chars.size();
   if (n == 0) return true;
@@ -178,34 +242,64 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
 
   std::vector<int32_t> shared;
   FindSharedGlyphs(chars, layers, &shared);
-  const int shadowKind = params->settings[stTextParams::kShadowType];
-  stLayerSet own = *layers;
-  PassContext ctx;
-  bool ok = true;
+  // Which characters are rendered and which take an equal character's images, decided before any
+  // is rendered, so the renders can run side by side. Equal glyphs have equal boxes; a record
+  // kept from an earlier render at another size is not shared.
+  std::vector<int32_t> copyFrom(n, -1);
+  std::vector<int32_t> toRender;
+  std::vector<QSize> sizes(n);  // of each record once this render is done
   for (size_t i = 0; i < n; ++i) {
-    const int index = static_cast<int>(i);
-    if (!isDrawn(chars[i]) || cache->GetAt(index).layers[0]) continue;
-    const stEffectBox& box = boxes[i];
-    if (shared[i] != 0) {
-      // Equal glyphs have equal boxes; a record from an earlier render of another size is not
-      // shared.
-      stFES copy = cache->GetAt(shared[i] - 1);
-      if (copy.layers[0] && copy.width == box.width && copy.height == box.height) {
-        copy.x = box.unionX;
-        copy.y = box.unionY;
-        cache->SetAt(index, copy);
-        continue;
-      }
+    if (!isDrawn(chars[i])) continue;
+    const stFES& kept = cache->GetAt(static_cast<int>(i));
+    if (kept.layers[0]) {
+      sizes[i] = QSize(kept.width, kept.height);
+      continue;
     }
+    const QSize size(boxes[i].width, boxes[i].height);
+    if (shared[i] != 0 && sizes[static_cast<size_t>(shared[i] - 1)] == size) {
+      copyFrom[i] = shared[i] - 1;
+    } else {
+      toRender.push_back(static_cast<int32_t>(i));
+    }
+    sizes[i] = size;
+  }
+
+  const int shadowKind = params->settings[stTextParams::kShadowType];
+  std::vector<stFES> rendered(toRender.size());
+  std::vector<uint8_t> failed(toRender.size(), 0);
+  const auto renderOne = [&](int k) {
+    const size_t i = static_cast<size_t>(toRender[static_cast<size_t>(k)]);
+    std::unique_ptr<PassContext>& context = threadContext();
+    PassContext& ctx = *context;
+    stLayerSet own = *layers;
     if (own.layers[stLayerSet::kFill].fillType == 0) own.layers[stLayerSet::kFill].color = chars[i].color;
-    CreatePassBrushes(&ctx, &own, &box, shadowKind, nullptr, sx, sy);
-    stFES rendered;
-    if (!ctx.Create(box.width, box.height) ||
-        !RenderCharLayers(&rendered, &chars[i], fonts[i], &box, &ctx, shadowKind)) {
+    CreatePassBrushes(&ctx, &own, &boxes[i], shadowKind, nullptr, sx, sy);
+    failed[static_cast<size_t>(k)] =
+        !ctx.Create(boxes[i].width, boxes[i].height) ||
+        !RenderCharLayers(&rendered[static_cast<size_t>(k)], &chars[i], fonts[i], &boxes[i], &ctx, shadowKind);
+    if (int64_t{boxes[i].width} * boxes[i].height > kKeptContextPixels) context.reset();
+  };
+  if (pool && toRender.size() > 1) {
+    pool->forEach(static_cast<int>(toRender.size()), renderOne);
+  } else {
+    for (size_t k = 0; k < toRender.size(); ++k) renderOne(static_cast<int>(k));
+  }
+
+  bool ok = true;
+  for (size_t k = 0; k < toRender.size(); ++k) {
+    if (failed[k]) {
       ok = false;
       continue;
     }
-    cache->SetAt(index, rendered);
+    cache->SetAt(toRender[k], rendered[k]);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    if (copyFrom[i] < 0) continue;
+    stFES copy = cache->GetAt(copyFrom[i]);
+    if (!copy.layers[0]) continue;  // its source could not be rendered
+    copy.x = boxes[i].unionX;
+    copy.y = boxes[i].unionY;
+    cache->SetAt(static_cast<int>(i), copy);
   }
   if (!out) return ok;
 
@@ -213,7 +307,7 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     *out = stImage{nullptr, overall.l, overall.t, 0, 0};
     return ok;
   }
-  stImage composed{compose(chars, *cache, overall), overall.l, overall.t, overall.width(),
+  stImage composed{compose(chars, *cache, overall, pool), overall.l, overall.t, overall.width(),
                    overall.height()};
   if (!composed.pixels) return false;
   if (angle % 360 != 0) {

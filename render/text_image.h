@@ -21,6 +21,7 @@
 #include "records/attribute_records.h"
 #include "render/fes_array.h"
 #include "render/raster_passes.h"
+#include "render/render_pool.h"
 #include "render/text_layout.h"
 
 // shared[i] = j + 1 for the highest j < i whose character code, charset, pitch and family, size,
@@ -40,10 +41,12 @@ bool RenderCharLayers(stFES* out, const stCharAttr* ch, const orvella::GlyphFont
 // (pixels from allocImagePixels, the caller frees them), rotated by angle about the centre of the
 // characters' body rectangle unless it is a multiple of 360; a text with nothing to draw gives a
 // null image of size 0. A solid fill paints each character in its own colour; layers is not
-// changed. False when an image could not be made (what could be rendered is cached).
+// changed. False when an image could not be made (what could be rendered is cached). With pool
+// the characters are rendered on its threads, to the same bytes as on the calling thread alone.
 bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
                      std::span<const QPointF> positions, const stTextParams* params,
-                     const stLayerSet* layers, float sx, float sy, int angle, stImage* out);
+                     const stLayerSet* layers, float sx, float sy, int angle, stImage* out,
+                     orvella::RenderPool* pool = nullptr);
 
 // One character by itself, with its glyph's top-left at (x, y), into a new image of its shadow,
 // edge and outline, and fill; also drawn into target when given. False, out untouched, when the

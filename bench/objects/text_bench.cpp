@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "objects/text_object.h"
+#include "pixel/pixel.h"
 #include "platform/font_match.h"
 #include "platform/virtual_keys.h"
 
@@ -78,6 +79,8 @@ void setUp() {
     return new QGuiApplication(argc, argv);
   }();
   (void)app;
+  // As the program does at the top of main(): without it every pixel kernel runs its plain form.
+  SelectCpuVariant();
   orvella::pinFontFace(kFace, QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 0);
 }
 

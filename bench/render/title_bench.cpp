@@ -1,7 +1,8 @@
 // Title images as the editor and the playout make them: a 72 pt line of 12 Korean characters
 // with fill, edge, outline and a soft drop shadow, rendered from an empty cache and composed, and
-// composed again from the cache; and a rounded rectangle with a gradient fill and an edge. No library renders titles this way,
-// so these cases have no anchor: they track our own time against the goals.
+// composed again from the cache; and a rounded rectangle with a gradient fill and an edge. The
+// line from an empty cache has its anchors, Qt's painter and cairo, in title_anchor_bench.cpp;
+// the other cases track our own time against the goals.
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +41,7 @@ struct TitleLine {
   }
   void render(CFESArray* cache) {
     stImage out{};
-    RenderTextImage(chars, cache, positions, &params, &layers, 1, 1, 0, &out);
+    RenderTextImage(chars, cache, positions, &params, &layers, 1, 1, 0, &out, &orvella::RenderPool::shared());
     benchmark::DoNotOptimize(out.pixels);
     orvella::freeImagePixels(out.pixels);
   }

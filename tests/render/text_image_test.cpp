@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <thread>
 #include <vector>
 
 #include "render/render_math.h"
+#include "render/render_pool.h"
 #include "render/text_composition.h"
 #include "tests/render/title_test_util.h"
 #include "tests/support/test_fonts.h"
@@ -219,6 +221,63 @@ TEST_F(TextImage, ThreadsRenderAtOnce) {
   }
   for (std::thread& t : threads) t.join();
   for (const auto& pixels : got) EXPECT_TRUE(pixels == want);
+}
+
+// On a pool the characters give the bytes of the one-thread render: a fresh text with equal
+// characters (shared images), a gradient fill (none shared), and a cache with records freed and
+// one kept from another size.
+TEST_F(TextImage, ThePoolRendersTheBytesOfOneThread) {
+  setText(u"\uac00\ub098\uac00 Agg\uac00", test::kTestHangul, 40);
+  const stTextParams params = test::effects({{stTextParams::kEdgeSize, 2},
+                                             {stTextParams::kOutlineSize, 3},
+                                             {stTextParams::kEdgeSoftness, 1},
+                                             {stTextParams::kShadowOffsetX, 5},
+                                             {stTextParams::kShadowOffsetY, 4},
+                                             {stTextParams::kShadowSoftness, 3}});
+  stLayerSet gradient = solid;
+  gradient.layers[0] = test::gradientLayer(0, 90, {{0, 0xffff0000}, {1, 0xff0000ff}});
+  RenderPool pool(4);
+  const auto pixelsOf = [](const OwnedImage& image) {
+    return std::vector<uint32_t>(image.image.pixels,
+                                 image.image.pixels + image.image.width * image.image.height);
+  };
+  // Which records hold the same buffers as an earlier one.
+  const auto sharing = [&](const CFESArray& cache) {
+    std::vector<int> sharer(chars.size(), -1);
+    for (int i = 0; i < cache.GetSize(); ++i) {
+      for (int j = 0; j < i && cache.GetAt(i).layers[0]; ++j) {
+        if (cache.GetAt(j).layers[0] == cache.GetAt(i).layers[0]) sharer[static_cast<size_t>(i)] = j;
+      }
+    }
+    return sharer;
+  };
+  const stLayerSet* const sets[] = {&solid, &gradient};
+  for (const stLayerSet* layers : sets) {
+    CFESArray one, many;
+    OwnedImage alone, pooled;
+    ASSERT_TRUE(RenderTextImage(chars, &one, positions, &params, layers, 1, 1, 0, &alone.image));
+    ASSERT_TRUE(RenderTextImage(chars, &many, positions, &params, layers, 1, 1, 0, &pooled.image, &pool));
+    EXPECT_EQ(std::tie(pooled.image.x, pooled.image.y, pooled.image.width, pooled.image.height),
+              std::tie(alone.image.x, alone.image.y, alone.image.width, alone.image.height));
+    EXPECT_TRUE(pixelsOf(pooled) == pixelsOf(alone));
+    EXPECT_EQ(sharing(many), sharing(one));
+  }
+
+  // Records freed, and the first kept from a render at another scale.
+  CFESArray one, many;
+  std::vector<QPointF> scaled;
+  std::vector<TextLine> lines;
+  RectI bounds;
+  LayoutTextLines(&scaled, &lines, 20, 60, &bounds, chars, 1.5f, 1.5f);
+  for (CFESArray* cache : {&one, &many}) {
+    ASSERT_TRUE(RenderTextImage(chars, cache, scaled, &params, &solid, 1.5f, 1.5f, 0, nullptr));
+    for (int i = 1; i < cache->GetSize(); ++i) cache->FreeAt(i);
+  }
+  OwnedImage alone, pooled;
+  ASSERT_TRUE(RenderTextImage(chars, &one, positions, &params, &solid, 1, 1, 0, &alone.image));
+  ASSERT_TRUE(RenderTextImage(chars, &many, positions, &params, &solid, 1, 1, 0, &pooled.image, &pool));
+  EXPECT_TRUE(pixelsOf(pooled) == pixelsOf(alone));
+  EXPECT_EQ(sharing(many), sharing(one));
 }
 
 // The editor's composition of the cache is the text image itself, pixel for pixel.
