@@ -13,6 +13,7 @@
 #include "objects/timer_clock_object.h"
 #include "platform/byte_reader.h"
 #include "platform/virtual_keys.h"
+#include "project/command_families.h"
 #include "project/page_clipboard.h"
 #include "project/page_manager.h"
 #include "project/page_tracking.h"
@@ -21,30 +22,6 @@ using orvella::CommandValue;
 using orvella::RectI;
 
 namespace {
-
-// Commands that change text formats: text and timer/clock objects only.
-bool isTextFormatCommand(int32_t command) {
-  switch (command) {
-    case orvella::kCmdFontFace:
-    case orvella::kCmdFontSize:
-    case orvella::kCmdCharWidth:
-    case orvella::kCmdLetterSpacing:
-    case orvella::kCmdLeading:
-    case orvella::kCmdShear:
-    case orvella::kCmdTextStyle:
-      return true;
-    default:
-      return false;
-  }
-}
-
-// Layer and effect-setting commands: every selected object.
-bool isLayerCommand(int32_t command) {
-  return (command >= orvella::kCmdEdgeSize && command <= orvella::kCmdOutlineSize) ||
-         (command >= orvella::kCmdShadowX && command <= orvella::kCmdShadowSoftness) ||
-         (command >= orvella::kCmdFillLayer && command <= orvella::kCmdShadowLayer) ||
-         command == orvella::kCmdShadowType;
-}
 
 CLMXObjectText* asText(CLMXObject* object) {
   return object && object->GetType() == orvella::kObjectText ? dynamic_cast<CLMXObjectText*>(object)
@@ -98,8 +75,8 @@ void CPageManager::mouseCompletion(bool thumbnailPane) {
 int CPageManager::ExecuteCommand(const CommandValue& value, int32_t command, CLMXObject* object) {
   // A command never runs under a drag that still holds the objects it may change.
   CancelTracking();
-  if (isTextFormatCommand(command)) return applyAttributeCommand(value, command, true);
-  if (isLayerCommand(command)) return applyAttributeCommand(value, command, false);
+  if (orvella::isTextFormatCommand(command)) return applyAttributeCommand(value, command, true);
+  if (orvella::isLayerCommand(command)) return applyAttributeCommand(value, command, false);
   switch (command) {
     case orvella::kCmdGroup:
       return group();

@@ -7,6 +7,7 @@
 #include <QMimeData>
 
 #include "platform/byte_reader.h"
+#include "project/command_families.h"
 #include "objects/animation_object.h"
 #include "objects/picture_object.h"
 #include "project/media_import.h"
@@ -18,40 +19,6 @@
 using orvella::CommandValue;
 
 namespace {
-
-bool isTextFamily(int32_t command) {
-  switch (command) {
-    case orvella::kCmdFontFace:
-    case orvella::kCmdFontSize:
-    case orvella::kCmdCharWidth:
-    case orvella::kCmdLetterSpacing:
-    case orvella::kCmdLeading:
-    case orvella::kCmdShear:
-    case orvella::kCmdTextStyle:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool isAttributeFamily(int32_t command) {
-  switch (command) {
-    case orvella::kCmdEdgeSize:
-    case orvella::kCmdEdgeSoftness:
-    case orvella::kCmdOutlineSize:
-    case orvella::kCmdShadowX:
-    case orvella::kCmdShadowY:
-    case orvella::kCmdShadowSoftness:
-    case orvella::kCmdFillLayer:
-    case orvella::kCmdEdgeLayer:
-    case orvella::kCmdOutlineLayer:
-    case orvella::kCmdShadowLayer:
-    case orvella::kCmdShadowType:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Whether the object takes the command's family: the text family reaches text and timer/clock
 // objects, the others every object with an attribute block.
@@ -502,7 +469,7 @@ int CProjectManager::ExecuteCommand(const CommandValue& value, int32_t command, 
       if (PasteFiles()) return 1;
       return PasteObjects();
     default:
-      if (isTextFamily(command) || isAttributeFamily(command))
+      if (orvella::isTextFormatCommand(command) || orvella::isLayerCommand(command))
         return applyAttributeCommand(value, command);
       return 0;
   }
@@ -547,7 +514,7 @@ int CProjectManager::ApplyEffectCommand(int32_t value, int32_t command) {
 }
 
 int CProjectManager::applyAttributeCommand(const CommandValue& value, int32_t command) {
-  const bool textFamily = isTextFamily(command);
+  const bool textFamily = orvella::isTextFormatCommand(command);
   std::vector<int32_t> targets = multiSelection_;
   if (targets.empty())
     for (int32_t i = 0; i < pageCount(); ++i) targets.push_back(i);
