@@ -90,6 +90,9 @@ void keystroke_to_repaint_200_chars_72pt(benchmark::State& state) {
     typeInto(view, (n++ % 2) ? QStringLiteral("\b") : QStringLiteral("가"));
     view->repaint();
   }
+  // The characters the edited text held, so the figure says what it measured.
+  if (CLMXObjectText* edited = CLMXObjectText::editingObject())
+    state.counters["chars"] = static_cast<double>(edited->GetName().size());
   page->StopEditing();
   e.frame->CloseActiveDocument();
 }
