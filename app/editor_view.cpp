@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -25,6 +26,8 @@
 #include "playout/hd_extreme.h"
 #include "playout/play_engine.h"
 #include "project/document.h"
+#include "project/media_import.h"
+#include "project/sequence_writer.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 
@@ -711,6 +714,39 @@ void CLumatixView::insertFromDialog(int command) {
   update();
 }
 
+void CLumatixView::insertAnimation() {
+  stopEditing();
+  const QString filter =
+      "All Formats (*.*);;ANI32 Files(*.ANI32 *.ani32);;AVI Files (*.AVI *.avi);;"
+      "LMXANI Files(*.LMXANI *.lmxani);;TGA Sequence Files(*.TGA *.tga);;PNG Sequence Files(*.PNG *.png)";
+  const QString path = QFileDialog::getOpenFileName(this, loadString(7017), QString(), filter);
+  CPageManager* page = currentPage();
+  if (path.isEmpty() || !page) return;
+  repaint();
+  const QFileInfo file(path);
+  const QString extension = file.suffix().toUpper();
+  int ok = 0;
+  if (extension == "ANI32" || extension == "LMXANI" || extension == "AVI") {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ok = page->ExecuteCommand(CommandValue{path}, kCmdInsertAnimation, nullptr);
+    QApplication::restoreOverrideCursor();
+  } else if (extension == "TGA" || extension == "PNG") {
+    QStringList sequence;
+    FindImageSequence(&sequence, path);
+    if (sequence.isEmpty()) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString name;
+    // The animation is written beside its frames, as the sequence's own folder holds them.
+    if (WriteAni32File(sequence, file.absolutePath(), &name))
+      ok = page->ExecuteCommand(CommandValue{file.absolutePath() + "/" + name}, kCmdInsertAnimation, nullptr);
+    QApplication::restoreOverrideCursor();
+  } else {
+    return;
+  }
+  if (!ok) showMessage(7103);
+  update();
+}
+
 bool CLumatixView::onCommand(int id) {
   CPageManager* page = currentPage();
   switch (id) {
@@ -773,6 +809,19 @@ bool CLumatixView::onCommand(int id) {
     case 40031:
       if (page) page->PlaySelectedAnimation();
       return true;
+    case kCmdInsertAnimation:
+      insertAnimation();
+      return true;
+    case kCmdObjectBlink:
+    case kCmdObjectTyping:
+      // The flag of the selection on the page at the current index, inverted.
+      if (CPageManager* indexed = project() ? project()->GetPageAtCurrentIndex() : nullptr) {
+        const bool on = id == kCmdObjectBlink ? indexed->IsSelectionBlinking() : indexed->IsSelectionTyping();
+        indexed->ApplyEffectCommand(CommandValue{int32_t{on ? 0 : 1}}, id);
+        frame_.RepaintPagePanes();
+        update();
+      }
+      return true;
     default:
       break;
   }
@@ -802,6 +851,16 @@ bool CLumatixView::onUpdate(int id, CommandState* state) {
     case 243: case kCmdBackgroundToAllPages: state->enabled = page != nullptr; return true;
     case 240: case 241: state->enabled = page && page->pageType() == kPageStill; return true;
     case 40031: state->enabled = page && mode != kModeOutput; return true;
+    case kCmdInsertAnimation: state->enabled = page && page->pageType() == kPageStill; return true;
+    case kCmdObjectBlink:
+    case kCmdObjectTyping: {
+      CPageManager* indexed = project() ? project()->GetPageAtCurrentIndex() : nullptr;
+      const bool blink = id == kCmdObjectBlink;
+      state->checked = indexed && (blink ? indexed->IsSelectionBlinking() : indexed->IsSelectionTyping());
+      state->enabled = indexed && mode != kModeOutput &&
+                       (blink ? indexed->CanSelectionBlink() : indexed->IsTextInSelection());
+      return true;
+    }
     default: break;
   }
   if ((id >= 500 && id <= 510) || (id >= 1500 && id <= 1503)) {

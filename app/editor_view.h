@@ -103,6 +103,7 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   bool editingText() const;
   void stopEditing();
   void insertFromDialog(int command);
+  void insertAnimation();
   void afterPageChange();
   int scrollBarWidth() const;
   int scrollBarHeight() const;

@@ -170,3 +170,29 @@ TEST_F(EditorViewTest, EscapeOrALostFocusCancelsADragAndChangesNothing) {
 
 }  // namespace
 }  // namespace orvella
+
+namespace orvella {
+namespace {
+
+TEST_F(EditorViewTest, BlinkAndTypingToggleOnTheSelection) {
+  CLMXObject* text = typeText("Blink");
+  ASSERT_NE(text, nullptr);
+  page()->SelectObject(text);
+  CommandRouter& router = frame->router();
+  for (const int id : {int{kCmdObjectBlink}, int{kCmdObjectTyping}}) {
+    auto flag = [&] { return id == kCmdObjectBlink ? text->GetBlink() : text->GetTyping(); };
+    ASSERT_TRUE(router.state(id).enabled) << id;
+    EXPECT_FALSE(router.state(id).checked) << id;
+    EXPECT_TRUE(router.execute(id));
+    EXPECT_TRUE(flag()) << id;
+    EXPECT_TRUE(router.state(id).checked) << id;
+    EXPECT_TRUE(router.execute(id));
+    EXPECT_FALSE(flag()) << id;
+  }
+  setMainFrameMode(kModeOutput);
+  EXPECT_FALSE(router.state(kCmdObjectBlink).enabled) << "not while output runs";
+  setMainFrameMode(kModeEdit);
+}
+
+}  // namespace
+}  // namespace orvella
