@@ -17,28 +17,20 @@
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "project/undo_store.h"
-#include "tests/support/recording_prompter.h"
-#include "tests/support/temp_home.h"
+#include "tests/app/frame_fixture.h"
 
 namespace orvella {
 namespace {
 
-class EditorViewTest : public ::testing::Test {
+class EditorViewTest : public test::FrameFixture {
  protected:
   void SetUp() override {
-    InitFileServices();
-    setMainFrameMode(kModeEdit);
-    frame = std::make_unique<CMainFrame>(app, nullptr);
-    ASSERT_TRUE(frame->Create());
-    app.m_bStartupDone = 1;
+    test::FrameFixture::SetUp();
     frame->resize(1300, 900);
     frame->show();
     // Shortcuts and focus changes reach an active window only.
     QApplication::setActiveWindow(frame.get());
-    QString path = home.path("p");
-    QDir().mkpath(path);
-    ASSERT_TRUE(CreateProjectFiles(&path, 1920, 1080));
-    ASSERT_TRUE(frame->OpenDocument(path));
+    ASSERT_NE(openProject("p"), nullptr);
     view = frame->GetActiveView();
     view->resize(1000, 600);
     view->relayout();
@@ -46,8 +38,7 @@ class EditorViewTest : public ::testing::Test {
   }
   void TearDown() override {
     if (CPageManager* p = page()) p->StopEditing();
-    frame.reset();
-    setMainFrameMode(kModeEdit);
+    test::FrameFixture::TearDown();
   }
   CPageManager* page() const { return frame->GetCurrentPage(); }
   CProjectManager* project() const { return frame->GetActiveProject(); }
@@ -63,11 +54,6 @@ class EditorViewTest : public ::testing::Test {
     return page()->objects().empty() ? nullptr : page()->objects().back().get();
   }
 
-  test::TempHome home;
-  test::RecordingPrompter answers;
-  MessageBus bus;
-  CLumatixApp app;
-  std::unique_ptr<CMainFrame> frame;
   CLumatixView* view = nullptr;
 };
 

@@ -14,47 +14,24 @@
 #include "project/document.h"
 #include "project/project_files.h"
 #include "project/settings_files.h"
-#include "tests/support/recording_prompter.h"
-#include "tests/support/temp_home.h"
+#include "tests/app/frame_fixture.h"
 
 namespace orvella {
 namespace {
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public test::FrameFixture {
  protected:
   void SetUp() override {
-    InitFileServices();
-    setMainFrameMode(kModeEdit);
-    frame = std::make_unique<CMainFrame>(app, nullptr);
-    ASSERT_TRUE(frame->Create());
+    test::FrameFixture::SetUp();
     frame->resize(1200, 800);
-    app.m_bStartupDone = 1;
   }
-  void TearDown() override {
-    setMainFrameMode(kModeEdit);
-    frame.reset();
-  }
-
-  // A new HD project in its own folder, opened in a tab.
-  CLumatixDoc* openProject(const QString& name) {
-    QString path = home.path(name);
-    QDir().mkpath(path);
-    EXPECT_TRUE(CreateProjectFiles(&path, 1920, 1080));
-    EXPECT_TRUE(frame->OpenDocument(path));
-    return frame->GetActiveDoc();
-  }
-
-  test::TempHome home;
-  test::RecordingPrompter answers;
-  MessageBus bus;
-  CLumatixApp app;
-  std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(MainFrameTest, AutoSaveWritesModifiedProjectsInEditModeOnly) {
   frame->environmentBlock().autoBackup = 1;
   CLumatixDoc* first = openProject("first");
   CLumatixDoc* second = openProject("second");
+  ASSERT_TRUE(first && second);
   const QDateTime untouched = QFileInfo(first->GetWorkingCopyPath()).lastModified();
   second->project()->SetModified(true);
 
@@ -86,7 +63,7 @@ TEST_F(MainFrameTest, AutoSaveWritesModifiedProjectsInEditModeOnly) {
 }
 
 TEST_F(MainFrameTest, ClosingWhileOutputRunsIsRefused) {
-  openProject("p");
+  ASSERT_NE(openProject("p"), nullptr);
   setMainFrameMode(kModeOutput);
   EXPECT_FALSE(frame->close());
   EXPECT_EQ(answers.ids(), std::vector<int>{7107});
@@ -101,7 +78,7 @@ TEST_F(MainFrameTest, ClosingWhileOutputRunsIsRefused) {
 }
 
 TEST_F(MainFrameTest, PlayModeClosesThePlayPanesAndGivesBackWhatItClosed) {
-  openProject("p");
+  ASSERT_NE(openProject("p"), nullptr);
   frame->OpenPlayPanes();
   frame->OnPlayMode();
   EXPECT_EQ(mainFrameMode(), kModePlay);
@@ -117,7 +94,7 @@ TEST_F(MainFrameTest, PlayModeClosesThePlayPanesAndGivesBackWhatItClosed) {
 }
 
 TEST_F(MainFrameTest, LeavingPlayModeOnAirStopsTheEngineAndTheEngineCannotUndoIt) {
-  openProject("p");
+  ASSERT_NE(openProject("p"), nullptr);
   frame->CreatePlayEngine();
   frame->OnPlayMode();
   // The engine puts a page on air...
