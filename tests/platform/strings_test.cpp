@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -99,16 +103,32 @@ TEST_F(UiLanguage, LocaleFollowsTheLanguageNotTheSystem) {
   QLocale::setDefault(QLocale::c());
 }
 
+// Every table file of the master table, read together; an id may appear in one file only.
 std::vector<table::Row> readMasterTable() {
-  QFile file(qEnvironmentVariable("ORVELLA_SOURCE_DIR") + QStringLiteral("/resources/strings.tsv"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
-    return {};
+  const QDir folder(qEnvironmentVariable("ORVELLA_SOURCE_DIR") + QStringLiteral("/resources/strings"));
+  const QStringList files = folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+  if (files.isEmpty()) ADD_FAILURE() << "no string tables in " << folder.path().toStdString();
+  std::vector<table::Row> rows;
+  std::set<int> seen;
+  for (const QString& name : files) {
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) {
+      ADD_FAILURE() << "cannot read " << file.fileName().toStdString();
+      continue;
+    }
+    QString error;
+    auto part = table::parse(file.readAll(), &error);
+    if (!part) {
+      ADD_FAILURE() << name.toStdString() << ": " << error.toStdString();
+      continue;
+    }
+    for (const table::Row& row : *part) {
+      EXPECT_TRUE(seen.insert(row.id).second) << "id " << row.id << " twice, again in "
+                                              << name.toStdString();
+      rows.push_back(row);
+    }
   }
-  QString error;
-  auto rows = table::parse(file.readAll(), &error);
-  if (!rows) ADD_FAILURE() << error.toStdString();
-  return rows.value_or(std::vector<table::Row>{});
+  return rows;
 }
 
 // What a caller builds on: leading and trailing blanks, line breaks and printf placeholders.

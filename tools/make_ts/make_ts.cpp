@@ -1,9 +1,12 @@
 // Build-time generator: turns the string master table into one id-based Qt translation source per
 // user-interface language, for lrelease to compile.
-//   orvella_make_ts <table.tsv> <output folder>
-// writes orvella_en.ts, orvella_ko.ts and orvella_zh_CN.ts; a faulty table fails the build.
+//   orvella_make_ts <output folder> <table.tsv>...
+// The master table is kept in several files, one per area of the program; together they must
+// name each id once. Writes orvella_en.ts, orvella_ko.ts and orvella_zh_CN.ts; a faulty table
+// fails the build.
 
 #include <cstdio>
+#include <set>
 
 #include <QFile>
 #include <QSaveFile>
@@ -56,25 +59,35 @@ bool writeTs(const std::vector<Row>& rows, const Output& out, const QString& pat
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: orvella_make_ts <table.tsv> <output folder>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: orvella_make_ts <output folder> <table.tsv>...\n");
     return 2;
   }
-  const QString tablePath = QString::fromLocal8Bit(argv[1]);
-  QFile table(tablePath);
-  if (!table.open(QIODevice::ReadOnly)) {
-    std::fprintf(stderr, "%s: cannot read\n", argv[1]);
-    return 1;
-  }
-  QString error;
-  const auto rows = orvella::strings_table::parse(table.readAll(), &error);
-  if (!rows) {
-    std::fprintf(stderr, "%s: %s\n", argv[1], qPrintable(error));
-    return 1;
+  std::vector<Row> rows;
+  std::set<int> seen;
+  for (int n = 2; n < argc; ++n) {
+    QFile table(QString::fromLocal8Bit(argv[n]));
+    if (!table.open(QIODevice::ReadOnly)) {
+      std::fprintf(stderr, "%s: cannot read\n", argv[n]);
+      return 1;
+    }
+    QString error;
+    const auto part = orvella::strings_table::parse(table.readAll(), &error);
+    if (!part) {
+      std::fprintf(stderr, "%s: %s\n", argv[n], qPrintable(error));
+      return 1;
+    }
+    for (const Row& row : *part) {
+      if (!seen.insert(row.id).second) {
+        std::fprintf(stderr, "%s: id %d is in another table too\n", argv[n], row.id);
+        return 1;
+      }
+      rows.push_back(row);
+    }
   }
   for (const Output& out : kOutputs) {
-    const QString path = QString::fromLocal8Bit(argv[2]) + u'/' + QString::fromLatin1(out.file);
-    if (!writeTs(*rows, out, path)) {
+    const QString path = QString::fromLocal8Bit(argv[1]) + u'/' + QString::fromLatin1(out.file);
+    if (!writeTs(rows, out, path)) {
       std::fprintf(stderr, "%s: cannot write\n", qPrintable(path));
       return 1;
     }
