@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 #include <QDebug>
 
@@ -25,6 +26,7 @@ struct MatchKey {
 // into it happens under this lock; the cache keeps the lock short after the first glyph of a face.
 std::mutex gMutex;
 std::map<MatchKey, FontFile> gCache;   // guarded by gMutex
+std::map<std::pair<uint32_t, uint8_t>, FontFile> gCharCache;  // guarded by gMutex
 std::map<QString, FontFile> gPins;     // guarded by gMutex, keyed by the case-folded face
 std::atomic<uint64_t> gGeneration{0};
 
@@ -130,7 +132,57 @@ FontFile askFontconfig(const QString& face, uint8_t charset, uint8_t pitchAndFam
   return found;
 }
 
+// Called with gMutex held.
+FontFile askFontconfigForCharacter(uint32_t code, uint8_t pitchAndFamily) {
+  FontFile found;
+  FcPattern* pattern = FcPatternCreate();
+  FcCharSet* wanted = FcCharSetCreate();
+  if (!pattern || !wanted || !FcCharSetAddChar(wanted, code)) {
+    if (pattern) FcPatternDestroy(pattern);
+    if (wanted) FcCharSetDestroy(wanted);
+    return found;
+  }
+  FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+  FcCharSetDestroy(wanted);
+  if (const char* generic = genericFamily(pitchAndFamily)) {
+    FcPatternAddString(pattern, FC_FAMILY, fcString(generic));
+  }
+  FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!match) return found;
+  // The best match need not cover the character when no font does.
+  FcCharSet* has = nullptr;
+  FcChar8* file = nullptr;
+  if (FcPatternGetCharSet(match, FC_CHARSET, 0, &has) == FcResultMatch && has &&
+      FcCharSetHasChar(has, code) &&
+      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+    found.path = QString::fromUtf8(reinterpret_cast<const char*>(file));
+    int index = 0;
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch && family) {
+      found.family = QString::fromUtf8(reinterpret_cast<const char*>(family));
+    }
+    found.substituted = true;
+  }
+  FcPatternDestroy(match);
+  return found;
+}
+
 }  // namespace
+
+FontFile matchFontForCharacter(uint32_t code, uint8_t pitchAndFamily) {
+  std::lock_guard lock(gMutex);
+  const std::pair<uint32_t, uint8_t> key{code, static_cast<uint8_t>(pitchAndFamily & 0xF0)};
+  if (auto hit = gCharCache.find(key); hit != gCharCache.end()) return hit->second;
+  return gCharCache.emplace(key, askFontconfigForCharacter(code, pitchAndFamily)).first->second;
+}
 
 FontFile matchFontFace(const QString& face, uint8_t charset, uint8_t pitchAndFamily) {
   const QString folded = face.toCaseFolded();

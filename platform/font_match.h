@@ -23,6 +23,11 @@ struct FontFile {
 // substitution of each face is noted in the log. Safe from any thread.
 FontFile matchFontFace(const QString& face, uint8_t charset, uint8_t pitchAndFamily);
 
+// A font that has the character `code` (a UTF-16 unit), for characters the text's own face lacks:
+// fontconfig's best choice among the fonts covering it, of the generic family the pitch-and-family
+// bits name. Empty when no installed font has the character. Cached for the process.
+FontFile matchFontForCharacter(uint32_t code, uint8_t pitchAndFamily);
+
 // Makes a face name resolve to this file before fontconfig is asked: fonts known by path, and
 // tests, which must not depend on fontconfig's choice.
 void pinFontFace(const QString& face, const QString& path, int index);

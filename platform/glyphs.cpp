@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include <QFile>
 
@@ -82,14 +83,38 @@ class ThreadFaces {
     return face;
   }
 
+  // A face that has `unit`, for a character the text's own face lacks, set to the same pixel size;
+  // null when no installed font has it.
+  OpenFace* fallbackFace(uint32_t unit, const GlyphFontSpec& fontSpec) {
+    dropStaleNames();
+    const std::pair<uint32_t, uint8_t> key{unit, static_cast<uint8_t>(fontSpec.pitchAndFamily & 0xF0)};
+    auto hit = fallbacks_.find(key);
+    if (hit == fallbacks_.end()) {
+      const FontFile file = matchFontForCharacter(unit, fontSpec.pitchAndFamily);
+      hit = fallbacks_.emplace(key, file.path.isEmpty() ? nullptr : open(file.path, file.index)).first;
+    }
+    OpenFace* face = hit->second;
+    if (!face) return nullptr;
+    if (face->pixelSize != fontSpec.pixelSize) {
+      if (FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(fontSpec.pixelSize)) != 0) return nullptr;
+      face->pixelSize = fontSpec.pixelSize;
+    }
+    return face;
+  }
+
  private:
-  OpenFace* faceFor(const GlyphFontSpec& fontSpec) {
+  void dropStaleNames() {
     const uint64_t generation = fontMatchGeneration();
     if (generation != generation_) {
       names_.clear();
+      fallbacks_.clear();
       last_ = nullptr;
       generation_ = generation;
     }
+  }
+
+  OpenFace* faceFor(const GlyphFontSpec& fontSpec) {
+    dropStaleNames();
     const uint8_t family = fontSpec.pitchAndFamily & 0xF0;
     // Text runs in one font for many characters: the last name is checked first, without the
     // case folding a map lookup needs.
@@ -131,6 +156,7 @@ class ThreadFaces {
   uint64_t generation_ = 0;
   std::map<FileKey, OpenFace> files_;
   std::map<NameKey, OpenFace*> names_;
+  std::map<std::pair<uint32_t, uint8_t>, OpenFace*> fallbacks_;  // by character and family bits
   const std::pair<const NameKey, OpenFace*>* last_ = nullptr;  // an entry of names_
   QString lastName_;  // as the caller spelled it
 };
@@ -162,14 +188,26 @@ GlyphResult loadGlyph(const GlyphFontSpec& font, uint32_t code, FT_GlyphSlot* sl
   if (!face) return GlyphResult::NoFont;
   const uint32_t unit = code & 0xFFFF;
   const bool loneSurrogate = unit >= 0xD800 && unit <= 0xDFFF;
-  const FT_UInt index = loneSurrogate ? 0 : FT_Get_Char_Index(face->face, unit);
-  if (FT_Load_Glyph(face->face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
-      face->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
+  FT_UInt index = loneSurrogate ? 0 : FT_Get_Char_Index(face->face, unit);
+  // A character the face lacks is drawn from a font that has it, as Windows links fonts, rather
+  // than as the face's empty box: Korean or Chinese typed into a Latin face stays readable. The
+  // width scale stays the one of the text's own face.
+  OpenFace* drawn = face;
+  if (index == 0 && !loneSurrogate && unit >= 0x80) {
+    if (OpenFace* other = tFaces.fallbackFace(unit, font)) {
+      if (const FT_UInt otherIndex = FT_Get_Char_Index(other->face, unit); otherIndex != 0) {
+        drawn = other;
+        index = otherIndex;
+      }
+    }
+  }
+  if (FT_Load_Glyph(drawn->face, index, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+      drawn->face->glyph->format != FT_GLYPH_FORMAT_OUTLINE) {
     return GlyphResult::BadGlyph;
   }
   const int32_t average = averagePixels(*face);
   *scale = font.width > 0 && average > 0 ? static_cast<double>(font.width) / average : 1.0;
-  *slot = face->face->glyph;
+  *slot = drawn->face->glyph;
   return GlyphResult::Ok;
 }
 

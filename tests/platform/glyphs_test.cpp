@@ -229,6 +229,25 @@ TEST_F(Glyphs, BlankAndMissingGlyphs) {
   EXPECT_EQ(measure(fontSpec(kTestSans, 96), 0x10041).advance, measure(fontSpec(kTestSans, 96), 'A').advance);
 }
 
+// Korean typed into a Latin face is drawn from a font that has it, not as the face's empty box.
+TEST_F(Glyphs, CharactersTheFaceLacksComeFromAFontThatHasThem) {
+  constexpr uint32_t kHan = 0xD55C;  // 한
+  const FontFile fallback = matchFontForCharacter(kHan, 0);
+  ASSERT_FALSE(fallback.path.isEmpty()) << "no installed font has Hangul";
+  const QString direct = QStringLiteral("Orvella Fallback Direct");
+  pinFontFace(direct, fallback.path, fallback.index);
+
+  RecordingSink viaLatin, viaItsFont;
+  ASSERT_EQ(outlineGlyph(fontSpec(kTestSans, 72), kHan, {}, {}, viaLatin), GlyphResult::Ok);
+  ASSERT_EQ(outlineGlyph(fontSpec(direct, 72), kHan, {}, {}, viaItsFont), GlyphResult::Ok);
+  EXPECT_EQ(viaLatin.points, viaItsFont.points);
+  EXPECT_EQ(viaLatin.metrics.advance, viaItsFont.metrics.advance);
+  EXPECT_GT(viaLatin.closes, 2);  // more than the box's two figures
+
+  // No font has a noncharacter: it stays the face's own missing glyph.
+  EXPECT_TRUE(matchFontForCharacter(0xFFFF, 0).path.isEmpty());
+}
+
 TEST_F(Glyphs, RefusedSizesAndMissingFilesFailCleanly) {
   GlyphMetrics m;
   m.advance = 99;
