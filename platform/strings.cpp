@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 namespace orvella {
@@ -12,13 +13,33 @@ namespace {
 
 std::atomic<uint16_t> gLanguage{kLanguageEnglish};
 std::mutex gTranslatorMutex;
-std::unique_ptr<QTranslator> gTranslator;  // guarded by gTranslatorMutex
+std::unique_ptr<QTranslator> gTranslator;    // guarded by gTranslatorMutex
+std::unique_ptr<QTranslator> gQtTranslator;  // Qt's own texts (standard dialogs); guarded too
 
 QString tableName(uint16_t language) {
   switch (language) {
     case kLanguageChinese: return QStringLiteral("orvella_zh_CN");
     case kLanguageKorean: return QStringLiteral("orvella_ko");
     default: return QStringLiteral("orvella_en");
+  }
+}
+
+// Qt's own translation of the texts its standard widgets show (the colour dialog's labels, the
+// file dialog's buttons); English needs none. Qt's catalogue may be missing: its texts then stay
+// English, which is no reason to fail.
+void installQtTranslator(uint16_t language) {
+  if (gQtTranslator) {
+    QCoreApplication::removeTranslator(gQtTranslator.get());
+    gQtTranslator.reset();
+  }
+  const QString name = language == kLanguageChinese  ? QStringLiteral("qtbase_zh_CN")
+                       : language == kLanguageKorean ? QStringLiteral("qtbase_ko")
+                                                     : QString();
+  if (name.isEmpty()) return;
+  auto translator = std::make_unique<QTranslator>();
+  if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator.get())) {
+    gQtTranslator = std::move(translator);
   }
 }
 
@@ -46,6 +67,7 @@ bool installUiLanguage(uint16_t primaryLanguage) {
     gTranslator.reset();
   }
   if (!QCoreApplication::instance()) return false;
+  installQtTranslator(language);
   auto translator = std::make_unique<QTranslator>();
   if (!translator->load(tableName(language), QStringLiteral(":/i18n")) ||
       !QCoreApplication::installTranslator(translator.get()))

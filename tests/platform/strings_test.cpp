@@ -51,6 +51,21 @@ TEST_F(UiLanguage, EachLanguageGivesItsTexts) {
   }
 }
 
+// Qt's standard widgets (the colour dialog's page, the file dialog) speak the interface language
+// too, and turn back to English with it.
+TEST_F(UiLanguage, QtsOwnTextsFollowTheLanguage) {
+  const auto basicColors = [] { return QCoreApplication::translate("QColorDialog", "&Basic colors"); };
+  ASSERT_TRUE(installUiLanguage(kLanguageKorean));
+  const QString korean = basicColors();
+  ASSERT_TRUE(installUiLanguage(kLanguageChinese));
+  const QString chinese = basicColors();
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
+  EXPECT_EQ(basicColors(), QStringLiteral("&Basic colors"));
+  EXPECT_NE(korean, QStringLiteral("&Basic colors"));
+  EXPECT_NE(chinese, QStringLiteral("&Basic colors"));
+  EXPECT_NE(korean, chinese);
+}
+
 TEST_F(UiLanguage, UnknownIdsAndOtherLanguagesFallBack) {
   // Before any language is installed the ids themselves come back.
   EXPECT_EQ(loadString(7102), QStringLiteral("7102"));
