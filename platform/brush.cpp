@@ -269,4 +269,16 @@ QBrush wideDownwardDiagonalHatch(uint32_t foreground, uint32_t background) {
   return QBrush(tile);
 }
 
+QBrush dottedDiamondHatch(uint32_t foreground, uint32_t background) {
+  static constexpr uint8_t kRows[8] = {0x80, 0x00, 0x22, 0x00, 0x08, 0x00, 0x22, 0x00};
+  QImage tile(8, 8, QImage::Format_ARGB32_Premultiplied);
+  const uint32_t fore = premultiply(foreground);
+  const uint32_t back = premultiply(background);
+  for (int y = 0; y < 8; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(tile.scanLine(y));
+    for (int x = 0; x < 8; ++x) row[x] = (kRows[y] >> (7 - x)) & 1 ? fore : back;
+  }
+  return QBrush(tile);
+}
+
 }  // namespace orvella

@@ -64,4 +64,10 @@ class PathGradient {
 // foreground on background. The tile starts at the painter's origin.
 QBrush wideDownwardDiagonalHatch(uint32_t foreground, uint32_t background);
 
+// The dotted diamond hatch of 8 x 8 tiles: single dots along both diagonals of every tile, so the
+// dots outline a lattice of diamonds, in foreground on background. The tile starts at the
+// painter's origin. Rows from the top, the leftmost pixel as the high bit:
+// 0x80, 0x00, 0x22, 0x00, 0x08, 0x00, 0x22, 0x00.
+QBrush dottedDiamondHatch(uint32_t foreground, uint32_t background);
+
 }  // namespace orvella

@@ -347,5 +347,39 @@ TEST(Hatch, WideDownwardDiagonalRepeatsEveryEightPixels) {
   }
 }
 
+TEST(Hatch, DottedDiamondMatchesItsTileAndRepeatsFromTheOrigin) {
+  // The tile drawn by hand: '#' foreground, '.' background.
+  const char* const tile[8] = {
+      "#.......",
+      "........",
+      "..#...#.",
+      "........",
+      "....#...",
+      "........",
+      "..#...#.",
+      "........",
+  };
+  constexpr uint32_t kFore = 0xff2c99ff;
+  constexpr uint32_t kBack = 0xffffffff;
+  QImage image = cleared(21, 19);
+  {
+    QPainter p(&image);
+    p.translate(3, 2);
+    p.fillRect(QRect(-3, -2, 21, 19), dottedDiamondHatch(kFore, kBack));
+  }
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const int tx = ((x - 3) % 8 + 8) % 8;
+      const int ty = ((y - 2) % 8 + 8) % 8;
+      ASSERT_EQ(at(image, x, y), tile[ty][tx] == '#' ? kFore : kBack) << x << ", " << y;
+    }
+  }
+  // Translucent colours come out premultiplied.
+  QImage half = cleared(8, 8);
+  fillRect(&half, dottedDiamondHatch(0x80ff0000, 0x00000000));
+  EXPECT_EQ(at(half, 0, 0), 0x80800000u);
+  EXPECT_EQ(at(half, 1, 0), 0u);
+}
+
 }  // namespace
 }  // namespace orvella
