@@ -1,6 +1,7 @@
 #include "app/main_frame_ribbon.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -62,7 +63,8 @@ void addItems(QComboBox* combo, std::initializer_list<int> ids) {
 
 // Stands in for a layer button until the real control is supplied.
 QWidget* placeholder(int id) {
-  auto* w = new QWidget;
+  auto* w = new QFrame;
+  w->setFrameShape(QFrame::StyledPanel);
   w->setObjectName(QStringLiteral("command%1").arg(id));
   w->setFixedSize(50, 20);
   w->setToolTip(loadString(id));
@@ -123,11 +125,13 @@ void RibbonContents::buildHome() {
   face->setModel(fonts_->model());
   face->setPopupSize(290, 700);
   face->setCurrentIndex(-1);
+  tool->shareRow();
   RibbonCombo* size = tool->addCombo(203, 45, true, false);
   size->setModel(sizes_);
   size->setPopupSize(42, 272);
   size->setCurrentIndex(-1);
   addItems(tool->addCombo(736, 100, false), {7000, 7001, 7002});
+  tool->breakColumn();
   tool->addSmallButton(57635);
   tool->addSmallButton(57634);
   tool->addSmallButton(57637);
@@ -144,11 +148,14 @@ void RibbonContents::buildHome() {
   edit->addPopup(208, {57642}, false, true)->setCheckable(true);
 
   RibbonGroup* fill = r.addGroup(0, 4003);
+  // The layer buttons two by two, the colour choice under them.
   for (int id : {260, 261, 262, 263}) {
     QWidget* button = factory_ ? factory_(id) : nullptr;
+    if (id == 261 || id == 263) fill->shareRow();
     fill->addCustom(id, button ? button : placeholder(id));
   }
   fill->addSmallButton(219);
+  fill->breakColumn();
   addItems(fill->addCombo(737, 66, false), {7005, 7006, 7031});
   addItems(fill->addCombo(738, 50, false), {7032, 7033});
   fill->addEdit(218, 60);

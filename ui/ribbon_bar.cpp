@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -30,7 +32,7 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
 
   appButton_ = new QToolButton(this);
   appButton_->setObjectName(QStringLiteral("applicationButton"));
-  appButton_->setIcon(ribbonIcon(QStringLiteral("app-button"), 32));
+  appButton_->setIcon(ribbonIcon(QStringLiteral("app-button-32"), 32));
   appButton_->setIconSize(QSize(22, 22));
   appButton_->setPopupMode(QToolButton::InstantPopup);
   appButton_->setAutoRaise(true);
@@ -52,11 +54,13 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
   tabBar_->setObjectName(QStringLiteral("ribbonTabs"));
   tabBar_->setDrawBase(false);
   tabBar_->setExpanding(false);
+  tabBar_->setUsesScrollButtons(false);
+  tabBar_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   tabBar_->installEventFilter(this);
 
   stack_ = new QStackedWidget(this);
   stack_->setObjectName(QStringLiteral("ribbonPanels"));
-  stack_->setFixedHeight(96);
+  stack_->setFixedHeight(98);
 
   auto* top = new QHBoxLayout;
   top->setContentsMargins(0, 0, 4, 0);
@@ -81,7 +85,13 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
 RibbonBar::~RibbonBar() { qApp->removeEventFilter(this); }
 
 int RibbonBar::addTab(int id) {
-  auto* page = new QWidget(stack_);
+  // A window narrower than a tab's groups scrolls the groups rather than squeezing them.
+  auto* scroller = new QScrollArea(stack_);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* page = new QWidget(scroller);
   page->setObjectName(QStringLiteral("tab%1").arg(id));
   page->setProperty("ribbonPanel", true);
   page->setAttribute(Qt::WA_StyledBackground, true);
@@ -89,13 +99,14 @@ int RibbonBar::addTab(int id) {
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(0);
   layout->addStretch(1);
-  stack_->addWidget(page);
+  scroller->setWidget(page);
+  stack_->addWidget(scroller);
   tabIds_.push_back(id);
   return tabBar_->addTab(loadString(id));
 }
 
 RibbonGroup* RibbonBar::addGroup(int tab, int captionId) {
-  QWidget* page = stack_->widget(tab);
+  QWidget* page = static_cast<QScrollArea*>(stack_->widget(tab))->widget();
   auto* group = new RibbonGroup(*this, loadString(captionId), page);
   group->setObjectName(QStringLiteral("group%1").arg(captionId));
   auto* layout = static_cast<QHBoxLayout*>(page->layout());
@@ -197,10 +208,8 @@ void RibbonBar::updateStates() {
     }
     const RibbonState state = stateOf(it->first);
     // A captioned field greys with its caption.
-    QWidget* row = widget->parentWidget() && !widget->parentWidget()->property("ribbonGroup").isValid() &&
-                           widget->parentWidget()->layout() && widget->parentWidget()->layout()->count() == 3
-                       ? widget->parentWidget()
-                       : widget;
+    QWidget* parent = widget->parentWidget();
+    QWidget* row = parent && parent->property("ribbonFieldRow").toBool() ? parent : widget;
     if (row->isEnabled() != state.enabled) row->setEnabled(state.enabled);
     if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
       if (button->isChecked() != state.checked) {
@@ -211,10 +220,16 @@ void RibbonBar::updateStates() {
     ++it;
   }
   if (tabVisible_) {
+    bool changed = false;
     for (int tab = 0; tab < tabCount(); ++tab) {
       const bool visible = tabVisible_(tab);
-      if (tabBar_->isTabVisible(tab) != visible) tabBar_->setTabVisible(tab, visible);
+      if (tabBar_->isTabVisible(tab) != visible) {
+        tabBar_->setTabVisible(tab, visible);
+        changed = true;
+      }
     }
+    // The row's width follows the tabs shown.
+    if (changed) tabBar_->updateGeometry();
     if (!tabBar_->isTabVisible(tabBar_->currentIndex())) {
       for (int tab = 0; tab < tabCount(); ++tab) {
         if (tabBar_->isTabVisible(tab)) {

@@ -19,6 +19,18 @@ namespace {
 constexpr int kRowsPerColumn = 3;
 constexpr int kSmallRowHeight = 22;
 
+// A large button's caption goes on two lines under the icon when it is long.
+QString twoLineCaption(const QString& text) {
+  if (text.size() <= 12) return text;
+  int best = -1;
+  for (int i = 0; i < text.size(); ++i)
+    if (text[i] == ' ' && (best < 0 || std::abs(i - text.size() / 2) < std::abs(best - text.size() / 2))) best = i;
+  if (best < 0) return text;
+  QString lines = text;
+  lines[best] = '\n';
+  return lines;
+}
+
 void tag(QWidget* widget, int id) {
   widget->setObjectName(QStringLiteral("command%1").arg(id));
   widget->setProperty(kRibbonCommandProperty, id);
@@ -28,6 +40,8 @@ void tag(QWidget* widget, int id) {
 
 RibbonGroup::RibbonGroup(RibbonBar& bar, const QString& caption, QWidget* parent) : QFrame(parent), bar_(bar) {
   setProperty("ribbonGroup", true);
+  // A group keeps its full width; the tab's row does not squeeze its controls.
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 3, 4, 1);
   layout->setSpacing(1);
@@ -44,11 +58,18 @@ RibbonGroup::RibbonGroup(RibbonBar& bar, const QString& caption, QWidget* parent
 QString RibbonGroup::caption() const { return caption_->text(); }
 
 void RibbonGroup::addLarge(QWidget* widget) {
-  smallColumn_ = nullptr;
+  breakColumn();
   columns_->addWidget(widget, 0, Qt::AlignTop);
 }
 
 void RibbonGroup::addSmall(QWidget* widget) {
+  widget->setMinimumHeight(kSmallRowHeight);
+  if (shareRow_ && lastRow_) {
+    shareRow_ = false;
+    lastRow_->addWidget(widget);
+    return;
+  }
+  shareRow_ = false;
   if (!smallColumn_ || smallCount_ == kRowsPerColumn) {
     smallColumn_ = new QVBoxLayout;
     smallColumn_->setContentsMargins(0, 0, 0, 0);
@@ -57,17 +78,26 @@ void RibbonGroup::addSmall(QWidget* widget) {
     columns_->addLayout(smallColumn_);
     smallCount_ = 0;
   }
-  widget->setMinimumHeight(kSmallRowHeight);
-  smallColumn_->addWidget(widget);
+  lastRow_ = new QHBoxLayout;
+  lastRow_->setContentsMargins(0, 0, 0, 0);
+  lastRow_->setSpacing(3);
+  lastRow_->addWidget(widget);
+  smallColumn_->addLayout(lastRow_);
   ++smallCount_;
 }
 
-void RibbonGroup::breakColumn() { smallColumn_ = nullptr; }
+void RibbonGroup::shareRow() { shareRow_ = true; }
+
+void RibbonGroup::breakColumn() {
+  smallColumn_ = nullptr;
+  lastRow_ = nullptr;
+}
 
 QToolButton* RibbonGroup::addLargeButton(int id, bool checkable) {
   auto* button = new QToolButton(this);
   tag(button, id);
-  button->setText(loadString(id));
+  button->setText(twoLineCaption(loadString(id)));
+  button->setToolTip(loadString(id));
   button->setIcon(commandIcon(id, 32));
   button->setIconSize(QSize(32, 32));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -137,6 +167,7 @@ QToolButton* RibbonGroup::addDynamicPopup(int id, bool large,
 
 QWidget* RibbonGroup::captioned(int id, QWidget* field) {
   auto* row = new QWidget(this);
+  row->setProperty("ribbonFieldRow", true);
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);

@@ -43,6 +43,8 @@ class RibbonGroup : public QFrame {
   void addCustom(int id, QWidget* widget);
   // Starts a new column of small controls.
   void breakColumn();
+  // The next small control goes beside the last one, in its row.
+  void shareRow();
 
   QString caption() const;
 
@@ -54,7 +56,9 @@ class RibbonGroup : public QFrame {
   RibbonBar& bar_;
   QHBoxLayout* columns_;
   QVBoxLayout* smallColumn_ = nullptr;
+  QHBoxLayout* lastRow_ = nullptr;
   int smallCount_ = 0;
+  bool shareRow_ = false;
   QLabel* caption_;
 };
 

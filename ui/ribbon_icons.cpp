@@ -28,7 +28,9 @@ QPixmap render(QSvgRenderer& svg, int size, qreal ratio) {
 }  // namespace
 
 QIcon ribbonIcon(const QString& name, int size) {
-  QSvgRenderer svg(QStringLiteral(":/icons/%1.svg").arg(name));
+  const QString path = QStringLiteral(":/icons/%1.svg").arg(name);
+  if (!QFile::exists(path)) return QIcon();
+  QSvgRenderer svg(path);
   if (!svg.isValid()) return QIcon();
   QIcon icon;
   icon.addPixmap(render(svg, size, 1.0), QIcon::Normal);

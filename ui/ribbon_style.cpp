@@ -21,6 +21,10 @@ QTabBar#ribbonTabs::tab:hover { background: #eef3f8; border-color: #c2ccd8; }
 QTabBar#ribbonTabs::tab:selected {
   background: #f6f8fb; border-color: #aebccb; border-top-left-radius: 3px; border-top-right-radius: 3px;
 }
+#ribbonPanels QScrollBar:horizontal { height: 7px; background: #eef2f6; }
+#ribbonPanels QScrollBar::handle:horizontal { background: #b9c4cf; border-radius: 3px; min-width: 30px; }
+#ribbonPanels QScrollBar::add-line, #ribbonPanels QScrollBar::sub-line { width: 0px; }
+#ribbonPanels QScrollArea, #ribbonPanels QScrollArea > QWidget > QWidget { background: transparent; }
 #ribbonPanels { background: #f6f8fb; border-top: 1px solid #aebccb; border-bottom: 1px solid #aebccb; }
 QWidget[ribbonPanel="true"] { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fbfcfd, stop:1 #eef2f6); }
 QFrame[ribbonGroup="true"] { border: none; border-right: 1px solid #cdd5de; background: transparent; }
