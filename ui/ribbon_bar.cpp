@@ -386,7 +386,8 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
   if (!widget || widget->window() != window() || !isVisible()) return false;
   const auto* key = static_cast<QKeyEvent*>(event);
   if (event->type() == QEvent::KeyPress) {
-    if (key->key() == Qt::Key_Alt && key->modifiers() == Qt::AltModifier && !key->isAutoRepeat()) {
+    // Alt alone: whether it carries its own modifier flag differs between window systems.
+    if (key->key() == Qt::Key_Alt && (key->modifiers() & ~Qt::AltModifier) == 0 && !key->isAutoRepeat()) {
       altAlone_ = true;
       return false;
     }

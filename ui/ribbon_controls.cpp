@@ -121,6 +121,11 @@ void RibbonCombo::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
+  // The field has reported its Enter already; the combo would hand it to the field again.
+  if (isEditable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    event->accept();
+    return;
+  }
   QComboBox::keyPressEvent(event);
 }
 
