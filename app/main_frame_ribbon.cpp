@@ -80,7 +80,7 @@ RibbonContents::~RibbonContents() = default;
 void RibbonContents::CreateGalleries() {
   setCommandIconNames(commandIconNames());
   QSettings profile = registryProfile();
-  fonts_ = std::make_unique<FontGallery>(installedFonts(), readRecentFonts(profile), &owner_);
+  fonts_ = std::make_unique<FontGallery>(installedFonts(), readRecentFonts(profile));
   sizes_ = makeFontSizeModel(&owner_);
   shapes_ = makeShapeModel(&owner_);
   palette_ = makePaletteModel(&owner_);

@@ -70,8 +70,8 @@ void writeRecentFonts(QSettings& profile, const QStringList& faces) {
   profile.endGroup();
 }
 
-FontGallery::FontGallery(std::vector<InstalledFont> fonts, const QStringList& recent, QObject* parent)
-    : fonts_(std::move(fonts)), model_(new QStandardItemModel(parent)) {
+FontGallery::FontGallery(std::vector<InstalledFont> fonts, const QStringList& recent)
+    : fonts_(std::move(fonts)), model_(std::make_unique<QStandardItemModel>()) {
   // Recent faces keep their order; the ones no longer installed are dropped.
   QStringList kept;
   for (const QString& face : recent)

@@ -4,6 +4,7 @@
 // Korean fonts first and the others after, symbol fonts left out. Each face is shown in itself
 // at 13 points. The recent list lives in the profile section "RF", keys "0" to "9".
 
+#include <memory>
 #include <vector>
 
 #include <QStandardItemModel>
@@ -42,9 +43,9 @@ void writeRecentFonts(QSettings& profile, const QStringList& faces);
 
 class FontGallery : public RibbonFontSource {
  public:
-  FontGallery(std::vector<InstalledFont> fonts, const QStringList& recent, QObject* parent);
+  FontGallery(std::vector<InstalledFont> fonts, const QStringList& recent);
 
-  QStandardItemModel* model() const { return model_; }
+  QStandardItemModel* model() const { return model_.get(); }
   const RecentFontList& recent() const { return recent_; }
   bool isInstalled(const QString& face) const { return findInstalledFont(fonts_, face) != nullptr; }
 
@@ -57,7 +58,7 @@ class FontGallery : public RibbonFontSource {
 
   std::vector<InstalledFont> fonts_;
   RecentFontList recent_;
-  QStandardItemModel* model_;
+  std::unique_ptr<QStandardItemModel> model_;
 };
 
 }  // namespace orvella
