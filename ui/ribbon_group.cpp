@@ -63,7 +63,8 @@ void RibbonGroup::addLarge(QWidget* widget) {
 }
 
 void RibbonGroup::addSmall(QWidget* widget) {
-  widget->setMinimumHeight(kSmallRowHeight);
+  // Rows are of one height; a control of a fixed size of its own keeps it.
+  if (widget->maximumHeight() >= kSmallRowHeight) widget->setMinimumHeight(kSmallRowHeight);
   if (shareRow_ && lastRow_) {
     shareRow_ = false;
     lastRow_->addWidget(widget);
