@@ -123,6 +123,7 @@ void RibbonContents::buildHome() {
   RibbonGroup* tool = r.addGroup(0, 4000);
   RibbonCombo* face = tool->addCombo(202, 120, true, false);
   face->setModel(fonts_->model());
+  face->setItemDelegate(new FontListDelegate(face));
   face->setPopupSize(290, 700);
   face->setCurrentIndex(-1);
   tool->shareRow();

@@ -1,5 +1,6 @@
 #include "ui/font_gallery.h"
 
+#include <QPainter>
 #include <QSettings>
 
 #include "platform/strings.h"
@@ -29,6 +30,24 @@ FontChoice choiceOf(const InstalledFont& font) {
 }
 
 }  // namespace
+
+void FontListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (index.data(kGalleryLabelRole).toBool()) {
+    painter->save();
+    paintLabelRow(*painter, option.rect, index.data().toString());
+    painter->restore();
+    return;
+  }
+  QStyleOptionViewItem face = option;
+  face.rect.adjust(4, 0, 0, 0);  // 4 pixels in, as the list has always shown its faces
+  QStyledItemDelegate::paint(painter, face, index);
+}
+
+QSize FontListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QSize hint = index.data(Qt::SizeHintRole).toSize();
+  return hint.height() > 0 ? QSize(QStyledItemDelegate::sizeHint(option, index).width(), hint.height())
+                           : QStyledItemDelegate::sizeHint(option, index);
+}
 
 void RecentFontList::setFaces(QStringList faces) {
   faces.removeDuplicates();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QStringList>
 
 #include "ui/font_list.h"
@@ -40,6 +41,14 @@ QStringList readRecentFonts(QSettings& profile);
 // Writes all ten keys, empty beyond the list: a shorter list must not leave stale entries that
 // the next start would read back.
 void writeRecentFonts(QSettings& profile, const QStringList& faces);
+
+// Draws the list's section labels as titles; every face in itself.
+class FontListDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
 
 class FontGallery : public RibbonFontSource {
  public:
