@@ -160,7 +160,8 @@ QToolButton* RibbonGroup::addDynamicPopup(int id, bool large,
   QMenu* menu = button->menu();
   connect(menu, &QMenu::aboutToShow, menu, [this, menu, entries = std::move(entries)] {
     menu->clear();
-    for (const auto& [command, text] : entries()) bar_.addMenuCommand(menu, command, text);
+    // Checked: the entry of the active one.
+    for (const auto& [command, text] : entries()) bar_.addMenuCommand(menu, command, text)->setCheckable(true);
     bar_.updateMenu(menu);
   });
   return button;

@@ -104,6 +104,8 @@ TEST_F(RibbonContentsTest, SwitchProjectListsTheOpenProjectsInEditModeOnly) {
   EXPECT_TRUE(popup->isEnabled());
   emit popup->menu()->aboutToShow();
   EXPECT_EQ(menuIds(popup->menu()), (std::vector<int>{kSwitchProjectList, kSwitchProjectList + 1}));
+  EXPECT_TRUE(popup->menu()->actions().at(1)->isChecked()) << "the active project is marked";
+  EXPECT_FALSE(popup->menu()->actions().at(0)->isChecked());
   EXPECT_TRUE(frame->router().execute(kSwitchProjectList));
   EXPECT_EQ(frame->GetActiveDoc(), first);
 
