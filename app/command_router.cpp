@@ -54,6 +54,7 @@ void CommandRouter::updateAll() {
     }
     ++it;
   }
+  for (const std::function<void()>& sweep : sweeps_) sweep();
 }
 
 void CommandRouter::startIdleUpdates() {

@@ -52,14 +52,17 @@ class CommandRouter : public QObject {
   // An action that runs `id` when triggered and whose enabled and checked states follow the
   // links. The router owns nothing: the action's owner keeps it.
   void bind(QAction* action, int id);
-  // Asks every bound action's state now.
+  // Asks every bound action's state now, then runs the other sweeps (the ribbon's controls).
   void updateAll();
+  // One more thing to bring up to date on every sweep; it asks its states through state().
+  void addSweep(std::function<void()> sweep) { sweeps_.push_back(std::move(sweep)); }
   // Starts the sweep when the event loop goes idle (at most every 50 ms).
   void startIdleUpdates();
 
  private:
   Chain chain_;
   std::vector<std::pair<QPointer<QAction>, int>> actions_;
+  std::vector<std::function<void()>> sweeps_;
   std::unique_ptr<QElapsedTimer> sinceSweep_;
 };
 

@@ -8,12 +8,13 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include "app/accelerators.h"
 #include "app/application.h"
 #include "app/child_frame.h"
 #include "app/editor_view.h"
+#include "app/main_frame_ribbon.h"
+#include "ui/ribbon_bar.h"
 #include "app/message_bus.h"
 #include "app/project_tabs.h"
 #include "app/splash_screen.h"
@@ -71,6 +72,7 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board
     std::vector<CommandTarget*> chain;
     if (CLumatixView* view = GetActiveView()) chain.push_back(view);
     chain.push_back(this);
+    if (ribbonContents_) chain.push_back(ribbonContents_.get());
     return chain;
   });
 }
@@ -84,6 +86,10 @@ CMainFrame::~CMainFrame() {
     bus->setHandler(kWmAutoSave, nullptr);
   }
   writeSettings();
+  SaveRecentFonts();
+  // The ribbon's fields show models the contents own: the widgets go first.
+  delete ribbon_;
+  ribbon_ = nullptr;
   if (gFrame == this) gFrame = nullptr;
 }
 
@@ -110,7 +116,8 @@ bool CMainFrame::Create() {
   }
   buildStatusBar();
   if (splash_) splash_->SetText("Loading fonts, icons, styles, ribbon menu...");
-  buildToolBar();
+  CreateGalleries();
+  if (!CreateRibbon()) return false;
   installAccelerators(this, router_);
 
   tabs_ = new ProjectTabs(this);
@@ -172,32 +179,6 @@ void CMainFrame::buildStatusBar() {
   statusBar()->addWidget(messagePane_, 1);
   statusBar()->addPermanentWidget(noticePane_);
   statusBar()->addPermanentWidget(formatPane_);
-}
-
-void CMainFrame::buildToolBar() {
-  // The commands an operator needs first, until the ribbon carries them all.
-  QToolBar* bar = addToolBar(QStringLiteral("Commands"));
-  bar->setObjectName("commandBar");
-  bar->setMovable(false);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  struct Item {
-    int id;
-    bool checkable;
-  };
-  const Item items[] = {{57600, false}, {57601, false}, {57603, false}, {0, false},
-                        {57643, false}, {57644, false}, {0, false},   {208, true},
-                        {207, true},    {8001, true},   {0, false},   {604, false},
-                        {605, false},   {0, false},     {777, true},  {780, true}};
-  for (const Item& item : items) {
-    if (!item.id) {
-      bar->addSeparator();
-      continue;
-    }
-    QAction* action = bar->addAction(loadString(item.id));
-    action->setCheckable(item.checkable);
-    action->setObjectName(QStringLiteral("command%1").arg(item.id));
-    router_.bind(action, item.id);
-  }
 }
 
 void CMainFrame::buildPanes() {

@@ -7,6 +7,7 @@
 // RouteKey.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ class QLabel;
 
 namespace orvella {
 class ProjectTabs;
+class RibbonBar;
+class RibbonContents;
+class RibbonFields;
+struct FontChoice;
 }
 
 class CMainFrame : public QMainWindow,
@@ -72,6 +77,17 @@ class CMainFrame : public QMainWindow,
   void CreatePlayEngine();
   CPlayEngine* engine() const { return m_pEngine.get(); }
   IF_HDExtreme* board() const { return board_; }
+
+  // The ribbon and its gallery collections; CreateRibbon is false when it could not be made.
+  void CreateGalleries();
+  bool CreateRibbon();
+  orvella::RibbonBar* ribbon() const { return ribbon_; }
+  // The value fields the attribute commands read and show; null before CreateRibbon.
+  orvella::RibbonFields* ribbonFields() const;
+  // The layer buttons 260 to 263 of the ribbon; set before Create.
+  void setRibbonControlFactory(std::function<QWidget*(int id)> factory);
+  void AddRecentFont(const orvella::FontChoice& font);
+  void SaveRecentFonts();
 
   // Modes and play keys.
   void OnPlayMode();
@@ -162,7 +178,6 @@ class CMainFrame : public QMainWindow,
  private:
   void buildStatusBar();
   void buildPanes();
-  void buildToolBar();
   void restoreLayouts();
   void saveLayouts();
   void leavePlayMode();
@@ -180,6 +195,9 @@ class CMainFrame : public QMainWindow,
   IF_HDExtreme* board_;  // borrowed from the application
   orvella::CommandRouter router_;
   orvella::ProjectTabs* tabs_ = nullptr;
+  std::unique_ptr<orvella::RibbonContents> ribbonContents_;
+  std::function<QWidget*(int)> ribbonFactory_;
+  orvella::RibbonBar* ribbon_ = nullptr;
   std::vector<CChildFrame*> children_;  // owned by the tabs' stack
   QPointer<CSplashScreenEx> splash_;
   std::unique_ptr<CPlayEngine> m_pEngine;

@@ -65,5 +65,23 @@ TEST(CommandRouter, BoundActionsFollowTheLinksStates) {
   EXPECT_FALSE(action.isEnabled());
 }
 
+// The ribbon's controls are brought up to date by the same sweep, after a command ran too, and see
+// the state the command left.
+TEST(CommandRouter, OtherSweepsRunWithEveryUpdate) {
+  std::vector<int> log;
+  Link frame({7}, &log, 2);
+  CommandRouter router;
+  router.setChain([&] { return std::vector<CommandTarget*>{&frame}; });
+  std::vector<bool> seen;
+  router.addSweep([&] { seen.push_back(router.state(7).checked); });
+  router.updateAll();
+  frame.checked = true;
+  EXPECT_TRUE(router.execute(7));
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+  frame.enabled = false;
+  EXPECT_FALSE(router.execute(7));
+  EXPECT_EQ(seen.size(), 2u) << "a refused command changes nothing to show";
+}
+
 }  // namespace
 }  // namespace orvella

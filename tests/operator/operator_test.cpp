@@ -6,12 +6,16 @@
 #include <atomic>
 #include <mutex>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QInputMethodEvent>
 #include <QTest>
 
 #include "app/editor_view.h"
+#include "ui/ribbon_bar.h"
+#include "ui/ribbon_controls.h"
+#include "ui/ribbon_gallery.h"
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
@@ -191,6 +195,40 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
   setNumLockProvider({});
 }
 
+// Each ribbon tab and the open font, palette and transition lists, kept as pictures.
+void ribbonShots(CMainFrame& frame, const QString& language) {
+  RibbonBar* ribbon = frame.ribbon();
+  ASSERT_NE(ribbon, nullptr);
+  for (int tab = 0; tab < ribbon->tabCount(); ++tab) {
+    ribbon->selectTab(tab);
+    QApplication::processEvents();
+    ribbon->grab().save(shotPath(QStringLiteral("ribbon-tab%1-%2").arg(tab).arg(language)));
+  }
+  ribbon->selectTab(0);
+  QApplication::processEvents();
+  RibbonCombo* faces = ribbon->combo(202);
+  ASSERT_NE(faces, nullptr);
+  faces->setEnabled(true);
+  faces->showPopup();
+  QApplication::processEvents();
+  faces->view()->window()->grab().save(shotPath(QStringLiteral("ribbon-fonts-%1").arg(language)));
+  faces->hidePopup();
+  for (const int id : {2103, 8107}) {
+    ribbon->selectTab(id == 8107 ? 6 : 0);
+    QApplication::processEvents();
+    RibbonGallery* gallery = ribbon->gallery(id);
+    ASSERT_NE(gallery, nullptr);
+    // The galleries work only while their command is enabled; the popup is opened directly.
+    gallery->setEnabled(true);
+    GalleryPopup* popup = gallery->openPopup();
+    ASSERT_NE(popup, nullptr) << id;
+    QApplication::processEvents();
+    popup->grab().save(shotPath(QStringLiteral("ribbon-gallery%1-%2").arg(id).arg(language)));
+    popup->close();
+  }
+  ribbon->selectTab(0);
+}
+
 // The main window in each language, kept as pictures for a person to look at.
 TEST(Operator, MainWindowInEveryLanguage) {
   test::TempHome home;
@@ -211,6 +249,7 @@ TEST(Operator, MainWindowInEveryLanguage) {
       typeTitle(view);
       QTest::keyClick(view, Qt::Key_Escape);
       screenshot(frame, QStringLiteral("main-window-%1").arg(l.name));
+      ribbonShots(frame, QString::fromLatin1(l.name));
       frame.close();
     }));
     EXPECT_EQ(code, 0) << l.name;

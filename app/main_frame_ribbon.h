@@ -1,0 +1,65 @@
+#pragma once
+
+// The main frame's ribbon contents: the gallery collections, the seven tabs with their groups and
+// controls, the application menu, the quick-access bar, and the commands that belong to the
+// ribbon itself (tab selection, Switch Project, Exit).
+
+#include <functional>
+#include <memory>
+
+#include <QObject>
+
+#include "app/command_router.h"
+
+class CMainFrame;
+class QAbstractItemModel;
+class QStandardItemModel;
+class QWidget;
+
+namespace orvella {
+
+class FontGallery;
+class RibbonBar;
+class SymbolModel;
+
+// Tab index of each tab command, in the ribbon's order.
+inline constexpr int kTabCommands[] = {5000, 5001, 5002, 5003, 5004, 5007, 5005};
+inline constexpr int kRunTab = 6;
+inline constexpr int kSwitchProjectList = 35000;
+
+class RibbonContents : public CommandTarget {
+ public:
+  explicit RibbonContents(CMainFrame& frame);
+  ~RibbonContents();
+
+  void CreateGalleries();
+  RibbonBar* CreateRibbon(QWidget* parent);
+  // The four layer buttons 260 to 263 come from here when set; otherwise placeholders.
+  void setControlFactory(std::function<QWidget*(int id)> factory) { factory_ = std::move(factory); }
+
+  RibbonBar* ribbon() const { return ribbon_; }
+  FontGallery* fonts() const { return fonts_.get(); }
+  void SaveRecentFonts();
+  // Whether tab (0 to 6) shows now: the edit tabs in edit mode, Run with an active project.
+  bool isTabVisible(int tab) const;
+
+  bool onCommand(int id) override;
+  bool onUpdate(int id, CommandState* state) override;
+
+ private:
+  void buildHome();
+  void buildOtherTabs();
+
+  CMainFrame& frame_;
+  QObject owner_;  // parent of the models
+  std::function<QWidget*(int)> factory_;
+  std::unique_ptr<FontGallery> fonts_;
+  QStandardItemModel* sizes_ = nullptr;
+  QStandardItemModel* shapes_ = nullptr;
+  QStandardItemModel* palette_ = nullptr;
+  QStandardItemModel* transitions_ = nullptr;
+  SymbolModel* symbols_ = nullptr;
+  RibbonBar* ribbon_ = nullptr;
+};
+
+}  // namespace orvella

@@ -1,0 +1,145 @@
+#include "ui/ribbon_controls.h"
+
+#include <QAbstractItemView>
+#include <QCompleter>
+#include <QKeyEvent>
+
+#include "platform/key_helpers.h"
+#include "platform/key_stroke.h"
+
+namespace orvella {
+
+bool isKeypadPlayKey(const QKeyEvent& event) {
+  const KeyStroke stroke = keyStrokeFromEvent(event);
+  return stroke.vk && IsNumPadKey(stroke.vk, stroke.repeat, stroke.flags);
+}
+
+RibbonEdit::RibbonEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void RibbonEdit::showText(const QString& text) {
+  if (hasFocus() || text == this->text()) return;
+  setText(text);  // setText clears the modified flag: a shown value is not an entry
+}
+
+void RibbonEdit::commit() {
+  setModified(false);
+  if (commit_) commit_();
+}
+
+void RibbonEdit::keyPressEvent(QKeyEvent* event) {
+  if (isKeypadPlayKey(*event)) {
+    event->ignore();
+    return;
+  }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    commit();
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
+}
+
+void RibbonEdit::focusOutEvent(QFocusEvent* event) {
+  QLineEdit::focusOutEvent(event);
+  // A popup of our own (the completer, a context menu) takes the focus without ending the entry.
+  if (event->reason() != Qt::PopupFocusReason && isModified()) commit();
+}
+
+namespace {
+
+// The combo's own field, which must let the keypad through as well: keys reach it first.
+class KeypadPassingEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (isKeypadPlayKey(*event)) {
+      event->ignore();
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+};
+
+}  // namespace
+
+RibbonCombo::RibbonCombo(bool editable, QWidget* parent) : QComboBox(parent) {
+  setEditable(editable);
+  if (editable) setLineEdit(new KeypadPassingEdit(this));
+  setInsertPolicy(QComboBox::NoInsert);
+  setMaxVisibleItems(24);
+  if (editable) {
+    completer()->setCompletionMode(QCompleter::InlineCompletion);
+    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    // Enter in the field is an entry too; with NoInsert the combo itself reports nothing.
+    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
+      if (commit_) commit_();
+    });
+  }
+  connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
+    if (commit_) commit_();
+  });
+}
+
+void RibbonCombo::showText(const QString& text) {
+  if (isPopupOpen() || hasFocus() || currentText() == text) return;
+  const QSignalBlocker block(this);
+  const int index = findText(text, Qt::MatchFixedString);
+  if (index >= 0) setCurrentIndex(index);
+  if (isEditable()) setEditText(text);
+}
+
+void RibbonCombo::showIndex(int index) {
+  if (isPopupOpen() || index == currentIndex()) return;
+  const QSignalBlocker block(this);
+  setCurrentIndex(index);
+}
+
+void RibbonCombo::setPopupSize(int width, int height) {
+  popupWidth_ = width;
+  popupHeight_ = height;
+}
+
+void RibbonCombo::showPopup() {
+  popupOpen_ = true;
+  if (popupWidth_ > 0) view()->setMinimumWidth(popupWidth_);
+  QComboBox::showPopup();
+  if (popupHeight_ > 0) {
+    QWidget* frame = view()->window();
+    frame->resize(std::max(frame->width(), popupWidth_), popupHeight_);
+  }
+}
+
+void RibbonCombo::hidePopup() {
+  QComboBox::hidePopup();
+  popupOpen_ = false;
+}
+
+void RibbonCombo::keyPressEvent(QKeyEvent* event) {
+  if (isKeypadPlayKey(*event)) {
+    event->ignore();
+    return;
+  }
+  // The field has reported its Enter already; the combo would hand it to the field again.
+  if (isEditable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    event->accept();
+    return;
+  }
+  QComboBox::keyPressEvent(event);
+}
+
+RibbonSlider::RibbonSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
+  // Only the operator's moves reach here: showValue blocks the signal.
+  connect(this, &QSlider::valueChanged, this, [this](int) {
+    if (commit_) commit_();
+  });
+}
+
+void RibbonSlider::showValue(int value) {
+  if (isSliderDown() || value == this->value()) return;
+  const QSignalBlocker block(this);
+  setValue(value);
+}
+
+}  // namespace orvella

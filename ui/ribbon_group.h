@@ -1,0 +1,65 @@
+#pragma once
+
+// One group of a ribbon tab: its controls in columns (a large control takes a column, small ones
+// stack three to a column) over the caption row, with a separator to the next group.
+
+#include <vector>
+
+#include <QFrame>
+
+#include "ui/ribbon_gallery.h"
+
+class QCheckBox;
+class QHBoxLayout;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+
+namespace orvella {
+
+class RibbonBar;
+class RibbonCombo;
+class RibbonEdit;
+class RibbonSlider;
+
+class RibbonGroup : public QFrame {
+ public:
+  RibbonGroup(RibbonBar& bar, const QString& caption, QWidget* parent);
+
+  QToolButton* addLargeButton(int id, bool checkable = false);
+  QToolButton* addSmallButton(int id, bool checkable = false);
+  QCheckBox* addCheckBox(int id);
+  // A button that opens a list of commands; split: the button's face runs its own command.
+  QToolButton* addPopup(int id, const std::vector<int>& items, bool large, bool split = false);
+  // A popup whose entries the program lists when it opens (id, caption).
+  QToolButton* addDynamicPopup(int id, bool large,
+                               std::function<std::vector<std::pair<int, QString>>()> entries);
+  // Caption: the command's string unless showCaption is false.
+  RibbonCombo* addCombo(int id, int width, bool editable, bool showCaption = true);
+  RibbonEdit* addEdit(int id, int width);
+  RibbonSlider* addSlider(int id, int minimum, int maximum, int width);
+  RibbonGallery* addGallery(int id, const GalleryLook& look);
+  // A child widget of the program's, in the small rows.
+  void addCustom(int id, QWidget* widget);
+  // Starts a new column of small controls.
+  void breakColumn();
+  // The next small control goes beside the last one, in its row.
+  void shareRow();
+
+  QString caption() const;
+
+ private:
+  void addLarge(QWidget* widget);
+  void addSmall(QWidget* widget);
+  QWidget* captioned(int id, QWidget* field);
+
+  RibbonBar& bar_;
+  QHBoxLayout* columns_;
+  QVBoxLayout* smallColumn_ = nullptr;
+  QHBoxLayout* lastRow_ = nullptr;
+  int smallCount_ = 0;
+  bool shareRow_ = false;
+  QLabel* caption_;
+};
+
+}  // namespace orvella
