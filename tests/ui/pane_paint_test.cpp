@@ -221,3 +221,34 @@ TEST(PaneScrolling, ResizeKeepsTheRelativePositionAndTheWheelStepsALine) {
 
 }  // namespace
 }  // namespace orvella::test
+
+namespace orvella::test {
+namespace {
+
+TEST(PaneScrolling, SelectingScrollsToTheTopOrOnlyIntoView) {
+  PaneProject p(20);
+  CPreviewDlg pane(&p.host);
+  pane.resize(300, 500);
+  pane.show();
+  pane.SetProject(&p.project);
+  const int pitch = pane.layout().rowPitch();
+  ASSERT_GT(500, 2 * pitch);
+
+  pane.SetCurSel(20, true, true);
+  pane.SetCurSel(-1, true, true);
+  EXPECT_TRUE(p.host.commands.empty()) << "pages outside the array are ignored";
+  EXPECT_EQ(pane.curSel(), 0);
+
+  pane.SetCurSel(5, true, true);
+  EXPECT_EQ(p.host.commands, (std::vector<Command>{{640, 5}}));
+  EXPECT_EQ(pane.scrollPos(), 5 * pitch);
+  pane.SetCurSel(6, false, true);
+  EXPECT_EQ(pane.scrollPos(), 5 * pitch) << "the next row shows already";
+  pane.SetCurSel(0, false, false);
+  EXPECT_EQ(pane.scrollPos(), 0);
+  EXPECT_EQ(p.host.commands.size(), 2u) << "without notify the project is not asked";
+  EXPECT_EQ(p.project.currentIndex(), 6);
+}
+
+}  // namespace
+}  // namespace orvella::test
