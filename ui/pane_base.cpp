@@ -40,12 +40,14 @@ void PaneBase::setScrollPos(int pos) { bar_->setValue(pos); }
 
 void PaneBase::bind(CProjectManager* project) {
   project_ = project;
+  thumbnails_.clear();
   relayout();
   placeBar();
   updateRange();
 }
 
 void PaneBase::Refresh() {
+  thumbnails_.clear();
   relayout();
   placeBar();
   updateRange();
@@ -96,7 +98,9 @@ void PaneBase::paintEvent(QPaintEvent*) {
   }
   if (dirty_) {
     QPainter painter(&buffer_);
+    thumbnails_.beginPaint();
     paintBuffer(painter);
+    thumbnails_.endPaint();
     dirty_ = false;
   }
   QPainter screen(this);

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QWidget>
 
+#include "ui/pane_thumbnails.h"
+
 class CProjectManager;
 class QScrollBar;
 
@@ -58,6 +60,7 @@ class PaneBase : public QWidget {
 
   PaneHost* host_;
   CProjectManager* project_ = nullptr;
+  ThumbnailCache thumbnails_;
 
  private:
   void placeBar();

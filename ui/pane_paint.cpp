@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QImage>
 #include <QPainter>
 
 namespace orvella {
@@ -14,18 +13,6 @@ void frameRect(QPainter& painter, const QRect& rect, const QColor& color, int th
   painter.fillRect(QRect(rect.left(), rect.bottom() - t + 1, rect.width(), t), color);
   painter.fillRect(QRect(rect.left(), rect.top() + t, t, rect.height() - 2 * t), color);
   painter.fillRect(QRect(rect.right() - t + 1, rect.top() + t, t, rect.height() - 2 * t), color);
-}
-
-void drawBottomUp(QPainter& painter, const void* pixels, int width, int height, const QRect& target) {
-  if (!pixels || width <= 0 || height <= 0 || target.isEmpty()) return;
-  // A view over the pixels, no copy: the flip is the painter's transform.
-  const QImage image(static_cast<const uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32);
-  painter.save();
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  painter.translate(target.left(), target.top() + target.height());
-  painter.scale(1.0, -1.0);
-  painter.drawImage(QRect(0, 0, target.width(), target.height()), image);
-  painter.restore();
 }
 
 }  // namespace orvella

@@ -19,8 +19,4 @@ inline QColor colorRef(uint32_t value) {
 // A frame `thickness` pixels wide along the inside of `rect`.
 void frameRect(QPainter& painter, const QRect& rect, const QColor& color, int thickness = 1);
 
-// A 32-bit picture stored bottom row first, stretched into `target` the right way up; its alpha
-// is ignored (thumbnails may carry alpha 0).
-void drawBottomUp(QPainter& painter, const void* pixels, int width, int height, const QRect& target);
-
 }  // namespace orvella

@@ -38,11 +38,12 @@ void setPlayPageLocked(CProjectManager& project, int page) {
 }
 
 void paintPlayPicture(QPainter& painter, const PaneHost& host, const CProjectManager& project,
-                      int width, int height) {
+                      ThumbnailCache& cache, int width, int height) {
   const QRect area(0, 0, width, height);
   const QSize size = project.thumbnailSize();
-  if (const uint32_t* frame = host.playFrame())
-    drawBottomUp(painter, frame, size.width(), size.height(), area);
+  const QImage& picture = cache.get(&host, host.playFrame(), size.width(), size.height(), area.size());
+  if (!picture.isNull())
+    painter.drawImage(0, 0, picture);
   else
     painter.fillRect(area, Qt::black);
   frameRect(painter, area, Qt::white);
@@ -104,13 +105,14 @@ void CPlayDlg::paintBuffer(QPainter& painter) {
     if (thumb.top() > height()) break;
     if (thumb.bottom() < layout_.pictureHeight) continue;
     const CPageManager* page = project_->GetPage(row);
-    drawBottomUp(painter, page->thumbnailPixels(), page->thumbnailWidth(), page->thumbnailHeight(), thumb);
+    painter.drawImage(thumb.topLeft(), thumbnails_.get(page, page->thumbnailPixels(), page->thumbnailWidth(),
+                                                       page->thumbnailHeight(), thumb.size()));
     painter.setPen(Qt::white);
     painter.drawText(thumb.adjusted(4, 0, 0, -4), Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
                      QString::number(row + 1));
     if (row == playIndex) frameRect(painter, thumb.adjusted(-2, -2, 2, 2), colorRef(kPlayPage), 2);
   }
-  paintPlayPicture(painter, *host_, *project_, width(), layout_.pictureHeight);
+  paintPlayPicture(painter, *host_, *project_, thumbnails_, width(), layout_.pictureHeight);
 }
 
 void CPlayDlg::mousePressEvent(QMouseEvent* event) {
@@ -169,7 +171,7 @@ void CPlayTextDlg::paintBuffer(QPainter& painter) {
   const QColor red = colorRef(kPlayPage);
   paintTextBlocks(painter, lines_, TextBlockStyle{27, 34, 29}, pictureHeight_ - scrollPos(), listWidth(),
                   pictureHeight_, height(), [&](int page) { return page == playIndex ? red : QColor(); });
-  paintPlayPicture(painter, *host_, *project_, width(), pictureHeight_);
+  paintPlayPicture(painter, *host_, *project_, thumbnails_, width(), pictureHeight_);
 }
 
 void CPlayTextDlg::mousePressEvent(QMouseEvent* event) {

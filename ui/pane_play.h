@@ -65,6 +65,6 @@ void setPlayPageLocked(CProjectManager& project, int page);
 // The frame picture in {0, 0, width, height}: black without a picture, then a white and a black
 // one-pixel frame.
 void paintPlayPicture(QPainter& painter, const PaneHost& host, const CProjectManager& project,
-                      int width, int height);
+                      ThumbnailCache& cache, int width, int height);
 
 }  // namespace orvella

@@ -103,7 +103,8 @@ void CPreviewDlg::drawRow(QPainter& painter, int row, int count, int pos) {
     return;
   }
   const CPageManager* page = project_->GetPage(row);
-  drawBottomUp(painter, page->thumbnailPixels(), page->thumbnailWidth(), page->thumbnailHeight(), thumb);
+  painter.drawImage(thumb.topLeft(), thumbnails_.get(page, page->thumbnailPixels(), page->thumbnailWidth(),
+                                                     page->thumbnailHeight(), thumb.size()));
   if (layout_.wide) {
     drawIcon(painter, page->effect().inType, layout_.inIconRect(row, pos));
     drawIcon(painter, page->effect().outType, layout_.outIconRect(row, pos));

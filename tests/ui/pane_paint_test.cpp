@@ -10,6 +10,7 @@
 #include "ui/pane_outline.h"
 #include "ui/pane_play.h"
 #include "ui/pane_slide.h"
+#include "ui/pane_thumbnails.h"
 
 namespace orvella::test {
 namespace {
@@ -248,6 +249,43 @@ TEST(PaneScrolling, SelectingScrollsToTheTopOrOnlyIntoView) {
   EXPECT_EQ(pane.scrollPos(), 0);
   EXPECT_EQ(p.host.commands.size(), 2u) << "without notify the project is not asked";
   EXPECT_EQ(p.project.currentIndex(), 6);
+}
+
+}  // namespace
+}  // namespace orvella::test
+
+namespace orvella::test {
+namespace {
+
+TEST(PaneThumbnails, ScaledOnceKeptWhileOnScreenAndMadeAgainAfterARefresh) {
+  PaneProject p(40);
+  for (int i = 0; i < 40; ++i) fillThumbnail(*p.project.GetPage(i), 0x204060);
+  CPreviewDlg pane(&p.host);
+  pane.resize(300, 500);
+  pane.show();
+  pane.SetProject(&p.project);
+  const QPoint centre = pane.layout().thumbRect(0, 0).center();
+  ASSERT_EQ(rgb(pane.grab().toImage(), centre), 0x204060u);
+
+  // A scroll step draws what it has: the new pixels show only once the page change is told.
+  fillThumbnail(*p.project.GetPage(0), 0xA0C0E0);
+  pane.setScrollPos(40);
+  pane.grab();
+  pane.setScrollPos(0);
+  EXPECT_EQ(rgb(pane.grab().toImage(), centre), 0x204060u);
+  pane.Refresh();
+  EXPECT_EQ(rgb(pane.grab().toImage(), centre), 0xA0C0E0u);
+
+  ThumbnailCache cache;
+  std::vector<uint32_t> pixels(300 * 170, 0x123456u);
+  const QImage& first = cache.get(&pixels, pixels.data(), 300, 170, {150, 85});
+  const uchar* bits = first.constBits();
+  EXPECT_EQ(cache.get(&pixels, pixels.data(), 300, 170, {150, 85}).constBits(), bits);
+  EXPECT_EQ(cache.get(&pixels, pixels.data(), 300, 170, {100, 56}).size(), QSize(100, 56));
+  cache.beginPaint();
+  cache.endPaint();
+  EXPECT_EQ(cache.size(), 0u) << "nothing on screen, nothing kept";
+  EXPECT_TRUE(cache.get(&pixels, nullptr, 300, 170, {150, 85}).isNull());
 }
 
 }  // namespace
