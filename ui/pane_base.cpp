@@ -47,7 +47,7 @@ void PaneBase::bind(CProjectManager* project) {
 }
 
 void PaneBase::Refresh() {
-  thumbnails_.clear();
+  thumbnails_.invalidate();
   relayout();
   placeBar();
   updateRange();

@@ -1,9 +1,9 @@
 #pragma once
 
 // The thumbnails a pane shows, scaled to their rows, upright and without alpha, made once and
-// kept while they stay on screen. A scroll step or a repaint draws them as they are; Refresh
-// (every page change ends in one) drops them, and a picture made again comes from the page's
-// pixels in memory, never from its file.
+// kept while they stay on screen. A scroll step draws them as they are; after a refresh (every
+// page change ends in one) each is checked against its page's pixels in memory and made again
+// only when they changed. Nothing here reads a thumbnail file.
 
 #include <unordered_map>
 
@@ -17,6 +17,8 @@ class ThumbnailCache {
   // first; null pixels give a null image.
   const QImage& get(const void* key, const void* pixels, int width, int height, QSize size);
   void clear() { entries_.clear(); }
+  // The pixels may have changed: each picture is checked at its next use.
+  void invalidate();
   // Pictures not asked for between these two are dropped, so only what is on screen is kept.
   void beginPaint();
   void endPaint();
@@ -26,7 +28,9 @@ class ThumbnailCache {
   struct Entry {
     QImage image;
     const void* pixels = nullptr;
+    size_t hash = 0;
     bool used = false;
+    bool check = false;
   };
   std::unordered_map<const void*, Entry> entries_;
   QImage none_;

@@ -281,6 +281,13 @@ TEST(PaneThumbnails, ScaledOnceKeptWhileOnScreenAndMadeAgainAfterARefresh) {
   const QImage& first = cache.get(&pixels, pixels.data(), 300, 170, {150, 85});
   const uchar* bits = first.constBits();
   EXPECT_EQ(cache.get(&pixels, pixels.data(), 300, 170, {150, 85}).constBits(), bits);
+  cache.invalidate();
+  EXPECT_EQ(cache.get(&pixels, pixels.data(), 300, 170, {150, 85}).constBits(), bits)
+      << "unchanged pixels are not scaled again";
+  std::fill_n(pixels.begin(), 300 * 2, 0x654321u);  // the two rows that make the last one
+  cache.invalidate();
+  EXPECT_EQ(cache.get(&pixels, pixels.data(), 300, 170, {150, 85}).pixel(0, 84) & 0xFFFFFF, 0x654321u)
+      << "the first stored row is the bottom one";
   EXPECT_EQ(cache.get(&pixels, pixels.data(), 300, 170, {100, 56}).size(), QSize(100, 56));
   cache.beginPaint();
   cache.endPaint();
