@@ -38,12 +38,15 @@ void fillProject(CMainFrame& frame) {
   while (project.pageCount() < 4) project.ExecuteCommand(CommandValue{project.pageCount() - 1}, kCmdInsertPage);
   for (int i = 0; i < 4; ++i) {
     CPageManager& page = *project.GetPage(i);
-    // The next language's start reopens this project with its texts.
-    if (!texts[i].isEmpty() && page.GetPageText().isEmpty()) page.AddTextFromString(texts[i], nullptr);
+    // The next language's start reopens this project with its texts and thumbnails.
+    if (texts[i].isEmpty() || !page.GetPageText().isEmpty()) continue;
+    page.AddTextFromString(texts[i], nullptr);
     page.UpdatePageText();
     page.RenderThumbnail();
+    page.SetModified(true);
     if (&page != project.currentPage()) page.FreeObjectCaches();
   }
+  project.SetModified(true);
   project.ExecuteCommand(CommandValue{int32_t{1}}, kCmdSelectPageRefresh);
   project.ExecuteCommand(CommandValue{int32_t{3}}, kCmdAddToMultiSelection);
   project.SetPlayPage(project.GetPage(2));
