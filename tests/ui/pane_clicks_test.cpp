@@ -161,9 +161,13 @@ TEST(PagePaneMenus, OnlyEditModeOpensThePageMenu) {
     rightClick(pane, {60, 9});
     rightClick(pane, {60, 300});
     EXPECT_EQ(p.host.menus, (std::vector<std::vector<int32_t>>{pageMenu, {604}}));
+    EXPECT_TRUE(p.host.menuCommands.empty());
+    p.host.chosen = 604;
+    rightClick(pane, {60, 300});
+    EXPECT_EQ(p.host.menuCommands, std::vector<int32_t>{604}) << "the chosen entry runs as a command";
     p.frame.frameMode = kModePlay;
     rightClick(pane, {60, 300});
-    EXPECT_EQ(p.host.menus.size(), 2u);
+    EXPECT_EQ(p.host.menus.size(), 3u);
   }
 }
 

@@ -68,7 +68,7 @@ class FakePaneHost : public PaneHost {
     menus.emplace_back();
     for (QAction* action : menu.actions())
       if (!action->isSeparator()) menus.back().push_back(action->data().toInt());
-    return 0;
+    return chosen;
   }
   void ShowEffectTab(int32_t type) override { effectTabs.push_back(type); }
   void TogglePlayMode() override {
@@ -84,6 +84,7 @@ class FakePaneHost : public PaneHost {
   void repaintPlayPanes() override { ++playRepaints; }
 
   bool focus = false;
+  int32_t chosen = 0;  // the menu entry the operator picks
   std::vector<Command> commands;
   std::vector<int32_t> menuCommands;
   std::vector<std::vector<int32_t>> menus;
