@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDockWidget>
 #include <QFileDialog>
 #include <QLabel>
 #include <QScreen>
@@ -13,6 +12,7 @@
 #include "app/application.h"
 #include "app/child_frame.h"
 #include "app/editor_view.h"
+#include "app/main_frame_pane_host.h"
 #include "app/main_frame_ribbon.h"
 #include "ui/ribbon_bar.h"
 #include "app/message_bus.h"
@@ -41,18 +41,6 @@ constexpr int kMsgStopAutoPlayout = 7107;
 int autoSaveMinutes(const stEnvironment& env) {
   const int minutes = env.autoBackupMinutes;
   return minutes >= 1 && minutes <= 60 ? minutes : 5;
-}
-
-QDockWidget* makePane(QMainWindow* owner, const char* name, int titleId, int width) {
-  auto* pane = new QDockWidget(loadString(titleId), owner);
-  pane->setObjectName(QString::fromLatin1(name));
-  // Panes move and tab, but their captions neither close nor float them.
-  pane->setFeatures(QDockWidget::DockWidgetMovable);
-  auto* body = new QLabel(pane);
-  body->setMinimumWidth(width);
-  body->setAutoFillBackground(true);
-  pane->setWidget(body);
-  return pane;
 }
 
 }  // namespace
@@ -179,25 +167,6 @@ void CMainFrame::buildStatusBar() {
   statusBar()->addWidget(messagePane_, 1);
   statusBar()->addPermanentWidget(noticePane_);
   statusBar()->addPermanentWidget(formatPane_);
-}
-
-void CMainFrame::buildPanes() {
-  slidePane_ = makePane(this, "pane550", 7012, 260);
-  outlinePane_ = makePane(this, "pane551", 7011, 260);
-  playPane_ = makePane(this, "pane553", 7015, 170);
-  textPane_ = makePane(this, "pane554", 7021, 170);
-  for (QDockWidget* pane : {slidePane_, outlinePane_}) {
-    pane->setMinimumWidth(140);
-    pane->setMaximumWidth(340);
-  }
-  for (QDockWidget* pane : {playPane_, textPane_}) pane->setFixedWidth(170);
-  addDockWidget(Qt::LeftDockWidgetArea, slidePane_);
-  tabifyDockWidget(slidePane_, outlinePane_);
-  slidePane_->raise();
-  addDockWidget(Qt::RightDockWidgetArea, playPane_);
-  tabifyDockWidget(playPane_, textPane_);
-  textPane_->hide();
-  playPane_->hide();
 }
 
 void CMainFrame::restoreLayouts() {
@@ -418,77 +387,10 @@ QString CMainFrame::outputNotice() const {
   return board_ ? outputNoticeText(board_->outputNotice()) : QString();
 }
 
-// Panes -----------------------------------------------------------------------------------------
-
-bool CMainFrame::ArePlayPanesOpen() const {
-  return playPane_ && textPane_ && !playPane_->isHidden() && !textPane_->isHidden();
-}
-
-void CMainFrame::OpenPlayPanes() {
-  playPane_->show();
-  textPane_->show();
-  playPane_->raise();
-}
-
-void CMainFrame::ClosePlayPanes() {
-  textPane_->hide();
-  playPane_->hide();
-}
-
-void CMainFrame::ShowPlayFrame(const uint32_t* pixels, int width, int height) {
-  CProjectManager* p = GetActiveProject();
-  if (!p || !pixels || width <= 0 || height <= 0) return;
-  const QSize thumb = p->thumbnailSize();
-  const QImage source(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
-                      QImage::Format_ARGB32_Premultiplied);
-  const QImage scaled = source.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).mirrored();
-  for (int y = 0; y < thumb.height(); ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(scaled.constScanLine(y));
-    std::copy(row, row + thumb.width(), m_pPlayFrame.begin() + y * thumb.width());
-  }
-  RepaintPagePanes();
-}
-
-void CMainFrame::ClearPlayFrame() {
-  if (!GetActiveProject()) return;
-  std::fill(m_pPlayFrame.begin(), m_pPlayFrame.end(), 0u);
-  RepaintPagePanes();
-}
-
-void CMainFrame::SetPageListFocus(bool focus, bool reload) {
-  const int32_t value = focus ? 1 : 0;
-  if (value == m_bPageListFocus) return;
-  m_bPageListFocus = value;
-  if (reload) ReloadPagePane();
-}
-
 void CMainFrame::CuePage(int32_t index) {
   // The play page takes the cue once it exists.
   (void)index;
 }
-
-void CMainFrame::ResetPagePane() {
-  if (CProjectManager* p = GetActiveProject()) {
-    p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
-    SetPageIndicator(p->currentIndex() + 1, p->pageCount());
-  }
-}
-
-void CMainFrame::ReloadPagePane() {
-  if (CProjectManager* p = GetActiveProject()) p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
-}
-
-void CMainFrame::RepaintPagePanes() {
-  for (QDockWidget* pane : {slidePane_, outlinePane_, playPane_, textPane_})
-    if (pane && pane->widget()) pane->widget()->update();
-}
-
-void CMainFrame::BindPanes(CProjectManager* project) {
-  if (project) SetPageIndicator(project->currentIndex() + 1, project->pageCount());
-  RepaintPagePanes();
-}
-
-void CMainFrame::UnbindPanes() { RepaintPagePanes(); }
 
 void CMainFrame::postAttributesChanged() { orvella::postMessage(kWmAttributesChanged); }
 

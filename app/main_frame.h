@@ -26,6 +26,11 @@
 
 class CChildFrame;
 class CLumatixApp;
+class FramePaneHost;
+class CPlayDlg;
+class CPlayTextDlg;
+class CPreviewDlg;
+class CTextDlg;
 class CLumatixDoc;
 class CLumatixView;
 class CPlayEngine;
@@ -104,7 +109,8 @@ class CMainFrame : public QMainWindow,
   // The output notice (software output, no device) shown in the status bar.
   QString outputNotice() const;
 
-  // Panes. The pane contents come later; these keep the open/closed states the modes need.
+  // Panes (main_frame_panes.cpp). The page pane is the Slide or the Outline pane, the play pane
+  // the Play or the Text pane.
   bool ArePlayPanesOpen() const;
   void OpenPlayPanes();
   void ClosePlayPanes();
@@ -113,6 +119,12 @@ class CMainFrame : public QMainWindow,
   const std::vector<uint32_t>& playFrame() const { return m_pPlayFrame; }
   void SetPageListFocus(bool focus, bool reload);
   bool pageListFocus() const { return m_bPageListFocus != 0; }
+  // A wheel delta the frame received, for the page pane.
+  void ScrollPagePane(int delta);
+  CPreviewDlg* slideDlg() const { return slideDlg_; }
+  CTextDlg* outlineDlg() const { return outlineDlg_; }
+  CPlayDlg* playDlg() const { return playDlg_; }
+  CPlayTextDlg* playTextDlg() const { return playTextDlg_; }
 
   // The text of a status bar pane: 0 size, 1 zoom, 2 page, 3 saved message, 6 format.
   QString statusPaneText(int pane) const;
@@ -143,7 +155,7 @@ class CMainFrame : public QMainWindow,
   void ResetPagePane() override;
   void ReloadPagePane() override;
   void RepaintPagePanes() override;
-  void ResetPlayPane() override {}
+  void ResetPlayPane() override;
   void BindPanes(CProjectManager* project) override;
   void UnbindPanes() override;
   void postAttributesChanged() override;
@@ -178,6 +190,7 @@ class CMainFrame : public QMainWindow,
  private:
   void buildStatusBar();
   void buildPanes();
+  void onPaneShown(QDockWidget* pane);
   void restoreLayouts();
   void saveLayouts();
   void leavePlayMode();
@@ -232,6 +245,12 @@ class CMainFrame : public QMainWindow,
   QDockWidget* outlinePane_ = nullptr;
   QDockWidget* playPane_ = nullptr;
   QDockWidget* textPane_ = nullptr;
+  std::unique_ptr<FramePaneHost> paneHost_;
+  CPreviewDlg* slideDlg_ = nullptr;
+  CTextDlg* outlineDlg_ = nullptr;
+  CPlayDlg* playDlg_ = nullptr;
+  CPlayTextDlg* playTextDlg_ = nullptr;
+  friend class FramePaneHost;
 };
 
 // The main frame while one exists.

@@ -1,0 +1,86 @@
+// The main frame's four page-list panes as the frame docks, binds and drives them.
+
+#include <QDockWidget>
+#include <QTest>
+
+#include "app/main_frame.h"
+#include "platform/strings.h"
+#include "tests/app/frame_fixture.h"
+#include "ui/pane_outline.h"
+#include "ui/pane_play.h"
+#include "ui/pane_slide.h"
+
+namespace orvella {
+namespace {
+
+class MainFramePanes : public test::FrameFixture {
+ protected:
+  void SetUp() override {
+    test::FrameFixture::SetUp();
+    frame->resize(1200, 800);
+    frame->show();
+  }
+  QDockWidget* dock(const char* name) { return frame->findChild<QDockWidget*>(name); }
+};
+
+TEST_F(MainFramePanes, FourMovablePanesTabbedInPairsHoldThePaneWidgets) {
+  const struct {
+    const char* name;
+    int title;
+    QWidget* body;
+    Qt::DockWidgetArea area;
+  } panes[] = {
+      {"pane550", 7012, frame->slideDlg(), Qt::LeftDockWidgetArea},
+      {"pane551", 7011, frame->outlineDlg(), Qt::LeftDockWidgetArea},
+      {"pane553", 7015, frame->playDlg(), Qt::RightDockWidgetArea},
+      {"pane554", 7021, frame->playTextDlg(), Qt::RightDockWidgetArea},
+  };
+  for (const auto& p : panes) {
+    QDockWidget* pane = dock(p.name);
+    ASSERT_NE(pane, nullptr) << p.name;
+    EXPECT_EQ(pane->features(), QDockWidget::DockWidgetMovable) << p.name;
+    EXPECT_EQ(pane->windowTitle(), loadString(p.title)) << p.name;
+    EXPECT_EQ(pane->widget(), p.body) << p.name;
+    EXPECT_EQ(frame->dockWidgetArea(pane), p.area) << p.name;
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(frame->tabifiedDockWidgets(dock("pane550")), QList<QDockWidget*>{dock("pane551")});
+  EXPECT_FALSE(frame->ArePlayPanesOpen()) << "the Play and Text panes start closed";
+  frame->OpenPlayPanes();
+  EXPECT_TRUE(frame->ArePlayPanesOpen());
+  QApplication::processEvents();
+  EXPECT_EQ(frame->tabifiedDockWidgets(dock("pane553")), QList<QDockWidget*>{dock("pane554")});
+  EXPECT_TRUE(dock("pane553")->isVisible()) << "the Play tab is in front";
+}
+
+TEST_F(MainFramePanes, PanesFollowTheActiveProjectAndLetGoOfAClosedOne) {
+  frame->OpenPlayPanes();
+  CLumatixDoc* doc = openProject("first");
+  ASSERT_NE(doc, nullptr);
+  CProjectManager* project = doc->project();
+  EXPECT_EQ(frame->slideDlg()->project(), project);
+  EXPECT_EQ(frame->outlineDlg()->project(), project);
+  EXPECT_EQ(frame->playDlg()->project(), project);
+  EXPECT_EQ(frame->playTextDlg()->project(), project);
+
+  // Adding a page from the Slide pane's end row selects it in both page panes.
+  CPreviewDlg& slide = *frame->slideDlg();
+  const QPoint endRow = slide.layout().thumbRect(project->pageCount(), slide.scrollPos()).center();
+  QTest::mouseClick(&slide, Qt::LeftButton, Qt::NoModifier, endRow);
+  ASSERT_EQ(project->pageCount(), 2);
+  EXPECT_EQ(project->currentIndex(), 1);
+  EXPECT_EQ(slide.curSel(), 1);
+  EXPECT_TRUE(frame->pageListFocus());
+
+  ASSERT_TRUE(frame->CloseActiveDocument());
+  EXPECT_EQ(frame->slideDlg()->project(), nullptr);
+  EXPECT_EQ(frame->outlineDlg()->project(), nullptr) << "no pane keeps a closed project";
+  EXPECT_EQ(frame->playDlg()->project(), nullptr);
+  EXPECT_EQ(frame->playTextDlg()->project(), nullptr);
+  // Painting without a project shows the background only.
+  frame->outlineDlg()->grab();
+  frame->playDlg()->grab();
+}
+
+}  // namespace
+}  // namespace orvella
