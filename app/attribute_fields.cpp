@@ -1,0 +1,281 @@
+// The numeric fields: the descriptor table, the entry parse and the store-and-send step.
+
+#include "app/attribute_fields.h"
+
+#include <limits>
+
+#include "app/attribute_commands.h"
+#include "objects/command_ids.h"
+#include "platform/main_frame_mode.h"
+#include "project/page_manager.h"
+#include "ui/ribbon_fields.h"
+
+namespace orvella {
+
+namespace {
+
+using K = FieldKind;
+
+// Effect slots.
+constexpr int32_t kInSpeed = 0, kOutSpeed = 1, kHold = 2, kGap = 3, kRepeat = 4, kRollDelay = 5;
+
+constexpr FieldSpec kFields[] = {
+    // {id, field, step, kind, slot, min, max, send id}
+    {203, 203, 0, K::FontSize, 0, kMinPointSize, kMaxPointSize, 203},
+    {204, 203, 1, K::FontSize, 0, kMinPointSize, kMaxPointSize, 203},
+    {205, 203, -1, K::FontSize, 0, kMinPointSize, kMaxPointSize, 203},
+    {218, 218, 0, K::LayerAlpha, 24, 0, 255, 218},
+    {802, 802, 0, K::LayerColor, 16, 0, 255, 802},
+    {803, 803, 0, K::LayerColor, 8, 0, 255, 803},
+    {804, 804, 0, K::LayerColor, 0, 0, 255, 804},
+    {225, 225, 0, K::TextParam, stTextParams::kEdgeSize, 0, 30, 225},
+    {227, 227, 0, K::TextParam, stTextParams::kOutlineSize, 0, 30, 227},
+    {226, 226, 0, K::TextParam, stTextParams::kEdgeSoftness, 0, 20, 226},
+    {232, 232, 0, K::TextParam, stTextParams::kShadowOffsetX, -50, 50, 232},
+    {233, 233, 0, K::TextParam, stTextParams::kShadowOffsetY, -50, 50, 233},
+    {234, 234, 0, K::TextParam, stTextParams::kShadowSoftness, 0, 20, 234},
+    // The receivers replace their whole block for any of these ids.
+    {228, 225, 1, K::TextParam, stTextParams::kEdgeSize, 0, 30, 225},
+    {229, 225, -1, K::TextParam, stTextParams::kEdgeSize, 0, 30, 225},
+    {230, 227, 1, K::TextParam, stTextParams::kOutlineSize, 0, 30, 225},
+    {231, 227, -1, K::TextParam, stTextParams::kOutlineSize, 0, 30, 225},
+    {235, 232, 1, K::TextParam, stTextParams::kShadowOffsetX, -50, 50, 232},
+    {236, 232, -1, K::TextParam, stTextParams::kShadowOffsetX, -50, 50, 232},
+    {237, 233, 1, K::TextParam, stTextParams::kShadowOffsetY, -50, 50, 233},
+    {238, 233, -1, K::TextParam, stTextParams::kShadowOffsetY, -50, 50, 233},
+    {723, 723, 0, K::FontScale, 0, kMinWidthPercent, kMaxWidthPercent, 723},
+    {724, 724, 0, K::FontScale, 1, -100, 100, 724},
+    {725, 725, 0, K::FontScale, 2, -100, 100, 725},
+    {726, 726, 0, K::FontScale, 3, -10, 10, 726},
+    {741, 723, 1, K::FontScale, 0, kMinWidthPercent, kMaxWidthPercent, 723},
+    {742, 723, -1, K::FontScale, 0, kMinWidthPercent, kMaxWidthPercent, 723},
+    {743, 724, 1, K::FontScale, 1, -100, 100, 724},
+    {744, 724, -1, K::FontScale, 1, -100, 100, 724},
+    {727, 725, 1, K::FontScale, 2, -100, 100, 725},
+    {728, 725, -1, K::FontScale, 2, -100, 100, 725},
+    {722, 722, 0, K::PictureAlpha, 0, 0, 255, kCmdPictureAlpha},
+    {760, 760, 0, K::Effect, kInSpeed, kMinEffectSpeed, kMaxEffectSpeed, kCmdInSpeed},
+    {761, 761, 0, K::Effect, kOutSpeed, kMinEffectSpeed, kMaxEffectSpeed, kCmdOutSpeed},
+    {762, 762, 0, K::Effect, kHold, 0, 600, kCmdHoldSeconds},
+    {763, 763, 0, K::Effect, kGap, 0, 600, kCmdGapSeconds},
+    {768, 768, 0, K::EffectSlider, kInSpeed, kMinEffectSpeed, kMaxEffectSpeed, kCmdInSpeedList},
+    {769, 769, 0, K::EffectSlider, kOutSpeed, kMinEffectSpeed, kMaxEffectSpeed, kCmdOutSpeedList},
+    {770, 770, 0, K::EffectSlider, kHold, 0, 600, kCmdHoldSecondsList},
+    {771, 771, 0, K::EffectSlider, kGap, 0, 600, kCmdGapSecondsList},
+    {782, 782, 0, K::ScrollEffect, kRepeat, 0, 9000, kCmdRepeatCount},
+    {783, 783, 0, K::ScrollEffect, kRollDelay, 0, 9000, kCmdRollDelay},
+};
+
+int32_t fontScaleValue(const stFontAttr& font, int32_t slot) {
+  switch (slot) {
+    case 0: return font.widthPercent;
+    case 1: return font.letterSpacing;
+    case 2: return font.leading;
+    default: return font.shear;
+  }
+}
+
+void setFontScaleValue(stFontAttr& font, int32_t slot, int32_t value) {
+  switch (slot) {
+    case 0: font.widthPercent = value; break;
+    case 1: font.letterSpacing = value; break;
+    case 2: font.leading = value; break;
+    default: font.shear = value; break;
+  }
+}
+
+}  // namespace
+
+const FieldSpec* findField(int32_t id) {
+  for (const FieldSpec& spec : kFields)
+    if (spec.id == id) return &spec;
+  return nullptr;
+}
+
+int32_t stPageEffect::*effectMember(int32_t slot) {
+  switch (slot) {
+    case kInSpeed: return &stPageEffect::inSpeed;
+    case kOutSpeed: return &stPageEffect::outSpeed;
+    case kHold: return &stPageEffect::holdSeconds;
+    case kGap: return &stPageEffect::gapSeconds;
+    case kRepeat: return &stPageEffect::repeatCount;
+    default: return &stPageEffect::rollDelay;
+  }
+}
+
+int32_t parseFieldNumber(const QString& text) {
+  int i = 0;
+  const int n = static_cast<int>(text.size());
+  while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+  // Accumulated as a magnitude up to just past the int32 range, then held there.
+  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+  int64_t magnitude = 0;
+  for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    magnitude = magnitude * 10 + (text[i].unicode() - u'0');
+    if (magnitude > kLimit) magnitude = kLimit;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+std::optional<int32_t> AttributeCommands::storedValue(const FieldSpec& spec) {
+  switch (spec.kind) {
+    case K::FontSize:
+      return GetCharFormat()->pointSize;
+    case K::LayerAlpha:
+    case K::LayerColor: {
+      const stLayer* layer = GetCurrentLayer();
+      if (!layer) return std::nullopt;
+      return static_cast<int32_t>((layer->color >> spec.slot) & 0xFFu);
+    }
+    case K::TextParam: {
+      const stTextParams* params = GetTextParams();
+      if (!params) return std::nullopt;
+      return params->settings[spec.slot];
+    }
+    case K::FontScale: {
+      const stFontAttr* font = GetFontScale(spec.sendId);
+      if (!font) return std::nullopt;
+      return fontScaleValue(*font, spec.slot);
+    }
+    case K::PictureAlpha: {
+      const int32_t alpha = selectedPictureAlpha();
+      if (alpha < 0) return std::nullopt;
+      return alpha;
+    }
+    case K::Effect:
+    case K::EffectSlider:
+    case K::ScrollEffect: {
+      const CPageManager* page = host_.GetCurrentIndexPage();
+      if (!page || (spec.kind == K::ScrollEffect && !page->IsScrollPage())) return std::nullopt;
+      return page->effect().*effectMember(spec.slot);
+    }
+  }
+  return std::nullopt;
+}
+
+bool AttributeCommands::fieldEnabled(const FieldSpec& spec) {
+  const bool onAir = host_.mode() == kModeOutput;
+  switch (spec.kind) {
+    case K::FontSize:
+      return true;
+    case K::LayerAlpha:
+    case K::LayerColor: {
+      const stLayer* layer = GetCurrentLayer();
+      return layer && layer->fillType == 0;
+    }
+    case K::TextParam:
+      return GetTextParams() != nullptr;
+    case K::FontScale:
+      return GetFontScale(spec.sendId) != nullptr;
+    case K::PictureAlpha:
+      return isSinglePictureSelected();
+    case K::Effect:
+    case K::EffectSlider:
+      return host_.GetCurrentIndexPage() && !onAir;
+    case K::ScrollEffect: {
+      const CPageManager* page = host_.GetCurrentIndexPage();
+      return page && page->IsScrollPage() && !onAir;
+    }
+  }
+  return false;
+}
+
+void AttributeCommands::updateField(const FieldSpec& spec, CommandState* state) {
+  state->enabled = fieldEnabled(spec);
+  RibbonFields* fields = host_.ribbonFields();
+  if (spec.step != 0 || !fields) return;
+  const std::optional<int32_t> value = storedValue(spec);
+  if (spec.kind == K::EffectSlider) {
+    if (value) fields->showFieldIndex(spec.field, *value);
+  } else if (value) {
+    fields->showFieldText(spec.field, QString::number(*value));
+  } else if (spec.kind == K::ScrollEffect || spec.kind == K::PictureAlpha) {
+    // Shown only while there is such a page or picture.
+    fields->showFieldText(spec.field, QString());
+  }
+}
+
+bool AttributeCommands::runField(const FieldSpec& spec) {
+  if (!fieldEnabled(spec)) return true;
+  int32_t value = 0;
+  if (spec.step == 0) {
+    RibbonFields* fields = host_.ribbonFields();
+    // Without the control there is no entry to read.
+    if (!fields) return true;
+    if (spec.kind == K::EffectSlider) {
+      const int position = fields->fieldIndex(spec.field);
+      if (position < 0) return true;
+      value = clampTo(position, spec.min, spec.max);
+    } else {
+      value = clampTo(parseFieldNumber(fields->fieldText(spec.field)), spec.min, spec.max);
+      fields->showFieldText(spec.field, QString::number(value));
+    }
+  } else {
+    const std::optional<int32_t> stored = storedValue(spec);
+    if (!stored) return true;
+    // 64-bit: a stored value read from a file may sit at the end of the int32 range.
+    const int64_t next = int64_t{*stored} + spec.step;
+    value = static_cast<int32_t>(next < spec.min ? spec.min : next > spec.max ? spec.max : next);
+  }
+  storeAndSend(spec, value);
+  return true;
+}
+
+void AttributeCommands::storeAndSend(const FieldSpec& spec, int32_t value) {
+  switch (spec.kind) {
+    case K::FontSize: {
+      stFontDesc* desc = GetCharFormat();
+      desc->pointSize = value;
+      if (charFormatTargetIsSelection()) RouteAttributeCommand(stFontDesc(*desc), kCmdFontSize);
+      return;
+    }
+    case K::LayerAlpha:
+      SetLayerAlpha(value);
+      return;
+    case K::LayerColor: {
+      stLayer* layer = GetCurrentLayer();
+      if (!layer) return;
+      const uint32_t mask = 0xFFu << spec.slot;
+      const uint32_t color = (layer->color & ~mask) | (static_cast<uint32_t>(value) << spec.slot);
+      if (color == layer->color) return;
+      layer->color = color;
+      SetLayer(*layer);
+      return;
+    }
+    case K::TextParam: {
+      stTextParams* params = GetTextParams();
+      if (!params) return;
+      params->settings[spec.slot] = value;
+      ApplyToSelection(stTextParams(*params), spec.sendId);
+      return;
+    }
+    case K::FontScale: {
+      stFontAttr* font = GetFontScale(spec.sendId);
+      if (!font) return;
+      setFontScaleValue(*font, spec.slot, value);
+      const CharacterSpacing spacing{font->widthPercent, font->letterSpacing, font->leading, font->shear};
+      ApplyFontScale(spacing, spec.sendId);
+      return;
+    }
+    case K::PictureAlpha:
+      RouteAttributeCommand(int32_t{value}, kCmdPictureAlpha);
+      return;
+    case K::Effect:
+    case K::EffectSlider:
+      applyEffectValue(spec.sendId, effectMember(spec.slot), value);
+      return;
+    case K::ScrollEffect: {
+      CPageManager* page = host_.GetCurrentIndexPage();
+      if (!page || page->effect().*effectMember(spec.slot) == value) return;
+      page->ApplyEffectCommand(int32_t{value}, spec.sendId);
+      completeEffectChange(*page);
+      return;
+    }
+  }
+}
+
+}  // namespace orvella
