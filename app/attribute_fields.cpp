@@ -122,19 +122,24 @@ int32_t parseFieldNumber(const QString& text) {
 }
 
 std::optional<int32_t> AttributeCommands::storedValue(const FieldSpec& spec) {
+  // Every value is copied out first: the records are packed, so their fields are never bound.
+  int32_t value = 0;
   switch (spec.kind) {
     case K::FontSize:
-      return GetCharFormat()->pointSize;
+      value = GetCharFormat()->pointSize;
+      return value;
     case K::LayerAlpha:
     case K::LayerColor: {
       const stLayer* layer = GetCurrentLayer();
       if (!layer) return std::nullopt;
-      return static_cast<int32_t>((layer->color >> spec.slot) & 0xFFu);
+      const uint32_t color = layer->color;
+      return static_cast<int32_t>((color >> spec.slot) & 0xFFu);
     }
     case K::TextParam: {
       const stTextParams* params = GetTextParams();
       if (!params) return std::nullopt;
-      return params->settings[spec.slot];
+      value = params->settings[spec.slot];
+      return value;
     }
     case K::FontScale: {
       const stFontAttr* font = GetFontScale(spec.sendId);
@@ -151,7 +156,8 @@ std::optional<int32_t> AttributeCommands::storedValue(const FieldSpec& spec) {
     case K::ScrollEffect: {
       const CPageManager* page = host_.GetCurrentIndexPage();
       if (!page || (spec.kind == K::ScrollEffect && !page->IsScrollPage())) return std::nullopt;
-      return page->effect().*effectMember(spec.slot);
+      value = page->effect().*effectMember(spec.slot);
+      return value;
     }
   }
   return std::nullopt;
