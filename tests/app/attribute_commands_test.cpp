@@ -227,11 +227,13 @@ TEST_F(AttributeCommandsTest, StepCommandsMoveOneSettingAndSendItUnderTheFieldsI
     if (const auto* params = text->last<stTextParams>(c.sentAs)) {
       EXPECT_EQ(std::memcmp(params, &block.textParams, sizeof *params), 0) << c.id;
     } else if (const auto* spacing = text->last<CharacterSpacing>(c.sentAs)) {
-      EXPECT_EQ(spacing->width, block.font.widthPercent) << c.id;
-      EXPECT_EQ(spacing->spacing, block.font.letterSpacing) << c.id;
-      EXPECT_EQ(spacing->leading, block.font.leading) << c.id;
+      const int32_t width = block.font.widthPercent, letters = block.font.letterSpacing, lines = block.font.leading;
+      EXPECT_EQ(spacing->width, width) << c.id;
+      EXPECT_EQ(spacing->spacing, letters) << c.id;
+      EXPECT_EQ(spacing->leading, lines) << c.id;
     } else if (const auto* desc = text->last<stFontDesc>(c.sentAs)) {
-      EXPECT_EQ(desc->pointSize, c.expected) << c.id;
+      const int32_t size = desc->pointSize;
+      EXPECT_EQ(size, c.expected) << c.id;
     } else {
       ADD_FAILURE() << c.id << ": the object got no value of the command's kind";
     }
