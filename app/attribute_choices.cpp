@@ -65,19 +65,19 @@ bool AttributeCommands::updateChoice(int id, CommandState* state) {
     case kCmdPageType: {
       const CPageManager* page = host_.GetCurrentPage();
       state->enabled = page != nullptr;
-      if (page && fields) fields->showFieldIndex(id, page->pageType());
+      if (page) showIndex(id, page->pageType());
       return true;
     }
     case kCmdFillType: {
       const stLayer* layer = GetCurrentLayer();
       state->enabled = layer != nullptr;
-      if (layer && fields) fields->showFieldIndex(id, layer->fillType);
+      if (layer) showIndex(id, layer->fillType);
       return true;
     }
     case kCmdShadowType: {
       const stTextParams* params = GetTextParams();
       state->enabled = params != nullptr;
-      if (params && fields) fields->showFieldIndex(id, params->settings[stTextParams::kShadowType]);
+      if (params) showIndex(id, params->settings[stTextParams::kShadowType]);
       return true;
     }
     case kCmdColorSelection:

@@ -5,6 +5,7 @@
 #include "app/attribute_fields.h"
 #include "objects/picture_object.h"
 #include "project/project_manager.h"
+#include "ui/ribbon_fields.h"
 
 namespace orvella {
 
@@ -71,7 +72,17 @@ bool AttributeCommands::isMasterRouted(int32_t command) {
   }
 }
 
+void AttributeCommands::showIndex(int id, int index) {
+  RibbonFields* fields = host_.ribbonFields();
+  if (!fields) return;
+  auto it = shownIndex_.find(id);
+  if (it != shownIndex_.end() && it->second == index) return;
+  shownIndex_[id] = index;
+  fields->showFieldIndex(id, index);
+}
+
 bool AttributeCommands::onCommand(int id) {
+  forgetShown(id);
   if (const FieldSpec* spec = findField(id)) return runField(*spec);
   if (id == kCmdMasterAttributes) {
     master_ = !master_;

@@ -11,6 +11,7 @@
 // control.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 
 #include "app/attribute_host.h"
@@ -88,6 +89,13 @@ class AttributeCommands : public CommandTarget {
 
  private:
   enum class Target { None, Default, Selection };
+
+  // Shows a stored choice or position in its control, only when it differs from what was last
+  // shown there: the router asks for the state just before a command runs, and showing the old
+  // value then would undo the operator's choice before the command reads it.
+  void showIndex(int id, int index);
+  // After a command the control shows the stored value again at the next state update.
+  void forgetShown(int id) { shownIndex_.erase(id); }
   Target layerTarget() const;
   Target charFormatTarget() const;
   Target fontScaleTarget(int32_t command) const;
@@ -141,6 +149,7 @@ class AttributeCommands : public CommandTarget {
   int32_t currentLayer_ = 260;
   int32_t paletteIndex_ = 0;
   int32_t symbolSel_ = -1;
+  std::map<int, int> shownIndex_;
 };
 
 }  // namespace orvella

@@ -89,14 +89,12 @@ bool AttributeCommands::updateEffect(int id, CommandState* state) {
                              : project                  ? project->GetPage(icon.page)
                                                         : nullptr;
   state->enabled = page && !page->IsScrollPage();
-  if (RibbonFields* fields = host_.ribbonFields()) {
-    int32_t item = -1;
-    if (page && icon.icon != kNoEffectIcon) {
-      const int32_t type = icon.icon == kInEffectIcon ? page->effect().inType : page->effect().outType;
-      if (type >= kFirstGalleryType && type <= kLastTransition) item = type - kFirstGalleryType;
-    }
-    fields->showFieldIndex(id, item);
+  int32_t item = -1;
+  if (page && icon.icon != kNoEffectIcon) {
+    const int32_t type = icon.icon == kInEffectIcon ? page->effect().inType : page->effect().outType;
+    if (type >= kFirstGalleryType && type <= kLastTransition) item = type - kFirstGalleryType;
   }
+  showIndex(id, item);
   return true;
 }
 

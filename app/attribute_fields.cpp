@@ -196,7 +196,7 @@ void AttributeCommands::updateField(const FieldSpec& spec, CommandState* state) 
   if (spec.step != 0 || !fields) return;
   const std::optional<int32_t> value = storedValue(spec);
   if (spec.kind == K::EffectSlider) {
-    if (value) fields->showFieldIndex(spec.field, *value);
+    if (value) showIndex(spec.field, *value);
   } else if (value) {
     fields->showFieldText(spec.field, QString::number(*value));
   } else if (spec.kind == K::ScrollEffect || spec.kind == K::PictureAlpha) {

@@ -79,6 +79,14 @@ class AttributeCommandsTest : public test::FrameFixture {
     return enabled;
   }
 
+  // The operator picks an item or position: the idle sweep has shown the stored value first.
+  bool choose(int id, int index) {
+    CommandState state;
+    commands->onUpdate(id, &state);
+    fields.indexes[id] = index;
+    return run(id);
+  }
+
   size_t undoCount() const { return project->undoStore()->undoCount(); }
 
   CProjectManager* project = nullptr;
@@ -238,6 +246,376 @@ TEST_F(AttributeCommandsTest, StepCommandsMoveOneSettingAndSendItUnderTheFieldsI
       ADD_FAILURE() << c.id << ": the object got no value of the command's kind";
     }
   }
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+using test::FakeFields;
+using test::StubObject;
+
+// Routing to the page or, in master attribute mode, to the project ----------------------------
+
+class AttributeRoutingTest : public AttributeCommandsTest {
+ protected:
+  // Two pages: the current page 0 with a selected text, page 1 multi-selected with a text.
+  void SetUp() override {
+    AttributeCommandsTest::SetUp();
+    project->InsertPage(0);
+    project->ExecuteCommand(int32_t{0}, kCmdSelectPage);
+    project->ExecuteCommand(int32_t{1}, kCmdAddToMultiSelection);
+    ASSERT_EQ(project->pageCount(), 2);
+    ASSERT_EQ(project->multiSelection(), std::vector<int32_t>{1});
+    current = add(page(), kObjectText, true);
+    other = add(project->GetPage(1), kObjectText, false);
+  }
+
+  StubObject* current = nullptr;
+  StubObject* other = nullptr;
+};
+
+TEST_F(AttributeRoutingTest, MasterModeSendsItsFamilyToTheSelectedPagesAndTheRestToThePage) {
+  ASSERT_TRUE(enter(225, "4"));
+  EXPECT_EQ(current->codes(), std::vector<int32_t>{225});
+  EXPECT_TRUE(other->received.empty()) << "without master mode only the page's selection";
+
+  CommandState state;
+  ASSERT_TRUE(run(kCmdMasterAttributes));
+  commands->onUpdate(kCmdMasterAttributes, &state);
+  EXPECT_TRUE(state.checked);
+  page()->AddToSelection(current);
+  fields.fonts = {{"Noto Sans", 0, 2}};
+  ASSERT_TRUE(enter(202, "Noto Sans"));
+  ASSERT_NE(other->last<stFontDesc>(202), nullptr) << "the face reaches the other selected page";
+  EXPECT_EQ(faceName(*other->last<stFontDesc>(202)), "Noto Sans");
+  EXPECT_EQ(fields.recent, QStringList{"Noto Sans"});
+
+  // The page type is the page's alone, and a text style applied by the style gallery takes the
+  // project's road like the other text formats; the frame's own 40052 is not an attribute
+  // command.
+  commands->RouteAttributeCommand(int32_t{kPageRoll}, kCmdPageType);
+  EXPECT_EQ(page()->pageType(), kPageRoll);
+  EXPECT_EQ(project->GetPage(1)->pageType(), kPageStill);
+  stText style{};
+  other->received.clear();
+  commands->RouteAttributeCommand(static_cast<const stText*>(&style), kCmdTextStyle);
+  EXPECT_EQ(other->codes(), std::vector<int32_t>{kCmdTextStyle});
+  EXPECT_FALSE(AttributeCommands::handles(kCmdTextStyle));
+}
+
+TEST_F(AttributeRoutingTest, AFontFaceGoesToTheDefaultBlockUnlessATextOrTimerIsSelected) {
+  fields.fonts = {{"NanumGothic", 0x81, 2}};
+  page()->EmptySelection();
+  ASSERT_TRUE(enter(202, "NanumGothic"));
+  EXPECT_EQ(faceName(frame->defaultBlock().font.desc), "NanumGothic");
+  EXPECT_EQ(frame->defaultBlock().font.desc.charset, 0x81);
+  EXPECT_TRUE(current->received.empty());
+  EXPECT_TRUE(fields.recent.isEmpty()) << "only a face given to a text becomes a recent font";
+
+  // A face no installed font has changes nothing.
+  page()->AddToSelection(current);
+  ASSERT_TRUE(enter(202, "No Such Face"));
+  EXPECT_TRUE(current->received.empty());
+  EXPECT_EQ(faceName(frame->defaultBlock().font.desc), "NanumGothic");
+}
+
+// Effect blocks -------------------------------------------------------------------------------
+
+class AttributeEffectTest : public AttributeCommandsTest {
+ protected:
+  void SetUp() override {
+    AttributeCommandsTest::SetUp();
+    project->InsertPage(0);
+    project->InsertPage(1);
+    ASSERT_EQ(project->pageCount(), 3);
+    selectPages({});
+  }
+  // Page 0 current, the given pages multi-selected.
+  void selectPages(const std::vector<int32_t>& pages) {
+    project->ExecuteCommand(int32_t{0}, kCmdSelectPage);
+    project->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
+    for (int32_t p : pages) project->ExecuteCommand(int32_t{p}, kCmdAddToMultiSelection);
+  }
+  const stPageEffect& effect(int32_t p) const { return project->GetPage(p)->effect(); }
+  void setTypes(int32_t p, int32_t in, int32_t out) {
+    stPageEffect e = effect(p);
+    e.inType = in;
+    e.outType = out;
+    project->GetPage(p)->setEffect(e);
+  }
+};
+
+TEST_F(AttributeEffectTest, DiscardTakesTheInverseOfTheCurrentPageOnEverySelectedPage) {
+  stPageEffect discarded = effect(1);
+  discarded.discard = 1;
+  project->GetPage(1)->setEffect(discarded);
+  selectPages({1, 2});
+  const size_t undoBefore = undoCount();
+  ASSERT_TRUE(run(kCmdToggleDiscard));
+  for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(effect(p).discard, 1) << "page " << p;
+  EXPECT_EQ(undoCount(), undoBefore + 1);
+  EXPECT_GE(host->paneRepaints, 1);
+
+  // Alone, the current page toggles its own flag, in one undo record.
+  selectPages({});
+  CommandState state;
+  commands->onUpdate(kCmdToggleDiscard, &state);
+  EXPECT_TRUE(state.checked);
+  ASSERT_TRUE(run(kCmdToggleDiscard));
+  EXPECT_EQ(effect(0).discard, 0);
+  EXPECT_EQ(effect(1).discard, 1);
+  EXPECT_EQ(undoCount(), undoBefore + 2);
+  EXPECT_TRUE(project->GetPage(0)->IsModified());
+
+  // On air the toggles and fields are shut.
+  host->frameMode = kModeOutput;
+  EXPECT_FALSE(run(kCmdToggleDiscard));
+  EXPECT_FALSE(enter(760, "9"));
+  EXPECT_EQ(effect(0).discard, 0);
+}
+
+TEST_F(AttributeEffectTest, RepeatAndRollDelayBelongToRollsAndCrawlsOnly) {
+  EXPECT_FALSE(enter(782, "5")) << "a still page has no repeat count";
+  EXPECT_EQ(fields.written[782], QString());
+  commands->RouteAttributeCommand(int32_t{kPageCrawl}, kCmdPageType);
+  ASSERT_EQ(page()->pageType(), kPageCrawl);
+  const size_t undoBefore = undoCount();
+  ASSERT_TRUE(enter(782, "9001"));
+  ASSERT_TRUE(enter(783, "12"));
+  EXPECT_EQ(effect(0).repeatCount, 9000);
+  EXPECT_EQ(effect(0).rollDelay, 12);
+  EXPECT_EQ(undoCount(), undoBefore + 2);
+}
+
+TEST_F(AttributeEffectTest, TheEffectGalleryFollowsKeysModeIconAndSelection) {
+  using Types = std::array<std::pair<int32_t, int32_t>, 3>;  // in and out type of pages 0 to 2
+  const Types start = {{{5, 9}, {5, 9}, {5, 9}}};
+  struct Case {
+    const char* name;
+    Qt::KeyboardModifiers keys;
+    int32_t mode;
+    bool dialog;
+    EffectIconChoice icon;
+    std::vector<int32_t> selected;
+    int item;  // type item + 2
+    Types expected;
+    std::vector<std::pair<int32_t, int32_t>> automation;
+  };
+  const Qt::KeyboardModifiers none = Qt::NoModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+  const Qt::KeyboardModifiers shiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+  const Qt::KeyboardModifiers shiftAlt = Qt::ShiftModifier | Qt::AltModifier;
+  const EffectIconChoice noIcon{}, in1{1, kInEffectIcon}, out1{1, kOutEffectIcon}, out2{2, kOutEffectIcon};
+  const Case cases[] = {
+      {"Ctrl and No transition", ctrl, kModeEdit, false, noIcon, {}, 0, start, {}},
+      {"Ctrl: in-effect of the current page", ctrl, kModeEdit, false, noIcon, {}, 5, {{{7, 9}, {5, 9}, {5, 9}}}, {}},
+      {"Ctrl: and of the selected pages", ctrl, kModeEdit, false, noIcon, {2}, 5, {{{7, 9}, {5, 9}, {7, 9}}}, {}},
+      {"Alt and Cut", alt, kModeEdit, false, noIcon, {1}, 1, start, {}},
+      {"Alt: out-effect", alt, kModeEdit, false, noIcon, {1}, 6, {{{5, 8}, {5, 8}, {5, 9}}}, {}},
+      {"Shift Ctrl: the schedule items", shiftCtrl, kModePlay, true, noIcon, {}, 5, start, {{7, 8200}}},
+      {"Shift Alt and Cut: nothing", shiftAlt, kModePlay, true, noIcon, {}, 1, start, {}},
+      {"Shift Ctrl without the dialog", shiftCtrl, kModePlay, false, noIcon, {}, 5, {{{7, 9}, {5, 9}, {5, 9}}}, {}},
+      {"Shift Ctrl in edit mode", shiftCtrl, kModeEdit, true, noIcon, {}, 5, {{{7, 9}, {5, 9}, {5, 9}}}, {}},
+      {"selected pages take both", none, kModeEdit, false, in1, {1, 2}, 5, {{{7, 7}, {7, 7}, {7, 7}}}, {}},
+      {"the in-effect icon's page", none, kModeEdit, false, in1, {}, 4, {{{5, 9}, {6, 9}, {5, 9}}}, {}},
+      {"the in-effect icon and No transition", none, kModeEdit, false, in1, {}, 0, start, {}},
+      {"the out-effect icon and Cut", none, kModeEdit, false, out1, {}, 1, start, {}},
+      {"the out-effect icon's page", none, kModeEdit, false, out2, {}, 6, {{{5, 9}, {5, 9}, {5, 8}}}, {}},
+      {"no icon: both types", none, kModeEdit, false, noIcon, {}, 5, {{{7, 7}, {5, 9}, {5, 9}}}, {}},
+      {"no icon and No transition", none, kModeEdit, false, noIcon, {}, 0, {{{5, 2}, {5, 9}, {5, 9}}}, {}},
+      {"no icon and Cut", none, kModeEdit, false, noIcon, {}, 1, {{{3, 9}, {5, 9}, {5, 9}}}, {}},
+      {"on air", ctrl, kModeOutput, false, noIcon, {}, 5, start, {}},
+  };
+  for (const Case& c : cases) {
+    reset();
+    for (int32_t p = 0; p < 3; ++p) setTypes(p, start[p].first, start[p].second);
+    selectPages(c.selected);
+    host->keys = c.keys;
+    host->frameMode = c.mode;
+    host->automationDialog = c.dialog;
+    host->icon = c.icon;
+    const size_t undoBefore = undoCount();
+
+    ASSERT_TRUE(choose(kCmdEffectGallery, c.item)) << c.name;
+
+    bool changed = false;
+    for (int32_t p = 0; p < 3; ++p) {
+      EXPECT_EQ(effect(p).inType, c.expected[p].first) << c.name << ", page " << p;
+      EXPECT_EQ(effect(p).outType, c.expected[p].second) << c.name << ", page " << p;
+      changed |= c.expected[p] != start[p];
+    }
+    EXPECT_EQ(host->automation, c.automation) << c.name;
+    EXPECT_EQ(undoCount(), undoBefore + (changed ? 1 : 0)) << c.name;
+    if (changed) {
+      EXPECT_GE(host->paneRepaints, 1) << c.name;
+    }
+  }
+}
+
+TEST_F(AttributeEffectTest, TheGalleryMarksTheIconsTypeAndKeepsTheOperatorsChoice) {
+  setTypes(1, 12, 9);
+  host->icon = {1, kInEffectIcon};
+  CommandState state;
+  commands->onUpdate(kCmdEffectGallery, &state);
+  EXPECT_TRUE(state.enabled);
+  EXPECT_EQ(fields.indexes[kCmdEffectGallery], 10);
+  // The operator picks another item: the state asked just before the command leaves it.
+  fields.indexes[kCmdEffectGallery] = 3;
+  ASSERT_TRUE(run(kCmdEffectGallery));
+  EXPECT_EQ(effect(1).inType, 5);
+
+  // A roll's types are its own.
+  project->GetPage(1)->setPageType(kPageRoll);
+  commands->onUpdate(kCmdEffectGallery, &state);
+  EXPECT_FALSE(state.enabled);
+}
+
+// Choices ------------------------------------------------------------------------------------
+
+TEST_F(AttributeCommandsTest, LeavingARollAsksFirstAndNoPutsTheComboBack) {
+  ASSERT_TRUE(choose(kCmdPageType, kPageRoll));
+  ASSERT_EQ(page()->pageType(), kPageRoll);
+  EXPECT_TRUE(answers.messages().empty()) << "a still page changes without asking";
+
+  struct Case {
+    int reply;
+    int32_t type;
+  };
+  for (const Case c : {Case{kReplyNo, kPageRoll}, Case{kReplyYes, kPageStill}}) {
+    answers.queueReply(c.reply);
+    const size_t shown = answers.messages().size();
+    ASSERT_TRUE(choose(kCmdPageType, kPageStill));
+    ASSERT_EQ(answers.messages().size(), shown + 1);
+    EXPECT_EQ(answers.messages().back().stringId, 7104);
+    EXPECT_EQ(page()->pageType(), c.type) << "reply " << c.reply;
+    EXPECT_EQ(fields.indexes[kCmdPageType], c.reply == kReplyNo ? kPageRoll : kPageStill);
+  }
+}
+
+TEST_F(AttributeCommandsTest, TextureWithoutAFileAsksForOneAndKeepsTheFillWithoutIt) {
+  // A picture whose path does not fit the layer's 260-unit field.
+  const QString deep = home.path(QString(120, u'd') + "/" + QString(120, u'e'));
+  ASSERT_TRUE(QDir().mkpath(deep));
+  const QString longName = deep + "/" + QString(40, u'f') + ".png";
+  const QString picture = home.path("wood.png");
+  const QString notPicture = home.path("notes.txt");
+  for (const QString& path : {picture, notPicture, longName}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+  }
+  struct Case {
+    std::optional<QString> answer;
+    int32_t fill;
+    QString texture;
+    bool refusedAsTooLong;
+  };
+  const Case cases[] = {
+      {std::nullopt, 0, QString(), false},
+      {notPicture, 0, QString(), false},
+      {home.path("missing.png"), 0, QString(), false},
+      {longName, 0, QString(), true},
+      {picture, 2, picture, false},
+  };
+  for (const Case& c : cases) {
+    reset();
+    StubObject* text = add(page(), kObjectText, true);
+    host->textureAnswer = c.answer;
+    const size_t shownBefore = answers.messages().size();
+    ASSERT_TRUE(choose(kCmdFillType, 2));
+    EXPECT_EQ(host->textureAsked, 1);
+    const stLayer& fill = frame->selectionAttributes().layerSet.layers[0];
+    const int32_t fillType = fill.fillType;
+    EXPECT_EQ(fillType, c.fill) << c.answer.value_or("cancelled").toStdString();
+    EXPECT_EQ(texturePath(fill), c.texture);
+    EXPECT_EQ(text->received.empty(), c.fill == 0) << "only a texture with its file is sent";
+    if (c.fill == 0) {
+      EXPECT_EQ(fields.indexes[kCmdFillType], 0) << "the combo shows the old fill again";
+    }
+    const bool refused = answers.messages().size() > shownBefore && answers.messages().back().stringId == 7170;
+    EXPECT_EQ(refused, c.refusedAsTooLong);
+  }
+}
+
+TEST_F(AttributeCommandsTest, TheColourSelectionFollowsTheFillType) {
+  StubObject* shape = add(page(), kObjectShape, true);
+  stLayer& fill = frame->selectionAttributes().layerSet.layers[0];
+
+  // Solid: white as the new colour, the layer's own as the current one (as COLORREF); the
+  // chosen colour keeps the layer's alpha.
+  fill.color = 0x80112233u;
+  host->colorAnswer = 0x00665544u;
+  ASSERT_TRUE(run(kCmdColorSelection));
+  ASSERT_EQ(host->colorAsked.size(), 1u);
+  EXPECT_EQ(host->colorAsked[0], std::make_pair(0x00FFFFFFu, 0x00332211u));
+  EXPECT_EQ(static_cast<uint32_t>(fill.color), 0x80445566u);
+  EXPECT_EQ(shape->codes(), std::vector<int32_t>{260});
+  EXPECT_EQ(host->buttonFills, std::vector<int32_t>{260});
+
+  // Gradient: the shape's fill flag is set, and no more stops come back than the layer holds.
+  fill.fillType = 1;
+  GradientChoice chosen;
+  chosen.stopCount = 40;
+  chosen.stopColors[15] = 0x7F00FF00u;
+  chosen.angle = 45;
+  host->gradientAnswer = chosen;
+  ASSERT_TRUE(run(kCmdColorSelection));
+  ASSERT_EQ(host->gradientAsked.size(), 1u);
+  EXPECT_TRUE(host->gradientAsked[0].second);
+  const int32_t stops = fill.stopCount, angle = fill.gradientAngle;
+  const uint32_t lastStop = fill.stopColors[15];
+  EXPECT_EQ(stops, 16);
+  EXPECT_EQ(angle, 45);
+  EXPECT_EQ(lastStop, 0x7F00FF00u);
+
+  // The edge layer of a shape is no fill: the flag is clear.
+  commands->SelectLayerButton(261);
+  frame->selectionAttributes().layerSet.layers[1].fillType = 1;
+  ASSERT_TRUE(run(kCmdColorSelection));
+  ASSERT_EQ(host->gradientAsked.size(), 2u);
+  EXPECT_FALSE(host->gradientAsked[1].second);
+}
+
+TEST_F(AttributeCommandsTest, LayerButtonsAndTheLayerFields) {
+  StubObject* text = add(page(), kObjectText, true);
+  commands->SelectLayerButton(262);
+  commands->SelectLayerButton(262);
+  commands->SelectLayerButton(264);
+  EXPECT_EQ(host->buttonRepaints, std::vector<int32_t>{262}) << "only a change of button repaints";
+  EXPECT_EQ(commands->currentLayerId(), 262);
+
+  // The colour bytes go to the outline layer and are sent as its command; alpha is sent without
+  // repainting the button.
+  ASSERT_TRUE(enter(802, "255"));
+  ASSERT_TRUE(enter(802, "255"));
+  ASSERT_TRUE(enter(218, "128"));
+  const uint32_t outline = frame->selectionAttributes().layerSet.layers[2].color;
+  EXPECT_EQ(outline, 0x80FF0000u);
+  EXPECT_EQ(text->codes(), (std::vector<int32_t>{262, 262})) << "an unchanged byte sends nothing";
+  EXPECT_EQ(host->buttonFills, std::vector<int32_t>{262});
+
+  // The colour fields are for solid layers only.
+  frame->selectionAttributes().layerSet.layers[2].fillType = 1;
+  EXPECT_FALSE(enter(803, "1"));
+  EXPECT_FALSE(run(kCmdPalette));
+}
+
+TEST_F(AttributeCommandsTest, EffectTabAndShapeGallery) {
+  host->tab = 1;
+  commands->ShowEffectTab(kRollTransition);
+  commands->ShowEffectTab(kCrawlTransition);
+  EXPECT_EQ(host->tabSelections, 0);
+  commands->ShowEffectTab(7);
+  commands->ShowEffectTab(9);
+  EXPECT_EQ(host->tab, AttributeCommands::kEffectTab);
+  EXPECT_EQ(host->tabSelections, 1);
+
+  fields.values[kCmdShapeGallery] = 12;
+  ASSERT_TRUE(run(kCmdShapeGallery));
+  EXPECT_EQ(host->shapeKind, 12);
+  EXPECT_EQ(host->toolMode, kToolInsertShape);
 }
 
 }  // namespace
