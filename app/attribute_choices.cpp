@@ -56,11 +56,10 @@ bool AttributeCommands::runChoice(int id) {
 }
 
 bool AttributeCommands::updateChoice(int id, CommandState* state) {
-  RibbonFields* fields = host_.ribbonFields();
   switch (id) {
     case kCmdFontFace:
       state->enabled = true;
-      if (fields) fields->showFieldText(id, faceName(*GetCharFormat()));
+      showText(id, faceName(*GetCharFormat()));
       return true;
     case kCmdPageType: {
       const CPageManager* page = host_.GetCurrentPage();

@@ -77,8 +77,23 @@ void AttributeCommands::showIndex(int id, int index) {
   if (!fields) return;
   auto it = shownIndex_.find(id);
   if (it != shownIndex_.end() && it->second == index) return;
-  shownIndex_[id] = index;
   fields->showFieldIndex(id, index);
+  if (fields->isFieldActive(id))
+    shownIndex_.erase(id);
+  else
+    shownIndex_[id] = index;
+}
+
+void AttributeCommands::showText(int id, const QString& text) {
+  RibbonFields* fields = host_.ribbonFields();
+  if (!fields) return;
+  auto it = shownText_.find(id);
+  if (it != shownText_.end() && it->second == text) return;
+  fields->showFieldText(id, text);
+  if (fields->isFieldActive(id))
+    shownText_.erase(id);
+  else
+    shownText_[id] = text;
 }
 
 bool AttributeCommands::onCommand(int id) {

@@ -90,12 +90,17 @@ class AttributeCommands : public CommandTarget {
  private:
   enum class Target { None, Default, Selection };
 
-  // Shows a stored choice or position in its control, only when it differs from what was last
-  // shown there: the router asks for the state just before a command runs, and showing the old
-  // value then would undo the operator's choice before the command reads it.
+  // Shows a stored value in its control only when it differs from what was last shown there: the
+  // router asks for the state just before a command runs, and showing the old value then would
+  // undo the operator's entry or choice before the command reads it. While the operator works in
+  // the control nothing counts as shown.
   void showIndex(int id, int index);
+  void showText(int id, const QString& text);
   // After a command the control shows the stored value again at the next state update.
-  void forgetShown(int id) { shownIndex_.erase(id); }
+  void forgetShown(int id) {
+    shownIndex_.erase(id);
+    shownText_.erase(id);
+  }
   Target layerTarget() const;
   Target charFormatTarget() const;
   Target fontScaleTarget(int32_t command) const;
@@ -150,6 +155,7 @@ class AttributeCommands : public CommandTarget {
   int32_t paletteIndex_ = 0;
   int32_t symbolSel_ = -1;
   std::map<int, int> shownIndex_;
+  std::map<int, QString> shownText_;
 };
 
 }  // namespace orvella

@@ -192,16 +192,15 @@ bool AttributeCommands::fieldEnabled(const FieldSpec& spec) {
 
 void AttributeCommands::updateField(const FieldSpec& spec, CommandState* state) {
   state->enabled = fieldEnabled(spec);
-  RibbonFields* fields = host_.ribbonFields();
-  if (spec.step != 0 || !fields) return;
+  if (spec.step != 0) return;
   const std::optional<int32_t> value = storedValue(spec);
   if (spec.kind == K::EffectSlider) {
     if (value) showIndex(spec.field, *value);
   } else if (value) {
-    fields->showFieldText(spec.field, QString::number(*value));
+    showText(spec.field, QString::number(*value));
   } else if (spec.kind == K::ScrollEffect || spec.kind == K::PictureAlpha) {
     // Shown only while there is such a page or picture.
-    fields->showFieldText(spec.field, QString());
+    showText(spec.field, QString());
   }
 }
 

@@ -70,13 +70,13 @@ class AttributeCommandsTest : public test::FrameFixture {
     return state.enabled;
   }
 
-  // The operator types into a field and finishes the entry there.
+  // The operator types into a field and leaves it, which finishes the entry: the idle sweep
+  // showed the stored value before.
   bool enter(int id, const QString& text) {
+    CommandState state;
+    commands->onUpdate(id, &state);
     fields.texts[id] = text;
-    fields.active.insert(id);
-    const bool enabled = run(id);
-    fields.active.erase(id);
-    return enabled;
+    return run(id);
   }
 
   // The operator picks an item or position: the idle sweep has shown the stored value first.
