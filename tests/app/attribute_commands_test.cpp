@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include "objects/picture_object.h"
 #include "project/document.h"
 #include "project/project_manager.h"
 #include "project/undo_store.h"
@@ -600,6 +601,27 @@ TEST_F(AttributeCommandsTest, LayerButtonsAndTheLayerFields) {
   frame->selectionAttributes().layerSet.layers[2].fillType = 1;
   EXPECT_FALSE(enter(803, "1"));
   EXPECT_FALSE(run(kCmdPalette));
+}
+
+TEST_F(AttributeCommandsTest, PictureAlphaShowsAndSetsTheOnePicture) {
+  auto* picture = static_cast<CLMXObjectPicture*>(page()->AddObject(std::make_unique<CLMXObjectPicture>(page())));
+  page()->AddToSelection(picture);
+  CommandState state;
+  commands->onUpdate(kCmdPictureAlpha, &state);
+  EXPECT_TRUE(state.enabled);
+  EXPECT_EQ(fields.texts[kCmdPictureAlpha], "255");
+  ASSERT_TRUE(enter(kCmdPictureAlpha, "-20"));
+  EXPECT_EQ(picture->alpha(), 0);
+  ASSERT_TRUE(enter(kCmdPictureAlpha, "100"));
+  EXPECT_EQ(picture->alpha(), 100);
+  EXPECT_TRUE(run(kCmdResetKey));
+
+  // With a second object selected there is no one picture: the field is shut and blank.
+  page()->AddToSelection(add(page(), kObjectText, false));
+  EXPECT_FALSE(run(kCmdPictureAlpha));
+  EXPECT_EQ(fields.texts[kCmdPictureAlpha], QString());
+  EXPECT_FALSE(run(kCmdStartKeying));
+  EXPECT_TRUE(run(kCmdResetKey)) << "reset needs a picture among the selection only";
 }
 
 TEST_F(AttributeCommandsTest, EffectTabAndShapeGallery) {
