@@ -98,7 +98,7 @@ void AttributeCommands::showText(int id, const QString& text) {
 
 bool AttributeCommands::onCommand(int id) {
   forgetShown(id);
-  if (const FieldSpec* spec = findField(id)) return runField(*spec);
+  if (const FieldRule* rule = findField(id)) return runField(*rule);
   if (id == kCmdMasterAttributes) {
     master_ = !master_;
     return true;
@@ -113,8 +113,8 @@ bool AttributeCommands::onCommand(int id) {
 }
 
 bool AttributeCommands::onUpdate(int id, CommandState* state) {
-  if (const FieldSpec* spec = findField(id)) {
-    updateField(*spec, state);
+  if (const FieldRule* rule = findField(id)) {
+    updateField(*rule, state);
     return true;
   }
   if (id == kCmdMasterAttributes) {

@@ -20,7 +20,7 @@
 
 namespace orvella {
 
-struct FieldSpec;
+struct FieldRule;
 
 // The commands no descriptor table covers.
 inline constexpr int32_t kCmdMasterAttributes = 5008;
@@ -119,11 +119,11 @@ class AttributeCommands : public CommandTarget {
   int32_t selectedPictureAlpha() const;
 
   // Numeric fields (attribute_fields.cpp).
-  bool runField(const FieldSpec& spec);
-  void updateField(const FieldSpec& spec, CommandState* state);
-  std::optional<int32_t> storedValue(const FieldSpec& spec);
-  bool fieldEnabled(const FieldSpec& spec);
-  void storeAndSend(const FieldSpec& spec, int32_t value);
+  bool runField(const FieldRule& rule);
+  void updateField(const FieldRule& rule, CommandState* state);
+  std::optional<int32_t> storedValue(const FieldRule& rule);
+  bool fieldEnabled(const FieldRule& rule);
+  void storeAndSend(const FieldRule& rule, int32_t value);
 
   // Choices (attribute_choices.cpp).
   bool runChoice(int id);

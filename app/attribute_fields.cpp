@@ -19,7 +19,7 @@ using K = FieldKind;
 // Effect slots.
 constexpr int32_t kInSpeed = 0, kOutSpeed = 1, kHold = 2, kGap = 3, kRepeat = 4, kRollDelay = 5;
 
-constexpr FieldSpec kFields[] = {
+constexpr FieldRule kFields[] = {
     // {id, field, step, kind, slot, min, max, send id}
     {203, 203, 0, K::FontSize, 0, kMinPointSize, kMaxPointSize, 203},
     {204, 203, 1, K::FontSize, 0, kMinPointSize, kMaxPointSize, 203},
@@ -86,9 +86,9 @@ void setFontScaleValue(stFontAttr& font, int32_t slot, int32_t value) {
 
 }  // namespace
 
-const FieldSpec* findField(int32_t id) {
-  for (const FieldSpec& spec : kFields)
-    if (spec.id == id) return &spec;
+const FieldRule* findField(int32_t id) {
+  for (const FieldRule& rule : kFields)
+    if (rule.id == id) return &rule;
   return nullptr;
 }
 
@@ -121,10 +121,10 @@ int32_t parseFieldNumber(const QString& text) {
   return static_cast<int32_t>(value);
 }
 
-std::optional<int32_t> AttributeCommands::storedValue(const FieldSpec& spec) {
+std::optional<int32_t> AttributeCommands::storedValue(const FieldRule& rule) {
   // Every value is copied out first: the records are packed, so their fields are never bound.
   int32_t value = 0;
-  switch (spec.kind) {
+  switch (rule.kind) {
     case K::FontSize:
       value = GetCharFormat()->pointSize;
       return value;
@@ -133,18 +133,18 @@ std::optional<int32_t> AttributeCommands::storedValue(const FieldSpec& spec) {
       const stLayer* layer = GetCurrentLayer();
       if (!layer) return std::nullopt;
       const uint32_t color = layer->color;
-      return static_cast<int32_t>((color >> spec.slot) & 0xFFu);
+      return static_cast<int32_t>((color >> rule.slot) & 0xFFu);
     }
     case K::TextParam: {
       const stTextParams* params = GetTextParams();
       if (!params) return std::nullopt;
-      value = params->settings[spec.slot];
+      value = params->settings[rule.slot];
       return value;
     }
     case K::FontScale: {
-      const stFontAttr* font = GetFontScale(spec.sendId);
+      const stFontAttr* font = GetFontScale(rule.sendId);
       if (!font) return std::nullopt;
-      return fontScaleValue(*font, spec.slot);
+      return fontScaleValue(*font, rule.slot);
     }
     case K::PictureAlpha: {
       const int32_t alpha = selectedPictureAlpha();
@@ -155,17 +155,17 @@ std::optional<int32_t> AttributeCommands::storedValue(const FieldSpec& spec) {
     case K::EffectSlider:
     case K::ScrollEffect: {
       const CPageManager* page = host_.GetCurrentIndexPage();
-      if (!page || (spec.kind == K::ScrollEffect && !page->IsScrollPage())) return std::nullopt;
-      value = page->effect().*effectMember(spec.slot);
+      if (!page || (rule.kind == K::ScrollEffect && !page->IsScrollPage())) return std::nullopt;
+      value = page->effect().*effectMember(rule.slot);
       return value;
     }
   }
   return std::nullopt;
 }
 
-bool AttributeCommands::fieldEnabled(const FieldSpec& spec) {
+bool AttributeCommands::fieldEnabled(const FieldRule& rule) {
   const bool onAir = host_.mode() == kModeOutput;
-  switch (spec.kind) {
+  switch (rule.kind) {
     case K::FontSize:
       return true;
     case K::LayerAlpha:
@@ -176,7 +176,7 @@ bool AttributeCommands::fieldEnabled(const FieldSpec& spec) {
     case K::TextParam:
       return GetTextParams() != nullptr;
     case K::FontScale:
-      return GetFontScale(spec.sendId) != nullptr;
+      return GetFontScale(rule.sendId) != nullptr;
     case K::PictureAlpha:
       return isSinglePictureSelected();
     case K::Effect:
@@ -190,48 +190,48 @@ bool AttributeCommands::fieldEnabled(const FieldSpec& spec) {
   return false;
 }
 
-void AttributeCommands::updateField(const FieldSpec& spec, CommandState* state) {
-  state->enabled = fieldEnabled(spec);
-  if (spec.step != 0) return;
-  const std::optional<int32_t> value = storedValue(spec);
-  if (spec.kind == K::EffectSlider) {
-    if (value) showIndex(spec.field, *value);
+void AttributeCommands::updateField(const FieldRule& rule, CommandState* state) {
+  state->enabled = fieldEnabled(rule);
+  if (rule.step != 0) return;
+  const std::optional<int32_t> value = storedValue(rule);
+  if (rule.kind == K::EffectSlider) {
+    if (value) showIndex(rule.field, *value);
   } else if (value) {
-    showText(spec.field, QString::number(*value));
-  } else if (spec.kind == K::ScrollEffect || spec.kind == K::PictureAlpha) {
+    showText(rule.field, QString::number(*value));
+  } else if (rule.kind == K::ScrollEffect || rule.kind == K::PictureAlpha) {
     // Shown only while there is such a page or picture.
-    showText(spec.field, QString());
+    showText(rule.field, QString());
   }
 }
 
-bool AttributeCommands::runField(const FieldSpec& spec) {
-  if (!fieldEnabled(spec)) return true;
+bool AttributeCommands::runField(const FieldRule& rule) {
+  if (!fieldEnabled(rule)) return true;
   int32_t value = 0;
-  if (spec.step == 0) {
+  if (rule.step == 0) {
     RibbonFields* fields = host_.ribbonFields();
     // Without the control there is no entry to read.
     if (!fields) return true;
-    if (spec.kind == K::EffectSlider) {
-      const int position = fields->fieldIndex(spec.field);
+    if (rule.kind == K::EffectSlider) {
+      const int position = fields->fieldIndex(rule.field);
       if (position < 0) return true;
-      value = clampTo(position, spec.min, spec.max);
+      value = clampTo(position, rule.min, rule.max);
     } else {
-      value = clampTo(parseFieldNumber(fields->fieldText(spec.field)), spec.min, spec.max);
-      fields->showFieldText(spec.field, QString::number(value));
+      value = clampTo(parseFieldNumber(fields->fieldText(rule.field)), rule.min, rule.max);
+      fields->showFieldText(rule.field, QString::number(value));
     }
   } else {
-    const std::optional<int32_t> stored = storedValue(spec);
+    const std::optional<int32_t> stored = storedValue(rule);
     if (!stored) return true;
     // 64-bit: a stored value read from a file may sit at the end of the int32 range.
-    const int64_t next = int64_t{*stored} + spec.step;
-    value = static_cast<int32_t>(next < spec.min ? spec.min : next > spec.max ? spec.max : next);
+    const int64_t next = int64_t{*stored} + rule.step;
+    value = static_cast<int32_t>(next < rule.min ? rule.min : next > rule.max ? rule.max : next);
   }
-  storeAndSend(spec, value);
+  storeAndSend(rule, value);
   return true;
 }
 
-void AttributeCommands::storeAndSend(const FieldSpec& spec, int32_t value) {
-  switch (spec.kind) {
+void AttributeCommands::storeAndSend(const FieldRule& rule, int32_t value) {
+  switch (rule.kind) {
     case K::FontSize: {
       stFontDesc* desc = GetCharFormat();
       desc->pointSize = value;
@@ -244,8 +244,8 @@ void AttributeCommands::storeAndSend(const FieldSpec& spec, int32_t value) {
     case K::LayerColor: {
       stLayer* layer = GetCurrentLayer();
       if (!layer) return;
-      const uint32_t mask = 0xFFu << spec.slot;
-      const uint32_t color = (layer->color & ~mask) | (static_cast<uint32_t>(value) << spec.slot);
+      const uint32_t mask = 0xFFu << rule.slot;
+      const uint32_t color = (layer->color & ~mask) | (static_cast<uint32_t>(value) << rule.slot);
       if (color == layer->color) return;
       layer->color = color;
       SetLayer(*layer);
@@ -254,16 +254,16 @@ void AttributeCommands::storeAndSend(const FieldSpec& spec, int32_t value) {
     case K::TextParam: {
       stTextParams* params = GetTextParams();
       if (!params) return;
-      params->settings[spec.slot] = value;
-      ApplyToSelection(stTextParams(*params), spec.sendId);
+      params->settings[rule.slot] = value;
+      ApplyToSelection(stTextParams(*params), rule.sendId);
       return;
     }
     case K::FontScale: {
-      stFontAttr* font = GetFontScale(spec.sendId);
+      stFontAttr* font = GetFontScale(rule.sendId);
       if (!font) return;
-      setFontScaleValue(*font, spec.slot, value);
+      setFontScaleValue(*font, rule.slot, value);
       const CharacterSpacing spacing{font->widthPercent, font->letterSpacing, font->leading, font->shear};
-      ApplyFontScale(spacing, spec.sendId);
+      ApplyFontScale(spacing, rule.sendId);
       return;
     }
     case K::PictureAlpha:
@@ -271,12 +271,12 @@ void AttributeCommands::storeAndSend(const FieldSpec& spec, int32_t value) {
       return;
     case K::Effect:
     case K::EffectSlider:
-      applyEffectValue(spec.sendId, effectMember(spec.slot), value);
+      applyEffectValue(rule.sendId, effectMember(rule.slot), value);
       return;
     case K::ScrollEffect: {
       CPageManager* page = host_.GetCurrentIndexPage();
-      if (!page || page->effect().*effectMember(spec.slot) == value) return;
-      page->ApplyEffectCommand(int32_t{value}, spec.sendId);
+      if (!page || page->effect().*effectMember(rule.slot) == value) return;
+      page->ApplyEffectCommand(int32_t{value}, rule.sendId);
       completeEffectChange(*page);
       return;
     }

@@ -21,7 +21,7 @@ enum class FieldKind {
   ScrollEffect,  // effect block of the current-index roll or crawl page
 };
 
-struct FieldSpec {
+struct FieldRule {
   int32_t id;
   int32_t field;  // the control the value is read from and shown in
   int32_t step;   // 0: the operator's entry in `field`; +1 or -1: increment or decrement
@@ -33,7 +33,7 @@ struct FieldSpec {
 };
 
 // The descriptor of `id`; null when it is not a numeric field's command.
-const FieldSpec* findField(int32_t id);
+const FieldRule* findField(int32_t id);
 
 // The effect block's member a slot names (Effect, EffectSlider, ScrollEffect).
 int32_t stPageEffect::*effectMember(int32_t slot);
