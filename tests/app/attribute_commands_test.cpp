@@ -624,6 +624,23 @@ TEST_F(AttributeCommandsTest, PictureAlphaShowsAndSetsTheOnePicture) {
   EXPECT_TRUE(run(kCmdResetKey)) << "reset needs a picture among the selection only";
 }
 
+TEST_F(AttributeCommandsTest, PaletteColourAndShadowType) {
+  // Nothing selected: the palette's COLORREF becomes the default fill's colour, alpha kept.
+  frame->defaultBlock().layerSet.layers[0].color = 0x40000000u;
+  fields.values[kCmdPalette] = 0x000080FF;
+  ASSERT_TRUE(choose(kCmdPalette, 7));
+  const uint32_t fill = frame->defaultBlock().layerSet.layers[0].color;
+  EXPECT_EQ(fill, 0x40FF8000u);
+  EXPECT_EQ(commands->paletteIndex(), 7);
+
+  StubObject* text = add(page(), kObjectText, true);
+  ASSERT_TRUE(choose(kCmdShadowType, 1));
+  const int32_t drag = frame->selectionAttributes().textParams.settings[stTextParams::kShadowType];
+  EXPECT_EQ(drag, 1);
+  ASSERT_NE(text->last<stTextParams>(kCmdShadowType), nullptr);
+  EXPECT_EQ(text->last<stTextParams>(kCmdShadowType)->settings[stTextParams::kShadowType], 1);
+}
+
 TEST_F(AttributeCommandsTest, EffectTabAndShapeGallery) {
   host->tab = 1;
   commands->ShowEffectTab(kRollTransition);
