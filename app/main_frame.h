@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "app/attribute_commands.h"
+#include "app/attribute_host.h"
 #include "app/command_router.h"
 #include "app/startup_hooks.h"
 #include "playout/engine_host.h"
@@ -51,7 +53,8 @@ class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
                    public orvella::EngineMainFrame,
-                   public orvella::CommandTarget {
+                   public orvella::CommandTarget,
+                   public orvella::AttributeHost {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
   CMainFrame(CLumatixApp& app, IF_HDExtreme* board);
@@ -73,9 +76,9 @@ class CMainFrame : public QMainWindow,
   // Accessors: null without an active child or document.
   CLumatixDoc* GetActiveDoc() const;
   CLumatixView* GetActiveView() const;
-  CProjectManager* GetActiveProject() const;
-  CPageManager* GetCurrentPage() const;
-  CPageManager* GetCurrentIndexPage() const;
+  CProjectManager* GetActiveProject() const override;
+  CPageManager* GetCurrentPage() const override;
+  CPageManager* GetCurrentIndexPage() const override;
   CPageManager* GetPage(int n) const;
 
   // The play engine, replaced whenever a project closes.
@@ -140,8 +143,34 @@ class CMainFrame : public QMainWindow,
   void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
   orvella::CommandRouter& router() { return router_; }
   stEnvironment& environmentBlock() { return m_env; }
-  stAttribute& defaultBlock() { return m_attrDefault; }
+  stAttribute& defaultBlock() override { return m_attrDefault; }
   int32_t m_nInsertShape = 0;
+
+  // Attribute commands (main_frame_attributes.cpp).
+  orvella::AttributeCommands& attributeCommands() { return attributes_; }
+  int RouteAttributeCommand(const orvella::CommandValue& value, int32_t command) {
+    return attributes_.RouteAttributeCommand(value, command);
+  }
+  void SelectLayerButton(int32_t id) { attributes_.SelectLayerButton(id); }
+  void ShowEffectTab(int32_t effectType) { attributes_.ShowEffectTab(effectType); }
+  // The ribbon's value controls, once the ribbon exists; borrowed.
+  void setRibbonFields(orvella::RibbonFields* fields) { ribbonFields_ = fields; }
+
+  // AttributeHost.
+  Qt::KeyboardModifiers keyModifiers() const override;
+  orvella::EffectIconChoice selectedEffectIcon() const override;
+  bool applyAutomationEffect(int32_t value, int32_t command) override;
+  bool hasAutomationDialog() const override;
+  void showLayerInButton(int32_t id, const stLayer& layer) override;
+  void repaintLayerButtons(int32_t selectedId) override;
+  int32_t ribbonTab() const override;
+  void selectRibbonTab(int32_t index) override;
+  orvella::RibbonFields* ribbonFields() const override { return ribbonFields_; }
+  void setInsertShape(int32_t kind) override { m_nInsertShape = kind; }
+  std::optional<uint32_t> chooseSolidColor(uint32_t newColor, uint32_t currentColor) override;
+  std::optional<orvella::GradientChoice> chooseGradient(const orvella::GradientChoice& current,
+                                                        bool shapeFill) override;
+  std::optional<QString> chooseTextureFile() override;
 
   // ProjectFrame.
   int32_t mode() const override;
@@ -227,6 +256,8 @@ class CMainFrame : public QMainWindow,
   std::vector<uint32_t> m_pPlayFrame;  // thumbnail-sized, at most 300 x 225
   bool longCommand_ = false;
   bool closing_ = false;
+  orvella::AttributeCommands attributes_{*this};
+  orvella::RibbonFields* ribbonFields_ = nullptr;
 
   QTimer autoSaveTimer_;
   QString m_strBarsKey;

@@ -141,6 +141,7 @@ void CMainFrame::OnPlayState(intptr_t state, intptr_t flag) {
 // Commands of the frame and the application ---------------------------------------------------
 
 bool CMainFrame::onCommand(int id) {
+  if (AttributeCommands::handles(id)) return attributes_.onCommand(id);
   switch (id) {
     case 777: OnPlayMode(); return true;
     case 780:
@@ -166,6 +167,7 @@ bool CMainFrame::onCommand(int id) {
 }
 
 bool CMainFrame::onUpdate(int id, CommandState* state) {
+  if (AttributeCommands::handles(id)) return attributes_.onUpdate(id, state);
   const int mode = mainFrameMode();
   switch (id) {
     case 757: state->enabled = board_ && !(m_pEngine && m_pEngine->IsRunning()); return true;
