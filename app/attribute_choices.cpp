@@ -26,12 +26,6 @@ bool isTextureFile(const QFileInfo& file) {
   static const QStringList kinds = {"bmp", "jpeg", "jpg", "png", "tga", "tif", "tiff", "gif"};
   return file.isFile() && kinds.contains(file.suffix().toLower());
 }
-
-// ARGB to COLORREF and back: red and blue change places, alpha is dropped.
-uint32_t toColorRef(uint32_t argb) {
-  return ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
-}
-
 }  // namespace
 
 bool AttributeCommands::runChoice(int id) {
@@ -190,12 +184,12 @@ void AttributeCommands::openColorSelection() {
   if (!layer) return;
   switch (layer->fillType) {
     case kFillSolid: {
-      if (const std::optional<uint32_t> color = host_.chooseSolidColor(0x00FFFFFFu, toColorRef(layer->color)))
+      if (const std::optional<uint32_t> color = host_.chooseSolidColor(0x00FFFFFFu, colorRefFromArgb(layer->color)))
         SetSolidColor(*color);
       return;
     }
     case kFillGradient: {
-      GradientChoice current;
+      LayerGradient current;
       current.stopCount = clampTo(layer->stopCount, 0, kMaxStops);
       for (int i = 0; i < kMaxStops; ++i) {
         current.stopColors[i] = layer->stopColors[i];
@@ -204,7 +198,7 @@ void AttributeCommands::openColorSelection() {
       current.angle = layer->gradientAngle;
       current.kind = layer->gradientKind;
       const bool shapeFill = isShapeInSelection() && currentLayer_ == kCmdFillLayer;
-      const std::optional<GradientChoice> chosen = host_.chooseGradient(current, shapeFill);
+      const std::optional<LayerGradient> chosen = host_.chooseGradient(current, shapeFill);
       if (!chosen) return;
       stLayer updated = *layer;
       // Never more stops than the record holds, whatever the dialog hands back.

@@ -30,13 +30,19 @@ struct EffectIconChoice {
 };
 
 // A gradient as the colour dialog edits it; the stop colours carry their alpha in the top byte.
-struct GradientChoice {
+struct LayerGradient {
   int32_t stopCount = 0;
   uint32_t stopColors[16] = {};
   float stopPositions[16] = {};
   int32_t angle = 0;
   int32_t kind = 0;
 };
+
+// A layer's 0xAARRGGBB colour as a COLORREF (0x00BBGGRR) without its alpha, and back (the swap
+// of red and blue is its own inverse; the alpha byte is dropped).
+inline uint32_t colorRefFromArgb(uint32_t argb) {
+  return ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
+}
 
 class AttributeHost {
  public:
@@ -77,7 +83,7 @@ class AttributeHost {
   // The dialogs, modal; nothing when cancelled. Colours here are COLORREF (0x00BBGGRR).
   virtual std::optional<uint32_t> chooseSolidColor(uint32_t newColor, uint32_t currentColor) = 0;
   // `shapeFill`: a shape is selected and the layer is its fill.
-  virtual std::optional<GradientChoice> chooseGradient(const GradientChoice& current, bool shapeFill) = 0;
+  virtual std::optional<LayerGradient> chooseGradient(const LayerGradient& current, bool shapeFill) = 0;
   // The picture file for a texture fill.
   virtual std::optional<QString> chooseTextureFile() = 0;
 

@@ -394,11 +394,6 @@ void CMainFrame::CuePage(int32_t index) {
 
 void CMainFrame::postAttributesChanged() { orvella::postMessage(kWmAttributesChanged); }
 
-void CMainFrame::UpdateLayerButtons(int32_t block) {
-  // The layer buttons come with the ribbon; the block they would show is kept up to date.
-  (void)block;
-}
-
 // Auto-save -------------------------------------------------------------------------------------
 
 void CMainFrame::startAutoSaveTimer() {

@@ -24,6 +24,7 @@
 #include "project/project_manager.h"
 #include "records/attribute_records.h"
 #include "records/environment.h"
+#include "ui/main_frame_calls.h"
 #include "worship/worship_db.h"
 
 class CChildFrame;
@@ -32,6 +33,7 @@ class FramePaneHost;
 class CPlayDlg;
 class CPlayTextDlg;
 class CPreviewDlg;
+class CRadioFillColor;
 class CTextDlg;
 class CLumatixDoc;
 class CLumatixView;
@@ -54,7 +56,8 @@ class CMainFrame : public QMainWindow,
                    public orvella::PageFrame,
                    public orvella::EngineMainFrame,
                    public orvella::CommandTarget,
-                   public orvella::AttributeHost {
+                   public orvella::AttributeHost,
+                   public orvella::MainFrameCalls {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
   CMainFrame(CLumatixApp& app, IF_HDExtreme* board);
@@ -90,8 +93,9 @@ class CMainFrame : public QMainWindow,
   void CreateGalleries();
   bool CreateRibbon();
   orvella::RibbonBar* ribbon() const { return ribbon_; }
-  // The value fields the attribute commands read and show; null before CreateRibbon.
-  orvella::RibbonFields* ribbonFields() const;
+  // The value fields the attribute commands read and show: the ribbon's, or the ones a test set;
+  // null before CreateRibbon.
+  orvella::RibbonFields* ribbonFields() const override;
   // The layer buttons 260 to 263 of the ribbon; set before Create.
   void setRibbonControlFactory(std::function<QWidget*(int id)> factory);
   void AddRecentFont(const orvella::FontChoice& font);
@@ -151,9 +155,11 @@ class CMainFrame : public QMainWindow,
   int RouteAttributeCommand(const orvella::CommandValue& value, int32_t command) {
     return attributes_.RouteAttributeCommand(value, command);
   }
-  void SelectLayerButton(int32_t id) { attributes_.SelectLayerButton(id); }
-  void ShowEffectTab(int32_t effectType) { attributes_.ShowEffectTab(effectType); }
-  // The ribbon's value controls, once the ribbon exists; borrowed.
+  // MainFrameCalls: the layer buttons and the panes call these.
+  void SelectLayerButton(int32_t id) override { attributes_.SelectLayerButton(id); }
+  void ShowEffectTab(int32_t effectType) override { attributes_.ShowEffectTab(effectType); }
+  void TogglePlayMode() override { OnPlayMode(); }
+  // Value controls that stand in for the ribbon's (tests); borrowed, null for the ribbon's own.
   void setRibbonFields(orvella::RibbonFields* fields) { ribbonFields_ = fields; }
 
   // AttributeHost.
@@ -165,10 +171,9 @@ class CMainFrame : public QMainWindow,
   void repaintLayerButtons(int32_t selectedId) override;
   int32_t ribbonTab() const override;
   void selectRibbonTab(int32_t index) override;
-  orvella::RibbonFields* ribbonFields() const override { return ribbonFields_; }
   void setInsertShape(int32_t kind) override { m_nInsertShape = kind; }
   std::optional<uint32_t> chooseSolidColor(uint32_t newColor, uint32_t currentColor) override;
-  std::optional<orvella::GradientChoice> chooseGradient(const orvella::GradientChoice& current,
+  std::optional<orvella::LayerGradient> chooseGradient(const orvella::LayerGradient& current,
                                                         bool shapeFill) override;
   std::optional<QString> chooseTextureFile() override;
 
@@ -239,6 +244,9 @@ class CMainFrame : public QMainWindow,
   orvella::ProjectTabs* tabs_ = nullptr;
   std::unique_ptr<orvella::RibbonContents> ribbonContents_;
   std::function<QWidget*(int)> ribbonFactory_;
+  // The four layer buttons 260 to 263 in the ribbon (owned by it); null until it is made.
+  CRadioFillColor* layerButtons_[4] = {};
+  CRadioFillColor* makeLayerButton(int id);
   orvella::RibbonBar* ribbon_ = nullptr;
   std::vector<CChildFrame*> children_;  // owned by the tabs' stack
   QPointer<CSplashScreenEx> splash_;

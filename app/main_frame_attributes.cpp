@@ -1,36 +1,105 @@
-// The main frame's side of the attribute commands. The ribbon, the Slide pane, the layer buttons,
-// the automation dialog and the colour and texture dialogs are joined in here as they come;
-// until then each call answers "nothing".
+// The main frame's side of the attribute commands: the layer buttons, the ribbon's tabs, the Slide
+// pane's effect icon, and the colour, gradient and texture dialogs they open.
+
+#include <algorithm>
 
 #include <QGuiApplication>
 
 #include "app/main_frame.h"
+#include "ui/color_dialog.h"
+#include "ui/pane_slide.h"
+#include "ui/radio_fill_color.h"
+#include "ui/ribbon_bar.h"
 
 using namespace orvella;
 
+namespace {
+
+constexpr int kFirstLayerButton = 260;
+constexpr int kLayerButtons = 4;
+
+}  // namespace
+
+CRadioFillColor* CMainFrame::makeLayerButton(int id) {
+  if (id < kFirstLayerButton || id >= kFirstLayerButton + kLayerButtons) return nullptr;
+  auto* button = new CRadioFillColor;
+  button->SetLayer(id);
+  button->setMainFrameCalls(this);
+  button->SetFill(&m_attrDefault.layerSet.layers[id - kFirstLayerButton]);
+  button->SetSelected(id == attributes_.currentLayerId());
+  // A double click opens the editor of that layer: its colour, gradient or texture.
+  connect(button, &CRadioFillColor::layerEditRequested, this, [this](int layer) {
+    SelectLayerButton(layer);
+    router_.execute(219);
+  });
+  layerButtons_[id - kFirstLayerButton] = button;
+  return button;
+}
+
+void CMainFrame::UpdateLayerButtons(int32_t block) {
+  const stAttribute& shown = block == 0 ? m_attrDefault : m_attrSelection;
+  for (int i = 0; i < kLayerButtons; ++i) {
+    if (layerButtons_[i]) layerButtons_[i]->SetFill(&shown.layerSet.layers[i]);
+  }
+}
+
 Qt::KeyboardModifiers CMainFrame::keyModifiers() const { return QGuiApplication::keyboardModifiers(); }
 
-EffectIconChoice CMainFrame::selectedEffectIcon() const { return {}; }
+EffectIconChoice CMainFrame::selectedEffectIcon() const {
+  if (!slideDlg_ || slideDlg_->iconPage() < 0 || slideDlg_->iconKind() < 0) return {};
+  return {slideDlg_->iconPage(), slideDlg_->iconKind()};
+}
 
 bool CMainFrame::applyAutomationEffect(int32_t /*value*/, int32_t /*command*/) { return false; }
 
 bool CMainFrame::hasAutomationDialog() const { return false; }
 
-void CMainFrame::showLayerInButton(int32_t /*id*/, const stLayer& /*layer*/) {}
-
-void CMainFrame::repaintLayerButtons(int32_t /*selectedId*/) {}
-
-int32_t CMainFrame::ribbonTab() const { return -1; }
-
-void CMainFrame::selectRibbonTab(int32_t /*index*/) {}
-
-std::optional<uint32_t> CMainFrame::chooseSolidColor(uint32_t /*newColor*/, uint32_t /*currentColor*/) {
-  return std::nullopt;
+void CMainFrame::showLayerInButton(int32_t id, const stLayer& layer) {
+  const int i = id - kFirstLayerButton;
+  if (i >= 0 && i < kLayerButtons && layerButtons_[i]) layerButtons_[i]->SetFill(&layer);
 }
 
-std::optional<GradientChoice> CMainFrame::chooseGradient(const GradientChoice& /*current*/,
-                                                         bool /*shapeFill*/) {
-  return std::nullopt;
+void CMainFrame::repaintLayerButtons(int32_t selectedId) {
+  for (int i = 0; i < kLayerButtons; ++i) {
+    if (layerButtons_[i]) layerButtons_[i]->SetSelected(kFirstLayerButton + i == selectedId);
+  }
+}
+
+int32_t CMainFrame::ribbonTab() const { return ribbon_ ? ribbon_->selectedTab() : -1; }
+
+void CMainFrame::selectRibbonTab(int32_t index) {
+  if (ribbon_) ribbon_->selectTab(index);
+}
+
+std::optional<uint32_t> CMainFrame::chooseSolidColor(uint32_t newColor, uint32_t currentColor) {
+  return orvella::chooseSolidColor(this, newColor, currentColor);
+}
+
+// The layer keeps each stop's alpha in the top byte of its 0xAARRGGBB colour; the dialog takes
+// COLORREFs and the alphas apart.
+std::optional<LayerGradient> CMainFrame::chooseGradient(const LayerGradient& current, bool shapeFill) {
+  GradientChoice edited;
+  const int count = std::clamp(current.stopCount, 0, kMaxGradientStops);
+  for (int i = 0; i < count; ++i) {
+    edited.positions[i] = current.stopPositions[i];
+    edited.colors[i] = colorRefFromArgb(current.stopColors[i]);
+    edited.alphas[i] = static_cast<int>(current.stopColors[i] >> 24);
+  }
+  edited.count = count;
+  edited.angle = current.angle;
+  edited.shape = current.kind;
+  edited.pathAllowed = shapeFill;
+  if (!orvella::chooseGradient(this, &edited)) return std::nullopt;
+  LayerGradient chosen;
+  chosen.stopCount = std::clamp(edited.count, 0, kMaxGradientStops);
+  for (int i = 0; i < chosen.stopCount; ++i) {
+    chosen.stopPositions[i] = edited.positions[i];
+    chosen.stopColors[i] = colorRefFromArgb(edited.colors[i]) |
+                           (static_cast<uint32_t>(std::clamp(edited.alphas[i], 0, 255)) << 24);
+  }
+  chosen.angle = edited.angle;
+  chosen.kind = edited.shape;
+  return chosen;
 }
 
 std::optional<QString> CMainFrame::chooseTextureFile() { return std::nullopt; }

@@ -2,12 +2,15 @@
 
 // What the page-list panes ask of the main frame, answered by the frame.
 
+#include <vector>
+
 #include <QMenu>
 
 #include "app/main_frame.h"
 #include "platform/main_frame_mode.h"
 #include "ui/pane_host.h"
 #include "ui/pane_play.h"
+#include "ui/transition_icons.h"
 
 class FramePaneHost final : public orvella::PaneHost {
  public:
@@ -25,11 +28,18 @@ class FramePaneHost final : public orvella::PaneHost {
     QAction* chosen = menu.exec(globalPos);
     return chosen ? chosen->data().toInt() : 0;
   }
-  // The ribbon's effect tab comes with the ribbon.
-  void ShowEffectTab(int32_t) override {}
+  void ShowEffectTab(int32_t effectType) override { frame_.ShowEffectTab(effectType); }
   void TogglePlayMode() override { frame_.OnPlayMode(); }
-  // The transition icons come with their own drawings; until then no icon is drawn.
-  const QImage* transitionIcon(int32_t) const override { return nullptr; }
+  // The 32 x 32 transition icons, drawn once and kept for the run.
+  const QImage* transitionIcon(int32_t type) const override {
+    static const std::vector<QImage> icons = [] {
+      std::vector<QImage> all;
+      for (int t = 0; t < orvella::kEffectTypeCount; ++t) all.push_back(orvella::transitionIcon(t, 32));
+      return all;
+    }();
+    if (type < 0 || type >= static_cast<int32_t>(icons.size()) || icons[type].isNull()) return nullptr;
+    return &icons[type];
+  }
   const uint32_t* playFrame() const override { return frame_.m_pPlayFrame.data(); }
   void clearPlayFrame() override { frame_.ClearPlayFrame(); }
   void repaintPlayPanes() override {

@@ -13,6 +13,7 @@
 #include "project/document.h"
 #include "ui/font_gallery.h"
 #include "ui/gallery_items.h"
+#include "ui/radio_fill_color.h"
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_group.h"
@@ -297,7 +298,11 @@ void CMainFrame::CreateGalleries() {
 
 bool CMainFrame::CreateRibbon() {
   if (!ribbonContents_) CreateGalleries();
-  ribbonContents_->setControlFactory(ribbonFactory_);
+  if (ribbonFactory_) {
+    ribbonContents_->setControlFactory(ribbonFactory_);
+  } else {
+    ribbonContents_->setControlFactory([this](int id) -> QWidget* { return makeLayerButton(id); });
+  }
   ribbon_ = ribbonContents_->CreateRibbon(this);
   if (!ribbon_) return false;
   ribbon_->setRunner([this](int id) { router_.execute(id); });
@@ -313,7 +318,10 @@ bool CMainFrame::CreateRibbon() {
   return true;
 }
 
-RibbonFields* CMainFrame::ribbonFields() const { return ribbon_; }
+RibbonFields* CMainFrame::ribbonFields() const {
+  if (ribbonFields_) return ribbonFields_;
+  return ribbon_;
+}
 
 void CMainFrame::AddRecentFont(const FontChoice& font) {
   if (ribbon_) ribbon_->AddRecentFont(font);

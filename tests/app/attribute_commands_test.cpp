@@ -557,7 +557,7 @@ TEST_F(AttributeCommandsTest, TheColourSelectionFollowsTheFillType) {
 
   // Gradient: the shape's fill flag is set, and no more stops come back than the layer holds.
   fill.fillType = 1;
-  GradientChoice chosen;
+  LayerGradient chosen;
   chosen.stopCount = 40;
   chosen.stopColors[15] = 0x7F00FF00u;
   chosen.angle = 45;

@@ -119,7 +119,7 @@ class FakeHost : public AttributeHost {
     colorAsked.emplace_back(newColor, currentColor);
     return colorAnswer;
   }
-  std::optional<GradientChoice> chooseGradient(const GradientChoice& current, bool shapeFill) override {
+  std::optional<LayerGradient> chooseGradient(const LayerGradient& current, bool shapeFill) override {
     gradientAsked.emplace_back(current, shapeFill);
     return gradientAnswer;
   }
@@ -143,8 +143,8 @@ class FakeHost : public AttributeHost {
   int32_t shapeKind = 0;
   std::vector<std::pair<uint32_t, uint32_t>> colorAsked;
   std::optional<uint32_t> colorAnswer;
-  std::vector<std::pair<GradientChoice, bool>> gradientAsked;
-  std::optional<GradientChoice> gradientAnswer;
+  std::vector<std::pair<LayerGradient, bool>> gradientAsked;
+  std::optional<LayerGradient> gradientAnswer;
   int textureAsked = 0;
   std::optional<QString> textureAnswer;
 
