@@ -145,10 +145,12 @@ TEST_F(RibbonContentsTest, GalleriesHoldTheirCollections) {
   EXPECT_EQ(ribbon().combo(738)->count(), 2);
 }
 
-TEST_F(RibbonContentsTest, CommandsWithoutAHandlerAreDisabled) {
+TEST_F(RibbonContentsTest, ControlsFollowTheirCommandsStates) {
   sweep();
-  // The attribute commands are not handled yet: their controls must not invite a click.
-  for (int id : {218, 225, 2103, 219}) EXPECT_FALSE(ribbon().control(id)->isEnabled()) << id;
+  // Reset the graphic board is never enabled: its control must not invite a click.
+  EXPECT_FALSE(ribbon().control(758)->isEnabled());
+  // With nothing selected the attribute controls edit the default block.
+  for (int id : {218, 225, 2103, 219}) EXPECT_TRUE(ribbon().control(id)->isEnabled()) << id;
   EXPECT_TRUE(ribbon().control(57600)->isEnabled());
 }
 
