@@ -312,6 +312,21 @@ void blendOverRow(uint32_t* d, const uint32_t* s, int64_t n) {
 
 }  // namespace
 
+bool anyInk(const uint32_t* row, int64_t n) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(row + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xffff) return true;
+  }
+#endif
+  uint32_t any = 0;
+  for (; i < n; ++i) any |= row[i];
+  return any != 0;
+}
+
 void blendOverDirect(const DirectTarget& target, const uint32_t* src, int x, int y, int width,
                      int height) {
   if (!target.pixels || !src || width < 1 || height < 1) return;

@@ -49,6 +49,9 @@ void fillPathWith(QPainter* painter, const QPainterPath& path, const QBrush& bru
 void paintCoverageRow(const DirectTarget& target, uint32_t premultipliedColour, int y, int x, int n,
                       const uint8_t* coverage);
 
+// Whether any of the n pixels is not transparent black.
+bool anyInk(const uint32_t* row, int64_t n);
+
 // Source-over of width x height premultiplied pixels at (x, y) of the target, clipped to it.
 void blendOverDirect(const DirectTarget& target, const uint32_t* src, int x, int y, int width,
                      int height);

@@ -277,9 +277,12 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
         const __m128 a4 = _mm_loadu_ps(as + x), b4 = _mm_loadu_ps(bs + x);
         const __m128 vhalf = _mm_set1_ps(half);
         __m128 share = areaInsideFour(_mm_sub_ps(vhalf, d4), a4, b4);
+        // Only a band thinner than a pixel's corner reaches past both borders of one.
         const __m128 thin = _mm_cmplt_ps(_mm_add_ps(vhalf, d4), _mm_set1_ps(kCorner));
-        const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
-        share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
+        if (_mm_movemask_ps(thin) != 0) {
+          const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
+          share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
+        }
         const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_max_ps(share, _mm_setzero_ps()), _mm_set1_ps(255.0f)),
                                          _mm_set1_ps(0.5f));
         __m128i c = _mm_cvttps_epi32(scaled);

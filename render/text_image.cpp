@@ -53,9 +53,7 @@ RectI inkOf(const uint32_t* pixels, int width, int height) {
   int top = -1, bottom = 0, left = width, right = 0;
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = pixels + int64_t{y} * width;
-    uint32_t any = 0;
-    for (int x = 0; x < width; ++x) any |= row[x];
-    if (!any) continue;
+    if (!orvella::anyInk(row, width)) continue;
     if (top < 0) top = y;
     bottom = y + 1;
     int l = 0;
@@ -275,7 +273,7 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     if (own.layers[stLayerSet::kFill].fillType == 0) own.layers[stLayerSet::kFill].color = chars[i].color;
     CreatePassBrushes(&ctx, &own, &boxes[i], shadowKind, nullptr, sx, sy);
     failed[static_cast<size_t>(k)] =
-        !ctx.Create(boxes[i].width, boxes[i].height) ||
+        !ctx.Reserve(boxes[i].width, boxes[i].height) ||
         !RenderCharLayers(&rendered[static_cast<size_t>(k)], &chars[i], fonts[i], &boxes[i], &ctx, shadowKind);
     if (int64_t{boxes[i].width} * boxes[i].height > kKeptContextPixels) context.reset();
   };
