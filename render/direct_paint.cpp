@@ -1,5 +1,7 @@
 #include "render/direct_paint.h"
 
+#include "render/blend_over.h"
+#include "render/blend_pixel.h"
 #include "render/coverage_raster.h"
 
 #include <algorithm>
@@ -92,6 +94,14 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
 #if defined(__SSE2__)
   const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
   const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
+  // What a see-through colour leaves on clear pixels it wholly covers, as paintFour gives it.
+  uint32_t overClear[4] = {};
+  if (keep != 0) paintFour(overClear, colour16, 0xffffffffu);
+  const __m128i tinted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(overClear));
+  const auto isClear = [](const uint32_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xffff;
+  };
   for (; i + 16 <= n; i += 16) {
     // The inside and the outside of a shape come in long runs: sixteen pixels at once.
     const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
@@ -107,6 +117,8 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
       if (c4 == 0) continue;
       if (c4 == 0xffffffffu && keep == 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), solid);
+      } else if (c4 == 0xffffffffu && isClear(dst + i + k)) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), tinted);
       } else {
         paintFour(dst + i + k, colour16, c4);
       }
@@ -294,6 +306,8 @@ inline void blendFour(uint32_t* d, __m128i src) {
 void blendOverRow(uint32_t* d, const uint32_t* s, int64_t n) {
   int64_t i = 0;
 #if defined(__SSE2__)
+  static const bool eight = blendOverEightRuns();
+  if (eight) i = blendOverEight(d, s, n);
   for (; i + 16 <= n; i += 16) {
     const __m128i* p = reinterpret_cast<const __m128i*>(s + i);
     const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1);
@@ -311,6 +325,12 @@ void blendOverRow(uint32_t* d, const uint32_t* s, int64_t n) {
 }
 
 }  // namespace
+
+#if defined(__SSE2__)
+bool blendOverEightRuns() { return blend::rowFormSupported(blend::kRowAvx2); }
+#else
+bool blendOverEightRuns() { return false; }
+#endif
 
 bool anyInk(const uint32_t* row, int64_t n) {
   int64_t i = 0;

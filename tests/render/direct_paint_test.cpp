@@ -204,16 +204,18 @@ TEST(DirectPaint, OtherPaintersAndBrushesFallBackToQt) {
 }
 
 // Source-over of premultiplied pixels gives the raster engine's bytes exactly, clipped at every
-// edge, for transparent, opaque and partly transparent pixels (odd widths reach the tail that
-// is not done four at a time).
+// edge, for transparent, opaque and partly transparent pixels, alone and in runs that fill whole
+// steps of the wide forms (odd widths reach the tail that is not done in steps).
 TEST(DirectPaint, BlendOverMatchesDrawImage) {
   std::mt19937 random(7);
   const int w = 23, h = 17;
   std::vector<uint32_t> src(static_cast<size_t>(w) * h);
-  for (uint32_t& p : src) {
-    const uint32_t kind = random() % 4;
-    const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
-    p = qPremultiply(qRgba(random() % 256, random() % 256, random() % 256, static_cast<int>(alpha)));
+  uint32_t kind = 0;
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (i % 9 == 0) kind = random() % 5;  // 4: each pixel its own kind
+    const uint32_t own = kind == 4 ? random() % 4 : kind;
+    const uint32_t alpha = own == 0 ? 0 : own == 1 ? 255 : random() % 256;
+    src[i] = qPremultiply(qRgba(random() % 256, random() % 256, random() % 256, static_cast<int>(alpha)));
   }
   const QImage source(reinterpret_cast<const uchar*>(src.data()), w, h, w * 4,
                       QImage::Format_ARGB32_Premultiplied);
