@@ -100,6 +100,53 @@ void nearerFour(float* d2, float* vxs, float* vys, int x, int last, float py, co
 
 bool wideRows() { return blend::rowFormSupported(blend::kRowAvx2); }
 
+int bandFour(const float* dist, const float* as, const float* bs, int x, int last, float half,
+             float innerAt, float outerAt, float corner, bool antialias, uint8_t* coverage, int* lead,
+             int* end) {
+  // Four pixels a step where all of them lie wholly inside or wholly outside the band, as all
+  // but those at its borders do; a step holding a border pixel takes the share of each.
+  const __m128 inner = _mm_set1_ps(innerAt);
+  const __m128 outer = _mm_set1_ps(outerAt);
+  for (; x <= last - 3; x += 4) {
+    const __m128 d4 = _mm_loadu_ps(dist + x);
+    const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
+    const int out = antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);
+    int inked = in;
+    if ((in | out) != 0xf) {
+      // Border pixels: the share up to the near border, less what lies past the far one.
+      const __m128 a4 = _mm_loadu_ps(as + x), b4 = _mm_loadu_ps(bs + x);
+      const __m128 vhalf = _mm_set1_ps(half);
+      __m128 share = areaInsideFour(_mm_sub_ps(vhalf, d4), a4, b4);
+      // Only a band thinner than a pixel's corner reaches past both borders of one.
+      const __m128 thin = _mm_cmplt_ps(_mm_add_ps(vhalf, d4), _mm_set1_ps(corner));
+      if (_mm_movemask_ps(thin) != 0) {
+        const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
+        share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
+      }
+      const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_max_ps(share, _mm_setzero_ps()), _mm_set1_ps(255.0f)),
+                                       _mm_set1_ps(0.5f));
+      __m128i c = _mm_cvttps_epi32(scaled);
+      const __m128i inside = _mm_castps_si128(_mm_cmple_ps(d4, inner));
+      const __m128i outside = _mm_castps_si128(_mm_cmpge_ps(d4, outer));
+      c = _mm_or_si128(_mm_and_si128(inside, _mm_set1_epi32(255)), _mm_andnot_si128(inside, c));
+      c = _mm_andnot_si128(outside, c);
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128());
+      const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+      std::memcpy(coverage + x, &four, 4);
+      inked = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, _mm_setzero_si128()))) & 0xf;
+    } else {
+      const uint32_t four = kWholeBytes[in];
+      std::memcpy(coverage + x, &four, 4);
+    }
+    if (inked != 0) {
+      if (*lead < 0) *lead = x + __builtin_ctz(static_cast<unsigned>(inked));
+      *end = x + 32 - __builtin_clz(static_cast<unsigned>(inked));
+    }
+  }
+  return x;
+}
+
+
 }  // namespace distance_row
 #endif
 
@@ -249,6 +296,9 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
   const float half = static_cast<float>(w);
   // Within kCorner of the band's border a pixel is partly inside; nearer the outline wholly.
   constexpr float kCorner = 0.7072f;
+#if defined(__SSE2__)
+  static const bool wide = distance_row::wideRows();
+#endif
   coverage_.resize(static_cast<size_t>(width_));
   for (int y = 0; y < height_; ++y) {
     const int ty = y + offset.y();
@@ -285,46 +335,15 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
     };
     int x = first;
 #if defined(__SSE2__)
-    // Four pixels a step where all of them lie wholly inside or wholly outside the band, as all
-    // but those at its borders do; a step holding a border pixel takes them one by one.
-    const __m128 inner = _mm_set1_ps(target.antialias ? half - kCorner : half);
-    const __m128 outer = _mm_set1_ps(target.antialias ? half + kCorner : half);
-    for (; x <= last - 3; x += 4) {
-      const __m128 d4 = _mm_loadu_ps(dist + x);
-      const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
-      const int out = target.antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);
-      int inked = in;
-      if ((in | out) != 0xf) {
-        // Border pixels: the share up to the near border, less what lies past the far one.
-        const __m128 a4 = _mm_loadu_ps(as + x), b4 = _mm_loadu_ps(bs + x);
-        const __m128 vhalf = _mm_set1_ps(half);
-        __m128 share = areaInsideFour(_mm_sub_ps(vhalf, d4), a4, b4);
-        // Only a band thinner than a pixel's corner reaches past both borders of one.
-        const __m128 thin = _mm_cmplt_ps(_mm_add_ps(vhalf, d4), _mm_set1_ps(kCorner));
-        if (_mm_movemask_ps(thin) != 0) {
-          const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
-          share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
-        }
-        const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_max_ps(share, _mm_setzero_ps()), _mm_set1_ps(255.0f)),
-                                         _mm_set1_ps(0.5f));
-        __m128i c = _mm_cvttps_epi32(scaled);
-        const __m128i inside = _mm_castps_si128(_mm_cmple_ps(d4, inner));
-        const __m128i outside = _mm_castps_si128(_mm_cmpge_ps(d4, outer));
-        c = _mm_or_si128(_mm_and_si128(inside, _mm_set1_epi32(255)), _mm_andnot_si128(inside, c));
-        c = _mm_andnot_si128(outside, c);
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128());
-        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-        std::memcpy(coverage_.data() + x, &four, 4);
-        inked = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, _mm_setzero_si128()))) & 0xf;
-      } else {
-        const uint32_t four = kWholeBytes[in];
-        std::memcpy(coverage_.data() + x, &four, 4);
-      }
-      if (inked != 0) {
-        if (lead < 0) lead = x + __builtin_ctz(static_cast<unsigned>(inked));
-        end = x + 32 - __builtin_clz(static_cast<unsigned>(inked));
-      }
+    const float inner = target.antialias ? half - kCorner : half;
+    const float outer = target.antialias ? half + kCorner : half;
+    // Eight or four pixels a step, then the last few one by one.
+    if (wide) {
+      x = distance_row::bandEight(dist, as, bs, x, last, half, inner, outer, kCorner,
+                                  target.antialias, coverage_.data(), &lead, &end);
     }
+    x = distance_row::bandFour(dist, as, bs, x, last, half, inner, outer, kCorner, target.antialias,
+                               coverage_.data(), &lead, &end);
 #endif
     for (; x <= last; ++x) one(x);
     if (lead >= 0) {

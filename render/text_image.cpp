@@ -56,9 +56,12 @@ RectI inkOf(const uint32_t* pixels, int width, int height) {
     if (!orvella::anyInk(row, width)) continue;
     if (top < 0) top = y;
     bottom = y + 1;
+    // Clear steps of sixteen first: the margins are most of a layer's width.
     int l = 0;
+    while (l + 16 <= left && !orvella::anyInk(row + l, 16)) l += 16;
     while (l < left && row[l] == 0) ++l;
     int r = width;
+    while (r - 16 >= right && !orvella::anyInk(row + r - 16, 16)) r -= 16;
     while (r > right && row[r - 1] == 0) --r;
     left = std::min(left, l);
     right = std::max(right, r);

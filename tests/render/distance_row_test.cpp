@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace orvella::distance_row {
@@ -46,6 +50,48 @@ TEST(DistanceRow, EightColumnsAStepGiveTheBitsOfFour) {
                       sameBits(four.vy, eight.vy))
               << "segment at " << s.ax << " width " << width << " first " << first
               << " row " << py;
+        }
+      }
+    }
+  }
+}
+
+// Bands of a few widths over rows that hold every kind of pixel: deep inside, far outside, on
+// either border, on the outline itself (no direction), upright and slanted borders.
+TEST(DistanceRow, BandsEightColumnsAStepGiveTheBytesOfFour) {
+  if (!wideRows()) GTEST_SKIP() << "no AVX2 here";
+  constexpr float kCorner = 0.7072f;
+  constexpr int kMax = 67 + 4;
+  std::vector<float> dist(kMax), as(kMax), bs(kMax);
+  for (int i = 0; i < kMax; ++i) {
+    const float d[] = {0.0f, 0.3f, 0.49f, 0.8f, 1.2f, 2.0f, 2.6f, 3.0f, 3.4f, 5.0f, 1.0e9f};
+    dist[i] = i % 13 == 12 ? std::numeric_limits<float>::infinity() : d[(i * 7) % 11];
+    const float angle = 0.13f * static_cast<float>(i);
+    as[i] = std::max(std::fabs(std::cos(angle)), std::fabs(std::sin(angle)));
+    bs[i] = std::min(std::fabs(std::cos(angle)), std::fabs(std::sin(angle)));
+    if (dist[i] == 0.0f) {
+      as[i] = 1.0f;
+      bs[i] = 0.0f;
+    }
+  }
+  for (const float half : {0.5f, 2.0f, 3.0f}) {
+    for (const bool antialias : {true, false}) {
+      const float inner = antialias ? half - kCorner : half;
+      const float outer = antialias ? half + kCorner : half;
+      for (int width = 1; width <= 67; ++width) {
+        for (int first = 0; first <= 3 && first < width; ++first) {
+          std::vector<uint8_t> four(kMax, 7), eight(kMax, 7);
+          int fourLead = -1, fourEnd = first, eightLead = -1, eightEnd = first;
+          const int fourAt = bandFour(dist.data(), as.data(), bs.data(), first, width - 1, half, inner,
+                                      outer, kCorner, antialias, four.data(), &fourLead, &fourEnd);
+          int eightAt = bandEight(dist.data(), as.data(), bs.data(), first, width - 1, half, inner,
+                                  outer, kCorner, antialias, eight.data(), &eightLead, &eightEnd);
+          eightAt = bandFour(dist.data(), as.data(), bs.data(), eightAt, width - 1, half, inner, outer,
+                             kCorner, antialias, eight.data(), &eightLead, &eightEnd);
+          EXPECT_TRUE(four == eight && fourAt == eightAt && fourLead == eightLead &&
+                      fourEnd == eightEnd)
+              << "half " << half << " antialias " << antialias << " width " << width << " first "
+              << first;
         }
       }
     }
