@@ -80,7 +80,35 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
   if (y < 0 || y >= t.height || x < 0 || n < 1 || x + n > t.width) return;
   uint32_t* dst = t.pixels + static_cast<ptrdiff_t>(y) * t.stride + x;
   if (t.clear) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Aliased clears come as runs of wholly covered and uncovered pixels.
+    for (; i + 16 <= n; i += 16) {
+      const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+      const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(c16, _mm_setzero_si128()));
+      if (none == 0xffff) continue;
+      const int whole = _mm_movemask_epi8(_mm_cmpeq_epi8(c16, _mm_set1_epi8(-1)));
+      if ((whole | none) != 0xffff) {
+        for (int k = i; k < i + 16; ++k) {
+          if (coverage[k] == 255) {
+            dst[k] = 0;
+          } else if (coverage[k] != 0) {
+            dst[k] = byteMul(dst[k], 255u - coverage[k]);
+          }
+        }
+        continue;
+      }
+      // Each pixel wholly covered or not at all: the covered ones become clear.
+      const __m128i low = _mm_unpacklo_epi8(c16, c16), high = _mm_unpackhi_epi8(c16, c16);
+      const __m128i masks[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                                _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+      for (int k = 0; k < 4; ++k) {
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i + 4 * k);
+        _mm_storeu_si128(p, _mm_andnot_si128(masks[k], _mm_loadu_si128(p)));
+      }
+    }
+#endif
+    for (; i < n; ++i) {
       if (coverage[i] == 255) {
         dst[i] = 0;
       } else if (coverage[i] != 0) {

@@ -111,11 +111,12 @@ void paintDirect(QImage* image, const QPainterPath& path, QRgb colour, bool anti
 }
 
 // The fills agree with Qt's raster engine, one after another on the same thread (so nothing of
-// one fill leaks into the next), over a background, antialiased and aliased, painted and
-// cleared. Straight edges agree to the rounding (aliased rectangles exactly); curves may differ a
-// little more, since Qt cuts them into coarser chords.
+// one fill leaks into the next), over a background and over clear pixels, antialiased and
+// aliased, painted and cleared. Straight edges agree to the rounding (aliased rectangles
+// exactly); curves may differ a little more, since Qt cuts them into coarser chords.
 TEST(DirectPaint, FillsAgreeWithTheRasterEngine) {
-  const QRgb kBackground = 0x80204060;  // premultiplied, half transparent
+  // Premultiplied: half transparent, and clear.
+  for (const QRgb kBackground : {0x80204060u, 0x00000000u})
   for (const bool antialias : {true, false}) {
     for (const auto mode : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Clear}) {
       for (const QRgb colour : {0xffffffffu, 0x80402000u}) {
@@ -125,7 +126,8 @@ TEST(DirectPaint, FillsAgreeWithTheRasterEngine) {
           paintDirect(&got, c.path, colour, antialias, mode);
           const Difference d = compare(got, want);
           const std::string what = std::string(c.name) + (antialias ? ", antialiased" : ", aliased") +
-                                   (mode == QPainter::CompositionMode_Clear ? ", clear" : "");
+                                   (mode == QPainter::CompositionMode_Clear ? ", clear" : "") +
+                                   (kBackground == 0 ? ", over clear pixels" : "");
           if (!antialias) {
             // A pixel whose centre lies on a slanted edge may fall either way.
             EXPECT_LE(d.over * 100, kW * kH) << what;
