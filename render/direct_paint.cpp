@@ -79,6 +79,27 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
                       const uint8_t* coverage) {
   if (y < 0 || y >= t.height || x < 0 || n < 1 || x + n > t.width) return;
   uint32_t* dst = t.pixels + static_cast<ptrdiff_t>(y) * t.stride + x;
+  if (t.cut) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+      const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+      const __m128i none = _mm_cmpeq_epi8(c16, _mm_setzero_si128());
+      if (_mm_movemask_epi8(none) == 0xffff) continue;
+      const __m128i low = _mm_unpacklo_epi8(none, none), high = _mm_unpackhi_epi8(none, none);
+      const __m128i keep[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                               _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+      for (int k = 0; k < 4; ++k) {
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i + 4 * k);
+        _mm_storeu_si128(p, _mm_and_si128(keep[k], _mm_loadu_si128(p)));
+      }
+    }
+#endif
+    for (; i < n; ++i) {
+      if (coverage[i] != 0) dst[i] = 0;
+    }
+    return;
+  }
   if (t.clear) {
     int i = 0;
 #if defined(__SSE2__)

@@ -92,6 +92,17 @@ void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brus
 // Cuts out of W the inner part of an edge of edgeWidth (a band of edgeWidth - 1) and, withShape,
 // the shape itself.
 void cutEdgeBand(PassContext* ctx, const QPainterPath& path, int edgeWidth, bool withShape) {
+  // Straight out of W where the band and the fill are painted directly: every pixel either of
+  // them would mark on M. A fill that cannot be made so is cut through M, which cuts the band's
+  // pixels again to the same effect.
+  if (std::optional<orvella::DirectTarget> t = orvella::directTarget(ctx->mask.graphics())) {
+    if (const orvella::DistanceField* field = ctx->distance(path, edgeWidth - 1)) {
+      t->pixels = ctx->work.pixels();
+      t->cut = true;
+      field->paintBand(*t, edgeWidth - 1, QPoint(), 0xffffffffu);
+      if (!withShape || orvella::fillPathDirect(*t, path, QPointF(), 0xffffffffu)) return;
+    }
+  }
   ctx->mask.Clear();
   QPainter* m = ctx->mask.graphics();
   paintBand(ctx, m, path, white(), edgeWidth - 1);

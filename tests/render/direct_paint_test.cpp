@@ -146,6 +146,32 @@ TEST(DirectPaint, FillsAgreeWithTheRasterEngine) {
   }
 }
 
+// A cut clears exactly the pixels the same fill would touch and leaves the rest as they were.
+TEST(DirectPaint, CutClearsEveryPixelTheFillTouches) {
+  const QRgb kBackground = 0x80204060;
+  for (const bool antialias : {true, false}) {
+    for (const PathCase& c : pathCases()) {
+      QImage painted = canvas(0), cut = canvas(kBackground);
+      paintDirect(&painted, c.path, 0xffffffffu, antialias, QPainter::CompositionMode_SourceOver);
+      {
+        QPainter p(&cut);
+        p.setRenderHint(QPainter::Antialiasing, antialias);
+        std::optional<DirectTarget> t = directTarget(&p);
+        ASSERT_TRUE(t.has_value());
+        t->cut = true;
+        ASSERT_TRUE(fillPathDirect(*t, c.path, QPointF(), 0xffffffffu));
+      }
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y) {
+        const auto* touched = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
+        const auto* left = reinterpret_cast<const uint32_t*>(cut.constScanLine(y));
+        for (int x = 0; x < kW; ++x) wrong += left[x] != (touched[x] != 0 ? 0 : kBackground);
+      }
+      EXPECT_EQ(wrong, 0) << c.name << (antialias ? ", antialiased" : ", aliased");
+    }
+  }
+}
+
 TEST(DirectPaint, OffsetMovesThePathAndBadCoordinatesAreRefused) {
   QPainterPath path;
   path.addRect(QRectF(2, 3, 10, 8));
