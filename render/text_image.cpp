@@ -1,6 +1,7 @@
 #include "render/text_image.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -70,17 +71,18 @@ RectI inkOf(const uint32_t* pixels, int width, int height) {
 }
 
 // The layers of the records, each buffer with its ink: equal characters share their buffers, so
-// each is scanned once, on the pool's threads when there is one.
+// each is scanned once, on the pool's threads when there is one. Those in inks, found while the
+// characters were rendered, are not scanned again.
 using InkMap = std::unordered_map<const uint32_t*, RectI>;
 
-InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella::RenderPool* pool) {
+InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella::RenderPool* pool,
+              InkMap inks) {
   struct Buffer {
     const uint32_t* pixels;
     int width, height;
     RectI ink;
   };
   std::vector<Buffer> buffers;
-  InkMap inks;
   for (size_t i = 0; i < chars.size(); ++i) {
     const stFES& r = cache.GetAt(static_cast<int>(i));
     if (!isDrawn(chars[i])) continue;
@@ -106,7 +108,7 @@ InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella
 // is transparent, which source-over leaves as it was. Each pixel takes its layers in the same
 // order whatever the bands of rows are, so bands of rows are composed side by side on a pool.
 uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall,
-                  orvella::RenderPool* pool) {
+                  orvella::RenderPool* pool, InkMap known) {
   const int width = overall.width(), height = overall.height();
   uint32_t* pixels = orvella::allocImagePixels(width, height);
   if (!pixels) return nullptr;
@@ -115,7 +117,7 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
   target.width = width;
   target.height = height;
   target.stride = width;
-  const InkMap inks = inksOf(chars, cache, pool);
+  const InkMap inks = inksOf(chars, cache, pool, std::move(known));
   constexpr int kBandRows = 32;
   const auto band = [&](int k) {
     const int64_t top = int64_t{k} * kBandRows, bottom = std::min<int64_t>(top + kBandRows, height);
@@ -268,6 +270,8 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
   const int shadowKind = params->settings[stTextParams::kShadowType];
   std::vector<stFES> rendered(toRender.size());
   std::vector<uint8_t> failed(toRender.size(), 0);
+  // Each rendered layer's ink, found while its pixels are still near at hand.
+  std::vector<std::array<RectI, 4>> inks(toRender.size());
   const auto renderOne = [&](int k) {
     const size_t i = static_cast<size_t>(toRender[static_cast<size_t>(k)]);
     std::unique_ptr<PassContext>& context = threadContext();
@@ -278,6 +282,13 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     failed[static_cast<size_t>(k)] =
         !ctx.Reserve(boxes[i].width, boxes[i].height) ||
         !RenderCharLayers(&rendered[static_cast<size_t>(k)], &chars[i], fonts[i], &boxes[i], &ctx, shadowKind);
+    const stFES& made = rendered[static_cast<size_t>(k)];
+    std::array<RectI, 4>& madeInks = inks[static_cast<size_t>(k)];
+    for (int layer = 0; layer < 4; ++layer) {
+      if (const uint32_t* pixels = made.layers[layer]) {
+        madeInks[static_cast<size_t>(layer)] = inkOf(pixels, made.width, made.height);
+      }
+    }
     if (int64_t{boxes[i].width} * boxes[i].height > kKeptContextPixels) context.reset();
   };
   if (pool && toRender.size() > 1) {
@@ -287,12 +298,18 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
   }
 
   bool ok = true;
+  InkMap known;
   for (size_t k = 0; k < toRender.size(); ++k) {
     if (failed[k]) {
       ok = false;
       continue;
     }
     cache->SetAt(toRender[k], rendered[k]);
+    for (int layer = 0; layer < 4; ++layer) {
+      if (const uint32_t* pixels = rendered[k].layers[layer]) {
+        known[pixels] = inks[k][static_cast<size_t>(layer)];
+      }
+    }
   }
   for (size_t i = 0; i < n; ++i) {
     if (copyFrom[i] < 0) continue;
@@ -308,7 +325,7 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     *out = stImage{nullptr, overall.l, overall.t, 0, 0};
     return ok;
   }
-  stImage composed{compose(chars, *cache, overall, pool), overall.l, overall.t, overall.width(),
+  stImage composed{compose(chars, *cache, overall, pool, std::move(known)), overall.l, overall.t, overall.width(),
                    overall.height()};
   if (!composed.pixels) return false;
   if (angle % 360 != 0) {
