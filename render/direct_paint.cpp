@@ -1,5 +1,7 @@
 #include "render/direct_paint.h"
 
+#include "render/blend_over.h"
+#include "render/blend_pixel.h"
 #include "render/coverage_raster.h"
 
 #include <algorithm>
@@ -77,8 +79,57 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
                       const uint8_t* coverage) {
   if (y < 0 || y >= t.height || x < 0 || n < 1 || x + n > t.width) return;
   uint32_t* dst = t.pixels + static_cast<ptrdiff_t>(y) * t.stride + x;
+  if (t.cut) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= n; i += 16) {
+      const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+      const __m128i none = _mm_cmpeq_epi8(c16, _mm_setzero_si128());
+      if (_mm_movemask_epi8(none) == 0xffff) continue;
+      const __m128i low = _mm_unpacklo_epi8(none, none), high = _mm_unpackhi_epi8(none, none);
+      const __m128i keep[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                               _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+      for (int k = 0; k < 4; ++k) {
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i + 4 * k);
+        _mm_storeu_si128(p, _mm_and_si128(keep[k], _mm_loadu_si128(p)));
+      }
+    }
+#endif
+    for (; i < n; ++i) {
+      if (coverage[i] != 0) dst[i] = 0;
+    }
+    return;
+  }
   if (t.clear) {
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Aliased clears come as runs of wholly covered and uncovered pixels.
+    for (; i + 16 <= n; i += 16) {
+      const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
+      const int none = _mm_movemask_epi8(_mm_cmpeq_epi8(c16, _mm_setzero_si128()));
+      if (none == 0xffff) continue;
+      const int whole = _mm_movemask_epi8(_mm_cmpeq_epi8(c16, _mm_set1_epi8(-1)));
+      if ((whole | none) != 0xffff) {
+        for (int k = i; k < i + 16; ++k) {
+          if (coverage[k] == 255) {
+            dst[k] = 0;
+          } else if (coverage[k] != 0) {
+            dst[k] = byteMul(dst[k], 255u - coverage[k]);
+          }
+        }
+        continue;
+      }
+      // Each pixel wholly covered or not at all: the covered ones become clear.
+      const __m128i low = _mm_unpacklo_epi8(c16, c16), high = _mm_unpackhi_epi8(c16, c16);
+      const __m128i masks[4] = {_mm_unpacklo_epi16(low, low), _mm_unpackhi_epi16(low, low),
+                                _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
+      for (int k = 0; k < 4; ++k) {
+        __m128i* p = reinterpret_cast<__m128i*>(dst + i + 4 * k);
+        _mm_storeu_si128(p, _mm_andnot_si128(masks[k], _mm_loadu_si128(p)));
+      }
+    }
+#endif
+    for (; i < n; ++i) {
       if (coverage[i] == 255) {
         dst[i] = 0;
       } else if (coverage[i] != 0) {
@@ -92,6 +143,14 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
 #if defined(__SSE2__)
   const __m128i colour16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(colour)), _mm_setzero_si128());
   const __m128i solid = _mm_set1_epi32(static_cast<int>(colour));
+  // What a see-through colour leaves on clear pixels it wholly covers, as paintFour gives it.
+  uint32_t overClear[4] = {};
+  if (keep != 0) paintFour(overClear, colour16, 0xffffffffu);
+  const __m128i tinted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(overClear));
+  const auto isClear = [](const uint32_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xffff;
+  };
   for (; i + 16 <= n; i += 16) {
     // The inside and the outside of a shape come in long runs: sixteen pixels at once.
     const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
@@ -107,6 +166,8 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
       if (c4 == 0) continue;
       if (c4 == 0xffffffffu && keep == 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), solid);
+      } else if (c4 == 0xffffffffu && isClear(dst + i + k)) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + k), tinted);
       } else {
         paintFour(dst + i + k, colour16, c4);
       }
@@ -294,6 +355,8 @@ inline void blendFour(uint32_t* d, __m128i src) {
 void blendOverRow(uint32_t* d, const uint32_t* s, int64_t n) {
   int64_t i = 0;
 #if defined(__SSE2__)
+  static const bool eight = blendOverEightRuns();
+  if (eight) i = blendOverEight(d, s, n);
   for (; i + 16 <= n; i += 16) {
     const __m128i* p = reinterpret_cast<const __m128i*>(s + i);
     const __m128i a = _mm_loadu_si128(p), b = _mm_loadu_si128(p + 1);
@@ -311,6 +374,27 @@ void blendOverRow(uint32_t* d, const uint32_t* s, int64_t n) {
 }
 
 }  // namespace
+
+#if defined(__SSE2__)
+bool blendOverEightRuns() { return blend::rowFormSupported(blend::kRowAvx2); }
+#else
+bool blendOverEightRuns() { return false; }
+#endif
+
+bool anyInk(const uint32_t* row, int64_t n) {
+  int64_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 16 <= n; i += 16) {
+    const __m128i* p = reinterpret_cast<const __m128i*>(row + i);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(any, _mm_setzero_si128())) != 0xffff) return true;
+  }
+#endif
+  uint32_t any = 0;
+  for (; i < n; ++i) any |= row[i];
+  return any != 0;
+}
 
 void blendOverDirect(const DirectTarget& target, const uint32_t* src, int x, int y, int width,
                      int height) {

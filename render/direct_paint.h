@@ -26,6 +26,9 @@ struct DirectTarget {
   int stride = 0;  // pixels from one row to the next
   bool antialias = true;
   bool clear = false;  // the painter's composition mode is Clear
+  // Every pixel with any coverage becomes clear: the cut-out of a mask's region without painting
+  // the mask. Not a painter's mode; set by the passes that cut.
+  bool cut = false;
 };
 
 // The target of the painter, or nothing when it does not paint plainly.
@@ -45,9 +48,13 @@ void fillPathWith(QPainter* painter, const QPainterPath& path, const QBrush& bru
                   QPointF offset = QPointF());
 
 // One row of the target, pixels x to x + n - 1 (all inside it, else nothing is painted), painted
-// with one premultiplied colour by their coverage (0-255); with target.clear they lose it instead.
+// with one premultiplied colour by their coverage (0-255); with target.clear they lose it instead,
+// and with target.cut every covered pixel becomes clear.
 void paintCoverageRow(const DirectTarget& target, uint32_t premultipliedColour, int y, int x, int n,
                       const uint8_t* coverage);
+
+// Whether any of the n pixels is not transparent black.
+bool anyInk(const uint32_t* row, int64_t n);
 
 // Source-over of width x height premultiplied pixels at (x, y) of the target, clipped to it.
 void blendOverDirect(const DirectTarget& target, const uint32_t* src, int x, int y, int width,

@@ -11,6 +11,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "render/blend_pixel.h"
+#include "render/distance_row.h"
 #include "render/path_chords.h"
 #include "render/pixel_buffer.h"
 
@@ -71,6 +73,83 @@ inline __m128 areaInsideFour(__m128 s, __m128 a, __m128 b) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+namespace distance_row {
+
+void nearerFour(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
+  const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+  const __m128 vfx = _mm_set1_ps(s.fx), vfy = _mm_set1_ps(s.fy), vinv = _mm_set1_ps(s.inverse);
+  const __m128 vpy = _mm_set1_ps(py), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+  const __m128 pyfy = _mm_mul_ps(vpy, vfy);
+  for (; x <= last; x += 4) {
+    const __m128 px = _mm_sub_ps(
+        _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), _mm_set1_ps(s.ax - 0.5f));
+    const __m128 t = _mm_min_ps(
+        one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vfx), pyfy), vinv)));
+    const __m128 vx = _mm_sub_ps(px, _mm_mul_ps(t, vfx));
+    const __m128 vy = _mm_sub_ps(vpy, _mm_mul_ps(t, vfy));
+    const __m128 dd = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
+    const __m128 old = _mm_loadu_ps(d2 + x);
+    const __m128 nearer = _mm_cmplt_ps(dd, old);
+    if (_mm_movemask_ps(nearer) == 0) continue;
+    _mm_storeu_ps(d2 + x, _mm_min_ps(dd, old));
+    _mm_storeu_ps(vxs + x, _mm_or_ps(_mm_and_ps(nearer, vx), _mm_andnot_ps(nearer, _mm_loadu_ps(vxs + x))));
+    _mm_storeu_ps(vys + x, _mm_or_ps(_mm_and_ps(nearer, vy), _mm_andnot_ps(nearer, _mm_loadu_ps(vys + x))));
+  }
+}
+
+bool wideRows() { return blend::rowFormSupported(blend::kRowAvx2); }
+
+int bandFour(const float* dist, const float* as, const float* bs, int x, int last, float half,
+             float innerAt, float outerAt, float corner, bool antialias, uint8_t* coverage, int* lead,
+             int* end) {
+  // Four pixels a step where all of them lie wholly inside or wholly outside the band, as all
+  // but those at its borders do; a step holding a border pixel takes the share of each.
+  const __m128 inner = _mm_set1_ps(innerAt);
+  const __m128 outer = _mm_set1_ps(outerAt);
+  for (; x <= last - 3; x += 4) {
+    const __m128 d4 = _mm_loadu_ps(dist + x);
+    const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
+    const int out = antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);
+    int inked = in;
+    if ((in | out) != 0xf) {
+      // Border pixels: the share up to the near border, less what lies past the far one.
+      const __m128 a4 = _mm_loadu_ps(as + x), b4 = _mm_loadu_ps(bs + x);
+      const __m128 vhalf = _mm_set1_ps(half);
+      __m128 share = areaInsideFour(_mm_sub_ps(vhalf, d4), a4, b4);
+      // Only a band thinner than a pixel's corner reaches past both borders of one.
+      const __m128 thin = _mm_cmplt_ps(_mm_add_ps(vhalf, d4), _mm_set1_ps(corner));
+      if (_mm_movemask_ps(thin) != 0) {
+        const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
+        share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
+      }
+      const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_max_ps(share, _mm_setzero_ps()), _mm_set1_ps(255.0f)),
+                                       _mm_set1_ps(0.5f));
+      __m128i c = _mm_cvttps_epi32(scaled);
+      const __m128i inside = _mm_castps_si128(_mm_cmple_ps(d4, inner));
+      const __m128i outside = _mm_castps_si128(_mm_cmpge_ps(d4, outer));
+      c = _mm_or_si128(_mm_and_si128(inside, _mm_set1_epi32(255)), _mm_andnot_si128(inside, c));
+      c = _mm_andnot_si128(outside, c);
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128());
+      const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
+      std::memcpy(coverage + x, &four, 4);
+      inked = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, _mm_setzero_si128()))) & 0xf;
+    } else {
+      const uint32_t four = kWholeBytes[in];
+      std::memcpy(coverage + x, &four, 4);
+    }
+    if (inked != 0) {
+      if (*lead < 0) *lead = x + __builtin_ctz(static_cast<unsigned>(inked));
+      *end = x + 32 - __builtin_clz(static_cast<unsigned>(inked));
+    }
+  }
+  return x;
+}
+
+
+}  // namespace distance_row
+#endif
+
 bool DistanceField::holds(const QPainterPath& path, int width, int height, double reach) const {
   return reach_ >= reach && width_ == width && height_ == height && source_ == path;
 }
@@ -95,6 +174,9 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
   }
   rowFirst_.assign(static_cast<size_t>(height), INT_MAX);
   rowLast_.assign(static_cast<size_t>(height), -1);
+#if defined(__SSE2__)
+  static const bool wide = distance_row::wideRows();
+#endif
   const auto segment = [&](double x0, double y0, double x1, double y1) {
     const double ex = x1 - x0, ey = y1 - y0;
     const double length2 = ex * ex + ey * ey;
@@ -107,36 +189,22 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
     const float ax = static_cast<float>(x0), ay = static_cast<float>(y0);
     const float fx = static_cast<float>(ex), fy = static_cast<float>(ey);
     const float inverse = static_cast<float>(1.0 / length2);
+    const distance_row::Segment seg{ax, fx, fy, inverse};
     for (int y = top; y <= bottom; ++y) {
       const size_t at = static_cast<size_t>(y) * stride_;
       float* d2 = d2_.data() + at;
       float* vxs = vx_.data() + at;
       float* vys = vy_.data() + at;
       const float py = static_cast<float>(y) + 0.5f - ay;
-      int x = left;
 #if defined(__SSE2__)
-      // Four pixels at a time; the row has room for the columns past its width.
-      const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-      const __m128 vfx = _mm_set1_ps(fx), vfy = _mm_set1_ps(fy), vinv = _mm_set1_ps(inverse);
-      const __m128 vpy = _mm_set1_ps(py), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-      const __m128 pyfy = _mm_mul_ps(vpy, vfy);
-      for (; x <= right; x += 4) {
-        const __m128 px = _mm_sub_ps(
-            _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), _mm_set1_ps(ax - 0.5f));
-        const __m128 t = _mm_min_ps(
-            one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vfx), pyfy), vinv)));
-        const __m128 vx = _mm_sub_ps(px, _mm_mul_ps(t, vfx));
-        const __m128 vy = _mm_sub_ps(vpy, _mm_mul_ps(t, vfy));
-        const __m128 dd = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
-        const __m128 old = _mm_loadu_ps(d2 + x);
-        const __m128 nearer = _mm_cmplt_ps(dd, old);
-        if (_mm_movemask_ps(nearer) == 0) continue;
-        _mm_storeu_ps(d2 + x, _mm_min_ps(dd, old));
-        _mm_storeu_ps(vxs + x, _mm_or_ps(_mm_and_ps(nearer, vx), _mm_andnot_ps(nearer, _mm_loadu_ps(vxs + x))));
-        _mm_storeu_ps(vys + x, _mm_or_ps(_mm_and_ps(nearer, vy), _mm_andnot_ps(nearer, _mm_loadu_ps(vys + x))));
+      // The row has room for the columns a step takes past its width.
+      if (wide) {
+        distance_row::nearerEight(d2, vxs, vys, left, right, py, seg);
+      } else {
+        distance_row::nearerFour(d2, vxs, vys, left, right, py, seg);
       }
-#endif
-      for (; x <= right; ++x) {
+#else
+      for (int x = left; x <= right; ++x) {
         const float px = static_cast<float>(x) + 0.5f - ax;
         const float t = std::clamp((px * fx + py * fy) * inverse, 0.0f, 1.0f);
         const float vx = px - t * fx, vy = py - t * fy;
@@ -147,6 +215,7 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
           vys[x] = vy;
         }
       }
+#endif
       rowFirst_[y] = std::min(rowFirst_[y], left);
       rowLast_[y] = std::max(rowLast_[y], right);
     }
@@ -227,6 +296,9 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
   const float half = static_cast<float>(w);
   // Within kCorner of the band's border a pixel is partly inside; nearer the outline wholly.
   constexpr float kCorner = 0.7072f;
+#if defined(__SSE2__)
+  static const bool wide = distance_row::wideRows();
+#endif
   coverage_.resize(static_cast<size_t>(width_));
   for (int y = 0; y < height_; ++y) {
     const int ty = y + offset.y();
@@ -263,43 +335,15 @@ void DistanceField::paintBand(const DirectTarget& target, double w, QPoint offse
     };
     int x = first;
 #if defined(__SSE2__)
-    // Four pixels a step where all of them lie wholly inside or wholly outside the band, as all
-    // but those at its borders do; a step holding a border pixel takes them one by one.
-    const __m128 inner = _mm_set1_ps(target.antialias ? half - kCorner : half);
-    const __m128 outer = _mm_set1_ps(target.antialias ? half + kCorner : half);
-    for (; x <= last - 3; x += 4) {
-      const __m128 d4 = _mm_loadu_ps(dist + x);
-      const int in = _mm_movemask_ps(_mm_cmple_ps(d4, inner));
-      const int out = target.antialias ? _mm_movemask_ps(_mm_cmpge_ps(d4, outer)) : (~in & 0xf);
-      int inked = in;
-      if ((in | out) != 0xf) {
-        // Border pixels: the share up to the near border, less what lies past the far one.
-        const __m128 a4 = _mm_loadu_ps(as + x), b4 = _mm_loadu_ps(bs + x);
-        const __m128 vhalf = _mm_set1_ps(half);
-        __m128 share = areaInsideFour(_mm_sub_ps(vhalf, d4), a4, b4);
-        const __m128 thin = _mm_cmplt_ps(_mm_add_ps(vhalf, d4), _mm_set1_ps(kCorner));
-        const __m128 beyond = areaInsideFour(_mm_sub_ps(_mm_sub_ps(_mm_setzero_ps(), vhalf), d4), a4, b4);
-        share = _mm_sub_ps(share, _mm_and_ps(thin, beyond));
-        const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_max_ps(share, _mm_setzero_ps()), _mm_set1_ps(255.0f)),
-                                         _mm_set1_ps(0.5f));
-        __m128i c = _mm_cvttps_epi32(scaled);
-        const __m128i inside = _mm_castps_si128(_mm_cmple_ps(d4, inner));
-        const __m128i outside = _mm_castps_si128(_mm_cmpge_ps(d4, outer));
-        c = _mm_or_si128(_mm_and_si128(inside, _mm_set1_epi32(255)), _mm_andnot_si128(inside, c));
-        c = _mm_andnot_si128(outside, c);
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(c, c), _mm_setzero_si128());
-        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(bytes));
-        std::memcpy(coverage_.data() + x, &four, 4);
-        inked = ~_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(c, _mm_setzero_si128()))) & 0xf;
-      } else {
-        const uint32_t four = kWholeBytes[in];
-        std::memcpy(coverage_.data() + x, &four, 4);
-      }
-      if (inked != 0) {
-        if (lead < 0) lead = x + __builtin_ctz(static_cast<unsigned>(inked));
-        end = x + 32 - __builtin_clz(static_cast<unsigned>(inked));
-      }
+    const float inner = target.antialias ? half - kCorner : half;
+    const float outer = target.antialias ? half + kCorner : half;
+    // Eight or four pixels a step, then the last few one by one.
+    if (wide) {
+      x = distance_row::bandEight(dist, as, bs, x, last, half, inner, outer, kCorner,
+                                  target.antialias, coverage_.data(), &lead, &end);
     }
+    x = distance_row::bandFour(dist, as, bs, x, last, half, inner, outer, kCorner, target.antialias,
+                               coverage_.data(), &lead, &end);
 #endif
     for (; x <= last; ++x) one(x);
     if (lead >= 0) {

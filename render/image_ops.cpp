@@ -7,6 +7,10 @@
 
 #include <QImage>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "render/blend_pixel.h"
 #include "render/pixel_buffer.h"
 
@@ -266,7 +270,24 @@ void ClearMaskInterior(uint32_t* dst, const uint32_t* mask, int width, int heigh
     const uint32_t* above = m - width;
     const uint32_t* below = m + width;
     uint32_t* d = pixelAt(dst, width, 0, y);
-    for (int x = 1; x < width - 1; ++x) {
+    int x = 1;
+#if defined(__SSE2__)
+    // Four pixels a step; most of a mask is clear or wholly set.
+    for (; x + 4 <= width - 1; x += 4) {
+      const auto load = [](const uint32_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+      };
+      const __m128i set = _mm_and_si128(_mm_and_si128(load(m + x), load(m + x - 1)),
+                                        _mm_and_si128(_mm_and_si128(load(m + x + 1), load(above + x)),
+                                                      load(below + x)));
+      const __m128i all = _mm_cmpeq_epi32(set, _mm_set1_epi32(-1));
+      const int bits = _mm_movemask_epi8(all);
+      if (bits == 0) continue;
+      __m128i* p = reinterpret_cast<__m128i*>(d + x);
+      _mm_storeu_si128(p, _mm_andnot_si128(all, _mm_loadu_si128(p)));
+    }
+#endif
+    for (; x < width - 1; ++x) {
       if (m[x] == kSet && m[x - 1] == kSet && m[x + 1] == kSet && above[x] == kSet &&
           below[x] == kSet) {
         d[x] = 0;
@@ -279,7 +300,22 @@ void MergeNonZeroPixels(uint32_t* dst, const uint32_t* src1, const uint32_t* src
                         int height) {
   if (!validBuffer(dst, width, height) || !validBuffer(src1, width, height)) return;
   const ptrdiff_t count = static_cast<ptrdiff_t>(width) * height;
-  for (ptrdiff_t i = 0; i < count; ++i) {
+  ptrdiff_t i = 0;
+#if defined(__SSE2__)
+  // Four pixels a step: src1 where it is not zero, else src2 where that is not, else dst.
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 4 <= count; i += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src1 + i));
+    __m128i b = src2 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(src2 + i)) : zero;
+    const __m128i aEmpty = _mm_cmpeq_epi32(a, zero);
+    const __m128i bEmpty = _mm_cmpeq_epi32(b, zero);
+    if (_mm_movemask_epi8(_mm_and_si128(aEmpty, bEmpty)) == 0xffff) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    b = _mm_or_si128(_mm_and_si128(bEmpty, _mm_loadu_si128(d)), _mm_andnot_si128(bEmpty, b));
+    _mm_storeu_si128(d, _mm_or_si128(_mm_and_si128(aEmpty, b), _mm_andnot_si128(aEmpty, a)));
+  }
+#endif
+  for (; i < count; ++i) {
     if (src1[i] != 0) {
       dst[i] = src1[i];
     } else if (src2 && src2[i] != 0) {

@@ -5,6 +5,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <QPaintDevice>
 #include <QPainterPathStroker>
 
@@ -88,6 +92,17 @@ void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brus
 // Cuts out of W the inner part of an edge of edgeWidth (a band of edgeWidth - 1) and, withShape,
 // the shape itself.
 void cutEdgeBand(PassContext* ctx, const QPainterPath& path, int edgeWidth, bool withShape) {
+  // Straight out of W where the band and the fill are painted directly: every pixel either of
+  // them would mark on M. A fill that cannot be made so is cut through M, which cuts the band's
+  // pixels again to the same effect.
+  if (std::optional<orvella::DirectTarget> t = orvella::directTarget(ctx->mask.graphics())) {
+    if (const orvella::DistanceField* field = ctx->distance(path, edgeWidth - 1)) {
+      t->pixels = ctx->work.pixels();
+      t->cut = true;
+      field->paintBand(*t, edgeWidth - 1, QPoint(), 0xffffffffu);
+      if (!withShape || orvella::fillPathDirect(*t, path, QPointF(), 0xffffffffu)) return;
+    }
+  }
   ctx->mask.Clear();
   QPainter* m = ctx->mask.graphics();
   paintBand(ctx, m, path, white(), edgeWidth - 1);
@@ -219,7 +234,7 @@ void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& pa
 
 PassSurface::~PassSurface() { orvella::freeImagePixels(Release()); }
 
-bool PassSurface::Create(int width, int height) {
+bool PassSurface::Create(int width, int height, bool cleared) {
   graphics_.reset();
   image_ = QImage();
   if (!orvella::isAllowedImageSize(width, height)) {
@@ -232,7 +247,7 @@ bool PassSurface::Create(int width, int height) {
     pixels_ = orvella::allocImagePixels(width, height);
     if (!pixels_) return false;
     capacity_ = count;
-  } else {
+  } else if (cleared) {
     ClearImage(pixels_, width, height);
   }
   width_ = width;
@@ -258,6 +273,10 @@ uint32_t* PassSurface::Release() {
 
 bool PassContext::Create(int width, int height) {
   return work.Create(width, height) && mask.Create(width, height);
+}
+
+bool PassContext::Reserve(int width, int height) {
+  return work.Create(width, height, false) && mask.Create(width, height, false);
 }
 
 const orvella::DistanceField* PassContext::distance(const QPainterPath& path, double width) {
@@ -375,7 +394,17 @@ uint32_t* RenderLayersInOne(const stEffectBox* box, PassContext* ctx, const QPai
 void ClearUnderMask(uint32_t* dst, const uint32_t* mask, int width, int height) {
   if (!dst || !mask || width < 1 || height < 1) return;
   const ptrdiff_t count = static_cast<ptrdiff_t>(width) * height;
-  for (ptrdiff_t i = 0; i < count; ++i) {
+  ptrdiff_t i = 0;
+#if defined(__SSE2__)
+  for (; i + 4 <= count; i += 4) {
+    const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+    const __m128i keep = _mm_cmpeq_epi32(m, _mm_setzero_si128());
+    if (_mm_movemask_epi8(keep) == 0xffff) continue;
+    __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(d, _mm_and_si128(keep, _mm_loadu_si128(d)));
+  }
+#endif
+  for (; i < count; ++i) {
     if (mask[i] != 0) dst[i] = 0;
   }
 }

@@ -32,8 +32,9 @@ class PassSurface {
   PassSurface(const PassSurface&) = delete;
   PassSurface& operator=(const PassSurface&) = delete;
 
-  // False (and emptied) when the size is not allowed or memory runs out.
-  bool Create(int width, int height);
+  // False (and emptied) when the size is not allowed or memory runs out. Memory kept from an
+  // earlier size holds what was painted there unless cleared.
+  bool Create(int width, int height, bool cleared = true);
   void Clear();
   // Ends painting and gives the pixels up to the caller; the surface is empty after it.
   uint32_t* Release();
@@ -65,6 +66,9 @@ struct PassContext {
 
   // (Re)makes W and M cleared at the image's size; false when the size is not allowed.
   bool Create(int width, int height);
+  // The same without the clearing, for the layer renders: each of their passes clears what it
+  // uses first.
+  bool Reserve(int width, int height);
   // The outline a pen of penWidth with round caps and joins paints along the path, kept while
   // the passes work on the same path.
   const QPainterPath& stroke(const QPainterPath& path, double penWidth);

@@ -1,6 +1,7 @@
 #include "render/text_image.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -53,14 +54,15 @@ RectI inkOf(const uint32_t* pixels, int width, int height) {
   int top = -1, bottom = 0, left = width, right = 0;
   for (int y = 0; y < height; ++y) {
     const uint32_t* row = pixels + int64_t{y} * width;
-    uint32_t any = 0;
-    for (int x = 0; x < width; ++x) any |= row[x];
-    if (!any) continue;
+    if (!orvella::anyInk(row, width)) continue;
     if (top < 0) top = y;
     bottom = y + 1;
+    // Clear steps of sixteen first: the margins are most of a layer's width.
     int l = 0;
+    while (l + 16 <= left && !orvella::anyInk(row + l, 16)) l += 16;
     while (l < left && row[l] == 0) ++l;
     int r = width;
+    while (r - 16 >= right && !orvella::anyInk(row + r - 16, 16)) r -= 16;
     while (r > right && row[r - 1] == 0) --r;
     left = std::min(left, l);
     right = std::max(right, r);
@@ -69,17 +71,18 @@ RectI inkOf(const uint32_t* pixels, int width, int height) {
 }
 
 // The layers of the records, each buffer with its ink: equal characters share their buffers, so
-// each is scanned once, on the pool's threads when there is one.
+// each is scanned once, on the pool's threads when there is one. Those in inks, found while the
+// characters were rendered, are not scanned again.
 using InkMap = std::unordered_map<const uint32_t*, RectI>;
 
-InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella::RenderPool* pool) {
+InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella::RenderPool* pool,
+              InkMap inks) {
   struct Buffer {
     const uint32_t* pixels;
     int width, height;
     RectI ink;
   };
   std::vector<Buffer> buffers;
-  InkMap inks;
   for (size_t i = 0; i < chars.size(); ++i) {
     const stFES& r = cache.GetAt(static_cast<int>(i));
     if (!isDrawn(chars[i])) continue;
@@ -105,7 +108,7 @@ InkMap inksOf(std::span<const stCharAttr> chars, const CFESArray& cache, orvella
 // is transparent, which source-over leaves as it was. Each pixel takes its layers in the same
 // order whatever the bands of rows are, so bands of rows are composed side by side on a pool.
 uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, const RectI& overall,
-                  orvella::RenderPool* pool) {
+                  orvella::RenderPool* pool, InkMap known) {
   const int width = overall.width(), height = overall.height();
   uint32_t* pixels = orvella::allocImagePixels(width, height);
   if (!pixels) return nullptr;
@@ -114,7 +117,7 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
   target.width = width;
   target.height = height;
   target.stride = width;
-  const InkMap inks = inksOf(chars, cache, pool);
+  const InkMap inks = inksOf(chars, cache, pool, std::move(known));
   constexpr int kBandRows = 32;
   const auto band = [&](int k) {
     const int64_t top = int64_t{k} * kBandRows, bottom = std::min<int64_t>(top + kBandRows, height);
@@ -267,6 +270,8 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
   const int shadowKind = params->settings[stTextParams::kShadowType];
   std::vector<stFES> rendered(toRender.size());
   std::vector<uint8_t> failed(toRender.size(), 0);
+  // Each rendered layer's ink, found while its pixels are still near at hand.
+  std::vector<std::array<RectI, 4>> inks(toRender.size());
   const auto renderOne = [&](int k) {
     const size_t i = static_cast<size_t>(toRender[static_cast<size_t>(k)]);
     std::unique_ptr<PassContext>& context = threadContext();
@@ -275,8 +280,15 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     if (own.layers[stLayerSet::kFill].fillType == 0) own.layers[stLayerSet::kFill].color = chars[i].color;
     CreatePassBrushes(&ctx, &own, &boxes[i], shadowKind, nullptr, sx, sy);
     failed[static_cast<size_t>(k)] =
-        !ctx.Create(boxes[i].width, boxes[i].height) ||
+        !ctx.Reserve(boxes[i].width, boxes[i].height) ||
         !RenderCharLayers(&rendered[static_cast<size_t>(k)], &chars[i], fonts[i], &boxes[i], &ctx, shadowKind);
+    const stFES& made = rendered[static_cast<size_t>(k)];
+    std::array<RectI, 4>& madeInks = inks[static_cast<size_t>(k)];
+    for (int layer = 0; layer < 4; ++layer) {
+      if (const uint32_t* pixels = made.layers[layer]) {
+        madeInks[static_cast<size_t>(layer)] = inkOf(pixels, made.width, made.height);
+      }
+    }
     if (int64_t{boxes[i].width} * boxes[i].height > kKeptContextPixels) context.reset();
   };
   if (pool && toRender.size() > 1) {
@@ -286,12 +298,18 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
   }
 
   bool ok = true;
+  InkMap known;
   for (size_t k = 0; k < toRender.size(); ++k) {
     if (failed[k]) {
       ok = false;
       continue;
     }
     cache->SetAt(toRender[k], rendered[k]);
+    for (int layer = 0; layer < 4; ++layer) {
+      if (const uint32_t* pixels = rendered[k].layers[layer]) {
+        known[pixels] = inks[k][static_cast<size_t>(layer)];
+      }
+    }
   }
   for (size_t i = 0; i < n; ++i) {
     if (copyFrom[i] < 0) continue;
@@ -307,7 +325,7 @@ bool RenderTextImage(std::span<const stCharAttr> chars, CFESArray* cache,
     *out = stImage{nullptr, overall.l, overall.t, 0, 0};
     return ok;
   }
-  stImage composed{compose(chars, *cache, overall, pool), overall.l, overall.t, overall.width(),
+  stImage composed{compose(chars, *cache, overall, pool, std::move(known)), overall.l, overall.t, overall.width(),
                    overall.height()};
   if (!composed.pixels) return false;
   if (angle % 360 != 0) {

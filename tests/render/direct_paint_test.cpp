@@ -111,11 +111,12 @@ void paintDirect(QImage* image, const QPainterPath& path, QRgb colour, bool anti
 }
 
 // The fills agree with Qt's raster engine, one after another on the same thread (so nothing of
-// one fill leaks into the next), over a background, antialiased and aliased, painted and
-// cleared. Straight edges agree to the rounding (aliased rectangles exactly); curves may differ a
-// little more, since Qt cuts them into coarser chords.
+// one fill leaks into the next), over a background and over clear pixels, antialiased and
+// aliased, painted and cleared. Straight edges agree to the rounding (aliased rectangles
+// exactly); curves may differ a little more, since Qt cuts them into coarser chords.
 TEST(DirectPaint, FillsAgreeWithTheRasterEngine) {
-  const QRgb kBackground = 0x80204060;  // premultiplied, half transparent
+  // Premultiplied: half transparent, and clear.
+  for (const QRgb kBackground : {0x80204060u, 0x00000000u})
   for (const bool antialias : {true, false}) {
     for (const auto mode : {QPainter::CompositionMode_SourceOver, QPainter::CompositionMode_Clear}) {
       for (const QRgb colour : {0xffffffffu, 0x80402000u}) {
@@ -125,7 +126,8 @@ TEST(DirectPaint, FillsAgreeWithTheRasterEngine) {
           paintDirect(&got, c.path, colour, antialias, mode);
           const Difference d = compare(got, want);
           const std::string what = std::string(c.name) + (antialias ? ", antialiased" : ", aliased") +
-                                   (mode == QPainter::CompositionMode_Clear ? ", clear" : "");
+                                   (mode == QPainter::CompositionMode_Clear ? ", clear" : "") +
+                                   (kBackground == 0 ? ", over clear pixels" : "");
           if (!antialias) {
             // A pixel whose centre lies on a slanted edge may fall either way.
             EXPECT_LE(d.over * 100, kW * kH) << what;
@@ -140,6 +142,32 @@ TEST(DirectPaint, FillsAgreeWithTheRasterEngine) {
           }
         }
       }
+    }
+  }
+}
+
+// A cut clears exactly the pixels the same fill would touch and leaves the rest as they were.
+TEST(DirectPaint, CutClearsEveryPixelTheFillTouches) {
+  const QRgb kBackground = 0x80204060;
+  for (const bool antialias : {true, false}) {
+    for (const PathCase& c : pathCases()) {
+      QImage painted = canvas(0), cut = canvas(kBackground);
+      paintDirect(&painted, c.path, 0xffffffffu, antialias, QPainter::CompositionMode_SourceOver);
+      {
+        QPainter p(&cut);
+        p.setRenderHint(QPainter::Antialiasing, antialias);
+        std::optional<DirectTarget> t = directTarget(&p);
+        ASSERT_TRUE(t.has_value());
+        t->cut = true;
+        ASSERT_TRUE(fillPathDirect(*t, c.path, QPointF(), 0xffffffffu));
+      }
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y) {
+        const auto* touched = reinterpret_cast<const uint32_t*>(painted.constScanLine(y));
+        const auto* left = reinterpret_cast<const uint32_t*>(cut.constScanLine(y));
+        for (int x = 0; x < kW; ++x) wrong += left[x] != (touched[x] != 0 ? 0 : kBackground);
+      }
+      EXPECT_EQ(wrong, 0) << c.name << (antialias ? ", antialiased" : ", aliased");
     }
   }
 }
@@ -204,16 +232,18 @@ TEST(DirectPaint, OtherPaintersAndBrushesFallBackToQt) {
 }
 
 // Source-over of premultiplied pixels gives the raster engine's bytes exactly, clipped at every
-// edge, for transparent, opaque and partly transparent pixels (odd widths reach the tail that
-// is not done four at a time).
+// edge, for transparent, opaque and partly transparent pixels, alone and in runs that fill whole
+// steps of the wide forms (odd widths reach the tail that is not done in steps).
 TEST(DirectPaint, BlendOverMatchesDrawImage) {
   std::mt19937 random(7);
   const int w = 23, h = 17;
   std::vector<uint32_t> src(static_cast<size_t>(w) * h);
-  for (uint32_t& p : src) {
-    const uint32_t kind = random() % 4;
-    const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() % 256;
-    p = qPremultiply(qRgba(random() % 256, random() % 256, random() % 256, static_cast<int>(alpha)));
+  uint32_t kind = 0;
+  for (size_t i = 0; i < src.size(); ++i) {
+    if (i % 9 == 0) kind = random() % 5;  // 4: each pixel its own kind
+    const uint32_t own = kind == 4 ? random() % 4 : kind;
+    const uint32_t alpha = own == 0 ? 0 : own == 1 ? 255 : random() % 256;
+    src[i] = qPremultiply(qRgba(random() % 256, random() % 256, random() % 256, static_cast<int>(alpha)));
   }
   const QImage source(reinterpret_cast<const uchar*>(src.data()), w, h, w * 4,
                       QImage::Format_ARGB32_Premultiplied);

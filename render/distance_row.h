@@ -1,0 +1,42 @@
+#pragma once
+
+// One row of a distance measure: for the pixel centres of columns x to last, the squared
+// distance to one segment, kept with the vector from the segment where it is nearer than what
+// the row holds. Each form writes up to three columns past last, and every form gives the bits
+// of the four-pixel form.
+
+#include <cstdint>
+
+namespace orvella::distance_row {
+
+struct Segment {
+  float ax;       // the start's column
+  float fx, fy;   // the start to the end
+  float inverse;  // 1 / its squared length
+};
+
+// py is the row's centre less the start's row.
+void nearerFour(float* d2, float* vx, float* vy, int x, int last, float py, const Segment& s);
+// Eight columns a step with AVX2; only where wideRows() says so.
+void nearerEight(float* d2, float* vx, float* vy, int x, int last, float py, const Segment& s);
+bool wideRows();
+
+}  // namespace orvella::distance_row
+
+namespace orvella::distance_row {
+
+// The band's coverage bytes (0-255) for columns x on, four a step while a whole step fits
+// before last, from each pixel's distance to the outline and the larger and smaller share of
+// the direction to it. Pixels at most inner from the outline are wholly in the band, those at
+// least outer away wholly out, the rest share by area (when antialiased); half is the band's
+// half-width and corner the reach of a pixel's corner. lead and end become the first inked
+// column and the one past the last. Returns the column after the last step.
+int bandFour(const float* dist, const float* as, const float* bs, int x, int last, float half,
+             float inner, float outer, float corner, bool antialias, uint8_t* coverage, int* lead,
+             int* end);
+// The same eight a step, with the bytes of bandFour; AVX2 only, where wideRows() says so.
+int bandEight(const float* dist, const float* as, const float* bs, int x, int last, float half,
+              float inner, float outer, float corner, bool antialias, uint8_t* coverage, int* lead,
+              int* end);
+
+}  // namespace orvella::distance_row
