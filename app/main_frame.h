@@ -16,6 +16,7 @@
 
 #include "app/command_router.h"
 #include "app/startup_hooks.h"
+#include "app/style_host.h"
 #include "playout/engine_host.h"
 #include "project/page_render.h"
 #include "project/project_manager.h"
@@ -35,13 +36,15 @@ class QLabel;
 
 namespace orvella {
 class ProjectTabs;
+class StyleCommands;
 }
 
 class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
                    public orvella::EngineMainFrame,
-                   public orvella::CommandTarget {
+                   public orvella::CommandTarget,
+                   public orvella::StyleHost {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
   CMainFrame(CLumatixApp& app, IF_HDExtreme* board);
@@ -156,6 +159,17 @@ class CMainFrame : public QMainWindow,
   bool onCommand(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
+  // The style galleries' library, models and commands (main_frame_styles.cpp).
+  orvella::StyleCommands& styleCommands() { return *styles_; }
+  CPageManager* styleCurrentPage() override;
+  const stAttribute& styleSelectionBlock() const override { return m_attrSelection; }
+  int32_t styleCurrentLayerCommand() const override;
+  bool styleKoreanSample() const override;
+  bool styleRouteAttribute(const orvella::CommandValue& value, int32_t command) override;
+  bool styleCtrlHeld() const override;
+  QStringList styleChooseImageFiles() override;
+  void stylePageChanged() override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -185,6 +199,7 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
   orvella::WorshipDb worship_;
+  std::unique_ptr<orvella::StyleCommands> styles_;
 
   stAttribute m_attrDefault;
   stAttribute m_attrSelection;

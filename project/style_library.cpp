@@ -289,7 +289,10 @@ std::vector<stPic> pairClipArt(const QStringList& images, const QStringList& thu
 using namespace orvella;
 
 namespace {
-QString listPath(StyleGallery g, const char* name) { return styleFolder(g) + QLatin1String(name); }
+// No list is read or written before the folders are set.
+QString listPath(StyleGallery g, const char* name) {
+  return GetSharedDataFolder().isEmpty() ? QString() : styleFolder(g) + QLatin1String(name);
+}
 }  // namespace
 
 bool LoadTextStyles(std::vector<stText>* out) {
