@@ -89,7 +89,7 @@ CDlgOpenPrj::CDlgOpenPrj(const QString& location, ProjectOpenTest isOpen, QWidge
   report_->setSelectionModel(selection_);
   report_->header()->setSectionsClickable(true);
   report_->header()->setSortIndicatorShown(true);
-  report_->setMinimumSize(560, 320);
+  report_->setMinimumSize(640, 320);
 
   icons_ = new QListView(this);
   icons_->setViewMode(QListView::IconMode);
@@ -172,10 +172,6 @@ void CDlgOpenPrj::rebuild() {
 
 void CDlgOpenPrj::fill() {
   model_->removeRows(0, model_->rowCount());
-  const int width = std::max(report_->viewport()->width(), 400);
-  report_->setColumnWidth(0, width / 2);
-  report_->setColumnWidth(1, width / 4);
-  report_->setColumnWidth(2, width / 4);
   for (size_t i = 0; i < projects_.size(); ++i) {
     const stPrjThumb& p = projects_[i];
     const QFileInfo file(p.path);
@@ -192,6 +188,19 @@ void CDlgOpenPrj::fill() {
     for (QStandardItem* item : {name, created, modified}) item->setEditable(false);
     model_->appendRow({name, created, modified});
   }
+}
+
+// Name half the width, the dates a quarter each.
+void CDlgOpenPrj::sizeColumns() {
+  const int width = report_->viewport()->width();
+  report_->setColumnWidth(0, width / 2);
+  report_->setColumnWidth(1, width / 4);
+  report_->setColumnWidth(2, width - width / 2 - width / 4);
+}
+
+void CDlgOpenPrj::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  sizeColumns();
 }
 
 void CDlgOpenPrj::applySort() {

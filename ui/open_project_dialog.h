@@ -63,8 +63,12 @@ class CDlgOpenPrj : public QDialog {
   QCheckBox* previewCheck() const { return previewCheck_; }
   QPushButton* okButton() const { return ok_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void rebuild();
+  void sizeColumns();
   void fill();
   void applySort();
   void selectionChanged();
