@@ -349,7 +349,8 @@ void ListStyleImages(const QString& folder, const QString& pattern, QStringList*
   const QString filter = pattern.startsWith('*') ? pattern : QStringLiteral("*") + pattern;
   const QDir dir(folder);
   const QStringList names =
-      dir.entryList(QStringList{filter}, QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+      dir.entryList(QStringList{filter}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive,
+                    QDir::NoSort);
   for (const QString& name : names) {
     if (name.startsWith('.')) continue;
     const QString path = dir.filePath(name);

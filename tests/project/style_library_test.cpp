@@ -15,6 +15,7 @@
 #include "project/settings_files.h"
 #include "project/style_library_lists.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/test_fonts.h"
 
 namespace orvella {
 namespace {
@@ -272,6 +273,50 @@ TEST_F(StyleLibraryFiles, ListingOffersOnlyImagesAndTrueThumbnails) {
   QStringList thumbs;
   ListStyleImages(dir, "_TB.BMP", &thumbs);
   EXPECT_EQ(thumbs, QStringList({"2_TB.BMP"}));
+}
+
+// The columns holding white ink (the hatch is grey and blue).
+std::vector<int> inkColumns(const QImage& image) {
+  std::vector<int> columns;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qRed(image.pixel(x, y)) > 0xF0 && qGreen(image.pixel(x, y)) > 0xF0) {
+        columns.push_back(x);
+        break;
+      }
+  return columns;
+}
+
+TEST(StyleThumbnail, TextSampleIsACentredAOrWithKoreanAlsoAHangulSyllable) {
+  test::pinTestFonts();
+  stText style;
+  std::memset(static_cast<void*>(&style), 0, sizeof style);
+  style.character = stCharAttr();
+  stFontDesc desc = style.character.font.desc;
+  ASSERT_TRUE(setFaceName(desc, test::kTestHangul));
+  desc.pointSize = 72;  // the sample is drawn at 26 points whatever the style's size
+  style.character.font.desc = desc;
+  style.character.font.widthPercent = 100;
+  style.character.color = 0xFFFFFFFF;
+  style.layerSet = stLayerSet();
+
+  const QImage latin = textStyleThumbnail(style, false);
+  const QImage korean = textStyleThumbnail(style, true);
+  ASSERT_EQ(latin.size(), QSize(90, 48));
+  EXPECT_EQ(latin.format(), QImage::Format_RGB888);
+  const std::vector<int> a = inkColumns(latin);
+  const std::vector<int> both = inkColumns(korean);
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(both.empty());
+  // 'A' alone is centred; at 26 points it is far narrower than the thumbnail.
+  EXPECT_LE(std::abs((a.front() + a.back()) / 2 - 45), 2);
+  EXPECT_LT(a.back() - a.front(), 30);
+  // With the syllable the pair spreads to both sides, with a gap of hatch between the glyphs.
+  EXPECT_LT(both.front(), a.front());
+  EXPECT_GT(both.back(), 55);
+  bool gap = false;
+  for (size_t i = 1; i < both.size(); ++i) gap = gap || both[i] - both[i - 1] > 3;
+  EXPECT_TRUE(gap);
 }
 
 TEST(StyleClipArt, PairsImagesWithThumbnailsByStamp) {
