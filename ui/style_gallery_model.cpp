@@ -49,7 +49,7 @@ QImage StyleGalleryModel::picture(int row) const {
     QByteArray bytes;
     const QString path = library_.thumbnailPath(gallery_, row);
     if (!path.isEmpty() && readWholeFile(path, &bytes, kMaxGalleryThumbnailBytes))
-      thumbnail = QImage::fromData(bytes);
+      thumbnail = QImage::fromData(bytes, "BMP");  // every gallery thumbnail is one
     if (thumbnail.isNull()) {
       thumbnail = placeholder();
     } else if (thumbnail.size() != QSize(kStyleThumbWidth, kStyleThumbHeight)) {

@@ -97,6 +97,17 @@ void BM_GalleryOpenCold(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryOpenCold)->Name("gallery_open_300_cold/ours")->Unit(benchmark::kMillisecond);
 
+// The library's part of the cold case: the three lists read and both clip-art folders listed.
+void BM_LibraryLoad(benchmark::State& state) {
+  fixture();
+  for (auto _ : state) {
+    StyleLibrary library;
+    library.load();
+    benchmark::DoNotOptimize(library.count(StyleGallery::Color));
+  }
+}
+BENCHMARK(BM_LibraryLoad)->Name("style_library_load_300/ours")->Unit(benchmark::kMillisecond);
+
 void BM_GalleryOpenWarm(benchmark::State& state) {
   fixture();
   StyleLibrary library;
