@@ -37,7 +37,7 @@ bool AttributeCommands::runChoice(int id) {
     case kCmdColorSelection: openColorSelection(); break;
     case kCmdPalette: choosePaletteColor(); break;
     case kCmdInsertSymbol: chooseSymbol(); break;
-    case kCmdShapeGallery: chooseShape(); break;
+    case kCmdInsertShapeGallery: chooseShape(); break;
     case kCmdStartKeying:
       if (isSinglePictureSelected()) RouteAttributeCommand(int32_t{0}, kCmdStartKeying);
       break;
@@ -84,7 +84,7 @@ bool AttributeCommands::updateChoice(int id, CommandState* state) {
     case kCmdInsertSymbol:
       state->enabled = true;
       return true;
-    case kCmdShapeGallery:
+    case kCmdInsertShapeGallery:
       state->enabled = host_.GetCurrentPage() != nullptr;
       return true;
     case kCmdStartKeying: {
@@ -251,7 +251,7 @@ void AttributeCommands::chooseSymbol() {
 void AttributeCommands::chooseShape() {
   RibbonFields* fields = host_.ribbonFields();
   if (!fields || !host_.GetCurrentPage()) return;
-  const std::optional<int64_t> kind = fields->chosenItemValue(kCmdShapeGallery);
+  const std::optional<int64_t> kind = fields->chosenItemValue(kCmdInsertShapeGallery);
   if (!kind) return;
   host_.setInsertShape(static_cast<int32_t>(*kind));
   host_.setToolMode(kToolInsertShape);

@@ -23,7 +23,7 @@ bool isChoice(int id) {
     case kCmdColorSelection:
     case kCmdPalette:
     case kCmdInsertSymbol:
-    case kCmdShapeGallery:
+    case kCmdInsertShapeGallery:
     case kCmdStartKeying:
     case kCmdResetKey:
       return true;

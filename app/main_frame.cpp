@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "app/style_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -54,6 +55,8 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board
   // A stored period outside 1..60 would make the timer fire all the time or never.
   m_env.autoBackupMinutes = autoSaveMinutes(m_env);
   m_attrSelection = m_attrDefault;
+  styles_ = std::make_unique<StyleCommands>(*this);
+  styles_->load();
   m_pPlayFrame.assign(300 * 225, 0);
   setMainFrameMode(kModeEdit);
   router_.setChain([this] {

@@ -19,6 +19,7 @@
 #include "app/attribute_host.h"
 #include "app/command_router.h"
 #include "app/startup_hooks.h"
+#include "app/style_host.h"
 #include "playout/engine_host.h"
 #include "project/page_render.h"
 #include "project/project_manager.h"
@@ -48,6 +49,7 @@ class ProjectTabs;
 class RibbonBar;
 class RibbonContents;
 class RibbonFields;
+class StyleCommands;
 struct FontChoice;
 }
 
@@ -57,7 +59,8 @@ class CMainFrame : public QMainWindow,
                    public orvella::EngineMainFrame,
                    public orvella::CommandTarget,
                    public orvella::AttributeHost,
-                   public orvella::MainFrameCalls {
+                   public orvella::MainFrameCalls,
+                   public orvella::StyleHost {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
   CMainFrame(CLumatixApp& app, IF_HDExtreme* board);
@@ -218,6 +221,17 @@ class CMainFrame : public QMainWindow,
   bool onCommand(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
+  // The style galleries' library, models and commands (main_frame_styles.cpp).
+  orvella::StyleCommands& styleCommands() { return *styles_; }
+  CPageManager* styleCurrentPage() override;
+  const stAttribute& styleSelectionBlock() const override { return m_attrSelection; }
+  int32_t styleCurrentLayerCommand() const override;
+  bool styleKoreanSample() const override;
+  bool styleRouteAttribute(const orvella::CommandValue& value, int32_t command) override;
+  bool styleCtrlHeld() const override;
+  QStringList styleChooseImageFiles() override;
+  void stylePageChanged() override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 
@@ -253,6 +267,9 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
   orvella::WorshipDb worship_;
+  std::unique_ptr<orvella::StyleCommands> styles_;
+  void connectStyleGalleries();
+  bool chooseStyleFromRibbon(int id);
 
   stAttribute m_attrDefault;
   stAttribute m_attrSelection;

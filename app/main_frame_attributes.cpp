@@ -101,5 +101,3 @@ std::optional<LayerGradient> CMainFrame::chooseGradient(const LayerGradient& cur
   chosen.kind = edited.shape;
   return chosen;
 }
-
-std::optional<QString> CMainFrame::chooseTextureFile() { return std::nullopt; }

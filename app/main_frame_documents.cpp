@@ -1,8 +1,6 @@
 // The document commands of the active project, and New and Open.
 
 #include <QDir>
-#include <QFileDialog>
-#include <QInputDialog>
 
 #include "app/application.h"
 #include "app/child_frame.h"
@@ -16,6 +14,8 @@
 #include "platform/strings.h"
 #include "project/document.h"
 #include "project/page_clipboard.h"
+#include "ui/new_project_dialog.h"
+#include "ui/open_project_dialog.h"
 
 using namespace orvella;
 
@@ -133,21 +133,20 @@ bool CMainFrame::onDocumentUpdate(int id, CommandState* state) {
 }
 
 void CMainFrame::newProject() {
-  // The project dialog comes later; the name is asked for in the last workspace meanwhile.
-  const QString location = app_.m_strLastWorkspace.isEmpty() ? GetProjectsRoot() + "Workspaces"
-                                                             : app_.m_strLastWorkspace;
-  bool ok = false;
-  const QString name = QInputDialog::getText(this, loadString(57600), loadString(57600), QLineEdit::Normal,
-                                             app_.ProposedProjectName(), &ok);
-  if (!ok || name.trimmed().isEmpty()) return;
   if (!hooks_) return;
-  app_.CreateNewProject(*hooks_, location, name.trimmed(), CLumatixApp::GetDefaultFrameSize());
+  CDlgPrj dialog(this);
+  if (dialog.DoModal(app_.m_strLastWorkspace, app_.ProposedProjectName(), 1) != QDialog::Accepted)
+    return;
+  app_.CreateNewProject(*hooks_, dialog.location(), GetFileName(dialog.projectFolder()),
+                        dialog.frameSize());
 }
 
 void CMainFrame::openProject() {
-  const QString location = app_.m_strLastWorkspace.isEmpty() ? GetProjectsRoot() : app_.m_strLastWorkspace;
-  const QString path = QFileDialog::getOpenFileName(this, loadString(57601), location,
-                                                    "Orvella-HD Project (project.lmxprj)");
-  if (path.isEmpty()) return;
+  const QString location = app_.m_strLastWorkspace.isEmpty() ? GetProjectsRoot() + "Workspaces"
+                                                             : app_.m_strLastWorkspace;
+  CDlgOpenPrj dialog(location, [this](const QString& path) { return app_.IsProjectOpen(path); },
+                     this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const QString path = dialog.selectedProject();
   if (!OpenDocument(path)) showMessage(7134, path + "\n" + loadString(7134), MessageKind::Warning, Buttons::Ok);
 }

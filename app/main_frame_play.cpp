@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/editor_view.h"
 #include "app/main_frame.h"
+#include "app/style_commands.h"
 #include "app/project_tabs.h"
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
@@ -163,6 +164,7 @@ bool CMainFrame::onCommand(int id) {
     case 57601: openProject(); return true;
     default: break;
   }
+  if (chooseStyleFromRibbon(id) || styles_->onCommand(id)) return true;
   return onDocumentCommand(id);
 }
 
@@ -179,5 +181,6 @@ bool CMainFrame::onUpdate(int id, CommandState* state) {
     case 57601: state->enabled = mode != kModeOutput; return true;
     default: break;
   }
+  if (styles_->onUpdate(id, state)) return true;
   return onDocumentUpdate(id, state);
 }

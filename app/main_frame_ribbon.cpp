@@ -311,6 +311,7 @@ bool CMainFrame::CreateRibbon() {
     return RibbonState{s.enabled, s.checked};
   });
   setMenuWidget(ribbon_);
+  connectStyleGalleries();
   router_.addSweep([this] {
     if (ribbon_) ribbon_->updateStates();
   });

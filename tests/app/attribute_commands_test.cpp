@@ -651,8 +651,8 @@ TEST_F(AttributeCommandsTest, EffectTabAndShapeGallery) {
   EXPECT_EQ(host->tab, AttributeCommands::kEffectTab);
   EXPECT_EQ(host->tabSelections, 1);
 
-  fields.values[kCmdShapeGallery] = 12;
-  ASSERT_TRUE(run(kCmdShapeGallery));
+  fields.values[kCmdInsertShapeGallery] = 12;
+  ASSERT_TRUE(run(kCmdInsertShapeGallery));
   EXPECT_EQ(host->shapeKind, 12);
   EXPECT_EQ(host->toolMode, kToolInsertShape);
 }

@@ -1,0 +1,67 @@
+// The main frame's side of the style galleries: what the style commands ask of it.
+
+#include <QGuiApplication>
+
+#include "app/editor_view.h"
+#include "app/main_frame.h"
+#include "app/style_commands.h"
+#include "objects/command_ids.h"
+#include "platform/strings.h"
+#include "project/page_manager.h"
+#include "ui/image_file_dialog.h"
+#include "ui/ribbon_bar.h"
+#include "ui/ribbon_gallery.h"
+
+using namespace orvella;
+
+CPageManager* CMainFrame::styleCurrentPage() { return GetCurrentPage(); }
+
+int32_t CMainFrame::styleCurrentLayerCommand() const { return attributes_.currentLayerId(); }
+
+bool CMainFrame::styleKoreanSample() const { return uiLanguage() == kLanguageKorean; }
+
+bool CMainFrame::styleRouteAttribute(const CommandValue& value, int32_t command) {
+  return RouteAttributeCommand(value, command) != 0;
+}
+
+bool CMainFrame::styleCtrlHeld() const {
+  return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+}
+
+QStringList CMainFrame::styleChooseImageFiles() {
+  CImageFileDialog dialog;
+  if (dialog.Run(false, loadString(15821), loadString(7017), QString(), true, 0, nullptr, this) != 1)
+    return {};
+  return dialog.paths();
+}
+
+void CMainFrame::stylePageChanged() {
+  RepaintPagePanes();
+  if (CLumatixView* view = GetActiveView()) view->update();
+}
+
+// The ribbon's style galleries show the library's models; a click on an item chooses it.
+void CMainFrame::connectStyleGalleries() {
+  if (!ribbon_) return;
+  for (int g = 0; g < kStyleGalleryCount; ++g) {
+    StyleGalleryModel* model = styles_->model(static_cast<StyleGallery>(g));
+    if (RibbonGallery* gallery = model ? ribbon_->gallery(model->commandId()) : nullptr) {
+      gallery->setModel(model);
+    }
+  }
+}
+
+bool CMainFrame::chooseStyleFromRibbon(int id) {
+  RibbonGallery* gallery = ribbon_ ? ribbon_->gallery(id) : nullptr;
+  return gallery && styles_->chooseFromGallery(id, gallery->chosenRow());
+}
+
+std::optional<QString> CMainFrame::chooseTextureFile() {
+  CImageFileDialog dialog;
+  if (dialog.Run(false, loadString(15821), loadString(7017), QString(), false, 1582,
+                 attributes_.GetCurrentLayer(), this) != 1 ||
+      dialog.path().isEmpty()) {
+    return std::nullopt;
+  }
+  return dialog.path();
+}

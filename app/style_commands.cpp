@@ -1,0 +1,227 @@
+#include "app/style_commands.h"
+
+#include <cstring>
+
+#include "objects/command_ids.h"
+#include "platform/prompter.h"
+#include "project/page_manager.h"
+
+namespace orvella {
+
+namespace {
+
+constexpr int kMsgAddFailed = 7113;
+constexpr int kMsgLoadFailed = 7114;
+
+constexpr int kGalleryIds[kStyleGalleryCount] = {kCmdTextGallery, kCmdShapeGallery,
+                                                 kCmdColorGallery, kCmdBackPicGallery,
+                                                 kCmdPictureGallery};
+
+size_t slot(StyleGallery g) { return static_cast<size_t>(g); }
+
+bool takesTextStyle(const CPageManager* page) { return page && page->IsTextOrTimerInSelection(); }
+bool takesColorStyle(const CPageManager* page) {
+  return page && (page->IsTextOrTimerInSelection() || page->IsShapeInSelection());
+}
+
+}  // namespace
+
+StyleCommands::StyleCommands(StyleHost& host) : host_(host) {
+  for (int g = 0; g < kStyleGalleryCount; ++g)
+    models_[static_cast<size_t>(g)] = std::make_unique<StyleGalleryModel>(
+        library_, static_cast<StyleGallery>(g), kGalleryIds[g]);
+}
+
+void StyleCommands::load() {
+  library_.load();
+  selection_.fill(-1);
+  for (auto& model : models_) model->reload();
+}
+
+bool StyleCommands::hasSelection(StyleGallery g) const {
+  const int sel = selection(g);
+  return sel >= 0 && sel < library_.count(g);
+}
+
+void StyleCommands::changed(StyleGallery gallery, int select) {
+  selection_[slot(gallery)] = select;
+  models_[slot(gallery)]->reload();
+}
+
+void StyleCommands::chooseItem(StyleGallery gallery, int index) {
+  if (index < 0 || index >= library_.count(gallery)) return;
+  selection_[slot(gallery)] = index;
+  apply(gallery);
+}
+
+bool StyleCommands::chooseFromGallery(int galleryId, int row) {
+  for (int g = 0; g < kStyleGalleryCount; ++g) {
+    if (kGalleryIds[g] != galleryId) continue;
+    chooseItem(static_cast<StyleGallery>(g), row);
+    return true;
+  }
+  return false;
+}
+
+void StyleCommands::apply(StyleGallery gallery) {
+  if (!hasSelection(gallery)) return;
+  const auto index = static_cast<size_t>(selection(gallery));
+  CPageManager* page = host_.styleCurrentPage();
+  switch (gallery) {
+    case StyleGallery::Text:
+      if (takesTextStyle(page)) {
+        const stText style = library_.textStyles()[index];
+        host_.styleRouteAttribute(CommandValue{&style}, kCmdTextStyle);
+        host_.stylePageChanged();
+      }
+      break;
+    case StyleGallery::Shape:
+      if (page && page->IsShapeInSelection()) {
+        const stShape style = library_.shapeStyles()[index];
+        page->ExecuteCommand(CommandValue{&style}, kCmdShapeStyle);
+        host_.stylePageChanged();
+      }
+      break;
+    case StyleGallery::Color:
+      if (takesColorStyle(page)) {
+        const stLayer layer = library_.colorStyles()[index].layer;
+        host_.styleRouteAttribute(CommandValue{layer}, host_.styleCurrentLayerCommand());
+        host_.stylePageChanged();
+      }
+      break;
+    case StyleGallery::BackPic:
+    case StyleGallery::Picture:
+      if (host_.styleCtrlHeld()) insertClipArt(gallery);
+      break;
+  }
+}
+
+void StyleCommands::insertClipArt(StyleGallery gallery) {
+  CPageManager* page = host_.styleCurrentPage();
+  if (!page) return;
+  page->StopEditing();
+  const bool background = gallery == StyleGallery::BackPic;
+  // Backgrounds go on still pages only.
+  if (background && page->pageType() != 0) return;
+  if (!hasSelection(gallery)) return;
+  const QString path = library_.imagePath(gallery, selection(gallery));
+  const int done =
+      path.isEmpty() ? 0
+                     : page->ExecuteCommand(CommandValue{path},
+                                            background ? kCmdBackgroundStyle : kCmdPictureStyle);
+  if (!done) {
+    showMessage(kMsgLoadFailed);
+    return;
+  }
+  host_.stylePageChanged();
+}
+
+void StyleCommands::addFromSelection(StyleGallery gallery) {
+  CPageManager* page = host_.styleCurrentPage();
+  bool added = false;
+  if (gallery == StyleGallery::Text) {
+    stText style;
+    added = page && page->GetSelectedTextStyle(&style) &&
+            library_.addText(style, host_.styleKoreanSample());
+  } else if (gallery == StyleGallery::Shape) {
+    stShape style;
+    added = page && page->GetSelectedShapeStyle(&style) && library_.addShape(style);
+  } else if (gallery == StyleGallery::Color) {
+    const int layer = host_.styleCurrentLayerCommand() - kCmdFillLayer;
+    if (takesColorStyle(page) && layer >= 0 && layer < stLayerSet::kLayerCount) {
+      stColor style;
+      std::memset(static_cast<void*>(&style), 0, sizeof style);
+      style.layer = host_.styleSelectionBlock().layerSet.layers[layer];
+      added = library_.addColor(style);
+    }
+  }
+  // A failed add is silent; a save that failed after the add still shows the new item.
+  if (added || library_.count(gallery) > models_[slot(gallery)]->rowCount())
+    changed(gallery, library_.count(gallery) - 1);
+}
+
+void StyleCommands::addClipArtFiles(StyleGallery gallery, const QStringList& files) {
+  for (const QString& file : files) {
+    if (!library_.addClipArt(gallery, file)) {
+      showMessage(kMsgAddFailed);
+      continue;
+    }
+    changed(gallery, library_.count(gallery) - 1);
+  }
+}
+
+void StyleCommands::remove(StyleGallery gallery) {
+  if (!hasSelection(gallery)) return;
+  const int index = selection(gallery);
+  library_.remove(gallery, index);
+  // The previous item becomes the selection, none after the first.
+  changed(gallery, index - 1);
+}
+
+bool StyleCommands::onCommand(int id) {
+  CPageManager* page = host_.styleCurrentPage();
+  switch (id) {
+    case kCmdTextGallery: apply(StyleGallery::Text); return true;
+    case kCmdShapeGallery: apply(StyleGallery::Shape); return true;
+    case kCmdColorGallery: apply(StyleGallery::Color); return true;
+    case kCmdBackPicGallery: apply(StyleGallery::BackPic); return true;
+    case kCmdPictureGallery: apply(StyleGallery::Picture); return true;
+    case kCmdAddTextStyle: addFromSelection(StyleGallery::Text); return true;
+    case kCmdAddShapeStyle: addFromSelection(StyleGallery::Shape); return true;
+    case kCmdAddColorStyle: addFromSelection(StyleGallery::Color); return true;
+    case kCmdDeleteTextStyle: remove(StyleGallery::Text); return true;
+    case kCmdDeleteShapeStyle: remove(StyleGallery::Shape); return true;
+    case kCmdDeleteColorStyle: remove(StyleGallery::Color); return true;
+    case kCmdDeleteBackPic: remove(StyleGallery::BackPic); return true;
+    case kCmdDeletePicture: remove(StyleGallery::Picture); return true;
+    case kCmdBackgroundStyle: insertClipArt(StyleGallery::BackPic); return true;
+    case kCmdPictureStyle: insertClipArt(StyleGallery::Picture); return true;
+    case kCmdAddBackPicFiles:
+      addClipArtFiles(StyleGallery::BackPic, host_.styleChooseImageFiles());
+      return true;
+    case kCmdAddPictureFiles:
+      addClipArtFiles(StyleGallery::Picture, host_.styleChooseImageFiles());
+      return true;
+    case kCmdAddBackPicFromPage:
+      if (page && page->pageType() == 0 && !page->GetBackgroundPath().isEmpty())
+        addClipArtFiles(StyleGallery::BackPic, {page->GetBackgroundPath()});
+      return true;
+    case kCmdAddPictureFromPage:
+      if (page && page->IsSinglePictureSelected())
+        addClipArtFiles(StyleGallery::Picture, {page->GetSelectedPicturePath()});
+      return true;
+    default: return false;
+  }
+}
+
+bool StyleCommands::onUpdate(int id, CommandState* state) {
+  const CPageManager* page = host_.styleCurrentPage();
+  switch (id) {
+    case kCmdTextGallery:
+    case kCmdShapeGallery:
+    case kCmdColorGallery:
+    case kCmdBackPicGallery:
+    case kCmdPictureGallery:
+    case kCmdAddBackPicFiles:
+    case kCmdAddPictureFiles: state->enabled = true; return true;
+    case kCmdAddTextStyle: state->enabled = page && page->IsSingleTextSelected(); return true;
+    case kCmdAddShapeStyle: state->enabled = page && page->IsSingleShapeSelected(); return true;
+    case kCmdAddColorStyle: state->enabled = takesColorStyle(page); return true;
+    case kCmdAddPictureFromPage:
+      state->enabled = page && page->IsSinglePictureSelected();
+      return true;
+    case kCmdAddBackPicFromPage:
+      state->enabled = page && page->pageType() == 0 && !page->GetBackgroundPath().isEmpty();
+      return true;
+    case kCmdBackgroundStyle:
+    case kCmdPictureStyle: state->enabled = page != nullptr; return true;
+    case kCmdDeleteTextStyle: state->enabled = hasSelection(StyleGallery::Text); return true;
+    case kCmdDeleteShapeStyle: state->enabled = hasSelection(StyleGallery::Shape); return true;
+    case kCmdDeleteColorStyle: state->enabled = hasSelection(StyleGallery::Color); return true;
+    case kCmdDeleteBackPic: state->enabled = hasSelection(StyleGallery::BackPic); return true;
+    case kCmdDeletePicture: state->enabled = hasSelection(StyleGallery::Picture); return true;
+    default: return false;
+  }
+}
+
+}  // namespace orvella

@@ -1,0 +1,78 @@
+#pragma once
+
+// The style galleries' commands: choosing, adding, inserting and deleting text, shape and colour
+// styles and background and picture clip art. The library and the five gallery models live here;
+// the ribbon shows the models and sends the commands.
+//
+// 40052 is the frame's "Add Color Style" here; applying a text style reaches the page as its own
+// command of the same number and never passes through these handlers.
+
+#include <array>
+#include <memory>
+
+#include "app/command_router.h"
+#include "app/style_host.h"
+#include "objects/command_ids.h"
+#include "project/style_library_lists.h"
+#include "ui/style_gallery_model.h"
+
+namespace orvella {
+
+// The gallery and command ids. Insert Background Style and Insert Picture Style are the page's
+// kCmdBackgroundStyle (40050) and kCmdPictureStyle (40051), carried to it by the same numbers.
+inline constexpr int kCmdBackPicGallery = 40034;
+inline constexpr int kCmdAddBackPicFiles = 40035;
+inline constexpr int kCmdDeleteBackPic = 40036;
+inline constexpr int kCmdColorGallery = 40037;
+inline constexpr int kCmdDeleteColorStyle = 40038;
+inline constexpr int kCmdPictureGallery = 40039;
+inline constexpr int kCmdAddPictureFiles = 40040;
+inline constexpr int kCmdDeletePicture = 40041;
+inline constexpr int kCmdShapeGallery = 40042;
+inline constexpr int kCmdDeleteShapeStyle = 40043;
+inline constexpr int kCmdTextGallery = 40044;
+inline constexpr int kCmdDeleteTextStyle = 40045;
+inline constexpr int kCmdAddTextStyle = 40046;
+inline constexpr int kCmdAddShapeStyle = 40047;
+inline constexpr int kCmdAddPictureFromPage = 40048;
+inline constexpr int kCmdAddBackPicFromPage = 40049;
+inline constexpr int kCmdAddColorStyle = 40052;
+
+class StyleCommands : public CommandTarget {
+ public:
+  explicit StyleCommands(StyleHost& host);
+
+  // Reads the library and fills the models; the selections start at none.
+  void load();
+
+  // The gallery's execute notification: the item becomes the selection and is applied.
+  void chooseItem(StyleGallery gallery, int index);
+  // The operator chose `row` in the gallery of command `galleryId`; false when the id names no
+  // style gallery.
+  bool chooseFromGallery(int galleryId, int row);
+  int selection(StyleGallery gallery) const { return selection_[static_cast<size_t>(gallery)]; }
+
+  StyleGalleryModel* model(StyleGallery gallery) const {
+    return models_[static_cast<size_t>(gallery)].get();
+  }
+  const StyleLibrary& library() const { return library_; }
+
+  bool onCommand(int id) override;
+  bool onUpdate(int id, CommandState* state) override;
+
+ private:
+  void apply(StyleGallery gallery);
+  void insertClipArt(StyleGallery gallery);
+  void addFromSelection(StyleGallery gallery);
+  void addClipArtFiles(StyleGallery gallery, const QStringList& files);
+  void remove(StyleGallery gallery);
+  void changed(StyleGallery gallery, int select);
+  bool hasSelection(StyleGallery gallery) const;
+
+  StyleHost& host_;
+  StyleLibrary library_;
+  std::array<std::unique_ptr<StyleGalleryModel>, kStyleGalleryCount> models_;
+  std::array<int, kStyleGalleryCount> selection_{-1, -1, -1, -1, -1};
+};
+
+}  // namespace orvella

@@ -1,0 +1,161 @@
+// A style gallery and the Open Project list as the operator opens them: a gallery of 300 styles
+// until its first visible page of pictures is ready (cold: a new model reading the thumbnail
+// files; warm: the model's cache), beside decoding the same files with QImageReader alone; and
+// the Open Project dialog over 200 projects, with and without previews.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QSettings>
+#include <QStandardItemModel>
+
+#include "platform/files.h"
+#include "platform/prompter.h"
+#include "project/page_manager.h"
+#include "project/page_thumbnail.h"
+#include "project/project_file.h"
+#include "project/settings_files.h"
+#include "project/style_library_lists.h"
+#include "tests/support/temp_home.h"
+#include "ui/open_project_dialog.h"
+#include "ui/style_gallery_model.h"
+
+namespace {
+
+using namespace orvella;
+
+constexpr int kStyles = 300;
+constexpr int kProjects = 200;
+// A gallery popup shows about five rows of six items.
+constexpr int kFirstPage = 30;
+
+struct Fixture {
+  Fixture() {
+    InitFileServices();
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.configHome());
+    std::vector<stColor> colours(kStyles);
+    for (int i = 0; i < kStyles; ++i) {
+      stColor& c = colours[static_cast<size_t>(i)];
+      std::memset(static_cast<void*>(&c), 0, sizeof c);
+      QImage thumb(kStyleThumbWidth, kStyleThumbHeight, QImage::Format_RGB888);
+      thumb.fill(QColor::fromHsv(i % 360, 200, 200));
+      const QString name = QStringLiteral("%1.BMP").arg(i, 17, 10, QChar('0'));
+      thumb.save(styleFolder(StyleGallery::Color) + name, "BMP");
+      setThumbnailName(&c, name);
+      thumbnails << styleFolder(StyleGallery::Color) + name;
+    }
+    SaveColorStyles(colours);
+    makeProjects();
+  }
+
+  void makeProjects() {
+    for (int p = 0; p < kProjects; ++p) {
+      const QString dir = home.path(QStringLiteral("ws/Show%1").arg(p));
+      QDir().mkpath(dir + "/Data");
+      std::vector<std::unique_ptr<CPageManager>> pages;
+      pages.push_back(std::make_unique<CPageManager>());
+      QString thumb;
+      NewPageThumbnail(dir + "/Data", &thumb, 300, 170);
+      pages[0]->setThumbnailName(thumb);
+      QByteArray file;
+      writeProjectBytes({1920, 1080}, pagePointers(pages), &file);
+      writeFileAtomically(dir + "/project.lmxprj", file);
+    }
+  }
+
+  test::TempHome home;
+  HeadlessPrompter quiet;
+  QStringList thumbnails;
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void firstPage(const StyleGalleryModel& model) {
+  for (int row = 0; row < kFirstPage; ++row)
+    benchmark::DoNotOptimize(model.data(model.index(row), Qt::DecorationRole));
+}
+
+void BM_GalleryOpenCold(benchmark::State& state) {
+  fixture();
+  for (auto _ : state) {
+    StyleLibrary library;
+    library.load();
+    StyleGalleryModel model(library, StyleGallery::Color, 40037);
+    benchmark::DoNotOptimize(model.rowCount());
+    firstPage(model);
+  }
+}
+BENCHMARK(BM_GalleryOpenCold)->Name("gallery_open_300_cold/ours")->Unit(benchmark::kMillisecond);
+
+// The library's part of the cold case: the three lists read and both clip-art folders listed.
+void BM_LibraryLoad(benchmark::State& state) {
+  fixture();
+  for (auto _ : state) {
+    StyleLibrary library;
+    library.load();
+    benchmark::DoNotOptimize(library.count(StyleGallery::Color));
+  }
+}
+BENCHMARK(BM_LibraryLoad)->Name("style_library_load_300/ours")->Unit(benchmark::kMillisecond);
+
+void BM_GalleryOpenWarm(benchmark::State& state) {
+  fixture();
+  StyleLibrary library;
+  library.load();
+  StyleGalleryModel model(library, StyleGallery::Color, 40037);
+  firstPage(model);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(model.rowCount());
+    firstPage(model);
+  }
+}
+BENCHMARK(BM_GalleryOpenWarm)->Name("gallery_open_300_warm/ours")->Unit(benchmark::kMicrosecond);
+
+// The same first page decoded straight from the files, with no list and no model.
+void BM_GalleryOpenReader(benchmark::State& state) {
+  const QStringList& files = fixture().thumbnails;
+  for (auto _ : state) {
+    for (int row = 0; row < kFirstPage; ++row) {
+      QImageReader reader(files[row]);
+      benchmark::DoNotOptimize(reader.read());
+    }
+  }
+}
+BENCHMARK(BM_GalleryOpenReader)->Name("gallery_open_300_cold/qimagereader")->Unit(benchmark::kMillisecond);
+
+void BM_OpenProjectDialog(benchmark::State& state) {
+  Fixture& f = fixture();
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD")
+      .setValue("OPEN/DlgOpenPrev", static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    CDlgOpenPrj dialog(f.home.path("ws"), {});
+    benchmark::DoNotOptimize(dialog.model()->rowCount());
+  }
+}
+BENCHMARK(BM_OpenProjectDialog)
+    ->Name("open_project_200/ours")
+    ->ArgName("preview")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication qapp(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
