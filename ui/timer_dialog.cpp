@@ -6,14 +6,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
+#include <QTime>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "ui/date_time_edit.h"
 #include "ui/dialog_controls.h"
 
 using orvella::loadString;
@@ -34,11 +36,6 @@ int twoDigits(const QString& text, int at) {
 
 }  // namespace
 
-QString CDlgPropTC::timeText(int32_t seconds) {
-  const int32_t s = std::max(seconds, 0);
-  return QString::asprintf("%02d:%02d:%02d", s / 3600, s % 3600 / 60, s % 60);
-}
-
 int32_t CDlgPropTC::secondsOf(const QString& text) {
   const int h = std::clamp(twoDigits(text, 0), 0, 23);
   const int m = std::clamp(twoDigits(text, 3), 0, 59);
@@ -54,9 +51,8 @@ CDlgPropTC::CDlgPropTC(QWidget* parent) : QDialog(parent) {
   mode_->addButton(timer, 0);
   mode_->addButton(clock, 1);
   format_ = withId(new QComboBox(this), 1063);
-  start_ = withId(new QLineEdit(this), 1066);
-  end_ = withId(new QLineEdit(this), 1068);
-  for (QLineEdit* field : {start_, end_}) field->setInputMask(QStringLiteral("99:99:99"));
+  start_ = withId(new orvella::VDateTimeEdit(this, QStringLiteral("hh:mm:ss")), 1066);
+  end_ = withId(new orvella::VDateTimeEdit(this, QStringLiteral("hh:mm:ss")), 1068);
   hour24_ = withId(new QCheckBox(loadString(18046), this), 1071);
   preview_ = withId(new QLabel(this), 1070);
   preview_->setFrameShape(QFrame::StyledPanel);
@@ -99,8 +95,9 @@ CDlgPropTC::CDlgPropTC(QWidget* parent) : QDialog(parent) {
     refreshPreview();
   });
   // Time edits do not refresh the preview; they only mark the field as the operator's.
-  connect(start_, &QLineEdit::textEdited, this, [this] { startEdited_ = true; });
-  connect(end_, &QLineEdit::textEdited, this, [this] { endEdited_ = true; });
+  // The dialog sets the fields under a signal blocker, so a change is the operator's.
+  connect(start_, &orvella::VDateTimeEdit::dateTimeChanged, this, [this] { startEdited_ = true; });
+  connect(end_, &orvella::VDateTimeEdit::dateTimeChanged, this, [this] { endEdited_ = true; });
   setRecord(nullptr);
 }
 
@@ -134,12 +131,20 @@ void CDlgPropTC::fillFormats() {
   const int32_t index = timer ? m_settings.timerFormat : m_settings.clockFormat;
   format_->setCurrentIndex(index >= 0 && index < format_->count() ? index : -1);
   if (timer) {
-    start_->setText(timeText(m_settings.startSeconds));
-    end_->setText(timeText(m_settings.endSeconds));
+    showTime(start_, m_settings.startSeconds);
+    showTime(end_, m_settings.endSeconds);
   }
   start_->setEnabled(timer);
   end_->setEnabled(timer);
   refreshPreview();
+}
+
+void CDlgPropTC::showTime(orvella::VDateTimeEdit* field, int32_t seconds) {
+  // The field holds a time of day: a longer time shows as the most it can hold, and the record
+  // keeps its own value unless the operator types over it.
+  const int32_t shown = std::clamp(seconds, 0, 86399);
+  const QSignalBlocker block(field);
+  field->setDateTime(QDateTime(QDate::currentDate(), QTime(shown / 3600, shown % 3600 / 60, shown % 60)));
 }
 
 void CDlgPropTC::refreshPreview() {

@@ -12,7 +12,10 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QLineEdit;
+
+namespace orvella {
+class VDateTimeEdit;
+}
 
 class CDlgPropTC : public QDialog {
  public:
@@ -23,20 +26,20 @@ class CDlgPropTC : public QDialog {
   const stTimerClock& record() const { return m_settings; }
   void accept() override;
 
-  // "hh:mm:ss" of a number of seconds, and back (characters 0-1, 3-4 and 6-7; each held to a
-  // time of day, as the time field holds them).
-  static QString timeText(int32_t seconds);
+  // The seconds of an "hh:mm:ss" text, read from characters 0-1, 3-4 and 6-7, each held to a
+  // time of day as the time field holds them.
   static int32_t secondsOf(const QString& text);
 
  private:
   void fillFormats();
+  void showTime(orvella::VDateTimeEdit* field, int32_t seconds);
   void refreshPreview();
 
   stTimerClock m_settings{};
   QButtonGroup* mode_;
   QComboBox* format_;
-  QLineEdit* start_;
-  QLineEdit* end_;
+  orvella::VDateTimeEdit* start_;
+  orvella::VDateTimeEdit* end_;
   QCheckBox* hour24_;
   QLabel* preview_;
   bool startEdited_ = false;

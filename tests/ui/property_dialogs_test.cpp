@@ -121,11 +121,12 @@ TEST(TimerDialog, TimesAreReadFromTheirCharacters) {
     const char* typed;
     int32_t seconds;
   };
-  const Case cases[] = {{"010203", 3723}, {"235959", 86399}, {"000000", 0}, {"995999", 23 * 3600 + 59 * 60 + 59}};
+    // The field holds each part to a time of day: "99" hours is 23.
+  const Case cases[] = {{"010203", 3723}, {"235959", 86399}, {"000000", 0}, {"995959", 86399}};
   for (const Case& c : cases) {
     CDlgPropTC dialog;
     dialog.setRecord(nullptr);
-    test::typeInto(control<QLineEdit>(&dialog, 1066), QString::fromLatin1(c.typed));
+    test::typeOver(control<QLineEdit>(&dialog, 1066), QString::fromLatin1(c.typed));
     dialog.accept();
     EXPECT_EQ(dialog.record().startSeconds, c.seconds) << c.typed;
   }
@@ -170,7 +171,7 @@ TEST(TimerDialog, ATimeTheFieldCannotHoldStaysUnlessTyped) {
   dialog.accept();
   EXPECT_EQ(dialog.record().startSeconds, 360000);
   EXPECT_EQ(dialog.record().endSeconds, 90000);
-  test::typeInto(control<QLineEdit>(&dialog, 1068), QStringLiteral("000010"));
+  test::typeOver(control<QLineEdit>(&dialog, 1068), QStringLiteral("000010"));
   dialog.accept();
   EXPECT_EQ(dialog.record().startSeconds, 360000);
   EXPECT_EQ(dialog.record().endSeconds, 10);

@@ -24,6 +24,16 @@ inline void typeInto(QLineEdit* field, const QString& text) {
   }
 }
 
+// Types over the field from its start, as into a fixed-width date/time field.
+inline void typeOver(QLineEdit* field, const QString& text) {
+  field->setFocus();
+  field->setCursorPosition(0);
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(field, &press);
+  }
+}
+
 inline void pressKey(QWidget* widget, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(widget, &press);
