@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "app/child_frame.h"
 #include "app/editor_view.h"
+#include "app/main_frame_options.h"
 #include "app/message_bus.h"
 #include "app/project_tabs.h"
 #include "app/splash_screen.h"
@@ -67,10 +68,12 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board
   m_attrSelection = m_attrDefault;
   m_pPlayFrame.assign(300 * 225, 0);
   setMainFrameMode(kModeEdit);
+  dialogCommands_ = std::make_unique<orvella::FrameDialogCommands>(*this);
   router_.setChain([this] {
     std::vector<CommandTarget*> chain;
     if (CLumatixView* view = GetActiveView()) chain.push_back(view);
     chain.push_back(this);
+    chain.push_back(dialogCommands_.get());
     return chain;
   });
 }
