@@ -1,20 +1,26 @@
-// The frame's import, find and move-to-page commands (the options command is beside them in
-// main_frame_options.cpp).
+// The frame's import, find, move-to-page and property-dialog commands (the options command is
+// beside them in main_frame_options.cpp).
 
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 
 #include "app/main_frame.h"
 #include "app/main_frame_options.h"
 #include "objects/command_ids.h"
 #include "platform/strings.h"
+#include "objects/animation_object.h"
 #include "project/presentation_import.h"
 #include "project/text_import.h"
+#include "ui/animation_dialog.h"
+#include "ui/blink_dialog.h"
 #include "ui/find_dialog.h"
 #include "ui/import_progress.h"
 #include "ui/move_to_page_dialog.h"
 #include "ui/text_import_dialog.h"
+#include "ui/timer_dialog.h"
+#include "ui/typing_dialog.h"
 
 namespace orvella {
 
@@ -65,7 +71,7 @@ void FrameDialogCommands::importPresentation() {
   CProjectManager* project = frame_.GetActiveProject();
   if (!project) return;
   const QString path = choosePresentation ? choosePresentation(&frame_) : choosePresentationWithQtDialog(&frame_);
-  if (path.isEmpty()) return;
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
   std::unique_ptr<IPresentationExporter> exporter = makeExporter ? makeExporter() : makeLibreOfficeExporter();
   project->ClearUndo();
   {
@@ -92,6 +98,52 @@ void FrameDialogCommands::moveToPage() {
   if (runModal(dialog) != QDialog::Accepted) return;
   const int32_t index = dialog.chosenIndex();
   if (index >= 0 && index != current) project->ExecuteCommand(index, kCmdSelectPageRefresh);
+}
+
+}  // namespace orvella
+
+namespace orvella {
+
+void FrameDialogCommands::insertTimer() {
+  CPageManager* page = frame_.GetCurrentPage();
+  if (!page) return;
+  page->StopEditing();
+  CDlgPropTC dialog(&frame_);
+  dialog.setRecord(nullptr);
+  if (runModal(dialog) != QDialog::Accepted) return;
+  const stTimerClock settings = dialog.record();
+  page->ExecuteCommand(&settings, kCmdInsertTimer);
+}
+
+void FrameDialogCommands::animationProperties() {
+  CPageManager* page = frame_.GetCurrentPage();
+  if (!page || !page->IsSingleAnimationSelected()) return;
+  auto* animation = dynamic_cast<CLMXObjectAni*>(page->selection().front());
+  if (!animation) return;
+  stAniSettings settings = animation->settings();
+  CDlgPropAni dialog(&frame_);
+  dialog.setRecord(&settings);
+  if (runModal(dialog) != QDialog::Accepted) return;
+  animation->setSettings(settings);
+  page->SetModified(true);
+}
+
+void FrameDialogCommands::blinkProperties() {
+  CPageManager* page = frame_.GetCurrentIndexPage();
+  if (!page) return;
+  CDlgBlink dialog(&frame_);
+  dialog.setRecord(page->blink());
+  if (runModal(dialog) != QDialog::Accepted) return;
+  page->ApplyEffectCommand(dialog.record(), kCmdPageBlink);
+}
+
+void FrameDialogCommands::typingProperties() {
+  CPageManager* page = frame_.GetCurrentIndexPage();
+  if (!page) return;
+  CDlgTyping dialog(&frame_);
+  dialog.setRecord(page->typing());
+  if (runModal(dialog) != QDialog::Accepted) return;
+  page->ApplyEffectCommand(dialog.record(), kCmdPageTyping);
 }
 
 }  // namespace orvella

@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include "app/main_frame.h"
+#include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
@@ -22,6 +23,7 @@ constexpr int kCmdImportText = 806;
 constexpr int kCmdImportPresentation = 807;
 constexpr int kCmdFind = 57636;
 constexpr int kCmdMoveToPage = 8000;
+constexpr int kCmdAnimationProperties = 40025;
 constexpr int kMsgBadBackgroundImage = 7115;
 constexpr int kMsgRestartForLanguage = 7131;
 constexpr int32_t kBackgroundImage = 2;
@@ -72,6 +74,10 @@ bool FrameDialogCommands::onCommand(int id) {
     case kCmdImportPresentation: importPresentation(); return true;
     case kCmdFind: find(); return true;
     case kCmdMoveToPage: moveToPage(); return true;
+    case kCmdInsertTimer: insertTimer(); return true;
+    case kCmdAnimationProperties: animationProperties(); return true;
+    case kCmdPageBlink: blinkProperties(); return true;
+    case kCmdPageTyping: typingProperties(); return true;
     default: return false;
   }
 }
@@ -85,6 +91,16 @@ bool FrameDialogCommands::onUpdate(int id, CommandState* state) {
     case kCmdFind: state->enabled = editing; return true;
     case kCmdMoveToPage:
       state->enabled = editing && frame_.GetActiveProject()->pageCount() > 0;
+      return true;
+    case kCmdInsertTimer: {
+      const CPageManager* page = frame_.GetCurrentPage();
+      state->enabled = editing && page && !page->IsScrollPage();
+      return true;
+    }
+    case kCmdAnimationProperties: state->enabled = true; return true;
+    case kCmdPageBlink:
+    case kCmdPageTyping:
+      state->enabled = frame_.GetCurrentIndexPage() != nullptr && mainFrameMode() != kModeOutput;
       return true;
     default: return false;
   }

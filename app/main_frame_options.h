@@ -1,7 +1,9 @@
 #pragma once
 
 // The main frame's dialog commands: 40082 Options, 806 Import Text File, 807 Import PowerPoint
-// File, 57636 Find and 8000 Move to Page. One link of the command chain, after the frame.
+// File, 57636 Find, 8000 Move to Page, and the property dialogs of 246 Insert Timer/Counter,
+// 40025 Animation Properties, 785 Blink and 787 Typing properties. One link of the command
+// chain, after the frame, so the view's own handlers come first.
 
 #include <functional>
 #include <memory>
@@ -51,6 +53,10 @@ class FrameDialogCommands : public CommandTarget {
   void importPresentation();
   void find();
   void moveToPage();
+  void insertTimer();
+  void animationProperties();
+  void blinkProperties();
+  void typingProperties();
 
   CMainFrame& frame_;
 };

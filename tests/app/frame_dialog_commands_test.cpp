@@ -157,5 +157,32 @@ TEST_F(FrameDialogs, ImportTextAndMoveToPageThroughTheCommands) {
   EXPECT_EQ(project->currentIndex(), 2);
 }
 
+TEST_F(FrameDialogs, BlinkAndTypingPropertiesGoToThePageAtIndex) {
+  ASSERT_NE(openProject("Effects"), nullptr);
+  CPageManager* page = frame->GetCurrentIndexPage();
+  ASSERT_NE(page, nullptr);
+  commands().runModal = [](QDialog& dialog) {
+    auto* speed = controlById<QComboBox>(&dialog, 1043);
+    speed->setCurrentIndex(9);
+    emit speed->activated(9);
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(frame->router().execute(785));
+  EXPECT_EQ(page->blink().speed, 10);
+  commands().runModal = [](QDialog& dialog) {
+    controlById<QAbstractButton>(&dialog, 1087)->click();
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(frame->router().execute(787));
+  EXPECT_EQ(page->typing().mode, 1);
+  // Cancel leaves the page's settings.
+  commands().runModal = [](QDialog& dialog) {
+    controlById<QAbstractButton>(&dialog, 1086)->click();
+    return int(QDialog::Rejected);
+  };
+  ASSERT_TRUE(frame->router().execute(787));
+  EXPECT_EQ(page->typing().mode, 1);
+}
+
 }  // namespace
 }  // namespace orvella
