@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/child_frame.h"
 #include "app/editor_view.h"
+#include "app/main_frame_options.h"
 #include "app/main_frame_pane_host.h"
 #include "app/main_frame_ribbon.h"
 #include "ui/ribbon_bar.h"
@@ -59,11 +60,13 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board
   styles_->load();
   m_pPlayFrame.assign(300 * 225, 0);
   setMainFrameMode(kModeEdit);
+  dialogCommands_ = std::make_unique<orvella::FrameDialogCommands>(*this);
   router_.setChain([this] {
     std::vector<CommandTarget*> chain;
     if (CLumatixView* view = GetActiveView()) chain.push_back(view);
     chain.push_back(this);
     if (ribbonContents_) chain.push_back(ribbonContents_.get());
+    chain.push_back(dialogCommands_.get());
     return chain;
   });
 }

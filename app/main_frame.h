@@ -45,6 +45,7 @@ class QDockWidget;
 class QLabel;
 
 namespace orvella {
+class FrameDialogCommands;
 class ProjectTabs;
 class RibbonBar;
 class RibbonContents;
@@ -149,6 +150,8 @@ class CMainFrame : public QMainWindow,
   // The start-up steps' documents, which New Project opens through too.
   void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
   orvella::CommandRouter& router() { return router_; }
+  // Options, imports, find and move-to-page: the link after the frame in the command chain.
+  orvella::FrameDialogCommands& dialogCommands() { return *dialogCommands_; }
   stEnvironment& environmentBlock() { return m_env; }
   stAttribute& defaultBlock() override { return m_attrDefault; }
   int32_t m_nInsertShape = 0;
@@ -255,6 +258,7 @@ class CMainFrame : public QMainWindow,
   orvella::StartupHooks* hooks_ = nullptr;
   IF_HDExtreme* board_;  // borrowed from the application
   orvella::CommandRouter router_;
+  std::unique_ptr<orvella::FrameDialogCommands> dialogCommands_;
   orvella::ProjectTabs* tabs_ = nullptr;
   std::unique_ptr<orvella::RibbonContents> ribbonContents_;
   std::function<QWidget*(int)> ribbonFactory_;

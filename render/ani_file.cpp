@@ -195,6 +195,10 @@ Ani32Writer::~Ani32Writer() {
   if (file_) file_->cancelWriting();
 }
 
+namespace {
+constexpr qint64 kAni32Slack = 256;
+}  // namespace
+
 bool Ani32Writer::open(const QString& path, int width, int height, int maxFrames,
                        uint64_t firstFrameOffset) {
   file_.reset();
@@ -209,9 +213,11 @@ bool Ani32Writer::open(const QString& path, int width, int height, int maxFrames
   if (!scratch_) return false;
   auto file = std::make_unique<QSaveFile>(path);
   // The header and the table are written last; until then their room, and the unused bytes up to
-  // the first frame, read as zeros.
+  // the first frame, read as zeros. The file is made 256 bytes longer than that at once, so a
+  // file whose frames take fewer bytes keeps the readers' length.
   const qint64 first = static_cast<qint64>(firstFrameOffset);
-  if (!file->open(QIODevice::WriteOnly) || !file->resize(first) || !file->seek(first))
+  if (!file->open(QIODevice::WriteOnly) || !file->resize(first + kAni32Slack) ||
+      !file->seek(first))
     return false;
   file_ = std::move(file);
   width_ = width;

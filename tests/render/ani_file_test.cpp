@@ -91,7 +91,8 @@ Bytes load(const QString& path) {
   return Bytes(b.begin(), b.end());
 }
 
-// An ANI32 file as our writer makes it, frames starting right after the table.
+// An ANI32 file as our writer makes it, frames starting right after the table, cut at the end of
+// its last frame (the writer's zero tail dropped) so that the fault cases can cut into frames.
 Bytes ani32File(int w, int h, const std::vector<Pixels>& frames) {
   test::TempHome home;
   Ani32Writer writer;
@@ -99,7 +100,10 @@ Bytes ani32File(int w, int h, const std::vector<Pixels>& frames) {
   EXPECT_TRUE(writer.open(path, w, h, int(frames.size()), 12 + 4 * frames.size()));
   for (const Pixels& f : frames) EXPECT_TRUE(writer.writeFrame(f.data()));
   EXPECT_TRUE(writer.finish());
-  return load(path);
+  Bytes bytes = load(path);
+  const uint32_t last = getU32(bytes, 12 + 4 * (frames.size() - 1));
+  bytes.resize(last + 4 + getU32(bytes, last));
+  return bytes;
 }
 
 // A file of two 4 x 2 frames whose second frame is broken: the file opens, the first frame
@@ -340,7 +344,7 @@ TEST(Ani32Writer, LayoutWithRoomForSkippedFrames) {
   ASSERT_TRUE(writer.writeFrame(f0.data()));
   ASSERT_TRUE(writer.writeFrame(f1.data()));
   ASSERT_TRUE(writer.finish());
-  const Bytes expected = concat({
+  Bytes expected = concat({
       {2, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 32, 0, 0, 0, 51, 0, 0, 0},
       Bytes(12, 0),
       {15, 0, 0, 0},
@@ -348,8 +352,37 @@ TEST(Ani32Writer, LayoutWithRoomForSkippedFrames) {
       {10, 0, 0, 0},
       encodeRow(f1),
   });
+  // Frames shorter than 256 bytes: the file keeps the length it was given at the start.
+  expected.resize(20 + 4 * 3 + 256, 0);
   EXPECT_EQ(load(path), expected);
   EXPECT_EQ(QDir(home.root()).entryList(QDir::Files | QDir::Hidden), QStringList{"seq.ani32"});
+}
+
+TEST(Ani32Writer, FileIsAtLeast256BytesPastTheTable) {
+  test::TempHome home;
+  struct Case {
+    const char* name;
+    int width;
+    size_t expectedLength;  // 0: the end of the frames
+  };
+  // One frame of 1 pixel stays inside the 256 bytes; 300 distinct pixels pass them.
+  const Case cases[] = {{"short frames", 1, 20 + 4 + 256}, {"long frames", 300, 0}};
+  for (const Case& c : cases) {
+    const QString path = home.path(QString("%1.ani32").arg(c.width));
+    Pixels frame(static_cast<size_t>(c.width));
+    for (size_t i = 0; i < frame.size(); ++i)
+      frame[i] = 0xFF000000u | static_cast<uint32_t>(i * 7919);
+    Ani32Writer writer;
+    ASSERT_TRUE(writer.open(path, c.width, 1, 1, 20 + 4)) << c.name;
+    ASSERT_TRUE(writer.writeFrame(frame.data())) << c.name;
+    ASSERT_TRUE(writer.finish()) << c.name;
+    const Bytes bytes = load(path);
+    const size_t frameEnd = 24 + 4 + encodeRow(frame).size();
+    EXPECT_EQ(bytes.size(), c.expectedLength ? c.expectedLength : frameEnd) << c.name;
+    if (!c.expectedLength) {
+      ASSERT_GT(frameEnd, size_t{20 + 4 + 256}) << "the case must pass the slack";
+    }
+  }
 }
 
 TEST(Ani32Writer, FailuresAreReported) {

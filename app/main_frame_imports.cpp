@@ -1,0 +1,149 @@
+// The frame's import, find, move-to-page and property-dialog commands (the options command is
+// beside them in main_frame_options.cpp).
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "app/main_frame.h"
+#include "app/main_frame_options.h"
+#include "objects/command_ids.h"
+#include "platform/strings.h"
+#include "objects/animation_object.h"
+#include "project/presentation_import.h"
+#include "project/text_import.h"
+#include "ui/animation_dialog.h"
+#include "ui/blink_dialog.h"
+#include "ui/find_dialog.h"
+#include "ui/import_progress.h"
+#include "ui/move_to_page_dialog.h"
+#include "ui/text_import_dialog.h"
+#include "ui/timer_dialog.h"
+#include "ui/typing_dialog.h"
+
+namespace orvella {
+
+namespace {
+
+constexpr int kStrPresentationFilter = 18113;
+
+// The frame counts as busy while an import runs, so auto-save waits for it.
+class LongCommand {
+ public:
+  explicit LongCommand(CMainFrame& frame) : frame_(frame) {
+    frame_.setLongCommand(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~LongCommand() {
+    QApplication::restoreOverrideCursor();
+    frame_.setLongCommand(false);
+  }
+
+ private:
+  CMainFrame& frame_;
+};
+
+QString choosePresentationWithQtDialog(QWidget* parent) {
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), loadString(kStrPresentationFilter),
+                                      nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+}
+
+}  // namespace
+
+void FrameDialogCommands::importText() {
+  CProjectManager* project = frame_.GetActiveProject();
+  if (!project) return;
+  CDlgRetrText dialog(project->frameSize(), project->thumbnailSize(), frame_.defaultBlock(), &frame_);
+  if (runModal(dialog) != QDialog::Accepted) return;
+  const TextImportSettings settings = dialog.settings();
+  if (settings.text.isEmpty()) return;
+  project->ClearUndo();
+  {
+    LongCommand busy(frame_);
+    ImportText(*project, frame_.defaultBlock(), settings);
+  }
+  // The history starts again from the pages as imported, so undo has a record holding them.
+  project->ClearUndo();
+}
+
+void FrameDialogCommands::importPresentation() {
+  CProjectManager* project = frame_.GetActiveProject();
+  if (!project) return;
+  const QString path = choosePresentation ? choosePresentation(&frame_) : choosePresentationWithQtDialog(&frame_);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+  std::unique_ptr<IPresentationExporter> exporter = makeExporter ? makeExporter() : makeLibreOfficeExporter();
+  project->ClearUndo();
+  {
+    LongCommand busy(frame_);
+    ImportProgressDialog progress(&frame_);
+    ImportPowerPoint(*project, path, true, *exporter, &progress);
+  }
+  project->ClearUndo();
+}
+
+void FrameDialogCommands::find() {
+  CProjectManager* project = frame_.GetActiveProject();
+  if (!project) return;
+  CDlgFind dialog(&frame_);
+  dialog.setTarget(makeProjectFindTarget(*project));
+  runModal(dialog);
+}
+
+void FrameDialogCommands::moveToPage() {
+  CProjectManager* project = frame_.GetActiveProject();
+  if (!project) return;
+  const int32_t current = project->currentIndex();
+  CDlgJump dialog(current, project->pageCount(), &frame_);
+  if (runModal(dialog) != QDialog::Accepted) return;
+  const int32_t index = dialog.chosenIndex();
+  if (index >= 0 && index != current) project->ExecuteCommand(index, kCmdSelectPageRefresh);
+}
+
+}  // namespace orvella
+
+namespace orvella {
+
+void FrameDialogCommands::insertTimer() {
+  CPageManager* page = frame_.GetCurrentPage();
+  if (!page) return;
+  page->StopEditing();
+  CDlgPropTC dialog(&frame_);
+  dialog.setRecord(nullptr);
+  if (runModal(dialog) != QDialog::Accepted) return;
+  const stTimerClock settings = dialog.record();
+  page->ExecuteCommand(&settings, kCmdInsertTimer);
+}
+
+void FrameDialogCommands::animationProperties() {
+  CPageManager* page = frame_.GetCurrentPage();
+  if (!page || !page->IsSingleAnimationSelected()) return;
+  auto* animation = dynamic_cast<CLMXObjectAni*>(page->selection().front());
+  if (!animation) return;
+  stAniSettings settings = animation->settings();
+  CDlgPropAni dialog(&frame_);
+  dialog.setRecord(&settings);
+  if (runModal(dialog) != QDialog::Accepted) return;
+  animation->setSettings(settings);
+  page->SetModified(true);
+}
+
+void FrameDialogCommands::blinkProperties() {
+  CPageManager* page = frame_.GetCurrentIndexPage();
+  if (!page) return;
+  CDlgBlink dialog(&frame_);
+  dialog.setRecord(page->blink());
+  if (runModal(dialog) != QDialog::Accepted) return;
+  page->ApplyEffectCommand(dialog.record(), kCmdPageBlink);
+}
+
+void FrameDialogCommands::typingProperties() {
+  CPageManager* page = frame_.GetCurrentIndexPage();
+  if (!page) return;
+  CDlgTyping dialog(&frame_);
+  dialog.setRecord(page->typing());
+  if (runModal(dialog) != QDialog::Accepted) return;
+  page->ApplyEffectCommand(dialog.record(), kCmdPageTyping);
+}
+
+}  // namespace orvella

@@ -1,0 +1,134 @@
+// Presentations through LibreOffice: the file is converted to PDF by a headless soffice in a
+// private temporary folder with a throwaway profile, and poppler renders each page.
+
+#include <memory>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <poppler-qt6.h>
+
+#include "platform/bmp_file.h"
+#include "platform/files.h"
+#include "project/presentation_import.h"
+
+namespace orvella {
+
+namespace {
+
+constexpr int kConvertTimeoutMs = 180000;
+constexpr int kPollMs = 100;
+constexpr qint64 kMaxPdfBytes = qint64{512} << 20;
+
+class LibreOfficeExporter : public IPresentationExporter {
+ public:
+  explicit LibreOfficeExporter(QString program) : program_(std::move(program)) {}
+  ~LibreOfficeExporter() override { quit(); }
+
+  OpenResult open(const QString& path, const std::function<bool()>& cancelled) override {
+    quit();
+    const QString program = program_.isEmpty() ? QStandardPaths::findExecutable("soffice") : program_;
+    if (program.isEmpty()) return OpenResult::NotInstalled;
+    // An absolute path begins with '/', so a name starting with '-' is never read as an option.
+    const QFileInfo source(path);
+    if (!source.isFile()) return OpenResult::Unreadable;
+    folder_ = std::make_unique<QTemporaryDir>();  // mode 0700
+    if (!folder_->isValid()) return OpenResult::Unreadable;
+    const QString profile = folder_->filePath("profile");
+    const QString out = folder_->filePath("out");
+    if (!QDir().mkpath(out)) return OpenResult::Unreadable;
+
+    QProcess soffice;
+    soffice.setProgram(program);
+    // A profile of its own, so a running LibreOffice of the user is never taken over; its macro
+    // security stays at the default, so the document's macros do not run.
+    soffice.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
+                          "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+                          "--nolockcheck", "--convert-to", "pdf", "--outdir", out,
+                          source.absoluteFilePath()});
+    soffice.setWorkingDirectory(folder_->path());
+    soffice.setStandardInputFile(QProcess::nullDevice());
+    soffice.setStandardOutputFile(QProcess::nullDevice());
+    soffice.setStandardErrorFile(QProcess::nullDevice());
+    soffice.start();
+    if (!soffice.waitForStarted()) return OpenResult::NotInstalled;
+    QElapsedTimer clock;
+    clock.start();
+    while (!soffice.waitForFinished(kPollMs)) {
+      const bool stop = cancelled && cancelled();
+      if (stop || clock.elapsed() > kConvertTimeoutMs) {
+        soffice.kill();
+        soffice.waitForFinished();
+        return stop ? OpenResult::Cancelled : OpenResult::Unreadable;
+      }
+    }
+    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
+      return OpenResult::Unreadable;
+
+    const QFileInfoList pdfs = QDir(out).entryInfoList({"*.pdf"}, QDir::Files);
+    if (pdfs.size() != 1 || pdfs.front().size() > kMaxPdfBytes) return OpenResult::Unreadable;
+    document_ = Poppler::Document::load(pdfs.front().absoluteFilePath());
+    if (!document_ || document_->isLocked() || document_->numPages() < 0) {
+      document_.reset();
+      return OpenResult::Unreadable;
+    }
+    document_->setRenderHint(Poppler::Document::Antialiasing);
+    document_->setRenderHint(Poppler::Document::TextAntialiasing);
+    return OpenResult::Ok;
+  }
+
+  int slideCount() const override { return document_ ? document_->numPages() : 0; }
+
+  QSizeF slideSize() const override {
+    if (!document_ || document_->numPages() < 1) return {};
+    std::unique_ptr<Poppler::Page> page = document_->page(0);
+    return page ? page->pageSizeF() : QSizeF();
+  }
+
+  bool exportSlide(int number, const QString& path, QSize size) override {
+    if (!document_ || number < 1 || number > document_->numPages() || size.isEmpty()) return false;
+    std::unique_ptr<Poppler::Page> page = document_->page(number - 1);
+    if (!page) return false;
+    const QSizeF points = page->pageSizeF();
+    if (!(points.width() > 0) || !(points.height() > 0)) return false;
+    QImage image = page->renderToImage(72.0 * size.width() / points.width(),
+                                       72.0 * size.height() / points.height());
+    if (image.isNull()) return false;
+    // The resolution rounds; the file has exactly the size asked for.
+    if (image.size() != size)
+      image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    QByteArray top;
+    top.reserve(static_cast<qsizetype>(size.width()) * size.height() * 4);
+    for (int y = 0; y < image.height(); ++y)
+      top.append(reinterpret_cast<const char*>(image.constScanLine(y)), size.width() * 4);
+    const QByteArray bmp = encodeBmp32(
+        std::span(reinterpret_cast<const uint8_t*>(top.constData()), static_cast<size_t>(top.size())),
+        size.width(), size.height());
+    return !bmp.isEmpty() && writeFileAtomically(path, bmp);
+  }
+
+  void quit() override {
+    document_.reset();
+    folder_.reset();
+  }
+
+ private:
+  QString program_;
+  std::unique_ptr<QTemporaryDir> folder_;
+  std::unique_ptr<Poppler::Document> document_;
+};
+
+}  // namespace
+
+std::unique_ptr<IPresentationExporter> makeLibreOfficeExporter(const QString& program) {
+  return std::make_unique<LibreOfficeExporter>(program);
+}
+
+}  // namespace orvella

@@ -1,0 +1,181 @@
+#include "project/text_import.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include <QPointF>
+
+#include "objects/command_ids.h"
+#include "objects/text_object.h"
+#include "project/page_manager.h"
+#include "project/project_manager.h"
+#include "render/text_layout.h"
+
+namespace orvella {
+
+namespace {
+
+constexpr char16_t kCr = u'\r';
+constexpr char16_t kLf = u'\n';
+
+int32_t codeOf(const stCharAttr& c) { return c.code & 0xFFFF; }
+
+bool isBreakOrSpace(const stCharAttr& c) { return codeOf(c) == kCr || codeOf(c) == u' '; }
+
+// Adds a page after `after` (or at the end) holding one text object with the characters, and
+// prepares it once for its text and thumbnail. The new page's index.
+int32_t addTextPage(CProjectManager& project, int32_t after, bool append,
+                    const std::vector<stCharAttr>& chars, float x, float y) {
+  const int32_t at = append ? project.pageCount() - 1 : after;
+  CPageManager* page = project.InsertNewPage(at);
+  auto text = std::make_unique<CLMXObjectText>(page);
+  text->SetCharacters(chars, x, y);
+  text->UpdateTextString();
+  page->AddObject(std::move(text));
+  page->PrepareAllObjects();
+  page->UpdatePageText();
+  page->RenderThumbnail();
+  page->FreeObjectCaches();
+  page->SetModified(true);
+  if (orvella::ProjectFrame* frame = project.projectFrame()) frame->RepaintPagePanes();
+  return project.indexOf(page);
+}
+
+}  // namespace
+
+QString normalizeImportText(QStringView text) {
+  // One pass that gives what the four rules give one after the other: runs of CR and of spaces
+  // collapse as they are copied, and a space made from a tab does not join a run, since tabs
+  // become spaces only after the runs of spaces were collapsed.
+  QString out;
+  out.reserve(text.size());
+  bool afterSpace = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == kCr && i + 1 < text.size() && text[i + 1] == kLf) ++i;
+    if (c == kCr && !out.isEmpty() && out.back() == kCr) continue;
+    if (c == u' ' && afterSpace) continue;
+    afterSpace = c == u' ';
+    out.append(c == u'\t' ? QChar(u' ') : QChar(c));
+  }
+  return out;
+}
+
+bool isMarkedText(QStringView normalized) {
+  return normalized.contains(u"//\r");
+}
+
+std::vector<QString> splitMarkedText(QStringView normalized) {
+  std::vector<QString> pieces;
+  QString piece;
+  for (qsizetype i = 0; i < normalized.size(); ++i) {
+    if (normalized[i] == u'/' && i + 1 < normalized.size() && normalized[i + 1] == u'/') {
+      if (!piece.isEmpty()) pieces.push_back(piece);
+      piece.clear();
+      i += 2;  // the mark and the character after it
+      continue;
+    }
+    piece.append(normalized[i]);
+  }
+  if (!piece.isEmpty()) pieces.push_back(piece);
+  return pieces;
+}
+
+std::vector<stCharAttr> importCharacters(QStringView text, const stAttribute& block) {
+  // The metrics depend only on the code here (one format for all): measure each code once, so a
+  // long text costs one measurement per distinct character.
+  std::map<char16_t, stCharAttr> measured;
+  std::vector<stCharAttr> chars;
+  chars.reserve(static_cast<size_t>(text.size()));
+  for (QChar unit : text) {
+    auto it = measured.find(unit.unicode());
+    if (it == measured.end()) {
+      stCharAttr c;
+      c.code = unit.unicode();
+      c.font = block.font;
+      c.font.widthPercent = 100;
+      c.font.letterSpacing = 0;
+      c.font.leading = 0;
+      c.font.shear = 0;
+      c.color = block.layerSet.layers[stLayerSet::kFill].color;
+      c.blink = 0;
+      GetCharMetrics(&c, true);
+      it = measured.emplace(unit.unicode(), c).first;
+    }
+    chars.push_back(it->second);
+  }
+  return chars;
+}
+
+std::vector<std::vector<stCharAttr>> cutLinePages(const std::vector<stCharAttr>& chars,
+                                                  int32_t linesPerPage) {
+  const int32_t lines = std::clamp(linesPerPage, kMinImportLines, kMaxImportLines);
+  std::vector<std::vector<stCharAttr>> pages;
+  std::vector<stCharAttr> page;
+  int32_t count = 0;
+  auto endPage = [&] {
+    const bool lone = page.size() == 1 && isBreakOrSpace(page.front());
+    if (!page.empty() && !lone) pages.push_back(std::move(page));
+    page.clear();
+    count = 0;
+  };
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const stCharAttr& c = chars[i];
+    const bool last = i + 1 == chars.size();
+    if (codeOf(c) == kCr) {
+      if (++count >= lines) {
+        endPage();
+        continue;
+      }
+      if (last) break;
+      page.push_back(c);
+      continue;
+    }
+    if (last && isBreakOrSpace(c)) break;
+    page.push_back(c);
+  }
+  endPage();
+  return pages;
+}
+
+int ImportText(CProjectManager& project, const stAttribute& block,
+               const TextImportSettings& settings) {
+  const QString text = normalizeImportText(settings.text);
+  if (text.isEmpty()) return 0;
+
+  std::vector<std::vector<stCharAttr>> pages;
+  if (isMarkedText(text)) {
+    for (const QString& piece : splitMarkedText(text)) pages.push_back(importCharacters(piece, block));
+  } else {
+    std::vector<stCharAttr> chars = importCharacters(text, block);
+    std::vector<QPointF> positions;
+    std::vector<TextLine> lines;
+    RectI bounds;
+    LayoutTextLines(&positions, &lines, settings.x, settings.y, &bounds, chars, 1.0f, 1.0f);
+    const int width = static_cast<int>(static_cast<float>(settings.right) - settings.x);
+    if (positions.size() > chars.size()) FindLineBreaks(positions, chars, width);
+    pages = cutLinePages(chars, settings.linesPerPage);
+  }
+  if (pages.empty()) return 0;
+
+  const int32_t current = project.currentIndex();
+  const bool append = settings.append != 0 || project.pageCount() == 0;
+  // New pages move every later page on; a multi-selection of those would name other pages.
+  if (!append && !project.multiSelection().empty())
+    project.ExecuteCommand(int32_t{0}, kCmdClearMultiSelection);
+  int32_t after = std::max(current, 0);
+  for (const std::vector<stCharAttr>& chars : pages)
+    after = addTextPage(project, after, append, chars, settings.x, settings.y);
+
+  // The current page was let go while pages were added; it stays the current one.
+  if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
+  if (ProjectFrame* frame = project.projectFrame()) {
+    frame->ReloadPagePane();
+    frame->RepaintPagePanes();
+  }
+  return static_cast<int>(pages.size());
+}
+
+}  // namespace orvella

@@ -1,0 +1,58 @@
+#pragma once
+
+// Text turned into pages of the open project: split where the operator marked page breaks with
+// "//", or laid out and cut into blocks of a number of lines.
+
+#include <cstdint>
+#include <vector>
+
+#include <QString>
+#include <QStringView>
+
+#include "records/attribute_records.h"
+
+class CProjectManager;
+
+namespace orvella {
+
+struct TextImportSettings {
+  QString text;
+  int32_t linesPerPage = 2;  // 1 to 15
+  float x = 0.0f;            // left edge of the block, page pixels
+  float y = 0.0f;            // the text object's position
+  int32_t right = 0;         // right edge for word wrap
+  int32_t append = 0;        // 1: the new pages go to the end of the project
+};
+
+inline constexpr int32_t kMinImportLines = 1;
+inline constexpr int32_t kMaxImportLines = 15;
+
+// CR LF becomes CR, runs of CR become one (blank lines go), runs of spaces become one, and tabs
+// become spaces, in that order.
+QString normalizeImportText(QStringView text);
+
+// Whether the normalised text marks its page breaks: "//" right before a CR somewhere.
+bool isMarkedText(QStringView normalized);
+
+// The pieces between the marks: each "//" and the character after it is a page break. Empty
+// pieces are dropped: they would make pages holding an empty text object.
+std::vector<QString> splitMarkedText(QStringView normalized);
+
+// One character record per UTF-16 unit, in the block's character format at width 100 with the
+// solid colour of its first layer, measured.
+std::vector<stCharAttr> importCharacters(QStringView text, const stAttribute& block);
+
+// The pages of line mode, cut off the front of wrapped characters: a CR counts a line and stays a
+// line break below the count; the CR that reaches it ends the page and goes. The last character
+// ends the last page and goes when it is a CR or a space. Pages of nothing, or of one CR or one
+// space, are not made.
+std::vector<std::vector<stCharAttr>> cutLinePages(const std::vector<stCharAttr>& chars,
+                                                  int32_t linesPerPage);
+
+// Makes the pages and inserts them (after the current page, or at the end with append), each
+// prepared once for its text and thumbnail. The current page stays current. Returns the number of
+// pages made; an empty text makes none.
+int ImportText(CProjectManager& project, const stAttribute& block,
+               const TextImportSettings& settings);
+
+}  // namespace orvella

@@ -1,0 +1,188 @@
+#include "app/main_frame_options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSlider>
+
+#include "platform/files.h"
+#include "tests/app/frame_fixture.h"
+#include "ui/dialog_controls.h"
+#include "ui/move_to_page_dialog.h"
+#include "ui/options_edit_page.h"
+#include "ui/options_program_page.h"
+#include "ui/options_sheet.h"
+#include "ui/text_import_dialog.h"
+
+namespace orvella {
+namespace {
+
+stEnvironment defaults() {
+  stEnvironment env;
+  MakeDefaultEnvironment(&env, kLanguageEnglish);
+  return env;
+}
+
+bool same(const stEnvironment& a, const stEnvironment& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(ApplyOptions, TakesWhatChangedAndRefusesAnImageBackgroundWithoutAFile) {
+  struct Case {
+    const char* name;
+    std::function<void(stEnvironment& editing, stEnvironment& program)> change;
+    bool fileExists;
+    OptionsApplied expected;
+    std::function<void(stEnvironment& env)> result;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](stEnvironment&, stEnvironment&) {}, true, {}, [](stEnvironment&) {}},
+      {"grid spacing",
+       [](stEnvironment& e, stEnvironment&) { e.gridSpacing = 40; }, true, {true, false, false, false},
+       [](stEnvironment& env) { env.gridSpacing = 40; }},
+      {"image without a file, period still taken",
+       [](stEnvironment& e, stEnvironment& p) {
+         e.backgroundKind = 2;
+         e.gridOn = 1;
+         p.autoBackupMinutes = 30;
+       },
+       false, {false, true, true, false}, [](stEnvironment& env) { env.autoBackupMinutes = 30; }},
+      {"image with an empty path",
+       [](stEnvironment& e, stEnvironment&) { e.backgroundKind = 2; }, true, {false, true, false, false},
+       [](stEnvironment&) {}},
+      {"image with a file",
+       [](stEnvironment& e, stEnvironment&) {
+         e.backgroundKind = 2;
+         setBackgroundImagePath(e, u"/p/back.png");
+       },
+       true, {true, false, false, false},
+       [](stEnvironment& env) {
+         env.backgroundKind = 2;
+         setBackgroundImagePath(env, u"/p/back.png");
+       }},
+      {"language and preview side",
+       [](stEnvironment&, stEnvironment& p) {
+         p.language = kLanguageKorean;
+         p.previewOnLeft = 1;
+       },
+       true, {false, false, false, true},
+       [](stEnvironment& env) {
+         env.language = kLanguageKorean;
+         env.previewOnLeft = 1;
+       }},
+  };
+  for (const Case& c : cases) {
+    stEnvironment env = defaults();
+    stEnvironment editing = env, program = env;
+    c.change(editing, program);
+    const OptionsApplied got = applyOptions(&env, editing, program, [&](const QString&) { return c.fileExists; });
+    EXPECT_EQ(got.editingTaken, c.expected.editingTaken) << c.name;
+    EXPECT_EQ(got.editingRefused, c.expected.editingRefused) << c.name;
+    EXPECT_EQ(got.periodChanged, c.expected.periodChanged) << c.name;
+    EXPECT_EQ(got.languageChanged, c.expected.languageChanged) << c.name;
+    stEnvironment expected = defaults();
+    c.result(expected);
+    EXPECT_TRUE(same(env, expected)) << c.name;
+  }
+}
+
+class FrameDialogs : public test::FrameFixture {
+ protected:
+  FrameDialogCommands& commands() { return frame->dialogCommands(); }
+};
+
+TEST_F(FrameDialogs, OptionsOkStoresTheBlockAndAsksAboutTheLanguage) {
+  const stEnvironment before = frame->environmentBlock();
+  commands().runModal = [](QDialog& dialog) {
+    auto& sheet = dynamic_cast<COptionsSheet&>(dialog);
+    auto* language = controlById<QComboBox>(sheet.programPage(), 1085);
+    language->setCurrentIndex(2);
+    emit language->activated(2);
+    controlById<QSlider>(sheet.editPage(), 1027)->setValue(25);
+    return int(QDialog::Accepted);
+  };
+  answers.queueReply(kReplyNo);
+  ASSERT_TRUE(frame->router().execute(40082));
+  EXPECT_EQ(answers.ids(), std::vector<int>{7131});
+  stEnvironment expected = before;
+  expected.language = kLanguageChinese;
+  expected.gridSpacing = 25;
+  EXPECT_TRUE(same(frame->environmentBlock(), expected));
+}
+
+TEST_F(FrameDialogs, OptionsCancelChangesNothing) {
+  const stEnvironment before = frame->environmentBlock();
+  commands().runModal = [](QDialog& dialog) {
+    auto& sheet = dynamic_cast<COptionsSheet&>(dialog);
+    controlById<QAbstractButton>(sheet.programPage(), 1087)->click();
+    return int(QDialog::Rejected);
+  };
+  ASSERT_TRUE(frame->router().execute(40082));
+  EXPECT_TRUE(same(frame->environmentBlock(), before));
+  EXPECT_TRUE(answers.ids().empty());
+}
+
+TEST_F(FrameDialogs, ImportTextAndMoveToPageThroughTheCommands) {
+  ASSERT_NE(openProject("Import"), nullptr);
+  CProjectManager* project = frame->GetActiveProject();
+  ASSERT_EQ(project->pageCount(), 1);
+  const QString file = home.path("lines.txt");
+  ASSERT_TRUE(writeFileAtomically(file, "one\r\ntwo\r\nthree\r\n"));
+  commands().runModal = [&](QDialog& dialog) {
+    auto& import = dynamic_cast<CDlgRetrText&>(dialog);
+    import.openFile(file);
+    auto* lines = controlById<QComboBox>(&import, 1057);
+    lines->setCurrentIndex(0);
+    emit lines->activated(0);
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(frame->router().execute(806));
+  ASSERT_EQ(project->pageCount(), 4);
+  EXPECT_EQ(project->GetPage(1)->GetPageText(), QStringLiteral("one"));
+  EXPECT_EQ(project->GetPage(3)->GetPageText(), QStringLiteral("three"));
+  EXPECT_FALSE(project->CanUndo());
+  EXPECT_EQ(project->currentIndex(), 0);
+
+  commands().runModal = [](QDialog& dialog) {
+    auto* list = controlById<QComboBox>(&dialog, 1308);
+    list->setCurrentIndex(2);
+    emit list->activated(2);
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(frame->router().execute(8000));
+  EXPECT_EQ(project->currentIndex(), 2);
+}
+
+TEST_F(FrameDialogs, BlinkAndTypingPropertiesGoToThePageAtIndex) {
+  ASSERT_NE(openProject("Effects"), nullptr);
+  CPageManager* page = frame->GetCurrentIndexPage();
+  ASSERT_NE(page, nullptr);
+  commands().runModal = [](QDialog& dialog) {
+    auto* speed = controlById<QComboBox>(&dialog, 1043);
+    speed->setCurrentIndex(9);
+    emit speed->activated(9);
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(frame->router().execute(785));
+  EXPECT_EQ(page->blink().speed, 10);
+  commands().runModal = [](QDialog& dialog) {
+    controlById<QAbstractButton>(&dialog, 1087)->click();
+    return int(QDialog::Accepted);
+  };
+  ASSERT_TRUE(frame->router().execute(787));
+  EXPECT_EQ(page->typing().mode, 1);
+  // Cancel leaves the page's settings.
+  commands().runModal = [](QDialog& dialog) {
+    controlById<QAbstractButton>(&dialog, 1086)->click();
+    return int(QDialog::Rejected);
+  };
+  ASSERT_TRUE(frame->router().execute(787));
+  EXPECT_EQ(page->typing().mode, 1);
+}
+
+}  // namespace
+}  // namespace orvella

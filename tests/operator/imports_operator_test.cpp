@@ -1,0 +1,166 @@
+// The import, property, find and options dialogs as an operator meets them in the running
+// program: a presentation made here imported through the menu command, and every dialog kept as
+// a picture in each language.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QStandardPaths>
+#include <QTest>
+
+#include "app/gui_startup.h"
+#include "app/main_frame.h"
+#include "app/main_frame_options.h"
+#include "app/program.h"
+#include "objects/command_ids.h"
+#include "platform/files.h"
+#include "project/page_background.h"
+#include "project/settings_files.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+#include "ui/animation_dialog.h"
+#include "ui/blink_dialog.h"
+#include "ui/find_dialog.h"
+#include "ui/move_to_page_dialog.h"
+#include "ui/options_sheet.h"
+#include "ui/text_import_dialog.h"
+#include "ui/timer_dialog.h"
+#include "ui/typing_dialog.h"
+
+using namespace orvella;
+
+namespace {
+
+QString shotPath(const QString& name) {
+  const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
+  QDir().mkpath(dir);
+  return dir + "/" + name + ".png";
+}
+
+void shoot(QWidget& window, const QString& name) {
+  window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << name.toStdString();
+  QApplication::processEvents();
+  window.grab().save(shotPath(name));
+  window.hide();
+}
+
+ProgramOptions optionsWith(Prompter* answers, std::function<void(GuiStartup&)> steps) {
+  ProgramOptions options;
+  options.prompter = answers;
+  OutputSettings output;
+  output.choice = OutputChoice::Automatic;
+  output.preview = false;
+  options.board.output = output;
+  options.board.software.preview = false;
+  options.afterStartup = std::move(steps);
+  return options;
+}
+
+// Two slides, each with its title, as a flat ODF presentation.
+QByteArray twoSlides() {
+  QByteArray pages;
+  for (const char* n : {"1", "2"})
+    pages += QByteArray("<draw:page draw:name=\"S") + n +
+             "\" draw:master-page-name=\"M\"><draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"20cm\" "
+             "svg:height=\"4cm\"><draw:text-box><text:p>Slide " + n +
+             "</text:p></draw:text-box></draw:frame></draw:page>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
+         "office:mimetype=\"application/vnd.oasis.opendocument.presentation\"><office:automatic-styles>"
+         "<style:page-layout style:name=\"PL\"><style:page-layout-properties fo:page-width=\"28cm\" "
+         "fo:page-height=\"15.75cm\"/></style:page-layout></office:automatic-styles><office:master-styles>"
+         "<style:master-page style:name=\"M\" style:page-layout-name=\"PL\"/></office:master-styles>"
+         "<office:body><office:presentation>" + pages + "</office:presentation></office:body></office:document>";
+}
+
+}  // namespace
+
+TEST(OperatorImports, ImportsATwoSlidePresentationAndMovesToItsPages) {
+  if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  const QString slides = home.path("two slides.fodp");
+  ASSERT_TRUE(writeFileAtomically(slides, twoSlides()));
+  const int code = runProgram(*qApp, optionsWith(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CProjectManager* project = frame.GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    const int before = project->pageCount();
+    frame.dialogCommands().choosePresentation = [&](QWidget*) { return slides; };
+    ASSERT_TRUE(frame.router().execute(807));
+    ASSERT_EQ(project->pageCount(), before + 2) << "one page a slide";
+    for (int i = before; i < before + 2; ++i) {
+      const PageBackground* background = project->GetPage(i)->background();
+      EXPECT_TRUE(background->isEnabled()) << i;
+      EXPECT_TRUE(QFile::exists(QDir(project->objectFolder()).filePath(background->fileName()))) << i;
+    }
+    // Move to each new page through the move-to-page dialog.
+    for (int target = before; target < before + 2; ++target) {
+      frame.dialogCommands().runModal = [&](QDialog& dialog) {
+        auto* list = dialog.findChild<QComboBox*>("1308");
+        list->setCurrentIndex(target);
+        emit list->activated(target);
+        return int(QDialog::Accepted);
+      };
+      ASSERT_TRUE(frame.router().execute(8000));
+      EXPECT_EQ(project->currentIndex(), target);
+    }
+    QApplication::processEvents();
+    frame.grab().save(shotPath("presentation-imported-en"));
+    EXPECT_TRUE(answers.ids().empty());
+    frame.close();
+  }));
+  EXPECT_EQ(code, 0);
+}
+
+TEST(OperatorImports, DialogsInEveryLanguage) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  const struct {
+    uint16_t language;
+    const char* name;
+  } languages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
+  for (const auto& l : languages) {
+    stEnvironment env;
+    LoadEnvironment(&env);
+    env.language = l.language;
+    SaveEnvironment(env);
+    const int code = runProgram(*qApp, optionsWith(&answers, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      const QString suffix = QStringLiteral("-%1").arg(l.name);
+      CDlgBlink blink(&frame);
+      shoot(blink, "dialog-blink" + suffix);
+      CDlgTyping typing(&frame);
+      shoot(typing, "dialog-typing" + suffix);
+      stAniSettings ani{30, 2, 0, 0xFF000000u, 255};
+      CDlgPropAni animation(&frame);
+      animation.setRecord(&ani);
+      shoot(animation, "dialog-animation" + suffix);
+      CDlgPropTC timer(&frame);
+      shoot(timer, "dialog-timer" + suffix);
+      CDlgFind find(&frame);
+      shoot(find, "dialog-find" + suffix);
+      CDlgJump jump(0, 12, &frame);
+      shoot(jump, "dialog-move-to-page" + suffix);
+      CDlgRetrText import(QSize(1920, 1080), QSize(300, 170), frame.defaultBlock(), &frame);
+      shoot(import, "dialog-text-import" + suffix);
+      COptionsSheet options(frame.environmentBlock(), &frame);
+      shoot(options, "dialog-options-edit" + suffix);
+      options.navigator()->setCurrentRow(1);
+      shoot(options, "dialog-options-program" + suffix);
+      frame.close();
+    }));
+    EXPECT_EQ(code, 0) << l.name;
+  }
+}

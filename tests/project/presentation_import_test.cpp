@@ -1,0 +1,213 @@
+#include "project/presentation_import.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "platform/bmp_file.h"
+#include "platform/files.h"
+#include "platform/strings.h"
+#include "project/import_progress.h"
+#include "project/page_background.h"
+#include "tests/project/project_fakes.h"
+#include "tests/support/recording_prompter.h"
+
+namespace orvella {
+namespace {
+
+// Slides of one colour each, written as the real exporter writes them.
+class FakeExporter : public IPresentationExporter {
+ public:
+  OpenResult open(const QString& path, const std::function<bool()>&) override {
+    opened.push_back(path);
+    return result;
+  }
+  int slideCount() const override { return slides; }
+  QSizeF slideSize() const override { return points; }
+  bool exportSlide(int number, const QString& path, QSize size) override {
+    exported.push_back(number);
+    sizes.push_back(size);
+    const std::vector<uint8_t> pixels(static_cast<size_t>(size.width()) * size.height() * 4,
+                                      static_cast<uint8_t>(number));
+    return writeFileAtomically(path, encodeBmp32(pixels, size.width(), size.height()));
+  }
+  void quit() override { ++quits; }
+
+  OpenResult result = OpenResult::Ok;
+  int slides = 10;
+  QSizeF points{720.0, 540.0};
+  QStringList opened;
+  std::vector<int> exported;
+  std::vector<QSize> sizes;
+  int quits = 0;
+};
+
+// Stops once the log reaches a given line.
+class StoppingProgress : public CancellableProgress {
+ public:
+  explicit StoppingProgress(QString stopAt = {}) : stopAt_(std::move(stopAt)) {}
+  void setTitle(const QString& title) override { log.push_back("title " + title); }
+  void setText(const QString& text) override { log.push_back(text); }
+  void setRange(int low, int high) override { log.push_back(QString("range %1 %2").arg(low).arg(high)); }
+  void setPos(int) override {}
+  bool cancelled() override { return !stopAt_.isEmpty() && log.contains(stopAt_); }
+  QStringList log;
+
+ private:
+  QString stopAt_;
+};
+
+QStringList backgroundNames(const CProjectManager& project, int from) {
+  QStringList names;
+  for (int i = from; i < project.pageCount(); ++i)
+    names.push_back(project.GetPage(i)->background()->fileName());
+  return names;
+}
+
+TEST(PresentationImport, ExportSize) {
+  struct Case {
+    QSizeF points;
+    int32_t format;
+    bool sdFlag;
+    QSize expected;
+  };
+  const Case cases[] = {
+      {{720, 540}, 0, true, {640, 480}},
+      {{960, 540}, 0, true, {640, 480}},
+      {{960, 540}, 0, false, {640, 360}},
+      {{960.7, 540.9}, 1, true, {960, 540}},  // HD: the points truncated
+      {{0, 540}, 1, true, {}},
+      {{1e9, 540}, 1, true, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(presentationExportSize(c.points, c.format, c.sdFlag), c.expected)
+        << c.points.width() << " x " << c.points.height() << " format " << c.format;
+}
+
+class PresentationProject : public ::testing::Test {
+ protected:
+  PresentationProject() : rig(3) { installUiLanguage(kLanguageEnglish); }
+  test::RecordingPrompter prompter;
+  test::ProjectRig rig;
+  FakeExporter exporter;
+};
+
+TEST_F(PresentationProject, TenSlidesInAnSdProjectGiveTenPagesWithOneStamp) {
+  ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
+  StoppingProgress progress;
+  EXPECT_EQ(ImportPowerPoint(rig.project, "/slides.odp", true, exporter, &progress), 10);
+  ASSERT_EQ(rig.project.pageCount(), 13);
+  const QStringList names = backgroundNames(rig.project, 3);
+  const QString stamp = names.front().chopped(QStringLiteral("1.BMP").size());
+  ASSERT_EQ(stamp.size(), 17) << names.front().toStdString();
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(names[i], QString("%1%2.BMP").arg(stamp).arg(i + 1));
+    EXPECT_EQ(exporter.sizes[i], QSize(640, 480));
+    EXPECT_TRUE(QFile::exists(QDir(rig.project.objectFolder()).filePath(names[i])));
+    EXPECT_TRUE(rig.project.GetPage(3 + i)->IsModified());
+  }
+  EXPECT_EQ(exporter.quits, 1);
+  EXPECT_EQ(rig.project.currentIndex(), 0);  // the current page stays
+  EXPECT_EQ(progress.log.front(), "title Loading PowerPoint Slides...");
+  EXPECT_TRUE(progress.log.contains("Extracting 10 of 10..."));
+  EXPECT_EQ(progress.log.back(), "Inserting 10 of 10...");
+}
+
+TEST_F(PresentationProject, FailuresMakeNoPages) {
+  struct Case {
+    const char* name;
+    IPresentationExporter::OpenResult result;
+    int slides;
+    std::vector<int> messages;
+    int quits;
+  };
+  using R = IPresentationExporter::OpenResult;
+  const Case cases[] = {
+      {"program missing", R::NotInstalled, 3, {7122}, 0},
+      {"unreadable file", R::Unreadable, 3, {18001}, 1},
+      {"no slides", R::Ok, 0, {}, 1},
+      {"stopped while converting", R::Cancelled, 3, {}, 1},
+  };
+  for (const Case& c : cases) {
+    test::RecordingPrompter shown;
+    FakeExporter fake;
+    fake.result = c.result;
+    fake.slides = c.slides;
+    StoppingProgress progress;
+    EXPECT_EQ(ImportPowerPoint(rig.project, "/x.pptx", true, fake, &progress), 0) << c.name;
+    EXPECT_EQ(rig.project.pageCount(), 3) << c.name;
+    EXPECT_EQ(shown.ids(), c.messages) << c.name;
+    EXPECT_EQ(fake.quits, c.quits) << c.name;
+    EXPECT_TRUE(progress.log.isEmpty()) << c.name;
+  }
+}
+
+TEST_F(PresentationProject, CancelLeavesWholePagesAndNoStrayBitmaps) {
+  struct Case {
+    const char* stopAt;
+    int pages;
+  };
+  const Case cases[] = {{"Extracting 2 of 4...", 0}, {"Inserting 2 of 4...", 2}};
+  for (const Case& c : cases) {
+    test::ProjectRig fresh(1);
+    FakeExporter fake;
+    fake.slides = 4;
+    StoppingProgress progress(c.stopAt);
+    EXPECT_EQ(ImportPowerPoint(fresh.project, "/x.pptx", true, fake, &progress), c.pages) << c.stopAt;
+    ASSERT_EQ(fresh.project.pageCount(), 1 + c.pages) << c.stopAt;
+    const QStringList names = backgroundNames(fresh.project, 1);
+    const QStringList files = QDir(fresh.project.objectFolder()).entryList({"*.BMP"}, QDir::Files);
+    EXPECT_EQ(files, names) << c.stopAt;  // every bitmap left belongs to a page
+    for (int i = 1; i <= c.pages; ++i)
+      EXPECT_TRUE(fresh.project.GetPage(i)->background()->isEnabled()) << c.stopAt;
+  }
+}
+
+// A two-slide presentation written as a flat ODF file and converted by the installed LibreOffice.
+TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
+  if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  test::RecordingPrompter prompter;
+  test::ProjectRig rig(1);
+  ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
+  const QString path = rig.home.path("-two slides.fodp");  // a leading '-' stays a file name
+  const QByteArray slide =
+      "<draw:page draw:name=\"S%1\" draw:master-page-name=\"M\"><draw:frame svg:x=\"2cm\" "
+      "svg:y=\"2cm\" svg:width=\"10cm\" svg:height=\"3cm\"><draw:text-box><text:p>Slide %1"
+      "</text:p></draw:text-box></draw:frame></draw:page>";
+  const QByteArray document =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+      "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+      "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+      "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
+      "<office:automatic-styles><style:page-layout style:name=\"PL\"><style:page-layout-properties "
+      "fo:page-width=\"25.4cm\" fo:page-height=\"19.05cm\"/></style:page-layout>"
+      "</office:automatic-styles><office:master-styles><style:master-page style:name=\"M\" "
+      "style:page-layout-name=\"PL\"/></office:master-styles><office:body><office:presentation>" +
+      QByteArray(slide).replace("%1", "1") + QByteArray(slide).replace("%1", "2") +
+      "</office:presentation></office:body></office:document>";
+  ASSERT_TRUE(writeFileAtomically(path, document));
+  auto exporter = makeLibreOfficeExporter();
+  EXPECT_EQ(ImportPowerPoint(rig.project, path, true, *exporter, nullptr), 2) << prompter.ids().size();
+  ASSERT_EQ(rig.project.pageCount(), 3);
+  for (int i = 1; i <= 2; ++i) {
+    QByteArray bytes;
+    const QString file = QDir(rig.project.objectFolder()).filePath(rig.project.GetPage(i)->background()->fileName());
+    ASSERT_TRUE(readWholeFile(file, &bytes, 8 << 20)) << file.toStdString();
+    BmpHeader header;
+    ASSERT_TRUE(readBmpHeader(bytes, &header));
+    EXPECT_EQ(header.width, 640);
+    EXPECT_EQ(std::abs(header.height), 480);
+  }
+}
+
+}  // namespace
+}  // namespace orvella
