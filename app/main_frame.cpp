@@ -27,6 +27,8 @@
 #include "project/document.h"
 #include "project/page_clipboard.h"
 #include "project/settings_files.h"
+#include "ui/worship_auto_dialog.h"
+#include "worship/engine_worship_road.h"
 
 using namespace orvella;
 
@@ -76,8 +78,9 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board
 }
 
 CMainFrame::~CMainFrame() {
-  // The engine goes first: it posts to the frame and renders pages of the open projects.
-  m_pEngine.reset();
+  // The engine goes first: it posts to the frame and the play page and renders pages of the open
+  // projects. The dialog follows it.
+  destroyAutoDialog();
   if (MessageBus* bus = MessageBus::instance()) {
     bus->setHandler(kWmPlayState, nullptr);
     bus->setHandler(kWmAttributesChanged, nullptr);
@@ -133,6 +136,7 @@ bool CMainFrame::Create() {
   }
   if (splash_) splash_->SetText("Loading database...");
   openWorshipDatabases(&worship_);
+  createAutoDialog();
   installMessageHandlers();
   if (splash_) splash_->Hide();
   startAutoSaveTimer();
@@ -353,6 +357,7 @@ void CMainFrame::OnProjectActivated(bool active) {
 // Engine ----------------------------------------------------------------------------------------
 
 void CMainFrame::CreatePlayEngine() {
+  if (m_pAutoDlg) m_pAutoDlg->page()->DetachPlayEngine();
   m_pEngine.reset();
   PlayEngineSetup setup;
   setup.board = board_;
@@ -364,7 +369,10 @@ void CMainFrame::CreatePlayEngine() {
   setup.thumbnailWidth = thumb.width();
   setup.thumbnailHeight = thumb.height();
   setup.mainFrame = this;
+  if (!worshipRoad_) worshipRoad_ = std::make_shared<EngineWorshipAdapter>();
+  setup.worship = worshipRoad_;
   m_pEngine = std::make_unique<CPlayEngine>(std::move(setup));
+  attachAutoDialog();
 }
 
 const PlayEngineState* CMainFrame::playEngine() const { return m_pEngine.get(); }
@@ -482,8 +490,7 @@ void CMainFrame::SetPageListFocus(bool focus, bool reload) {
 }
 
 void CMainFrame::CuePage(int32_t index) {
-  // The play page takes the cue once it exists.
-  (void)index;
+  if (m_pAutoDlg) m_pAutoDlg->CuePage(index);
 }
 
 void CMainFrame::ResetPagePane() {

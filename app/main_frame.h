@@ -21,6 +21,7 @@
 #include "project/project_manager.h"
 #include "records/attribute_records.h"
 #include "records/environment.h"
+#include "ui/worship_play_page.h"
 #include "worship/worship_db.h"
 
 class CChildFrame;
@@ -34,6 +35,8 @@ class QDockWidget;
 class QLabel;
 
 namespace orvella {
+class CAutoDlg;
+class EngineWorshipAdapter;
 class ProjectTabs;
 }
 
@@ -41,7 +44,8 @@ class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
                    public orvella::EngineMainFrame,
-                   public orvella::CommandTarget {
+                   public orvella::CommandTarget,
+                   public orvella::PlayPageFrame {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
   CMainFrame(CLumatixApp& app, IF_HDExtreme* board);
@@ -72,6 +76,13 @@ class CMainFrame : public QMainWindow,
   void CreatePlayEngine();
   CPlayEngine* engine() const { return m_pEngine.get(); }
   IF_HDExtreme* board() const { return board_; }
+  // The automation dialog; null when it could not be made.
+  orvella::CAutoDlg* autoDialog() const { return m_pAutoDlg.get(); }
+
+  // PlayPageFrame.
+  int playPageMode() const override;
+  void movePageCursor(int page, int flag) override;
+  void showPlayMessage(int id) override;
 
   // Modes and play keys.
   void OnPlayMode();
@@ -174,6 +185,9 @@ class CMainFrame : public QMainWindow,
   void newProject();
   void openProject();
   void writeSettings();
+  void createAutoDialog();
+  void attachAutoDialog();
+  void destroyAutoDialog();
 
   CLumatixApp& app_;
   orvella::StartupHooks* hooks_ = nullptr;
@@ -182,6 +196,9 @@ class CMainFrame : public QMainWindow,
   orvella::ProjectTabs* tabs_ = nullptr;
   std::vector<CChildFrame*> children_;  // owned by the tabs' stack
   QPointer<CSplashScreenEx> splash_;
+  // The worship road outlives every engine made over it; the dialog goes after the engine.
+  std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
+  std::unique_ptr<orvella::CAutoDlg> m_pAutoDlg;
   std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
   orvella::WorshipDb worship_;
