@@ -564,27 +564,32 @@ void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
   if (state != 1 && state != 8 && !inSchedule(item)) return;
   switch (state) {
     case 0:
+      if (previewShown_.item != item) previewShown_ = {item, 0};
       showWorshipPicture(false);
       setItemIcons(false, item);
       break;
-    case 1:
+    case 1: {
       showWorshipPicture(true);
       showWorshipPicture(false);
-      if (inSchedule(item)) {
-        programItem_ = item;
-        setItemIcons(true, item);
-        if (QListWidgetItem* row = scheduleList_->item(item)) {
+      // The page on air is the one the preview showed; the message names the next one.
+      onAir_ = previewShown_;
+      previewShown_ = {item, lParam};
+      const int onAir = onAir_.item;
+      if (inSchedule(onAir)) {
+        programItem_ = onAir;
+        setItemIcons(true, onAir);
+        if (QListWidgetItem* row = scheduleList_->item(onAir)) {
           const QSignalBlocker quiet(scheduleList_);
           scheduleList_->setCurrentItem(row);
         }
-        const WorshipDef& def = schedule_.item(static_cast<size_t>(item));
+        const WorshipDef& def = schedule_.item(static_cast<size_t>(onAir));
         textEdit_->setPlainText(def.content);
-        if (item != sectionItem_) SetPageButtons(item);
+        if (onAir != sectionItem_) SetPageButtons(onAir);
         if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
-          const int k = worshipSectionOfLine(def, lParam);
+          const int k = worshipSectionOfLine(def, onAir_.line);
           sectionButton_ = k;
           for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
-          showSection(item, k, lParam - (def.markerCount > 0 ? def.markers[k] : 0));
+          showSection(onAir, k, onAir_.line - (def.markerCount > 0 ? def.markers[k] : 0));
         } else {
           lineStrip_->SetCells(0);
           pageList_->clearItems();
@@ -592,12 +597,9 @@ void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
       } else {
         hideIcons(true);
       }
-      {
-        const int line = road_ ? road_->road().nextLine() : 0;
-        const int next = inSchedule(item) && line < schedule_.item(static_cast<size_t>(item)).lineCount ? item : item + 1;
-        setItemIcons(false, next);
-      }
+      setItemIcons(false, item);
       break;
+    }
     case 2: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
     case 3: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
     case 6: programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true); break;
@@ -670,6 +672,7 @@ void CPropAutoWS::showSection(int item, int k, int lineInSection) {
 void CPropAutoWS::PlayScheduleItem(int item) {
   if (!engine_ || !inSchedule(item)) return;
   worshipMode_ = true;
+  previewShown_ = {item, 0};
   engine_->SetWorshipMode(1);
   engine_->SelectItem(item);
   engine_->GotoLine(0);
@@ -694,6 +697,7 @@ void CPropAutoWS::JumpToLine(int item, int line) {
     clearSectionDisplays();
   }
   worshipMode_ = true;
+  previewShown_ = {item, line};
   engine_->SetWorshipMode(1);
   engine_->SelectItem(item);
   engine_->GotoLine(line);
@@ -701,9 +705,8 @@ void CPropAutoWS::JumpToLine(int item, int line) {
 }
 
 void CPropAutoWS::walkWorshipPage(bool forward) {
-  if (!road_) return;
-  const int item = road_->road().currentItem();
-  const int line = road_->road().firstLineOfCurrentPage();
+  const int item = onAir_.item;
+  const int line = onAir_.line;
   const std::optional<WorshipPageTarget> target = forward ? nextWorshipPage(schedule_.items(), settings_.play, item, line)
                                                           : previousWorshipPage(schedule_.items(), settings_.play, item, line);
   if (!target) return;
@@ -743,7 +746,7 @@ void CPropAutoWS::RestartPlay(int controlId, int line) {
 void CPropAutoWS::JumpToSection(int k) {
   OnPlayKey(VK_MULTIPLY);
   stripActive_ = true;
-  const int item = road_ ? road_->road().currentItem() : sectionItem_;
+  const int item = onAir_.item >= 0 ? onAir_.item : sectionItem_;
   for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
   if (!inSchedule(item)) return;
   sectionButton_ = k;

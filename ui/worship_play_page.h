@@ -100,6 +100,8 @@ class CPropAutoWS : public QWidget,
   CLineNumberEdit* textEdit() const { return textEdit_; }
   QPushButton* runButton() const { return run_; }
   int currentItem() const { return sectionItem_; }
+  int onAirItem() const { return onAir_.item; }
+  int onAirLine() const { return onAir_.line; }
   bool worshipMode() const { return worshipMode_; }
 
   // EngineNotify: from the engine's worker thread; queued to this page.
@@ -165,6 +167,10 @@ class CPropAutoWS : public QWidget,
   bool worshipMode_ = false;
   int programPage_ = -1;
   int programItem_ = -1;
+  // What the monitors show, as item and first line: the road names the page it previews next.
+  struct Shown { int item = -1; int line = 0; };
+  Shown previewShown_;
+  Shown onAir_;
   int sectionItem_ = -1;
   int sectionButton_ = 0;
   bool stripActive_ = true;
