@@ -83,6 +83,8 @@ class CMainFrame : public QMainWindow,
   int playPageMode() const override;
   void movePageCursor(int page, int flag) override;
   void showPlayMessage(int id) override;
+  orvella::PageView* playPageView() override;
+  void reloadPagePane() override { ReloadPagePane(); }
 
   // Modes and play keys.
   void OnPlayMode();

@@ -2,6 +2,7 @@
 // tearing it down after the engine.
 
 #include "app/application.h"
+#include "app/editor_view.h"
 #include "app/main_frame.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
@@ -52,3 +53,5 @@ void CMainFrame::movePageCursor(int page, int flag) {
 }
 
 void CMainFrame::showPlayMessage(int id) { showMessage(id, MessageKind::Warning, Buttons::Ok); }
+
+orvella::PageView* CMainFrame::playPageView() { return GetActiveView(); }

@@ -29,6 +29,7 @@
 #include "ui/static_view.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_strings.h"
+#include "ui/worship_insert_pages.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/engine_worship_road.h"
 #include "worship/worship_page_walk.h"
@@ -203,6 +204,9 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   scheduleList_ = new WorshipScheduleList(schedule_, side);
   connect(scheduleList_, &WorshipScheduleList::playRow, this, &CPropAutoWS::onScheduleActivated);
   col->addWidget(scheduleList_, 2);
+  auto* insert = new QPushButton(loadString(kStrInsertToProject), side);
+  connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
+  col->addWidget(insert, 0, Qt::AlignRight);
   auto* sectionRow = new QHBoxLayout;
   for (int k = 0; k < 10; ++k) {
     auto* b = new QPushButton(QString::number(k + 1), side);
@@ -756,6 +760,18 @@ void CPropAutoWS::JumpToSection(int k) {
     engine_->GotoMarker(k);
     OnPlayKey(VK_RETURN);
   }
+}
+
+int CPropAutoWS::InsertSelectedToProject() {
+  // Without a bound project there is nowhere to put the pages.
+  if (!project_ || !frame_) return 0;
+  std::vector<const WorshipDef*> items;
+  for (int row : scheduleList_->selectedRows()) {
+    if (inSchedule(row)) items.push_back(&schedule_.item(static_cast<size_t>(row)));
+  }
+  const int added = InsertToProject(*project_, frame_->playPageView(), items, settings_.play, metrics_);
+  frame_->reloadPagePane();
+  return added;
 }
 
 void CPropAutoWS::onScheduleActivated(int row) {

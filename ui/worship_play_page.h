@@ -35,6 +35,7 @@ class CStaticEffect;
 class CStaticLine;
 class CStaticView;
 class EngineWorshipAdapter;
+class PageView;
 class WorshipDb;
 class WorshipScheduleList;
 class WorshipTabPanel;
@@ -46,6 +47,9 @@ class PlayPageFrame {
   virtual void movePageCursor(int page, int flag) = 0;
   // A message box through the prompter.
   virtual void showPlayMessage(int id) = 0;
+  // The view new pages are made for, and the page pane's reload after pages were added.
+  virtual PageView* playPageView() = 0;
+  virtual void reloadPagePane() = 0;
 
  protected:
   ~PlayPageFrame() = default;
@@ -81,6 +85,8 @@ class CPropAutoWS : public QWidget,
   void RestartPlay(int controlId, int line);
   void PlayScheduleItem(int item);
   void JumpToSection(int k);
+  // The selected schedule rows become pages of the bound project; how many pages were added.
+  int InsertSelectedToProject();
 
   // The page the preview shows after `current` went on air, or -1.
   int NextPageIndex(int current) const;

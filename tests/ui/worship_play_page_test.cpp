@@ -36,6 +36,9 @@ class FakeFrame : public PlayPageFrame {
   int playPageMode() const override { return mode; }
   void movePageCursor(int, int) override {}
   void showPlayMessage(int id) override { messages.push_back(id); }
+  PageView* playPageView() override { return nullptr; }
+  void reloadPagePane() override { ++reloads; }
+  int reloads = 0;
 };
 
 // Delivers queued events until the condition holds; the engine's messages arrive as events, so

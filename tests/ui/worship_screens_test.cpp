@@ -27,6 +27,8 @@ class StillFrame : public PlayPageFrame {
   int playPageMode() const override { return 1; }
   void movePageCursor(int, int) override {}
   void showPlayMessage(int) override {}
+  PageView* playPageView() override { return nullptr; }
+  void reloadPagePane() override {}
 };
 
 TEST(WorshipScreens, ThePlayPageAndEveryTabInEachLanguage) {
