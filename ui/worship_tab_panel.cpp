@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -50,6 +51,9 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   search_->setMinimumWidth(140);
   search_->setToolTip(loadString(kStrSearchTip));
   searchRow->addWidget(search_, 1);
+  // Enter in a box runs it: the play keys do not reach these fields.
+  connect(search_->lineEdit(), &QLineEdit::returnPressed, this, [this] { Search(); });
+  if (goto_) connect(goto_->lineEdit(), &QLineEdit::returnPressed, this, [this] { Goto(); });
   auto* searchButton = new QPushButton(loadString(kStrSearch), this);
   connect(searchButton, &QPushButton::clicked, this, [this] { Search(); });
   searchRow->addWidget(searchButton);
@@ -127,7 +131,9 @@ bool WorshipTabPanel::Goto() {
   goto_->AddToHistory(goto_->currentText());
   const QString book = bibleBookAbbreviation(target->book);
   const std::vector<int> verses = db_->chapterVerseCounts(book);
-  const int last = target->chapter < static_cast<int>(verses.size()) ? verses[static_cast<size_t>(target->chapter)] : 0;
+  // The counts are indexed by chapter - 1.
+  const int chapter = target->chapter;
+  const int last = chapter >= 1 && chapter <= static_cast<int>(verses.size()) ? verses[static_cast<size_t>(chapter - 1)] : 0;
   if (last < target->verse) return false;
   if (db_->BibleRange(book, target->chapter, target->chapter, target->verse, last) != DbStatus::Ok) return false;
   showRows();

@@ -224,3 +224,29 @@ TEST(WorshipScheduleListDrop, RowsLandAfterTheDropRowOrAtTheEnd) {
 
 }  // namespace
 }  // namespace orvella
+
+namespace orvella {
+namespace {
+
+TEST(WorshipTabGoto, ShowsTheVersesFromThereToTheChaptersEnd) {
+  PlayPageFixture f;
+  WorshipTabPanel* bible = f.page->tab(kWorshipBible);
+  struct Case { const char* name; const char* text; bool found; int rows; };
+  const Case cases[] = {
+      {"first verse of the chapter", "시 122:6", true, 2},
+      {"last verse", "시 122:7", true, 1},
+      {"past the last verse", "시 122:8", false, 0},
+      {"chapter without verses", "시 1:1", false, 0},
+      {"not a place", "Psalm", false, 0},
+  };
+  for (const Case& c : cases) {
+    bible->gotoBox()->setEditText(QString::fromUtf8(c.text));
+    EXPECT_EQ(bible->Goto(), c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(bible->resultModel()->rowCount(), c.rows) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvella
