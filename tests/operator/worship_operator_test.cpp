@@ -137,7 +137,11 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     // Played: the first item cued as a double click on its row does, F10 takes it to air.
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
     int prepared = 0;
-    QObject::connect(&page, &CPropAutoWS::worshipStateShown, [&](int, int state, int) { prepared += state == 0; });
+    int stepsEnded = 0;
+    QObject::connect(&page, &CPropAutoWS::worshipStateShown, [&](int, int state, int) {
+      prepared += state == 0;
+      stepsEnded += state == 7;
+    });
     page.PlayScheduleItem(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prepared > 0; }, 20000)) << "the first item was cued";
     const int64_t before = watch.frames();
@@ -147,6 +151,18 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     EXPECT_TRUE(page.schedule().item(0).content.contains("only begotten Son"));
     dialog.grab().save(worshipShot("worship-on-air-en"));
     WorshipScheduleList& list = *page.scheduleList();
+
+    // F9 cues the next page of the verse, F10 takes it to air. The road ends its step first (a
+    // page without an out-transition stays on air, state 7).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stepsEnded > 0; }, 20000));
+    const int line = page.onAirLine();
+    const int preparedBefore = prepared;
+    QTest::keyClick(&dialog, Qt::Key_F9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prepared > preparedBefore; }, 20000))
+        << "F9 cued the next page; mode " << frame.playPageMode() << " worship " << page.worshipMode();
+    QTest::keyClick(&dialog, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.onAirLine() != line || page.onAirItem() != 0; }, 20000))
+        << "the second page went on air";
 
     // Both items into the project: their pages hold the verses' words.
     CProjectManager* project = frame.GetActiveProject();
