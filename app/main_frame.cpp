@@ -30,6 +30,8 @@
 #include "project/document.h"
 #include "project/page_clipboard.h"
 #include "project/settings_files.h"
+#include "ui/worship_auto_dialog.h"
+#include "worship/engine_worship_road.h"
 
 using namespace orvella;
 
@@ -72,8 +74,9 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board
 }
 
 CMainFrame::~CMainFrame() {
-  // The engine goes first: it posts to the frame and renders pages of the open projects.
-  m_pEngine.reset();
+  // The engine goes first: it posts to the frame and the play page and renders pages of the open
+  // projects. The dialog follows it.
+  destroyAutoDialog();
   if (MessageBus* bus = MessageBus::instance()) {
     bus->setHandler(kWmPlayState, nullptr);
     bus->setHandler(kWmAttributesChanged, nullptr);
@@ -134,6 +137,7 @@ bool CMainFrame::Create() {
   }
   if (splash_) splash_->SetText("Loading database...");
   openWorshipDatabases(&worship_);
+  createAutoDialog();
   installMessageHandlers();
   if (splash_) splash_->Hide();
   startAutoSaveTimer();
@@ -309,6 +313,7 @@ void CMainFrame::OnProjectActivated(bool active) {
 // Engine ----------------------------------------------------------------------------------------
 
 void CMainFrame::CreatePlayEngine() {
+  if (m_pAutoDlg) m_pAutoDlg->page()->DetachPlayEngine();
   m_pEngine.reset();
   PlayEngineSetup setup;
   setup.board = board_;
@@ -320,7 +325,10 @@ void CMainFrame::CreatePlayEngine() {
   setup.thumbnailWidth = thumb.width();
   setup.thumbnailHeight = thumb.height();
   setup.mainFrame = this;
+  if (!worshipRoad_) worshipRoad_ = std::make_shared<EngineWorshipAdapter>();
+  setup.worship = worshipRoad_;
   m_pEngine = std::make_unique<CPlayEngine>(std::move(setup));
+  attachAutoDialog();
 }
 
 const PlayEngineState* CMainFrame::playEngine() const { return m_pEngine.get(); }
@@ -394,8 +402,7 @@ QString CMainFrame::outputNotice() const {
 }
 
 void CMainFrame::CuePage(int32_t index) {
-  // The play page takes the cue once it exists.
-  (void)index;
+  if (m_pAutoDlg) m_pAutoDlg->CuePage(index);
 }
 
 void CMainFrame::postAttributesChanged() { orvella::postMessage(kWmAttributesChanged); }

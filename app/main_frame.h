@@ -26,6 +26,7 @@
 #include "records/attribute_records.h"
 #include "records/environment.h"
 #include "ui/main_frame_calls.h"
+#include "ui/worship_play_page.h"
 #include "worship/worship_db.h"
 
 class CChildFrame;
@@ -45,6 +46,8 @@ class QDockWidget;
 class QLabel;
 
 namespace orvella {
+class CAutoDlg;
+class EngineWorshipAdapter;
 class FrameDialogCommands;
 class ProjectTabs;
 class RibbonBar;
@@ -61,7 +64,8 @@ class CMainFrame : public QMainWindow,
                    public orvella::CommandTarget,
                    public orvella::AttributeHost,
                    public orvella::MainFrameCalls,
-                   public orvella::StyleHost {
+                   public orvella::StyleHost,
+                   public orvella::PlayPageFrame {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
   CMainFrame(CLumatixApp& app, IF_HDExtreme* board);
@@ -92,6 +96,15 @@ class CMainFrame : public QMainWindow,
   void CreatePlayEngine();
   CPlayEngine* engine() const { return m_pEngine.get(); }
   IF_HDExtreme* board() const { return board_; }
+  // The automation dialog; null when it could not be made.
+  orvella::CAutoDlg* autoDialog() const { return m_pAutoDlg.get(); }
+
+  // PlayPageFrame.
+  int playPageMode() const override;
+  void movePageCursor(int page, int flag) override;
+  void showPlayMessage(int id) override;
+  orvella::PageView* playPageView() override;
+  void reloadPagePane() override { ReloadPagePane(); }
 
   // The ribbon and its gallery collections; CreateRibbon is false when it could not be made.
   void CreateGalleries();
@@ -253,6 +266,9 @@ class CMainFrame : public QMainWindow,
   void newProject();
   void openProject();
   void writeSettings();
+  void createAutoDialog();
+  void attachAutoDialog();
+  void destroyAutoDialog();
 
   CLumatixApp& app_;
   orvella::StartupHooks* hooks_ = nullptr;
@@ -268,6 +284,9 @@ class CMainFrame : public QMainWindow,
   orvella::RibbonBar* ribbon_ = nullptr;
   std::vector<CChildFrame*> children_;  // owned by the tabs' stack
   QPointer<CSplashScreenEx> splash_;
+  // The worship road outlives every engine made over it; the dialog goes after the engine.
+  std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
+  std::unique_ptr<orvella::CAutoDlg> m_pAutoDlg;
   std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
   orvella::WorshipDb worship_;

@@ -16,6 +16,8 @@
 #include "playout/play_engine.h"
 #include "playout/project_engine_page.h"
 #include "project/document.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
 
 using namespace orvella;
 
@@ -46,6 +48,12 @@ void CMainFrame::enterPlayMode() {
   setMainFrameMode(kModePlay);
   project->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
   if (m_pEngine) m_pEngine->ResetState();
+  if (m_pAutoDlg) {
+    m_pAutoDlg->page()->SetProject(project, !board_ || !ProjectMatchesOutput(*project));
+    m_pAutoDlg->RefreshPlayControls();
+    m_pAutoDlg->show();
+    m_pAutoDlg->raise();
+  }
   CuePage(project->currentIndex());
   ReloadPagePane();
   tabs_->setTabRowVisible(false);
@@ -65,6 +73,10 @@ void CMainFrame::leavePlayMode() {
   }
   CLumatixView* view = GetActiveView();
   setMainFrameMode(kModeEdit);
+  if (m_pAutoDlg) {
+    m_pAutoDlg->hide();
+    m_pAutoDlg->page()->SetProject(nullptr, true);
+  }
   CProjectManager* project = GetActiveProject();
   if (project && project->currentIndex() >= 0)
     project->ExecuteCommand(CommandValue{project->currentIndex()}, kCmdSelectPage);
@@ -85,7 +97,7 @@ int CMainFrame::RouteKey(int key, int repeat, uint32_t flags) {
       if (CLumatixView* view = GetActiveView()) view->OnPlayKeyEdit(key, flags);
       break;
     default:
-      // The play page takes the keys of play mode once it exists.
+      if (m_pAutoDlg) return m_pAutoDlg->HandleKey(key) ? 1 : 0;
       break;
   }
   return 1;

@@ -114,7 +114,9 @@ void FontCharMetrics::measure(stCharAttr* ch) {
   FormatKey key;
   std::memcpy(key.data(), &ch->font.desc, key.size());
   auto& codes = formats_[key];
-  const auto [it, added] = codes.try_emplace(ch->code);
+  // The record is packed: its code is copied out, never bound by reference where it lies.
+  const int32_t code = ch->code;
+  const auto [it, added] = codes.try_emplace(code);
   Metrics& m = it->second;
   if (added) {
     GetCharMetrics(ch, false);

@@ -237,9 +237,8 @@ void WorshipPlayout::playOut() {
   linesCurrent_ = linesNext_;
 }
 
-int WorshipPlayout::collectPageLines(const WorshipDef& item, int style, int firstLine,
-                                     std::vector<stCharAttr>* text) const {
-  const stWorshipSettings& settings = *data_.settings;
+int WorshipPlayout::collectPageLines(const stWorshipSettings& settings, const WorshipDef& item, int style,
+                                     int firstLine, std::vector<stCharAttr>* text) {
   int line = firstLine;
   if (item.kind == kWorshipReading) {
     if (item.markerCount > 0) {
@@ -282,7 +281,7 @@ int WorshipPlayout::LayoutWorshipPage(int itemIndex, int firstLine) {
   std::vector<stCharAttr> text;
   if (settings.styles[kindStyle].referenceMode > 0 && firstLine == 0)
     AppendVerseReference(settings.styles[kindStyle].referenceMode, &item, &text);
-  const int result = collectPageLines(item, s, firstLine, &text);
+  const int result = collectPageLines(settings, item, s, firstLine, &text);
 
   const size_t n = text.size();
   std::vector<QPointF> positions(n + 1);

@@ -93,6 +93,10 @@ class WorshipPlayout {
   static void AppendVerseReference(int mode, const WorshipDef* item, std::vector<stCharAttr>* text);
   // Buffer B: the item's background scaled to the output, else transparent black.
   void DrawWorshipBackground(const WorshipDef* item);
+  // The lines of the item from firstLine that one page shows (in style block `style`), appended
+  // to text; returns the line after the last one taken. Insert to Project cuts pages by it too.
+  static int collectPageLines(const stWorshipSettings& settings, const WorshipDef& item, int style,
+                              int firstLine, std::vector<stCharAttr>* text);
 
   int32_t state() const { return state_; }
   int currentItem() const { return currentItem_; }
@@ -111,10 +115,6 @@ class WorshipPlayout {
   bool takeToAir();
   bool playIn();
   void playOut();
-  // The lines of the item from firstLine that one page shows, appended to text; returns the
-  // line after the last one taken.
-  int collectPageLines(const WorshipDef& item, int style, int firstLine,
-                       std::vector<stCharAttr>* text) const;
 
   WorshipEngineSide* engine_;
   WorshipPlayData data_;

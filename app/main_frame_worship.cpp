@@ -1,0 +1,57 @@
+// The main frame's side of the automation dialog: making it, binding it to each engine, and
+// tearing it down after the engine.
+
+#include "app/application.h"
+#include "app/editor_view.h"
+#include "app/main_frame.h"
+#include "platform/main_frame_mode.h"
+#include "platform/prompter.h"
+#include "playout/play_engine.h"
+#include "project/document.h"
+#include "ui/worship_auto_dialog.h"
+#include "worship/engine_worship_road.h"
+
+using namespace orvella;
+
+void CMainFrame::createAutoDialog() {
+  m_pAutoDlg = std::make_unique<CAutoDlg>(this, this);
+  // A dialog without its page is of no use; the frame then runs without one.
+  if (!m_pAutoDlg->page()) {
+    m_pAutoDlg.reset();
+    return;
+  }
+  m_pAutoDlg->hide();
+  m_pAutoDlg->page()->InitDatabases(&worship_, app_.m_nOutputFormat, app_.m_nLanguage);
+  attachAutoDialog();
+}
+
+void CMainFrame::attachAutoDialog() {
+  if (!m_pAutoDlg || !m_pEngine) return;
+  const QSize output = app_.GetOutputSize();
+  m_pAutoDlg->page()->AttachPlayEngine(m_pEngine.get(), worshipRoad_.get(), output, app_.GetThumbnailSize(),
+                                       output.height() >= 720);
+}
+
+void CMainFrame::destroyAutoDialog() {
+  if (m_pAutoDlg) {
+    m_pAutoDlg->page()->SaveOnExit();
+    m_pAutoDlg->page()->DetachPlayEngine();
+  }
+  m_pEngine.reset();
+  m_pAutoDlg.reset();
+}
+
+int CMainFrame::playPageMode() const { return mainFrameMode(); }
+
+void CMainFrame::movePageCursor(int page, int flag) {
+  (void)flag;
+  CProjectManager* project = GetActiveProject();
+  if (!project || page < 0 || page >= project->pageCount()) return;
+  project->ExecuteCommand(CommandValue{page}, kCmdSelectPage);
+  ResetPagePane();
+  RepaintPagePanes();
+}
+
+void CMainFrame::showPlayMessage(int id) { showMessage(id, MessageKind::Warning, Buttons::Ok); }
+
+orvella::PageView* CMainFrame::playPageView() { return GetActiveView(); }

@@ -1,0 +1,184 @@
+// The worship operator's way through the program: a search in the default King James Bible, two
+// verses of John 3 into the schedule, played to the software output page by page with the
+// function keys, then inserted into the project as pages of their own.
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "app/gui_startup.h"
+#include "app/main_frame.h"
+#include "app/program.h"
+#include "objects/text_object.h"
+#include "platform/key_state.h"
+#include "playout/play_engine.h"
+#include "project/page_manager.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+#include "ui/combo_history.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
+#include "ui/worship_schedule_list.h"
+#include "ui/worship_tab_panel.h"
+#include "worship/result_model.h"
+#include "worship/schedule_model.h"
+#include "worship/worship_def.h"
+
+using namespace orvella;
+
+namespace {
+
+QString worshipShot(const QString& name) {
+  const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
+  QDir().mkpath(dir);
+  return dir + "/" + name + ".png";
+}
+
+// How many sampled pixels of the last frames carry key, frame by frame.
+class WorshipOutputWatch {
+ public:
+  void onFrame(const ArrivedFrame& frame) {
+    int64_t inked = 0;
+    const int64_t n = int64_t{frame.width} * frame.height;
+    for (int64_t i = 0; i < n; i += 7) inked += (frame.pixels[i] >> 24) != 0;
+    std::lock_guard lock(mutex_);
+    inked_.push_back(inked);
+  }
+  int64_t frames() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int64_t>(inked_.size());
+  }
+  int64_t inkedSince(int64_t first) const {
+    std::lock_guard lock(mutex_);
+    int64_t most = 0;
+    for (size_t i = static_cast<size_t>(first); i < inked_.size(); ++i) most = std::max(most, inked_[i]);
+    return most;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<int64_t> inked_;
+};
+
+QString pageText(const CPageManager& page) {
+  QString out;
+  for (const auto& object : page.objects()) {
+    if (const auto* text = dynamic_cast<const CLMXObjectText*>(object.get())) {
+      for (const stCharAttr& ch : text->characters()) out += QChar(static_cast<char16_t>(ch.code & 0xFFFF));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  WorshipOutputWatch watch;
+  ProgramOptions options;
+  options.prompter = &answers;
+  OutputSettings output;
+  output.choice = OutputChoice::Automatic;
+  output.preview = false;
+  options.board.output = output;
+  options.board.software.preview = false;
+  options.board.software.onFrame = [&watch](const ArrivedFrame& f) { watch.onFrame(f); };
+  options.afterStartup = [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    // A failed check ends the steps early: the window still closes, so the program ends.
+    struct CloseAtEnd {
+      CMainFrame& frame;
+      ~CloseAtEnd() { frame.close(); }
+    } closeAtEnd{frame};
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    ASSERT_NE(frame.autoDialog(), nullptr);
+    frame.OnPlayMode();
+    CAutoDlg& dialog = *frame.autoDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    CPropAutoWS& page = *dialog.page();
+    ASSERT_FALSE(page.formatLocked()) << "the default project plays on the software output";
+
+    // Search "Jerusalem" by typing it and pressing Enter.
+    WorshipTabPanel& bible = *page.tab(kWorshipBible);
+    QLineEdit* search = bible.searchBox()->lineEdit();
+    search->setFocus();
+    QTest::keyClicks(search, "Jerusalem");
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_GT(bible.resultModel()->rowCount(), 100) << "Jerusalem is named in hundreds of verses";
+    dialog.grab().save(worshipShot("worship-search-en"));
+
+    // John 3:16 by the goto box; verses 16 and 17 into the schedule.
+    QLineEdit* go = bible.gotoBox()->lineEdit();
+    go->setFocus();
+    // The book's Korean abbreviation comes through the input method; the numbers are typed.
+    go->insert(QStringLiteral("요 "));
+    QTest::keyClicks(go, "3:16");
+    ASSERT_TRUE(bible.Goto()) << go->text().toStdString();
+    ASSERT_TRUE(bible.resultModel()->rowCount() >= 2 && bible.resultModel()->rowCount() < 40)
+        << bible.resultModel()->rowCount() << " rows";
+    ASSERT_TRUE(bible.resultModel()->rows().content(0).contains("God so loved the world"))
+        << bible.resultModel()->rows().content(0).toStdString() << " rows " << bible.resultModel()->rowCount();
+    bible.resultView()->clearSelection();
+    bible.resultView()->selectionModel()->select(bible.resultModel()->index(0, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bible.resultView()->selectionModel()->select(bible.resultModel()->index(1, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(bible.AddSelectedToSchedule(), 2);
+    ASSERT_EQ(page.schedule().size(), 2u);
+
+    // Played: the first item cued as a double click on its row does, F10 takes it to air.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
+    int prepared = 0;
+    int stepsEnded = 0;
+    QObject::connect(&page, &CPropAutoWS::worshipStateShown, [&](int, int state, int) {
+      prepared += state == 0;
+      stepsEnded += state == 7;
+    });
+    page.PlayScheduleItem(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared > 0; }, 20000)) << "the first item was cued";
+    const int64_t before = watch.frames();
+    QTest::keyClick(&dialog, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.inkedSince(before) > 0; }, 20000)) << "John 3:16 on air";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.onAirItem() == 0; }, 10000));
+    EXPECT_TRUE(page.schedule().item(0).content.contains("only begotten Son"));
+    dialog.grab().save(worshipShot("worship-on-air-en"));
+    WorshipScheduleList& list = *page.scheduleList();
+
+    // F9 cues the next page of the verse, F10 takes it to air. The road ends its step first (a
+    // page without an out-transition stays on air, state 7).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stepsEnded > 0; }, 20000));
+    const int line = page.onAirLine();
+    const int preparedBefore = prepared;
+    QTest::keyClick(&dialog, Qt::Key_F9);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return prepared > preparedBefore; }, 20000))
+        << "F9 cued the next page; mode " << frame.playPageMode() << " worship " << page.worshipMode();
+    QTest::keyClick(&dialog, Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.onAirLine() != line || page.onAirItem() != 0; }, 20000))
+        << "the second page went on air";
+
+    // Both items into the project: their pages hold the verses' words.
+    CProjectManager* project = frame.GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    const int count = project->pageCount();
+    QTest::keyClick(&dialog, Qt::Key_F12);
+    list.selectAll();
+    const int added = page.InsertSelectedToProject();
+    EXPECT_GE(added, 2);
+    EXPECT_EQ(project->pageCount(), count + added);
+    QString inserted;
+    for (int i = count; i < project->pageCount(); ++i) inserted += pageText(*project->GetPage(i)) + " ";
+    EXPECT_TRUE(inserted.contains("God so loved")) << inserted.toStdString();
+    EXPECT_TRUE(inserted.contains("condemn")) << inserted.toStdString();
+    frame.OnPlayMode();
+    frame.grab().save(worshipShot("worship-inserted-en"));
+  };
+  EXPECT_EQ(runProgram(*qApp, options), 0);
+}

@@ -1,0 +1,252 @@
+#include "ui/worship_play_page.h"
+
+#include <chrono>
+#include <functional>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "platform/strings.h"
+#include "platform/virtual_keys.h"
+#include "playout/play_engine.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/test_fonts.h"
+#include "tests/worship/db_fixture.h"
+#include "ui/combo_history.h"
+#include "ui/line_number_edit.h"
+#include "ui/static_view.h"
+#include "ui/worship_schedule_list.h"
+#include "ui/worship_tab_panel.h"
+#include "worship/engine_worship_road.h"
+#include "worship/result_model.h"
+#include "worship/worship_db.h"
+#include "worship/worship_def.h"
+
+namespace orvella {
+namespace {
+
+class FakeFrame : public PlayPageFrame {
+ public:
+  int mode = 1;
+  std::vector<int> messages;
+  int playPageMode() const override { return mode; }
+  void movePageCursor(int, int) override {}
+  void showPlayMessage(int id) override { messages.push_back(id); }
+  PageView* playPageView() override { return nullptr; }
+  void reloadPagePane() override { ++reloads; }
+  int reloads = 0;
+};
+
+// Delivers queued events until the condition holds; the engine's messages arrive as events, so
+// this waits on them, not on time. The deadline only ends a test that would hang.
+bool waitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 20000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
+
+struct Shown { int item; int state; int line; };
+
+// A play page over the fixture databases and a real engine without a board.
+struct PlayPageFixture {
+  test::TempHome home;
+  WorshipDb db;
+  FakeFrame frame;
+  std::shared_ptr<EngineWorshipAdapter> road = std::make_shared<EngineWorshipAdapter>();
+  std::unique_ptr<CPlayEngine> engine;
+  std::unique_ptr<CPropAutoWS> page;
+  std::vector<Shown> shown;
+
+  PlayPageFixture() {
+    test::pinTestFonts();
+    const QString folder = home.path("db");
+    test::buildFixtureDbs(folder);
+    db.open(folder);
+    QStringList categories;
+    db.openAtStartup(&categories);
+    PlayEngineSetup setup;
+    setup.width = 1920;
+    setup.height = 1080;
+    setup.thumbnailWidth = 32;
+    setup.thumbnailHeight = 18;
+    setup.worship = road;
+    engine = std::make_unique<CPlayEngine>(std::move(setup));
+    page = std::make_unique<CPropAutoWS>(&frame);
+    page->InitDatabases(&db, 1, kLanguageEnglish);
+    for (stWorshipStyle& s : page->settings().play.styles) s.referenceMode = 0;
+    page->AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, {32, 18}, true);
+    QObject::connect(page.get(), &CPropAutoWS::worshipStateShown,
+                     [this](int item, int state, int line) { shown.push_back({item, state, line}); });
+  }
+  ~PlayPageFixture() {
+    // The engine stops before the page it reports to goes.
+    page->DetachPlayEngine();
+    engine.reset();
+  }
+  bool waitShown(int item, int state) {
+    return waitFor([&] {
+      for (const Shown& s : shown) {
+        if (s.item == item && s.state == state) return true;
+      }
+      return false;
+    });
+  }
+  std::string trace() const {
+    std::string out;
+    for (const Shown& s : shown) out += std::to_string(s.item) + "/" + std::to_string(s.state) + "/" + std::to_string(s.line) + " ";
+    return out + " road state " + std::to_string(road->worshipState());
+  }
+  int searchAndAddAll(const QString& keyword) {
+    WorshipTabPanel* bible = page->tab(kWorshipBible);
+    bible->searchBox()->setEditText(keyword);
+    if (!bible->Search()) return -1;
+    bible->resultView()->selectAll();
+    const int added = bible->AddSelectedToSchedule();
+    return added;
+  }
+};
+
+bool anyLitPixel(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0) return true;
+    }
+  }
+  return false;
+}
+
+TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
+  PlayPageFixture f;
+  ASSERT_EQ(f.searchAndAddAll("jerusalem"), 3);
+  EXPECT_EQ(f.page->scheduleList()->count(), 3);
+  EXPECT_EQ(f.page->tab(kWorshipBible)->searchBox()->itemText(0), "jerusalem");
+
+  f.page->PlayScheduleItem(0);
+  ASSERT_TRUE(f.waitShown(0, 0));
+  EXPECT_TRUE(anyLitPixel(f.page->previewMonitor()->image())) << "chars " << f.page->schedule().item(0).characters.size() << " lines " << f.page->schedule().item(0).lineCount << " y " << f.page->settings().play.styles[0].y;
+  EXPECT_TRUE(f.page->HandleKey(VK_F10));  // F10 is Enter: on air
+  ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
+  EXPECT_EQ(f.page->onAirItem(), 0);
+  ASSERT_TRUE(f.waitShown(0, 3));
+  EXPECT_TRUE(anyLitPixel(f.page->programMonitor()->image()));
+  EXPECT_EQ(f.page->scheduleList()->currentRow(), 0);
+  EXPECT_EQ(f.page->textEdit()->toPlainText(), f.page->schedule().item(0).content);
+
+  // One verse a page: Page Down (F9) goes on to the next item, Page Up (F8) comes back.
+  f.shown.clear();
+  f.page->HandleKey(VK_F9);
+  ASSERT_TRUE(f.waitShown(1, 0)) << f.trace();
+  f.page->HandleKey(VK_RETURN);
+  ASSERT_TRUE(f.waitShown(2, 1)) << f.trace();
+  EXPECT_EQ(f.page->onAirItem(), 1);
+  EXPECT_EQ(f.page->scheduleList()->currentRow(), 1);
+  EXPECT_EQ(f.page->textEdit()->toPlainText(), f.page->schedule().item(1).content);
+
+  f.shown.clear();
+  f.page->HandleKey(VK_F8);
+  ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+  f.page->HandleKey(VK_RETURN);
+  ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
+  EXPECT_EQ(f.page->onAirItem(), 0);
+}
+
+TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {
+  PlayPageFixture f;
+  ASSERT_EQ(f.searchAndAddAll("jerusalem"), 3);
+  f.page->PlayScheduleItem(0);
+  ASSERT_TRUE(f.waitShown(0, 0));
+  f.page->HandleKey(VK_RETURN);
+  ASSERT_TRUE(f.waitShown(0, 3));
+
+  f.shown.clear();
+  f.frame.mode = 2;  // output running: Page Down does nothing
+  f.page->HandleKey(VK_NEXT);
+  f.frame.mode = 1;
+  f.page->SetProject(nullptr, true);
+  EXPECT_FALSE(f.page->runButton()->isEnabled());
+  EXPECT_TRUE(f.page->HandleKey(VK_NEXT));
+  EXPECT_TRUE(f.page->HandleKey(VK_RETURN));
+  // Nothing was asked of the engine: a Stop it got would post nothing, a step would.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(f.shown.empty());
+  f.page->SetProject(nullptr, false);
+  EXPECT_TRUE(f.page->runButton()->isEnabled());
+}
+
+TEST(WorshipPlayPage, ASearchThatFindsNothingOrABlankOneKeepsTheList) {
+  PlayPageFixture f;
+  WorshipTabPanel* bible = f.page->tab(kWorshipBible);
+  bible->searchBox()->setEditText("jerusalem");
+  ASSERT_TRUE(bible->Search());
+  const int rows = bible->resultModel()->rowCount();
+  bible->searchBox()->setEditText("   ");
+  EXPECT_FALSE(bible->Search());
+  EXPECT_EQ(bible->resultModel()->rowCount(), rows);
+  EXPECT_EQ(bible->searchBox()->count(), 1);
+}
+
+TEST(WorshipScheduleListDrop, RowsLandAfterTheDropRowOrAtTheEnd) {
+  struct Case { const char* name; std::vector<int> selected; int drop; QStringList order; };
+  const Case cases[] = {
+      {"one row down", {0}, 2, {"b", "c", "a", "d"}},
+      {"two rows to the end", {0, 1}, -1, {"c", "d", "a", "b"}},
+      {"onto the first selected row", {1, 2}, 1, {"a", "b", "c", "d"}},
+      {"a row up", {3}, 0, {"a", "d", "b", "c"}},
+      {"every row: no drag", {0, 1, 2, 3}, 1, {"a", "b", "c", "d"}},
+  };
+  for (const Case& c : cases) {
+    ScheduleModel schedule;
+    for (const char* title : {"a", "b", "c", "d"}) {
+      auto item = std::make_unique<WorshipDef>();
+      ResetWorshipItem(item.get(), 0, 0, kWorshipHymn);
+      item->title = title;
+      item->table = QStringLiteral("[HYMN]");
+      ASSERT_TRUE(schedule.append(std::move(item))) << title;
+    }
+    WorshipScheduleList list(schedule);
+    list.refill();
+    for (int r : c.selected) list.item(r)->setSelected(true);
+    list.dropSelectedOn(c.drop);
+    QStringList order;
+    for (size_t i = 0; i < schedule.size(); ++i) order << schedule.item(i).title;
+    EXPECT_EQ(order, c.order) << c.name;
+    EXPECT_EQ(list.count(), 4) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace orvella
+
+namespace orvella {
+namespace {
+
+TEST(WorshipTabGoto, ShowsTheVersesFromThereToTheChaptersEnd) {
+  PlayPageFixture f;
+  WorshipTabPanel* bible = f.page->tab(kWorshipBible);
+  struct Case { const char* name; const char* text; bool found; int rows; };
+  const Case cases[] = {
+      {"first verse of the chapter", "시 122:6", true, 2},
+      {"last verse", "시 122:7", true, 1},
+      {"past the last verse", "시 122:8", false, 0},
+      {"chapter without verses", "시 1:1", false, 0},
+      {"not a place", "Psalm", false, 0},
+  };
+  for (const Case& c : cases) {
+    bible->gotoBox()->setEditText(QString::fromUtf8(c.text));
+    EXPECT_EQ(bible->Goto(), c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(bible->resultModel()->rowCount(), c.rows) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvella

@@ -1,0 +1,77 @@
+// Pictures of the automation dialog, its play page and each worship tab in the three languages,
+// kept under operator-shots/ for the reviewer to look at. The test checks that every caption came
+// from the string table (no caption shows a bare number) and that each picture was written.
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include "platform/strings.h"
+#include "tests/support/temp_home.h"
+#include "tests/worship/db_fixture.h"
+#include "ui/combo_history.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
+#include "ui/worship_tab_panel.h"
+#include "worship/worship_db.h"
+
+namespace orvella {
+namespace {
+
+class StillFrame : public PlayPageFrame {
+ public:
+  int playPageMode() const override { return 1; }
+  void movePageCursor(int, int) override {}
+  void showPlayMessage(int) override {}
+  PageView* playPageView() override { return nullptr; }
+  void reloadPagePane() override {}
+};
+
+TEST(WorshipScreens, ThePlayPageAndEveryTabInEachLanguage) {
+  test::TempHome home;
+  const QString folder = home.path("db");
+  test::buildFixtureDbs(folder);
+  WorshipDb db;
+  db.open(folder);
+  QStringList categories;
+  db.openAtStartup(&categories);
+  QDir().mkpath("operator-shots");
+  struct Language { uint16_t id; const char* name; };
+  for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},
+                              Language{kLanguageChinese, "zh"}}) {
+    ASSERT_TRUE(installUiLanguage(lang.id)) << lang.name;
+    StillFrame frame;
+    CAutoDlg dialog(&frame);
+    CPropAutoWS* page = dialog.page();
+    page->InitDatabases(&db, 1, lang.id);
+    page->SetProject(nullptr, false);
+    WorshipTabPanel* bible = page->tab(kWorshipBible);
+    bible->searchBox()->setEditText("jerusalem");
+    ASSERT_TRUE(bible->Search());
+    bible->resultView()->selectAll();
+    bible->AddSelectedToSchedule();
+    dialog.resize(1400, 900);
+    dialog.show();
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) {
+      bool number = false;
+      b->text().toInt(&number);
+      if (number) {
+        EXPECT_LE(b->text().toInt(), 10) << lang.name << ": a caption shows its id";
+      }
+    }
+    for (int t = 0; t < page->tabWidget()->count(); ++t) {
+      page->tabWidget()->setCurrentIndex(t);
+      EXPECT_NE(page->tabWidget()->tabText(t), QString::number(7022 + t)) << lang.name;
+      const QString file = QStringLiteral("operator-shots/worship_%1_tab%2.png").arg(lang.name).arg(t);
+      EXPECT_TRUE(dialog.grab().save(file)) << file.toStdString();
+    }
+  }
+  installUiLanguage(kLanguageEnglish);
+}
+
+}  // namespace
+}  // namespace orvella

@@ -1,0 +1,38 @@
+#include "ui/worship_auto_dialog.h"
+
+#include <QPainter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/strings.h"
+#include "ui/worship_play_page.h"
+#include "ui/worship_strings.h"
+
+namespace orvella {
+
+CAutoDlg::CAutoDlg(PlayPageFrame* frame, QWidget* parent)
+    : QDialog(parent, Qt::Window), sheet_(new QTabWidget(this)), page_(new CPropAutoWS(frame)) {
+  setModal(false);
+  setWindowTitle(loadString(kStrAutomationTitle));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(5, 5, 5, 5);
+  layout->addWidget(sheet_);
+  sheet_->addTab(page_, loadString(kStrPlayCaption));
+  sheet_->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 200px; height: 22px; }"));
+}
+
+CAutoDlg::~CAutoDlg() = default;
+
+bool CAutoDlg::HandleKey(int key) { return page_->HandleKey(key); }
+void CAutoDlg::RefreshPlayControls() { page_->RefreshPlayControls(); }
+void CAutoDlg::CuePage(int page) { page_->CuePage(page); }
+
+void CAutoDlg::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(191, 219, 255));
+}
+
+// Escape must not close the dialog: play mode ends only through the main frame's command.
+void CAutoDlg::reject() {}
+
+}  // namespace orvella

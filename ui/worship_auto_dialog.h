@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QTabWidget;
+
+namespace orvella {
+
+class CPropAutoWS;
+class PlayPageFrame;
+
+// The automation dialog: modeless, made hidden with the main frame and shown over the view in
+// play mode. It holds the play page and forwards the main frame's calls to it.
+class CAutoDlg : public QDialog {
+  Q_OBJECT
+ public:
+  explicit CAutoDlg(PlayPageFrame* frame, QWidget* parent = nullptr);
+  ~CAutoDlg() override;
+
+  CPropAutoWS* page() const { return page_; }
+
+  bool HandleKey(int key);
+  void RefreshPlayControls();
+  void CuePage(int page);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void reject() override;
+
+ private:
+  QTabWidget* sheet_;
+  CPropAutoWS* page_;
+};
+
+}  // namespace orvella

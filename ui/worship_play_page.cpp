@@ -1,0 +1,786 @@
+#include "ui/worship_play_page.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/strings.h"
+#include "platform/virtual_keys.h"
+#include "playout/play_engine.h"
+#include "project/page_manager.h"
+#include "project/project_manager.h"
+#include "ui/combo_history.h"
+#include "ui/line_number_edit.h"
+#include "ui/multi_line_list_box.h"
+#include "ui/static_effect.h"
+#include "ui/static_line.h"
+#include "ui/static_view.h"
+#include "ui/worship_schedule_list.h"
+#include "ui/worship_strings.h"
+#include "ui/worship_insert_pages.h"
+#include "ui/worship_tab_panel.h"
+#include "worship/engine_worship_road.h"
+#include "worship/worship_page_walk.h"
+#include "worship/worship_playout.h"
+
+namespace orvella {
+
+namespace {
+
+constexpr int kEffectTypeCount = 35;
+constexpr int kIdPreviewList = 1072;
+constexpr int kIdLineStrip = 1193;
+
+// The engine's messages as events of this page: queued by the worker, delivered on the UI thread.
+class EngineMessageEvent : public QEvent {
+ public:
+  EngineMessageEvent(int message, intptr_t w, intptr_t l)
+      : QEvent(static_cast<QEvent::Type>(QEvent::User + message)), message_(message), w_(w), l_(l) {}
+  int message_;
+  intptr_t w_;
+  intptr_t l_;
+};
+
+QPixmap numberedIcon(int n, QColor colour) {
+  QPixmap p(32, 32);
+  p.fill(colour);
+  QPainter painter(&p);
+  painter.setPen(Qt::white);
+  painter.drawRect(0, 0, 31, 31);
+  painter.drawText(p.rect(), Qt::AlignCenter, QString::number(n));
+  return p;
+}
+
+}  // namespace
+
+CPropAutoWS::CPropAutoWS(PlayPageFrame* frame, QWidget* parent)
+    : QWidget(parent), WorshipLayoutHooks(&settings_, &metrics_), frame_(frame), schedule_(this) {
+  for (int t = 0; t < kEffectTypeCount; ++t) effectIcons_ << numberedIcon(t, QColor(40, 60, 110));
+  holdIcons_ << numberedIcon(0, QColor(110, 40, 40)) << numberedIcon(1, QColor(40, 110, 40));
+  setWindowTitle(loadString(kStrPlayCaption));
+  buildControls();
+}
+
+CPropAutoWS::~CPropAutoWS() { DetachPlayEngine(); }
+
+// Controls ------------------------------------------------------------------------------------
+
+void CPropAutoWS::buildControls() {
+  auto* column = new QVBoxLayout(this);
+  column->addWidget(buildMonitors());
+  column->addWidget(buildRunControls());
+  column->addWidget(buildWorshipHalf(), 1);
+}
+
+QWidget* CPropAutoWS::buildMonitors() {
+  auto* box = new QGroupBox(this);
+  auto* row = new QHBoxLayout(box);
+  QFont bold = font();
+  bold.setPixelSize(14);
+  bold.setBold(true);
+  for (bool isProgram : {false, true}) {
+    auto* col = new QVBoxLayout;
+    auto* label = new QLabel(loadString(isProgram ? kStrProgram : kStrPreview), box);
+    label->setFont(bold);
+    col->addWidget(label);
+    auto* view = new CStaticView(box);
+    view->setFixedSize(thumbnail_);
+    col->addWidget(view);
+    auto* icons = new QHBoxLayout;
+    std::array<CStaticEffect*, 3>& set = isProgram ? programIcons_ : previewIcons_;
+    for (int i = 0; i < 3; ++i) {
+      set[static_cast<size_t>(i)] = new CStaticEffect(box);
+      set[static_cast<size_t>(i)]->SetImageList(i == 1 ? &holdIcons_ : &effectIcons_);
+      set[static_cast<size_t>(i)]->hide();
+      icons->addWidget(set[static_cast<size_t>(i)]);
+      if (i < 2) icons->addStretch(1);
+    }
+    col->addLayout(icons);
+    row->addLayout(col);
+    (isProgram ? program_ : preview_) = view;
+  }
+  row->addStretch(1);
+  return box;
+}
+
+QWidget* CPropAutoWS::buildRunControls() {
+  auto* panel = new QWidget(this);
+  auto* rows = new QVBoxLayout(panel);
+  auto* buttons = new QHBoxLayout;
+  run_ = new QPushButton(loadString(kStrRun), panel);
+  stop_ = new QPushButton(loadString(kStrStop), panel);
+  erase_ = new QPushButton(loadString(kStrErase), panel);
+  fast_ = new QPushButton(loadString(kStrFast), panel);
+  slow_ = new QPushButton(loadString(kStrSlow), panel);
+  for (QPushButton* b : {run_, stop_, erase_, fast_, slow_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(b);
+  }
+  connect(run_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_RETURN); });
+  connect(stop_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_MULTIPLY); });
+  connect(erase_, &QPushButton::clicked, this, [this] { HandleKey(VK_F12); });
+  connect(fast_, &QPushButton::clicked, this, [this] { HandleKey(VK_ADD); });
+  connect(slow_, &QPushButton::clicked, this, [this] { HandleKey(VK_SUBTRACT); });
+  rows->addLayout(buttons);
+
+  auto* fields = new QHBoxLayout;
+  auto addField = [&](int caption, QSpinBox*& field, int lo, int hi) {
+    fields->addWidget(new QLabel(loadString(caption), panel));
+    field = new QSpinBox(panel);
+    field->setRange(lo, hi);
+    fields->addWidget(field);
+  };
+  addField(kStrStart, startField_, 1, 1);
+  addField(kStrEnd, endField_, 1, 1);
+  addField(kStrRepeat, repeatField_, 0, 10000);
+  // Only what the operator changes is taken: values set from code go through the handlers below
+  // by hand, as the page's own rules say.
+  connect(startField_, &QSpinBox::valueChanged, this, [this](int v) {
+    start_.store(v - 1);
+    if (end_.load() < start_.load()) {
+      const QSignalBlocker quiet(endField_);
+      endField_->setValue(v);
+      end_.store(v - 1);
+    }
+  });
+  connect(endField_, &QSpinBox::valueChanged, this, [this](int v) { end_.store(v - 1); });
+  connect(repeatField_, &QSpinBox::valueChanged, this, [this](int v) { repeat_.store(v); });
+  manual_ = new QRadioButton(loadString(kStrManual), panel);
+  automatic_ = new QRadioButton(loadString(kStrAuto), panel);
+  manual_->setChecked(true);
+  auto* group = new QButtonGroup(panel);
+  group->addButton(manual_, 0);
+  group->addButton(automatic_, 1);
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+    if (mode_.exchange(id) != id) EnablePlaylistControls(!formatLock_);
+  });
+  fields->addWidget(manual_);
+  fields->addWidget(automatic_);
+  ignoreBox_ = new QCheckBox(loadString(kStrIgnoreDiscarded), panel);
+  connect(ignoreBox_, &QCheckBox::clicked, this, [this](bool on) { ignore_.store(on ? 1 : 0); });
+  fields->addWidget(ignoreBox_);
+  fields->addWidget(new QLabel(loadString(kStrMoveTo), panel));
+  moveTo_ = new QLineEdit(panel);
+  moveTo_->setMaximumWidth(60);
+  connect(moveTo_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok && project_ && n >= 1 && n <= project_->pageCount() && n - 1 != project_->currentIndex() && frame_)
+      frame_->movePageCursor(n - 1, 0);
+  });
+  fields->addWidget(moveTo_);
+  fields->addStretch(1);
+  rows->addLayout(fields);
+  return panel;
+}
+
+QWidget* CPropAutoWS::buildWorshipHalf() {
+  auto* split = new QSplitter(Qt::Horizontal, this);
+  tabWidget_ = new QTabWidget(split);
+  for (int kind = 0; kind < kWorshipKindCount; ++kind) {
+    auto* panel = new WorshipTabPanel(kind, nullptr, schedule_, tabWidget_);
+    tabs_[static_cast<size_t>(kind)] = panel;
+    tabWidget_->addTab(panel, loadString(7022 + kind));
+    connect(panel, &WorshipTabPanel::scheduleChanged, this, [this] { scheduleList_->refill(); });
+    connect(panel, &WorshipTabPanel::textChosen, this, [this](const QString& t) { textEdit_->setPlainText(t); });
+  }
+  connect(tabWidget_, &QTabWidget::currentChanged, this, [this](int t) { currentTab_ = t; });
+
+  auto* side = new QWidget(split);
+  auto* col = new QVBoxLayout(side);
+  col->addWidget(new QLabel(loadString(kStrSchedule), side));
+  scheduleList_ = new WorshipScheduleList(schedule_, side);
+  connect(scheduleList_, &WorshipScheduleList::playRow, this, &CPropAutoWS::onScheduleActivated);
+  col->addWidget(scheduleList_, 2);
+  auto* insert = new QPushButton(loadString(kStrInsertToProject), side);
+  connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
+  col->addWidget(insert, 0, Qt::AlignRight);
+  auto* sectionRow = new QHBoxLayout;
+  for (int k = 0; k < 10; ++k) {
+    auto* b = new QPushButton(QString::number(k + 1), side);
+    b->setEnabled(false);
+    b->setCheckable(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMaximumWidth(34);
+    pageButtons_[static_cast<size_t>(k)] = b;
+    connect(b, &QPushButton::clicked, this, [this, k] { JumpToSection(k); });
+    sectionRow->addWidget(b);
+  }
+  col->addLayout(sectionRow);
+  lineStrip_ = new CStaticLine(side, kIdLineStrip);
+  lineStrip_->setMinimumHeight(40);
+  connect(lineStrip_, &CStaticLine::restartPlay, this, &CPropAutoWS::RestartPlay);
+  col->addWidget(lineStrip_);
+  pageList_ = new CMultiLineListBox(side, kIdPreviewList);
+  connect(pageList_, &CMultiLineListBox::restartPlay, this, &CPropAutoWS::RestartPlay);
+  col->addWidget(pageList_, 2);
+  textEdit_ = new CLineNumberEdit(side);
+  col->addWidget(textEdit_, 1);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
+  return split;
+}
+
+// Binding ---------------------------------------------------------------------------------------
+
+void CPropAutoWS::AttachPlayEngine(CPlayEngine* engine, EngineWorshipAdapter* road, QSize output, QSize thumbnail,
+                                   bool hdOutput) {
+  DetachPlayEngine();
+  engine_ = engine;
+  road_ = road;
+  output_ = output;
+  thumbnail_ = thumbnail;
+  preview_->setFixedSize(thumbnail_);
+  program_->setFixedSize(thumbnail_);
+  preview_->SetImageSize(thumbnail_.width(), thumbnail_.height());
+  program_->SetImageSize(thumbnail_.width(), thumbnail_.height());
+  const size_t n = static_cast<size_t>(std::max(0, thumbnail_.width())) * static_cast<size_t>(std::max(0, thumbnail_.height()));
+  previewPicture_.assign(n, 0);
+  programPicture_.assign(n, 0);
+  (void)hdOutput;
+  WorshipOutput out = WorshipLayoutHooks::output();
+  out.width = output_.width();
+  setOutput(out);
+  if (road_) road_->setPlayData({&schedule_.items(), &settings_.play, previewPicture_.data(), programPicture_.data(), thumbnail_});
+  if (engine_) {
+    engine_->SetNotifyWindow(this);
+    engine_->SetPlaySettings(this);
+  }
+  schedule_.relayoutAll();
+}
+
+void CPropAutoWS::DetachPlayEngine() {
+  if (engine_) {
+    engine_->SetNotifyWindow(nullptr);
+    engine_->SetPlaySettings(nullptr);
+  }
+  if (road_) road_->setPlayData({});
+  engine_ = nullptr;
+  road_ = nullptr;
+}
+
+void CPropAutoWS::SetProject(CProjectManager* project, bool formatMismatch) {
+  project_ = project;
+  const int count = project ? project->pageCount() : 0;
+  mode_.store(0);
+  ignore_.store(0);
+  cue_.store(0);
+  start_.store(0);
+  end_.store(count);
+  repeat_.store(0);
+  {
+    const QSignalBlocker a(startField_), b(endField_), c(repeatField_);
+    startField_->setRange(1, std::max(1, count));
+    startField_->setValue(1);
+    endField_->setRange(1, std::max(1, count));
+    endField_->setValue(std::max(1, count));
+    repeatField_->setValue(0);
+  }
+  manual_->setChecked(true);
+  ignoreBox_->setChecked(false);
+  // Force the enabling below to run whatever the old value was.
+  formatLock_ = !formatMismatch;
+  SetFormatMismatch(formatMismatch);
+}
+
+void CPropAutoWS::SetFormatMismatch(bool lock) {
+  if (lock == formatLock_) return;
+  formatLock_ = lock;
+  for (QPushButton* b : {run_, stop_, erase_, fast_, slow_}) b->setEnabled(!lock);
+  EnablePlaylistControls(!lock);
+}
+
+void CPropAutoWS::EnablePlaylistControls(bool enable) {
+  for (QWidget* w : std::initializer_list<QWidget*>{startField_, endField_, repeatField_, ignoreBox_}) w->setEnabled(enable);
+  if (mode_.load() == kPlayModeLoop) {
+    manual_->setEnabled(enable);
+    automatic_->setEnabled(enable);
+    moveTo_->setEnabled(false);
+  } else {
+    moveTo_->setEnabled(true);
+  }
+}
+
+void CPropAutoWS::RefreshPlayControls() {
+  preview_->Clear();
+  program_->Clear();
+  EnablePlaylistControls(mode_.load() == kPlayModeLoop);
+}
+
+int CPropAutoWS::pageCount() { return project_ ? project_->pageCount() : 0; }
+
+EnginePage* CPropAutoWS::page(int) { return nullptr; }
+
+void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t language) {
+  db_ = db;
+  SetDefaultStyles(&settings_, outputFormatIndex, language);
+  LoadWorshipSettings(&settings_);
+  for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
+  tab(kWorshipBible)->searchBox()->LoadHistory("WS", "HistItem");
+  tab(kWorshipBible)->gotoBox()->LoadHistory("WS", "GotoItem");
+  tab(kWorshipBible)->setBibleVersion(8);
+  if (!settings_.lastSchedule.isEmpty() && QFileInfo::exists(settings_.lastSchedule)) {
+    if (schedule_.LoadSchedule(settings_.lastSchedule)) scheduleList_->refill();
+  }
+  tabWidget_->setCurrentIndex(0);
+}
+
+void CPropAutoWS::SaveOnExit() {
+  tab(kWorshipBible)->searchBox()->SaveHistory();
+  tab(kWorshipBible)->gotoBox()->SaveHistory();
+  settings_.lastSchedule = schedule_.lastPath();
+  SaveWorshipSettings(settings_);
+  schedule_.writeBackOnExit();
+}
+
+// Keys ------------------------------------------------------------------------------------------
+
+bool CPropAutoWS::HandleKey(int key) {
+  if (formatLock_) return true;
+  QWidget* focus = QApplication::focusWidget();
+  WorshipTabPanel* panel = tab(std::clamp(currentTab_, 0, 3));
+  auto inside = [focus](QWidget* w) { return w && focus && (focus == w || w->isAncestorOf(focus)); };
+  if (key == VK_RETURN && inside(panel->searchBox())) {
+    panel->Search();
+    return true;
+  }
+  if (key == VK_RETURN && panel->gotoBox() && inside(panel->gotoBox())) {
+    panel->Goto();
+    return true;
+  }
+  const bool editKey = key == VK_RETURN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
+  if (editKey && (inside(textEdit_) || inside(moveTo_))) return false;
+  if (key == VK_RETURN) moveTo_->clear();
+  switch (key) {
+    case VK_F8: key = VK_PRIOR; break;
+    case VK_F9: key = VK_NEXT; break;
+    case VK_F10: key = VK_RETURN; break;
+    case VK_F11: key = VK_MULTIPLY; break;
+    default: break;
+  }
+  const int frameMode = frame_ ? frame_->playPageMode() : 1;
+  switch (key) {
+    case VK_RETURN:
+      if (!engine_) return true;
+      if (!worshipMode_ && !engine_->IsRunning() && mode_.load() == kPlayModeLoop && end_.load() < start_.load()) {
+        end_.store(start_.load());
+        const QSignalBlocker quiet(endField_);
+        endField_->setValue(start_.load() + 1);
+      }
+      engine_->HandleKey(VK_RETURN);
+      break;
+    case VK_PRIOR:
+    case VK_NEXT:
+      if (frameMode != 1) break;
+      if (worshipMode_) {
+        walkWorshipPage(key == VK_NEXT);
+      } else if (project_ && frame_) {
+        const int current = project_->currentIndex();
+        const int to = key == VK_NEXT ? current + 1 : current - 1;
+        if (to >= 0 && to < project_->pageCount()) {
+          frame_->movePageCursor(to, 0);
+          startField_->setValue(to + 1);
+        }
+      }
+      break;
+    case VK_HOME:
+    case VK_END:
+      if (frameMode != 1 || worshipMode_ || !project_ || !frame_ || project_->pageCount() == 0) break;
+      {
+        const int to = key == VK_HOME ? 0 : project_->pageCount() - 1;
+        if (project_->currentIndex() != to) {
+          frame_->movePageCursor(to, 1);
+          startField_->setValue(to + 1);
+        }
+      }
+      break;
+    case VK_MULTIPLY:
+      if (engine_) engine_->HandleKey(VK_MULTIPLY);
+      break;
+    case VK_DIVIDE:
+      moveTo_->clear();
+      moveTo_->setFocus();
+      break;
+    case VK_F12:
+      if (frameMode == 2) break;
+      if (engine_) engine_->HandleKey(VK_F12);
+      program_->Clear();
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+bool CPropAutoWS::OnPlayKey(int key) {
+  if (!engine_) return true;
+  if (key == VK_RETURN && worshipMode_) engine_->HandleKey(VK_RETURN);
+  if (key == VK_MULTIPLY) engine_->HandleKey(VK_MULTIPLY);
+  return true;
+}
+
+void CPropAutoWS::CuePage(int page) {
+  if (formatLock_) {
+    clearMonitor(false);
+    clearMonitor(true);
+    hideIcons(false);
+  } else if (project_ && page >= 0 && page < project_->pageCount()) {
+    if (engine_) engine_->HandleKey(VK_MULTIPLY);
+    if (mode_.load() == kPlayModeLoop) {
+      if (startField_->value() != page + 1) startField_->setValue(page + 1);
+    } else {
+      cue_.store(page);
+    }
+    showPageIn(false, page);
+  }
+  clearSectionDisplays();
+  worshipMode_ = false;
+  if (engine_) engine_->SetWorshipMode(0);
+}
+
+int CPropAutoWS::NextPageIndex(int current) const {
+  const int n = project_ ? project_->pageCount() : 0;
+  const int start = start_.load(), end = end_.load();
+  if (mode_.load() != kPlayModeLoop) {
+    const int next = current + 1;
+    return next >= start && next <= end && next < n ? next : -1;
+  }
+  if (n <= 0) return -1;
+  for (int k = current + 1; k <= current + n; ++k) {
+    const int i = ((k % n) + n) % n;
+    if (i < start || i > end) continue;
+    CPageManager* p = project_->GetPage(i);
+    if (!ignore_.load() && p && p->effect().discard) continue;
+    return i;
+  }
+  return -1;
+}
+
+// Monitors --------------------------------------------------------------------------------------
+
+void CPropAutoWS::clearMonitor(bool program) { (program ? program_ : preview_)->Clear(); }
+
+void CPropAutoWS::hideIcons(bool program) {
+  for (CStaticEffect* icon : program ? programIcons_ : previewIcons_) icon->hide();
+}
+
+void CPropAutoWS::showPageIn(bool program, int index) {
+  CPageManager* p = project_ ? project_->GetPage(index) : nullptr;
+  if (!p) {
+    clearMonitor(program);
+    hideIcons(program);
+    return;
+  }
+  CStaticView* view = program ? program_ : preview_;
+  if (!p->thumbnailPixels() ||
+      !view->SetPixels(p->thumbnailPixels(), QSize(p->thumbnailWidth(), p->thumbnailHeight()), p->thumbnailWidth() * 4, true))
+    view->Clear();
+  std::array<CStaticEffect*, 3>& icons = program ? programIcons_ : previewIcons_;
+  const stPageEffect& e = p->effect();
+  icons[0]->SetImage(std::clamp(e.inType, -1, kEffectTypeCount - 1), false);
+  icons[2]->SetImage(std::clamp(e.outType, -1, kEffectTypeCount - 1), false);
+  icons[1]->hide();
+  if (!p->IsScrollPage()) {
+    if (p->IsAnimatedStillPage()) icons[1]->SetImage(1, false);
+    else if (p->HasBlinkingObject()) icons[1]->SetImage(0, false);
+  }
+}
+
+void CPropAutoWS::OnPlayState(int state, int index) {
+  switch (state) {
+    case 0:
+      if (mode_.load() == kPlayModeLoop) {
+        EnablePlaylistControls(index == 0);
+        if (index == 0 && frame_) frame_->movePageCursor(start_.load(), 0);
+      } else if (project_) {
+        showPageIn(false, index);
+      }
+      break;
+    case 1: {
+      if (frame_) frame_->movePageCursor(index, mode_.load() == kPlayModeLoop);
+      programPage_ = index;
+      showPageIn(true, index);
+      const int next = NextPageIndex(index);
+      if (next >= 0) {
+        showPageIn(false, next);
+      } else {
+        clearMonitor(false);
+        hideIcons(false);
+      }
+      break;
+    }
+    case 2: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
+    case 3: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
+    case 4: programIcons_[1]->SetImage(0, true); break;
+    case 5:
+      programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false);
+      programIcons_[1]->SetImage(1, true);
+      break;
+    case 6:
+      if (programIcons_[1]->imageIndex() >= 0) programIcons_[1]->SetImage(programIcons_[1]->imageIndex(), false);
+      programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true);
+      break;
+    case 7: {
+      CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
+      const bool keep = p && p->effect().outType == 2 && p->effect().outFade == 0;
+      if (!keep) clearMonitor(true);
+      hideIcons(true);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CPropAutoWS::showWorshipPicture(bool program) {
+  const std::vector<uint32_t>& picture = program ? programPicture_ : previewPicture_;
+  if (picture.empty()) return;
+  (program ? program_ : preview_)->SetPixels(picture.data(), thumbnail_, thumbnail_.width() * 4, false);
+}
+
+void CPropAutoWS::setItemIcons(bool program, int item) {
+  std::array<CStaticEffect*, 3>& icons = program ? programIcons_ : previewIcons_;
+  if (!inSchedule(item)) {
+    for (CStaticEffect* i : icons) i->hide();
+    return;
+  }
+  const stPageEffect& e = schedule_.item(static_cast<size_t>(item)).effect;
+  icons[0]->SetImage(std::clamp(e.inType, -1, kEffectTypeCount - 1), false);
+  icons[2]->SetImage(std::clamp(e.outType, -1, kEffectTypeCount - 1), false);
+  icons[1]->hide();
+}
+
+void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
+  const int item = static_cast<int>(wParam >> 16);
+  const int state = static_cast<int>(wParam & 0xFF);
+  if (state != 1 && state != 8 && !inSchedule(item)) return;
+  switch (state) {
+    case 0:
+      if (previewShown_.item != item) previewShown_ = {item, 0};
+      showWorshipPicture(false);
+      setItemIcons(false, item);
+      break;
+    case 1: {
+      showWorshipPicture(true);
+      showWorshipPicture(false);
+      // The page on air is the one the preview showed; the message names the next one.
+      onAir_ = previewShown_;
+      previewShown_ = {item, lParam};
+      const int onAir = onAir_.item;
+      if (inSchedule(onAir)) {
+        programItem_ = onAir;
+        setItemIcons(true, onAir);
+        if (QListWidgetItem* row = scheduleList_->item(onAir)) {
+          const QSignalBlocker quiet(scheduleList_);
+          scheduleList_->setCurrentItem(row);
+        }
+        const WorshipDef& def = schedule_.item(static_cast<size_t>(onAir));
+        textEdit_->setPlainText(def.content);
+        if (onAir != sectionItem_) SetPageButtons(onAir);
+        if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
+          const int k = worshipSectionOfLine(def, onAir_.line);
+          sectionButton_ = k;
+          for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
+          showSection(onAir, k, onAir_.line - (def.markerCount > 0 ? def.markers[k] : 0));
+        } else {
+          lineStrip_->SetCells(0);
+          pageList_->clearItems();
+        }
+      } else {
+        hideIcons(true);
+      }
+      setItemIcons(false, item);
+      break;
+    }
+    case 2: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
+    case 3: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
+    case 6: programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true); break;
+    case 7: {
+      const stPageEffect& e = schedule_.item(static_cast<size_t>(item)).effect;
+      if (!(e.outType == 2 && e.outFade == 0)) clearMonitor(true);
+      programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), false);
+      break;
+    }
+    case 8: clearSectionDisplays(); break;
+    default: break;
+  }
+  emit worshipStateShown(item, state, lParam);
+}
+
+void CPropAutoWS::postMessage(int message, intptr_t wParam, intptr_t lParam) {
+  QCoreApplication::postEvent(this, new EngineMessageEvent(message, wParam, lParam));
+}
+
+void CPropAutoWS::customEvent(QEvent* event) {
+  if (event->type() < QEvent::User) return;
+  auto* m = static_cast<EngineMessageEvent*>(event);
+  if (m->message_ == kWmPlayState) OnPlayState(static_cast<int>(m->w_), static_cast<int>(m->l_));
+  if (m->message_ == kWmWorshipState) OnWorshipState(static_cast<uint32_t>(m->w_), static_cast<int32_t>(m->l_));
+}
+
+// Worship play ------------------------------------------------------------------------------------
+
+void CPropAutoWS::stopEngine() {
+  if (engine_) engine_->HandleKey(VK_MULTIPLY);
+}
+
+void CPropAutoWS::clearSectionDisplays() {
+  for (QPushButton* b : pageButtons_) {
+    b->setEnabled(false);
+    b->setChecked(false);
+  }
+  lineStrip_->SetCells(0);
+  pageList_->clearItems();
+  sectionItem_ = -1;
+}
+
+void CPropAutoWS::SetPageButtons(int item) {
+  sectionItem_ = item;
+  const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
+  const bool sections = def && (def->kind == kWorshipHymn || def->kind == kWorshipGospel);
+  for (int k = 0; k < 10; ++k) pageButtons_[static_cast<size_t>(k)]->setEnabled(sections && k < def->markerCount);
+}
+
+void CPropAutoWS::showSection(int item, int k, int lineInSection) {
+  const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
+  const SectionStrip strip = sectionStrip(k, def, lineInSection, stripActive_);
+  lineStrip_->SetCells(strip.shown ? strip.cellCount : 0, strip.base, strip.pairLabels);
+  lineStrip_->SetSelected(strip.markedCell);
+  pageList_->clearItems();
+  if (!def) return;
+  const int L = worshipLinesPerPage(settings_.play, *def);
+  for (const PreviewPage& p : previewPages(*def, L)) {
+    if (p.section != k) continue;
+    pageList_->InsertItem(p.text, static_cast<int>(p.itemData()));
+  }
+  if (!stripActive_) {
+    const int absolute = (def->markerCount > 0 ? def->markers[k] : 0) + lineInSection;
+    for (int row = 0; row < pageList_->count(); ++row) {
+      if ((pageList_->itemData(row) & 0xFFFF) <= absolute) pageList_->SelectByItemData(k, (pageList_->itemData(row) >> 16) & 0xFF);
+    }
+  }
+}
+
+void CPropAutoWS::PlayScheduleItem(int item) {
+  if (!engine_ || !inSchedule(item)) return;
+  worshipMode_ = true;
+  previewShown_ = {item, 0};
+  engine_->SetWorshipMode(1);
+  engine_->SelectItem(item);
+  engine_->GotoLine(0);
+  for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == 0);
+  sectionButton_ = 0;
+  SetPageButtons(item);
+  showSection(item, 0, 0);
+  OnPlayKey(VK_RETURN);
+  previewIcons_[1]->hide();
+}
+
+void CPropAutoWS::JumpToLine(int item, int line) {
+  if (!engine_ || !inSchedule(item)) return;
+  const WorshipDef& def = schedule_.item(static_cast<size_t>(item));
+  if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
+    const int k = worshipSectionOfLine(def, line);
+    sectionButton_ = k;
+    for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
+    SetPageButtons(item);
+    showSection(item, k, line - (def.markerCount > 0 ? def.markers[k] : 0));
+  } else {
+    clearSectionDisplays();
+  }
+  worshipMode_ = true;
+  previewShown_ = {item, line};
+  engine_->SetWorshipMode(1);
+  engine_->SelectItem(item);
+  engine_->GotoLine(line);
+  OnPlayKey(VK_RETURN);
+}
+
+void CPropAutoWS::walkWorshipPage(bool forward) {
+  const int item = onAir_.item;
+  const int line = onAir_.line;
+  const std::optional<WorshipPageTarget> target = forward ? nextWorshipPage(schedule_.items(), settings_.play, item, line)
+                                                          : previousWorshipPage(schedule_.items(), settings_.play, item, line);
+  if (!target) return;
+  OnPlayKey(VK_MULTIPLY);
+  if (target->playFromStart) {
+    PlayScheduleItem(target->item);
+  } else {
+    JumpToLine(target->item, target->line);
+  }
+  if (target->otherItem) {
+    if (QListWidgetItem* row = scheduleList_->item(target->item)) {
+      const QSignalBlocker quiet(scheduleList_);
+      scheduleList_->setCurrentItem(row);
+    }
+    textEdit_->setPlainText(schedule_.item(static_cast<size_t>(target->item)).content);
+  }
+}
+
+void CPropAutoWS::RestartPlay(int controlId, int line) {
+  if (!engine_) return;
+  OnPlayKey(VK_MULTIPLY);
+  if (controlId == kIdPreviewList) {
+    stripActive_ = false;
+    engine_->GotoLine(line & 0xFFFF);
+    lineStrip_->SetSelected(-1);
+  } else {
+    const int item = sectionItem_;
+    const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
+    const int base = def && def->markerCount > sectionButton_ ? def->markers[sectionButton_] : 0;
+    engine_->GotoLine(base + line);
+    stripActive_ = true;
+    pageList_->clearSelection();
+  }
+  OnPlayKey(VK_RETURN);
+}
+
+void CPropAutoWS::JumpToSection(int k) {
+  OnPlayKey(VK_MULTIPLY);
+  stripActive_ = true;
+  const int item = onAir_.item >= 0 ? onAir_.item : sectionItem_;
+  for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
+  if (!inSchedule(item)) return;
+  sectionButton_ = k;
+  showSection(item, k, 0);
+  const WorshipDef& def = schedule_.item(static_cast<size_t>(item));
+  if (engine_ && (def.kind == kWorshipHymn || def.kind == kWorshipGospel)) {
+    engine_->GotoMarker(k);
+    OnPlayKey(VK_RETURN);
+  }
+}
+
+int CPropAutoWS::InsertSelectedToProject() {
+  // Without a bound project there is nowhere to put the pages.
+  if (!project_ || !frame_) return 0;
+  std::vector<const WorshipDef*> items;
+  for (int row : scheduleList_->selectedRows()) {
+    if (inSchedule(row)) items.push_back(&schedule_.item(static_cast<size_t>(row)));
+  }
+  const int added = InsertToProject(*project_, frame_->playPageView(), items, settings_.play, metrics_);
+  frame_->reloadPagePane();
+  return added;
+}
+
+void CPropAutoWS::onScheduleActivated(int row) {
+  if (mode_.load() == kPlayModeLoop && frame_ && frame_->playPageMode() == 2) {
+    frame_->showPlayMessage(kMsgStopAutomaticPlayout);
+    return;
+  }
+  OnPlayKey(VK_MULTIPLY);
+  if (row >= 0 && inSchedule(row)) PlayScheduleItem(row);
+}
+
+}  // namespace orvella
