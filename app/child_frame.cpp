@@ -10,6 +10,7 @@
 #include "app/main_frame.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
+#include "ui/new_project_dialog.h"
 
 CChildFrame::CChildFrame(CMainFrame& frame)
     : frame_(frame), view_(new CLumatixView(frame, this)), doc_(std::make_unique<CLumatixDoc>(this)) {
@@ -57,11 +58,13 @@ void CChildFrame::setLastProject(const QString& path, const QString& workspace) 
 
 std::optional<QString> CChildFrame::askSaveAsFolder(const QString& location,
                                                     const QString& proposedName) {
-  // The project dialog comes later; a save dialog names the new project folder meanwhile.
-  const QString folder = QFileDialog::getSaveFileName(&frame_, orvella::loadString(57604),
-                                                      location + "/" + proposedName);
-  if (folder.isEmpty()) return std::nullopt;
-  return folder;
+  // The project dialog titled Save Project As names the new folder, checked as a new project's.
+  CDlgPrj dialog(&frame_);
+  if (dialog.DoModal(location, proposedName, 0) != QDialog::Accepted ||
+      dialog.projectFolder().isEmpty()) {
+    return std::nullopt;
+  }
+  return dialog.projectFolder();
 }
 
 std::optional<QString> CChildFrame::askExportPath(const QString& title) {
