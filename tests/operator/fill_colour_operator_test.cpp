@@ -22,6 +22,7 @@
 #include "platform/strings.h"
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
+#include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "ui/color_dialog.h"
@@ -60,12 +61,6 @@ class ColourWatch {
   int64_t most_ = 0;
 };
 
-QString shotPath(const QString& name) {
-  const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
-  QDir().mkpath(dir);
-  return dir + "/" + name + ".png";
-}
-
 // Runs `step` on the colour dialog once it is open and modal (the click that opens it does not
 // return before the dialog closes).
 void whenColourDialogOpens(std::function<void(CXTColorDialog&)> step) {
@@ -101,14 +96,6 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
   setNumLockProvider([] { return false; });
   ColourWatch watch;
 
-  ProgramOptions options;
-  options.prompter = &answers;
-  OutputSettings output;
-  output.choice = OutputChoice::Automatic;
-  output.preview = false;
-  options.board.output = output;
-  options.board.software.preview = false;
-  options.board.software.onFrame = [&watch](const ArrivedFrame& f) { watch.onFrame(f); };
   // The steps stop at the first failed check; the window closes either way, so the run ends.
   const auto steps = [&](CMainFrame& frame) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -140,7 +127,7 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
     whenColourDialogOpens([&](CXTColorDialog& dialog) {
       ASSERT_NE(dialog.customPage(), nullptr);
       dialog.customPage()->setCurrentColor(QColor(255, 0, 0));
-      dialog.grab().save(shotPath("fill-colour-dialog-en"));
+      dialog.grab().save(test::shotPath("fill-colour-dialog-en"));
       QPushButton* ok = buttonNamed(dialog, loadString(7403));
       ASSERT_NE(ok, nullptr);
       picked = true;
@@ -149,7 +136,7 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
     QTest::mouseClick(colourButton, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return picked && !QApplication::activeModalWidget(); }, 10000));
     EXPECT_EQ(fillColour(frame), kRed);
-    frame.grab().save(shotPath("fill-colour-red-en"));
+    frame.grab().save(test::shotPath("fill-colour-red-en"));
 
     // On air with a cut: the output's frames carry the red of the fill.
     CPageManager* page = frame.GetCurrentPage();
@@ -163,11 +150,13 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
         << "red pixels at the output: " << watch.mostRed();
     QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
   };
-  options.afterStartup = [&](GuiStartup& hooks) {
+  const auto run = [&](GuiStartup& hooks) {
     steps(*hooks.frame());
     if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     hooks.frame()->close();
   };
-  EXPECT_EQ(runProgram(*qApp, options), 0);
+  EXPECT_EQ(runProgram(*qApp, test::softwareOutputRun(&answers, run,
+                                                      [&watch](const ArrivedFrame& f) { watch.onFrame(f); })),
+            0);
   setNumLockProvider({});
 }

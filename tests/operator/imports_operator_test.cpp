@@ -19,6 +19,7 @@
 #include "platform/files.h"
 #include "project/page_background.h"
 #include "project/settings_files.h"
+#include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "ui/animation_dialog.h"
@@ -34,30 +35,16 @@ using namespace orvella;
 
 namespace {
 
-QString shotPath(const QString& name) {
-  const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
-  QDir().mkpath(dir);
-  return dir + "/" + name + ".png";
-}
-
 void shoot(QWidget& window, const QString& name) {
   window.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&window)) << name.toStdString();
   QApplication::processEvents();
-  window.grab().save(shotPath(name));
+  window.grab().save(test::shotPath(name));
   window.hide();
 }
 
 ProgramOptions optionsWith(Prompter* answers, std::function<void(GuiStartup&)> steps) {
-  ProgramOptions options;
-  options.prompter = answers;
-  OutputSettings output;
-  output.choice = OutputChoice::Automatic;
-  output.preview = false;
-  options.board.output = output;
-  options.board.software.preview = false;
-  options.afterStartup = std::move(steps);
-  return options;
+  return test::softwareOutputRun(answers, std::move(steps));
 }
 
 // Two slides, each with its title, as a flat ODF presentation.
@@ -116,7 +103,7 @@ TEST(OperatorImports, ImportsATwoSlidePresentationAndMovesToItsPages) {
       EXPECT_EQ(project->currentIndex(), target);
     }
     QApplication::processEvents();
-    frame.grab().save(shotPath("presentation-imported-en"));
+    frame.grab().save(test::shotPath("presentation-imported-en"));
     EXPECT_TRUE(answers.ids().empty());
     frame.close();
   }));

@@ -27,6 +27,7 @@
 #include "project/page_manager.h"
 #include "project/settings_files.h"
 #include "records/environment.h"
+#include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 
@@ -36,16 +37,9 @@ namespace {
 
 const QString kTyped = QStringLiteral("Hello 안녕 你好");
 
-// Where the screenshots are kept for a person to look at.
-QString shotPath(const QString& name) {
-  const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
-  QDir().mkpath(dir);
-  return dir + "/" + name + ".png";
-}
-
 void screenshot(CMainFrame& frame, const QString& name) {
   QApplication::processEvents();
-  frame.grab().save(shotPath(name));
+  frame.grab().save(test::shotPath(name));
 }
 
 // What reached the software output: for every frame, how many of its pixels carry any key.
@@ -79,16 +73,9 @@ class OutputWatch {
 };
 
 ProgramOptions optionsWith(Prompter* answers, OutputWatch* watch, std::function<void(GuiStartup&)> steps) {
-  ProgramOptions options;
-  options.prompter = answers;
-  OutputSettings output;
-  output.choice = OutputChoice::Automatic;  // no device here: the software output
-  output.preview = false;
-  options.board.output = output;
-  options.board.software.preview = false;
-  if (watch) options.board.software.onFrame = [watch](const ArrivedFrame& f) { watch->onFrame(f); };
-  options.afterStartup = std::move(steps);
-  return options;
+  std::function<void(const ArrivedFrame&)> onFrame;
+  if (watch) onFrame = [watch](const ArrivedFrame& f) { watch->onFrame(f); };
+  return test::softwareOutputRun(answers, std::move(steps), std::move(onFrame));
 }
 
 void setLanguage(uint16_t language) {
@@ -202,7 +189,7 @@ void ribbonShots(CMainFrame& frame, const QString& language) {
   for (int tab = 0; tab < ribbon->tabCount(); ++tab) {
     ribbon->selectTab(tab);
     QApplication::processEvents();
-    ribbon->grab().save(shotPath(QStringLiteral("ribbon-tab%1-%2").arg(tab).arg(language)));
+    ribbon->grab().save(test::shotPath(QStringLiteral("ribbon-tab%1-%2").arg(tab).arg(language)));
   }
   ribbon->selectTab(0);
   QApplication::processEvents();
@@ -211,7 +198,7 @@ void ribbonShots(CMainFrame& frame, const QString& language) {
   faces->setEnabled(true);
   faces->showPopup();
   QApplication::processEvents();
-  faces->view()->window()->grab().save(shotPath(QStringLiteral("ribbon-fonts-%1").arg(language)));
+  faces->view()->window()->grab().save(test::shotPath(QStringLiteral("ribbon-fonts-%1").arg(language)));
   faces->hidePopup();
   for (const int id : {2103, 8107}) {
     ribbon->selectTab(id == 8107 ? 6 : 0);
@@ -223,7 +210,7 @@ void ribbonShots(CMainFrame& frame, const QString& language) {
     GalleryPopup* popup = gallery->openPopup();
     ASSERT_NE(popup, nullptr) << id;
     QApplication::processEvents();
-    popup->grab().save(shotPath(QStringLiteral("ribbon-gallery%1-%2").arg(id).arg(language)));
+    popup->grab().save(test::shotPath(QStringLiteral("ribbon-gallery%1-%2").arg(id).arg(language)));
     popup->close();
   }
   ribbon->selectTab(0);

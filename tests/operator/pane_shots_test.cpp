@@ -16,6 +16,7 @@
 #include "project/page_manager.h"
 #include "project/settings_files.h"
 #include "records/environment.h"
+#include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 
@@ -81,13 +82,7 @@ TEST(Operator, PanesInEveryLanguage) {
       env.language = l.language;
       SaveEnvironment(env);
     }
-    ProgramOptions options;
-    options.prompter = &answers;
-    OutputSettings output;
-    output.choice = OutputChoice::Automatic;
-    output.preview = false;
-    options.board.output = output;
-    options.board.software.preview = false;
+    ProgramOptions options = test::softwareOutputRun(&answers, nullptr);
     options.afterStartup = [&](GuiStartup& hooks) {
       CMainFrame& frame = *hooks.frame();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

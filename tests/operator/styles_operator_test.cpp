@@ -19,6 +19,7 @@
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "records/environment.h"
+#include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "ui/image_file_dialog.h"
@@ -34,21 +35,11 @@ void shoot(QWidget& window, const QString& name) {
   window.show();
   EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
   QApplication::processEvents();
-  const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
-  QDir().mkpath(dir);
-  window.grab().save(dir + "/" + name + ".png");
+  window.grab().save(test::shotPath(name));
 }
 
 ProgramOptions withSteps(Prompter* answers, std::function<void(GuiStartup&)> steps) {
-  ProgramOptions options;
-  options.prompter = answers;
-  OutputSettings output;
-  output.choice = OutputChoice::Automatic;
-  output.preview = false;
-  options.board.output = output;
-  options.board.software.preview = false;
-  options.afterStartup = std::move(steps);
-  return options;
+  return test::softwareOutputRun(answers, std::move(steps));
 }
 
 CLMXObject* typeSelectedText(CMainFrame& frame, QPoint at, const QString& text) {

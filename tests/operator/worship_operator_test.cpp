@@ -19,6 +19,7 @@
 #include "platform/key_state.h"
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
+#include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "ui/combo_history.h"
@@ -82,13 +83,7 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
   test::TempHome home;
   test::RecordingPrompter answers;
   WorshipOutputWatch watch;
-  ProgramOptions options;
-  options.prompter = &answers;
-  OutputSettings output;
-  output.choice = OutputChoice::Automatic;
-  output.preview = false;
-  options.board.output = output;
-  options.board.software.preview = false;
+  ProgramOptions options = test::softwareOutputRun(&answers, nullptr);
   options.board.software.onFrame = [&watch](const ArrivedFrame& f) { watch.onFrame(f); };
   options.afterStartup = [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
