@@ -3,7 +3,11 @@
 // What the operator tests share: where their pictures are kept for a person to look at, and the
 // program's options for a run on the software output.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <mutex>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +24,37 @@ inline QString shotPath(const QString& name) {
   QDir().mkpath(dir);
   return dir + "/" + name + ".png";
 }
+
+// What reached the software output: for every frame, how many of its sampled pixels (one in
+// seven) carry any key.
+class OutputWatch {
+ public:
+  void onFrame(const ArrivedFrame& frame) {
+    int64_t inked = 0;
+    const int64_t n = int64_t{frame.width} * frame.height;
+    for (int64_t i = 0; i < n; i += 7) inked += (frame.pixels[i] >> 24) != 0;
+    std::lock_guard lock(mutex_);
+    inked_.push_back(inked);
+  }
+  int64_t frames() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int64_t>(inked_.size());
+  }
+  int64_t inkedSince(int64_t first) const {
+    std::lock_guard lock(mutex_);
+    int64_t most = 0;
+    for (size_t i = static_cast<size_t>(first); i < inked_.size(); ++i) most = std::max(most, inked_[i]);
+    return most;
+  }
+  int64_t last() const {
+    std::lock_guard lock(mutex_);
+    return inked_.empty() ? -1 : inked_.back();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<int64_t> inked_;
+};
 
 // A run that plays to the software output (no device here) without its preview window;
 // `onFrame`, when given, sees every frame the output makes, on the output's thread.

@@ -42,37 +42,8 @@ void screenshot(CMainFrame& frame, const QString& name) {
   frame.grab().save(test::shotPath(name));
 }
 
-// What reached the software output: for every frame, how many of its pixels carry any key.
-class OutputWatch {
- public:
-  void onFrame(const ArrivedFrame& frame) {
-    int64_t inked = 0;
-    const int64_t n = int64_t{frame.width} * frame.height;
-    for (int64_t i = 0; i < n; i += 7) inked += (frame.pixels[i] >> 24) != 0;
-    std::lock_guard lock(mutex_);
-    inked_.push_back(inked);
-  }
-  int64_t frames() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int64_t>(inked_.size());
-  }
-  int64_t inkedSince(int64_t first) const {
-    std::lock_guard lock(mutex_);
-    int64_t most = 0;
-    for (size_t i = static_cast<size_t>(first); i < inked_.size(); ++i) most = std::max(most, inked_[i]);
-    return most;
-  }
-  int64_t last() const {
-    std::lock_guard lock(mutex_);
-    return inked_.empty() ? -1 : inked_.back();
-  }
 
- private:
-  mutable std::mutex mutex_;
-  std::vector<int64_t> inked_;
-};
-
-ProgramOptions optionsWith(Prompter* answers, OutputWatch* watch, std::function<void(GuiStartup&)> steps) {
+ProgramOptions optionsWith(Prompter* answers, test::OutputWatch* watch, std::function<void(GuiStartup&)> steps) {
   std::function<void(const ArrivedFrame&)> onFrame;
   if (watch) onFrame = [watch](const ArrivedFrame& f) { watch->onFrame(f); };
   return test::softwareOutputRun(answers, std::move(steps), std::move(onFrame));
@@ -144,7 +115,7 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
   ASSERT_FALSE(projectFile.isEmpty());
 
   // Second start: the project comes back with the text; played with a cut in and a fade out.
-  OutputWatch watch;
+  test::OutputWatch watch;
   code = runProgram(*qApp, optionsWith(&answers, &watch, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

@@ -41,31 +41,6 @@ QString worshipShot(const QString& name) {
   return dir + "/" + name + ".png";
 }
 
-// How many sampled pixels of the last frames carry key, frame by frame.
-class WorshipOutputWatch {
- public:
-  void onFrame(const ArrivedFrame& frame) {
-    int64_t inked = 0;
-    const int64_t n = int64_t{frame.width} * frame.height;
-    for (int64_t i = 0; i < n; i += 7) inked += (frame.pixels[i] >> 24) != 0;
-    std::lock_guard lock(mutex_);
-    inked_.push_back(inked);
-  }
-  int64_t frames() const {
-    std::lock_guard lock(mutex_);
-    return static_cast<int64_t>(inked_.size());
-  }
-  int64_t inkedSince(int64_t first) const {
-    std::lock_guard lock(mutex_);
-    int64_t most = 0;
-    for (size_t i = static_cast<size_t>(first); i < inked_.size(); ++i) most = std::max(most, inked_[i]);
-    return most;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<int64_t> inked_;
-};
 
 QString pageText(const CPageManager& page) {
   QString out;
@@ -82,7 +57,7 @@ QString pageText(const CPageManager& page) {
 TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
   test::TempHome home;
   test::RecordingPrompter answers;
-  WorshipOutputWatch watch;
+  test::OutputWatch watch;
   ProgramOptions options = test::softwareOutputRun(&answers, nullptr);
   options.board.software.onFrame = [&watch](const ArrivedFrame& f) { watch.onFrame(f); };
   options.afterStartup = [&](GuiStartup& hooks) {
