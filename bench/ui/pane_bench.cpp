@@ -16,6 +16,7 @@
 #include "pixel/pixel.h"
 #include "platform/main_frame_mode.h"
 #include "project/project_manager.h"
+#include "tests/support/null_project_frame.h"
 #include "ui/pane_host.h"
 #include "ui/pane_outline.h"
 #include "ui/pane_play.h"
@@ -24,25 +25,6 @@
 namespace {
 
 using namespace orvella;
-
-class QuietFrame : public ProjectFrame {
- public:
-  int32_t mode() const override { return kModeEdit; }
-  PageFrame* pageFrame() override { return nullptr; }
-  const PlayEngineState* playEngine() const override { return nullptr; }
-  bool isStartupFinished() const override { return true; }
-  bool playPanesOpen() const override { return false; }
-  void SetPageIndicator(int32_t, int32_t) override {}
-  void CuePage(int32_t) override {}
-  void OnPlayKey(int32_t, int32_t) override {}
-  void ResetPagePane() override {}
-  void ReloadPagePane() override {}
-  void RepaintPagePanes() override {}
-  void ResetPlayPane() override {}
-  void BindPanes(CProjectManager*) override {}
-  void UnbindPanes() override {}
-  void postAttributesChanged() override {}
-};
 
 class QuietHost : public PaneHost {
  public:
@@ -79,7 +61,7 @@ struct Project {
       page.FreeObjectCaches();
     }
   }
-  QuietFrame frame;
+  test::NullProjectFrame frame;
   CProjectManager project;
 };
 

@@ -21,6 +21,7 @@
 #include "tests/playout/engine_fakes.h"
 #include "tests/playout/manual_board.h"
 #include "tests/support/lmxani_encoder.h"
+#include "tests/support/null_project_frame.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 
@@ -76,29 +77,6 @@ class StandInEditor : public PageFrame {
   stAttribute selection_{};
 };
 
-class StandInFrame : public ProjectFrame {
- public:
-  explicit StandInFrame(PageFrame* editor) : editor_(editor) {}
-  int32_t mode() const override { return kModeEdit; }
-  PageFrame* pageFrame() override { return editor_; }
-  const PlayEngineState* playEngine() const override { return nullptr; }
-  bool isStartupFinished() const override { return true; }
-  bool playPanesOpen() const override { return false; }
-  void SetPageIndicator(int32_t, int32_t) override {}
-  void CuePage(int32_t) override {}
-  void OnPlayKey(int32_t, int32_t) override {}
-  void ResetPagePane() override {}
-  void ReloadPagePane() override {}
-  void RepaintPagePanes() override {}
-  void ResetPlayPane() override {}
-  void BindPanes(CProjectManager*) override {}
-  void UnbindPanes() override {}
-  void postAttributesChanged() override {}
-
- private:
-  PageFrame* editor_;
-};
-
 class StandInDocument : public ProjectDocument {
  public:
   explicit StandInDocument(const QString& folder) : folder_(folder) {
@@ -125,7 +103,7 @@ struct ProjectRig {
   test::TempHome home;
   StandInView view;
   StandInEditor editor;
-  StandInFrame frame;
+  test::NullProjectFrame frame;
   StandInDocument document;
   CProjectManager project;
 };

@@ -15,31 +15,13 @@
 
 #include "platform/main_frame_mode.h"
 #include "project/project_manager.h"
+#include "tests/support/null_project_frame.h"
 #include "ui/pane_host.h"
 
 namespace orvella::test {
 
 // What the project asks of its frame: only the mode matters to the panes.
-class PaneProjectFrame : public ProjectFrame {
- public:
-  int32_t mode() const override { return frameMode; }
-  PageFrame* pageFrame() override { return nullptr; }
-  const PlayEngineState* playEngine() const override { return nullptr; }
-  bool isStartupFinished() const override { return true; }
-  bool playPanesOpen() const override { return false; }
-  void SetPageIndicator(int32_t, int32_t) override {}
-  void CuePage(int32_t) override {}
-  void OnPlayKey(int32_t, int32_t) override {}
-  void ResetPagePane() override {}
-  void ReloadPagePane() override {}
-  void RepaintPagePanes() override {}
-  void ResetPlayPane() override {}
-  void BindPanes(CProjectManager*) override {}
-  void UnbindPanes() override {}
-  void postAttributesChanged() override {}
-
-  int32_t frameMode = kModeEdit;
-};
+using PaneProjectFrame = NullProjectFrame;
 
 struct Command {
   int32_t id;
