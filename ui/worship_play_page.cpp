@@ -328,8 +328,8 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
   SetDefaultStyles(&settings_, outputFormatIndex, language);
   LoadWorshipSettings(&settings_);
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
-  tab(kWorshipBible)->searchBox()->LoadHistory("WS", "HistItem");
-  tab(kWorshipBible)->gotoBox()->LoadHistory("WS", "GotoItem");
+  tab(kWorshipBible)->searchBox()->LoadHistory("WS", "HistItemSearch");
+  tab(kWorshipBible)->gotoBox()->LoadHistory("WS", "HistItemGoto");
   tab(kWorshipBible)->setBibleVersion(8);
   if (!settings_.lastSchedule.isEmpty() && QFileInfo::exists(settings_.lastSchedule)) {
     if (schedule_.LoadSchedule(settings_.lastSchedule)) scheduleList_->refill();
