@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -11,7 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "ui/color_swatch_button.h"
+#include "render/pixel_buffer.h"
+#include "ui/color_dialog.h"
+#include "ui/color_picker_button.h"
 #include "ui/dialog_controls.h"
 
 using orvella::loadString;
@@ -22,13 +23,15 @@ namespace {
 constexpr int kMinSpeed = 1;
 constexpr int kMaxSpeed = 10;
 
-bool chooseWithQtDialog(QColor old, QColor* chosen, QWidget* parent) {
-  // Opened with white as the new colour, the record's as the old one.
-  QColorDialog dialog(Qt::white, parent);
-  dialog.setOption(QColorDialog::DontUseNativeDialog);
-  dialog.setCustomColor(0, old);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  *chosen = dialog.selectedColor();
+// The picker and the colour dialog speak COLORREF (red in the low byte); the record is ARGB.
+uint32_t colorRefOf(uint32_t argb) { return SwapRedBlue(argb) & 0xFFFFFFu; }
+QColor colorOfRef(uint32_t colorref) { return QColor::fromRgb(SwapRedBlue(colorref) & 0xFFFFFFu); }
+
+bool chooseWithColorDialog(QColor old, QColor* chosen, QWidget* parent) {
+  // Opened with white as the new colour, the record's as the current one.
+  const std::optional<uint32_t> picked = orvella::chooseSolidColor(parent, 0xFFFFFFu, colorRefOf(old.rgb()));
+  if (!picked) return false;
+  *chosen = colorOfRef(*picked);
   return true;
 }
 
@@ -43,7 +46,7 @@ CDlgBlink::CDlgBlink(QWidget* parent) : QDialog(parent) {
   mode_->addButton(colour, 1);
   speed_ = withId(new QComboBox(this), 1043);
   for (int i = kMinSpeed; i <= kMaxSpeed; ++i) speed_->addItem(QString::number(i));
-  picker_ = withId(new orvella::ColorSwatchButton(this), 1046);
+  picker_ = withId(new ColorPickerButton(0, this), 1046);
   auto* more = withId(new QPushButton(QStringLiteral("..."), this), 1048);
   more->setFixedWidth(32);
 
@@ -68,7 +71,7 @@ CDlgBlink::CDlgBlink(QWidget* parent) : QDialog(parent) {
   // The operator's actions only: setting the controls from the record stores nothing.
   connect(mode_, &QButtonGroup::idClicked, this, [this](int id) { m_blink.mode = id; });
   connect(speed_, &QComboBox::activated, this, [this](int index) { m_blink.speed = index + 1; });
-  picker_->onPicked = [this](QColor c) { takeColor(c); };
+  connect(picker_, &ColorPickerButton::colorPicked, this, [this](uint32_t c) { takeColor(colorOfRef(c)); });
   connect(more, &QPushButton::clicked, this, [this] { openColorDialog(); });
   setRecord(stBlink{});
 }
@@ -83,18 +86,18 @@ void CDlgBlink::setRecord(const stBlink& record) {
   if (QAbstractButton* button = mode_->button(record.mode == 1 ? 1 : 0)) button->setChecked(true);
   // A speed from a file outside 1..10 shows the nearest entry; the record keeps it until changed.
   speed_->setCurrentIndex(std::clamp(record.speed, kMinSpeed, kMaxSpeed) - 1);
-  picker_->setColor(QColor::fromRgb(record.color & 0xFFFFFFu));
+  picker_->setColor(colorRefOf(record.color));
 }
 
 void CDlgBlink::takeColor(QColor color) {
   // The picked red, green and blue; the record's alpha stays.
   m_blink.color = (m_blink.color & 0xFF000000u) | (color.rgb() & 0xFFFFFFu);
-  picker_->setColor(QColor::fromRgb(m_blink.color & 0xFFFFFFu));
+  picker_->setColor(colorRefOf(m_blink.color));
 }
 
 void CDlgBlink::openColorDialog() {
   const QColor old = QColor::fromRgb(m_blink.color & 0xFFFFFFu);
   QColor chosen;
-  const bool ok = chooser_ ? chooser_(old, &chosen) : chooseWithQtDialog(old, &chosen, this);
+  const bool ok = chooser_ ? chooser_(old, &chosen) : chooseWithColorDialog(old, &chosen, this);
   if (ok && chosen.isValid()) takeColor(chosen);
 }

@@ -12,10 +12,7 @@
 
 class QButtonGroup;
 class QComboBox;
-
-namespace orvella {
-class ColorSwatchButton;
-}
+class ColorPickerButton;
 
 class CDlgBlink : public QDialog {
  public:
@@ -38,5 +35,5 @@ class CDlgBlink : public QDialog {
   ColorChooser chooser_;
   QButtonGroup* mode_;
   QComboBox* speed_;
-  orvella::ColorSwatchButton* picker_;
+  ColorPickerButton* picker_;
 };

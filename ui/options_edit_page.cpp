@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,8 +16,10 @@
 
 #include "platform/prompter.h"
 #include "project/media_import.h"
-#include "ui/color_swatch_button.h"
+#include "render/pixel_buffer.h"
+#include "ui/color_picker_button.h"
 #include "ui/dialog_controls.h"
+#include "ui/image_file_dialog.h"
 
 using orvella::loadString;
 using orvella::withId;
@@ -28,9 +29,10 @@ namespace {
 constexpr int kMsgUnsupportedFile = 7112;
 constexpr int kMsgPathTooLong = 18005;
 
-QString chooseWithQtDialog(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), loadString(18108), nullptr,
-                                      QFileDialog::DontUseNativeDialog);
+QString chooseWithImageDialog(QWidget* parent) {
+  CImageFileDialog dialog;
+  if (dialog.Run(false, loadString(18108), QString(), QString(), false, 0, nullptr, parent) != 1) return {};
+  return dialog.path();
 }
 
 QLineEdit* valueBox(QWidget* parent, int id) {
@@ -40,7 +42,9 @@ QLineEdit* valueBox(QWidget* parent, int id) {
   return box;
 }
 
-QColor shown(uint32_t argb) { return QColor::fromRgb(argb & 0xFFFFFFu); }
+// The pickers show COLORREF (red in the low byte); the settings keep opaque ARGB.
+uint32_t shown(uint32_t argb) { return SwapRedBlue(argb) & 0xFFFFFFu; }
+uint32_t opaqueArgb(uint32_t colorref) { return 0xFF000000u | (SwapRedBlue(colorref) & 0xFFFFFFu); }
 
 }  // namespace
 
@@ -55,12 +59,12 @@ QSlider* CTabEnvEdit::slider(int id, int low, int high, int32_t value) {
 }
 
 CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
-    : QWidget(parent), m_env(env), chooser_(chooseWithQtDialog) {
+    : QWidget(parent), m_env(env), chooser_(chooseWithImageDialog) {
   // Background.
   kind_ = new QButtonGroup(this);
   const int kindText[] = {18100, 18101, 18102};
   for (int k = 0; k < 3; ++k) kind_->addButton(withId(new QRadioButton(loadString(kindText[k]), this), 1001 + k), k);
-  backgroundColor_ = withId(new orvella::ColorSwatchButton(this), 1008);
+  backgroundColor_ = withId(new ColorPickerButton(0, this), 1008);
   backgroundColor_->setColor(shown(m_env.backgroundColor));
   checker_ = slider(1010, 10, 20, m_env.checkerSize);
   QLineEdit* checkerValue = valueBox(this, 1018);
@@ -74,7 +78,7 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
   auto* grid = withId(new QCheckBox(loadString(18104), this), 1022);
   QSlider* spacing = slider(1027, 5, 50, m_env.gridSpacing);
   QLineEdit* spacingValue = valueBox(this, 1030);
-  auto* gridColor = withId(new orvella::ColorSwatchButton(this), 1014);
+  auto* gridColor = withId(new ColorPickerButton(0, this), 1014);
   gridColor->setColor(shown(m_env.gridColor));
 
   // Safety zones and SD area; the zone edits show 100 minus the margin.
@@ -142,8 +146,9 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
     m_env.backgroundKind = k;
     enableKind(k);
   });
-  backgroundColor_->onPicked = [this](QColor c) { m_env.backgroundColor = 0xFF000000u | (c.rgb() & 0xFFFFFFu); };
-  gridColor->onPicked = [this](QColor c) { m_env.gridColor = 0xFF000000u | (c.rgb() & 0xFFFFFFu); };
+  connect(backgroundColor_, &ColorPickerButton::colorPicked, this,
+          [this](uint32_t c) { m_env.backgroundColor = opaqueArgb(c); });
+  connect(gridColor, &ColorPickerButton::colorPicked, this, [this](uint32_t c) { m_env.gridColor = opaqueArgb(c); });
   connect(browse_, &QPushButton::clicked, this, [this] { chooseImage(); });
   connect(grid, &QCheckBox::clicked, this, [this](bool on) { m_env.gridOn = on ? 1 : 0; });
   connect(zones, &QCheckBox::clicked, this, [this](bool on) { m_env.safetyZonesOn = on ? 1 : 0; });

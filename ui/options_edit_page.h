@@ -17,9 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 
-namespace orvella {
-class ColorSwatchButton;
-}
+class ColorPickerButton;
 
 class CTabEnvEdit : public QWidget {
  public:
@@ -42,7 +40,7 @@ class CTabEnvEdit : public QWidget {
   stEnvironment m_env;
   FileChooser chooser_;
   QButtonGroup* kind_;
-  orvella::ColorSwatchButton* backgroundColor_;
+  ColorPickerButton* backgroundColor_;
   QSlider* checker_;
   QPushButton* browse_;
   QLineEdit* path_;

@@ -16,7 +16,7 @@
 #include "project/settings_files.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/ui/ui_test_input.h"
-#include "ui/color_swatch_button.h"
+#include "tests/ui/color_pick_input.h"
 #include "ui/dialog_controls.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"
@@ -78,13 +78,13 @@ TEST(OptionsEditPage, EachControlStoresIntoItsOwnField) {
       {"colour radio", click(1001), [](stEnvironment& e) { e.backgroundKind = 0; }},
       {"image radio", click(1003), [](stEnvironment& e) { e.backgroundKind = 2; }},
       {"background colour, made opaque",
-       [](QWidget* p) { control<ColorSwatchButton>(p, 1008)->pick(QColor(0x12, 0x34, 0x56)); },
+       [](QWidget* p) { test::pickColor(control<ColorPickerButton>(p, 1008), 0x563412u); },
        [](stEnvironment& e) { e.backgroundColor = 0xFF123456u; }},
       {"checker size", slide(1010, 17), [](stEnvironment& e) { e.checkerSize = 17; }},
       {"grid", click(1022), [](stEnvironment& e) { e.gridOn = !e.gridOn; }},
       {"grid spacing", slide(1027, 33), [](stEnvironment& e) { e.gridSpacing = 33; }},
       {"grid colour",
-       [](QWidget* p) { control<ColorSwatchButton>(p, 1014)->pick(QColor(0xAB, 0xCD, 0xEF)); },
+       [](QWidget* p) { test::pickColor(control<ColorPickerButton>(p, 1014), 0xEFCDABu); },
        [](stEnvironment& e) { e.gridColor = 0xFFABCDEFu; }},
       {"safety zones", click(1024), [](stEnvironment& e) { e.safetyZonesOn = !e.safetyZonesOn; }},
       {"zone 1", slide(1033, 9), [](stEnvironment& e) { e.safetyZone1Margin = 9; }},

@@ -12,7 +12,7 @@
 #include "tests/ui/ui_test_input.h"
 #include "ui/animation_dialog.h"
 #include "ui/blink_dialog.h"
-#include "ui/color_swatch_button.h"
+#include "tests/ui/color_pick_input.h"
 #include "ui/dialog_controls.h"
 #include "ui/timer_dialog.h"
 #include "ui/typing_dialog.h"
@@ -50,7 +50,9 @@ TEST(BlinkDialog, APickedColourKeepsTheRecordsAlpha) {
   CDlgBlink dialog;
   dialog.setRecord(stBlink{1, 0x40112233u, 3});
   EXPECT_TRUE(control<QRadioButton>(&dialog, 1040)->isChecked());
-  control<ColorSwatchButton>(&dialog, 1046)->pick(QColor(0xAA, 0xBB, 0xCC));
+  // The picker speaks COLORREF: red in the low byte.
+  EXPECT_EQ(control<ColorPickerButton>(&dialog, 1046)->color(), 0x332211u);
+  test::pickColor(control<ColorPickerButton>(&dialog, 1046), 0xCCBBAAu);
   EXPECT_EQ(dialog.record().color, 0x40AABBCCu);
   // The colour dialog "..." replaces the colour the same way; Cancel changes nothing.
   QColor offered;
