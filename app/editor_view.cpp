@@ -1,6 +1,7 @@
 #include "app/editor_view.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -8,11 +9,13 @@
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 
 #include "app/main_frame.h"
+#include "app/view_context_menu.h"
 #include "objects/command_ids.h"
 #include "objects/text_edit_controller.h"
 #include "objects/text_object.h"
@@ -651,8 +654,21 @@ void CLumatixView::focusOutEvent(QFocusEvent* event) {
 }
 
 void CLumatixView::contextMenuEvent(QContextMenuEvent* event) {
-  // The context menus come with the ribbon's command bars.
   event->accept();
+  CPageManager* page = currentPage();
+  if (!page || contextMenuOpen_) return;
+  ContextMenuFacts facts;
+  facts.selectedCount = static_cast<int>(page->selection().size());
+  facts.hasSelection = facts.selectedCount > 0;
+  facts.singleUnrotatedText = page->IsSingleUnrotatedTextSelected();
+  facts.singleGroup = page->IsSingleGroupSelected();
+  facts.singleTimer = page->IsSingleTimerSelected();
+  facts.singleAnimation = page->IsSingleAnimationSelected();
+  facts.playPanesOpen = frame_.ArePlayPanesOpen();
+  std::unique_ptr<QMenu> menu(buildContextMenu(contextMenuCommands(facts), frame_.router(), this));
+  contextMenuOpen_ = true;
+  menu->exec(event->globalPos());
+  contextMenuOpen_ = false;
 }
 
 // Play keys in edit mode -----------------------------------------------------------------------

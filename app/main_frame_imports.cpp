@@ -115,6 +115,15 @@ void FrameDialogCommands::insertTimer() {
   page->ExecuteCommand(&settings, kCmdInsertTimer);
 }
 
+void FrameDialogCommands::timerProperties() {
+  // Shown on zeroed settings; a timer's settings are fixed when it is inserted, so nothing the
+  // dialog returns is kept.
+  CDlgPropTC dialog(&frame_);
+  const stTimerClock zeroed{};
+  dialog.setRecord(&zeroed);
+  runModal(dialog);
+}
+
 void FrameDialogCommands::animationProperties() {
   CPageManager* page = frame_.GetCurrentPage();
   if (!page || !page->IsSingleAnimationSelected()) return;

@@ -24,6 +24,7 @@ constexpr int kCmdImportPresentation = 807;
 constexpr int kCmdFind = 57636;
 constexpr int kCmdMoveToPage = 8000;
 constexpr int kCmdAnimationProperties = 40025;
+constexpr int kCmdTimerProperties = 40024;
 constexpr int kMsgBadBackgroundImage = 7115;
 constexpr int kMsgRestartForLanguage = 7131;
 constexpr int32_t kBackgroundImage = 2;
@@ -76,6 +77,7 @@ bool FrameDialogCommands::onCommand(int id) {
     case kCmdMoveToPage: moveToPage(); return true;
     case kCmdInsertTimer: insertTimer(); return true;
     case kCmdAnimationProperties: animationProperties(); return true;
+    case kCmdTimerProperties: timerProperties(); return true;
     case kCmdPageBlink: blinkProperties(); return true;
     case kCmdPageTyping: typingProperties(); return true;
     default: return false;
@@ -97,7 +99,8 @@ bool FrameDialogCommands::onUpdate(int id, CommandState* state) {
       state->enabled = editing && page && !page->IsScrollPage();
       return true;
     }
-    case kCmdAnimationProperties: state->enabled = true; return true;
+    case kCmdAnimationProperties:
+    case kCmdTimerProperties: state->enabled = true; return true;
     case kCmdPageBlink:
     case kCmdPageTyping:
       state->enabled = frame_.GetCurrentIndexPage() != nullptr && mainFrameMode() != kModeOutput;

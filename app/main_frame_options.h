@@ -55,6 +55,7 @@ class FrameDialogCommands : public CommandTarget {
   void moveToPage();
   void insertTimer();
   void animationProperties();
+  void timerProperties();
   void blinkProperties();
   void typingProperties();
 

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 
 #include "app/application.h"
@@ -12,6 +15,7 @@
 #include "objects/command_ids.h"
 #include "objects/text_object.h"
 #include "platform/main_frame_mode.h"
+#include "platform/strings.h"
 #include "project/document.h"
 #include "project/page_manager.h"
 #include "project/project_files.h"
@@ -178,6 +182,33 @@ TEST_F(EditorViewTest, BlinkAndTypingToggleOnTheSelection) {
   setMainFrameMode(kModeOutput);
   EXPECT_FALSE(router.state(kCmdObjectBlink).enabled) << "not while output runs";
   setMainFrameMode(kModeEdit);
+}
+
+TEST_F(EditorViewTest, TheContextMenuOfATextOffersSeparationAndRunsItsCommand) {
+  CLMXObject* text = typeText("Ab");
+  ASSERT_NE(text, nullptr);
+  page()->SelectAll();
+  QStringList captions;
+  bool enabled = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+      captions << a->text();
+      if (a->text() == loadString(40023)) {
+        enabled = a->isEnabled();
+        a->trigger();
+      }
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, centre(), view->mapToGlobal(centre()));
+  QApplication::sendEvent(view, &event);
+  EXPECT_TRUE(captions.contains(loadString(40022)));
+  EXPECT_FALSE(captions.contains(loadString(209))) << "one object: no Group";
+  EXPECT_TRUE(enabled);
+  // Separate by Character made a text of each character.
+  EXPECT_EQ(page()->objects().size(), 2u);
 }
 
 }  // namespace

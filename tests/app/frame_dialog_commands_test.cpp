@@ -19,6 +19,7 @@
 #include "ui/options_program_page.h"
 #include "ui/options_sheet.h"
 #include "ui/text_import_dialog.h"
+#include "ui/timer_dialog.h"
 
 namespace orvella {
 namespace {
@@ -182,6 +183,31 @@ TEST_F(FrameDialogs, BlinkAndTypingPropertiesGoToThePageAtIndex) {
   };
   ASSERT_TRUE(frame->router().execute(787));
   EXPECT_EQ(page->typing().mode, 1);
+}
+
+TEST_F(FrameDialogs, TimerPropertiesShowZeroedSettingsAndKeepNothing) {
+  // Without a project too; the command is always there.
+  int shown = 0;
+  commands().runModal = [&](QDialog& dialog) {
+    auto* timer = dynamic_cast<CDlgPropTC*>(&dialog);
+    EXPECT_NE(timer, nullptr);
+    if (timer) {
+      const stTimerClock zeroed{};
+      EXPECT_EQ(std::memcmp(&timer->record(), &zeroed, sizeof zeroed), 0);
+    }
+    ++shown;
+    return int(QDialog::Accepted);
+  };
+  EXPECT_TRUE(frame->router().state(40024).enabled);
+  ASSERT_TRUE(frame->router().execute(40024));
+  ASSERT_NE(openProject("Timers"), nullptr);
+  CPageManager* page = frame->GetCurrentPage();
+  ASSERT_NE(page, nullptr);
+  const size_t before = page->objects().size();
+  ASSERT_TRUE(frame->router().execute(40024));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(page->objects().size(), before);
+  EXPECT_FALSE(page->IsModified());
 }
 
 }  // namespace
