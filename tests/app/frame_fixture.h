@@ -16,6 +16,7 @@
 #include "project/document.h"
 #include "project/project_files.h"
 #include "project/settings_files.h"
+#include "tests/app/worship_db_seed.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 
@@ -25,6 +26,7 @@ class FrameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     InitFileServices();
+    seedWorshipDatabases(worshipDbFolder());
     setMainFrameMode(kModeEdit);
     frame = std::make_unique<CMainFrame>(app, nullptr);
     ASSERT_TRUE(frame->Create());
