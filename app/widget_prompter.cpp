@@ -2,26 +2,22 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QProgressDialog>
+
+#include "ui/progress_dialog.h"
 
 namespace orvella {
 namespace {
 
 class DialogProgress : public Progress {
  public:
-  DialogProgress() : dialog_(QApplication::activeWindow()) {
-    dialog_.setCancelButton(nullptr);
-    dialog_.setMinimumDuration(0);
-    dialog_.setWindowModality(Qt::NonModal);
-    dialog_.show();
-  }
-  void setTitle(const QString& title) override { dialog_.setWindowTitle(title); }
-  void setText(const QString& text) override { dialog_.setLabelText(text); }
-  void setRange(int low, int high) override { dialog_.setRange(low, high); }
-  void setPos(int pos) override { dialog_.setValue(pos); }
+  DialogProgress() : dialog_(QApplication::activeWindow()) { dialog_.Create(); }
+  void setTitle(const QString& title) override { dialog_.SetTitle(title); }
+  void setText(const QString& text) override { dialog_.SetText(text); }
+  void setRange(int low, int high) override { dialog_.SetRange(low, high); }
+  void setPos(int pos) override { dialog_.SetPos(pos); }
 
  private:
-  QProgressDialog dialog_;
+  CDlgProgress dialog_;
 };
 
 }  // namespace
