@@ -9,11 +9,15 @@
 #include <mutex>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
 
 #include "app/gui_startup.h"
+#include "app/main_frame.h"
 #include "app/program.h"
 #include "playout/output_sinks.h"
 
@@ -68,7 +72,16 @@ inline ProgramOptions softwareOutputRun(Prompter* answers, std::function<void(Gu
   options.board.output = output;
   options.board.software.preview = false;
   if (onFrame) options.board.software.onFrame = std::move(onFrame);
-  options.afterStartup = std::move(steps);
+  if (steps) {
+    // A check that fails part way leaves the steps before they close the window: close it here,
+    // so the run ends with the failure instead of waiting for the time-out.
+    options.afterStartup = [steps = std::move(steps)](GuiStartup& hooks) {
+      steps(hooks);
+      if (!::testing::Test::HasFailure()) return;
+      if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+      if (QWidget* frame = hooks.frame(); frame && frame->isVisible()) frame->close();
+    };
+  }
   return options;
 }
 
