@@ -39,6 +39,13 @@ std::vector<Accelerator> buildTable() {
       {ctrl | alt, Qt::Key_Up, 230}, {alt, Qt::Key_Up, 204}, {alt, Qt::Key_Right, 741},
       {ctrl, Qt::Key_Down, 727}, {shift | alt, Qt::Key_Right, 235},
       {shift | alt, Qt::Key_Down, 237}, {ctrl, Qt::Key_E, 240}, {ctrl, Qt::Key_W, 243},
+      // Tab and Shift+Tab (8105, 8106) are the view's own keys: as shortcuts they would take the
+      // focus moves from every dialog's fields.
+      {ctrl, Qt::Key_3, 40052}, {ctrl, Qt::Key_2, 40047}, {ctrl, Qt::Key_1, 40046},
+      {Qt::NoModifier, Qt::Key_F5, 5004}, {Qt::NoModifier, Qt::Key_F6, 5007},
+      {Qt::NoModifier, Qt::Key_F7, 5005}, {Qt::NoModifier, Qt::Key_F1, 5000},
+      {Qt::NoModifier, Qt::Key_F4, 5003}, {Qt::NoModifier, Qt::Key_F3, 5002},
+      {Qt::NoModifier, Qt::Key_F2, 5001},
   };
   std::vector<Accelerator> table;
   for (const Row& row : rows) {

@@ -21,7 +21,11 @@ TEST(Accelerators, KeysReachTheirCommandsAndEachKeyIsRegisteredOnce) {
       {QKeySequence(Qt::SHIFT | Qt::ALT | Qt::Key_Down), 237},
       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R), 500},
       {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},  // no handler: does nothing
-      {QKeySequence(Qt::Key_F5), 0},
+      {QKeySequence(Qt::Key_F5), 5004},
+      {QKeySequence(Qt::Key_F1), 5000},
+      {QKeySequence(Qt::CTRL | Qt::Key_1), 40046},
+      {QKeySequence(Qt::Key_F8), 0},   // the play keys are taken before the table
+      {QKeySequence(Qt::Key_Tab), 0},  // the view's own: fields keep their focus moves
   };
   for (const auto& c : cases) EXPECT_EQ(acceleratorCommand(c.key), c.command) << c.key.toString().toStdString();
 
