@@ -147,7 +147,7 @@ void RibbonContents::buildHome() {
   draw->addPopup(248, {504, 507, 508, 509, 510, 505, 506, 501, 500, 502, 503}, true);
 
   RibbonGroup* edit = r.addGroup(0, 4001);
-  edit->addPopup(244, {243, 240, 245}, false);
+  edit->addPopup(244, {243, 240, 242, 245, 246}, false);
   edit->addSmallButton(57636);
   edit->addPopup(208, {57642}, false, true)->setCheckable(true);
 

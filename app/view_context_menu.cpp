@@ -25,6 +25,17 @@ constexpr int kInsertPicture = 243;
 constexpr int kInsertShape = 8001;
 constexpr int kInsertBackground = 240;
 constexpr int kInsertAnimation = 245;
+constexpr int kInsertBackgroundToAll = 242;
+constexpr int kLock = 40019;
+constexpr int kBlinkOnOff = 784;
+constexpr int kBlinkProperties = 785;
+constexpr int kTypingOnOff = 786;
+constexpr int kTypingProperties = 787;
+constexpr int kImportText = 806;
+constexpr int kImportPresentation = 807;
+constexpr int kExportPage = 40016;
+constexpr int kPreviousPage = 8102;
+constexpr int kNextPage = 8103;
 
 }  // namespace
 
@@ -47,6 +58,13 @@ std::vector<int> contextMenuCommands(const ContextMenuFacts& f) {
     if (f.selectedCount > 1) add(kGroup);
     if (f.singleGroup) add(kUngroup);
     add(kMenuSeparator);
+    add(kLock);
+    add(kMenuSeparator);
+    add(kBlinkOnOff);
+    add(kBlinkProperties);
+    add(kTypingOnOff);
+    add(kTypingProperties);
+    add(kMenuSeparator);
     if (f.singleTimer) add(kTimerProperties);
     if (f.singleAnimation) {
       add(kAnimationProperties);
@@ -59,8 +77,16 @@ std::vector<int> contextMenuCommands(const ContextMenuFacts& f) {
     add(kInsertPicture);
     add(kInsertShape);
     add(kInsertBackground);
+    add(kInsertBackgroundToAll);
     add(kInsertAnimation);
     // Never Insert Timer/Counter here: a timer goes in through the ribbon only.
+    add(kMenuSeparator);
+    add(kImportText);
+    add(kImportPresentation);
+    add(kExportPage);
+    add(kMenuSeparator);
+    add(kPreviousPage);
+    add(kNextPage);
   }
   if (!out.empty() && out.back() == kMenuSeparator) out.pop_back();
   return out;

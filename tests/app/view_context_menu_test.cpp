@@ -23,13 +23,17 @@ TEST(ViewContextMenu, EntriesFollowWhatIsSelected) {
   ContextMenuFacts animationPanesOpen = animation;
   animationPanesOpen.playPanesOpen = true;
   const Case cases[] = {
-      {"no selection: never Insert Timer/Counter", {}, {57637, 57642, S, 243, 8001, 240, 245}},
-      {"one unrotated text", text, {57635, 57634, 57637, S, 40022, 40023}},
-      {"several objects", several, {57635, 57634, 57637, S, 209}},
-      {"one group", group, {57635, 57634, 57637, S, 210}},
-      {"one timer", timer, {57635, 57634, 57637, S, 40024}},
-      {"one animation", animation, {57635, 57634, 57637, S, 40025, 40031}},
-      {"one animation, both play panes open", animationPanesOpen, {57635, 57634, 57637, S, 40025}},
+      {"no selection: never Insert Timer/Counter",
+       {},
+       {57637, 57642, S, 243, 8001, 240, 242, 245, S, 806, 807, 40016, S, 8102, 8103}},
+      {"one unrotated text", text, {57635, 57634, 57637, S, 40022, 40023, S, 40019, S, 784, 785, 786, 787}},
+      {"several objects", several, {57635, 57634, 57637, S, 209, S, 40019, S, 784, 785, 786, 787}},
+      {"one group", group, {57635, 57634, 57637, S, 210, S, 40019, S, 784, 785, 786, 787}},
+      {"one timer", timer, {57635, 57634, 57637, S, 40019, S, 784, 785, 786, 787, S, 40024}},
+      {"one animation", animation, {57635, 57634, 57637, S, 40019, S, 784, 785, 786, 787, S, 40025, 40031}},
+      {"one animation, both play panes open",
+       animationPanesOpen,
+       {57635, 57634, 57637, S, 40019, S, 784, 785, 786, 787, S, 40025}},
   };
   for (const Case& c : cases) EXPECT_EQ(contextMenuCommands(c.facts), c.want) << c.name;
 }
