@@ -1,6 +1,8 @@
 #include "app/main_frame.h"
 #include "app/style_commands.h"
 
+#include <array>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
@@ -22,9 +24,11 @@
 #include "app/splash_screen.h"
 #include "objects/command_ids.h"
 #include "platform/folders.h"
+#include "platform/key_state.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "platform/xkb_num_lock.h"
 #include "playout/hd_extreme.h"
 #include "playout/play_engine.h"
 #include "project/document.h"
@@ -177,6 +181,29 @@ void CMainFrame::buildStatusBar() {
   statusBar()->addWidget(messagePane_, 1);
   statusBar()->addPermanentWidget(noticePane_);
   statusBar()->addPermanentWidget(formatPane_);
+  buildLockKeyPanes();
+}
+
+void CMainFrame::buildLockKeyPanes() {
+  // Caps Lock, Num Lock and Scroll Lock, shown while on. The X server tells no window when a
+  // lock changes, so the panes look four times a second.
+  std::array<QLabel*, 3> panes{};
+  for (QLabel*& label : panes) {
+    label = new QLabel(this);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 14);
+    statusBar()->addPermanentWidget(label);
+  }
+  auto* timer = new QTimer(this);
+  auto show = [panes] {
+    const LockKeyStates keys = xkbLockKeys().value_or(LockKeyStates{false, numLockOn(), false});
+    panes[0]->setText(keys.caps ? QStringLiteral("CAP") : QString());
+    panes[1]->setText(keys.num ? QStringLiteral("NUM") : QString());
+    panes[2]->setText(keys.scroll ? QStringLiteral("SCRL") : QString());
+  };
+  connect(timer, &QTimer::timeout, this, show);
+  show();
+  timer->start(250);
 }
 
 void CMainFrame::restoreLayouts() {

@@ -253,6 +253,7 @@ class CMainFrame : public QMainWindow,
 
  private:
   void buildStatusBar();
+  void buildLockKeyPanes();
   void buildPanes();
   void onPaneShown(QDockWidget* pane);
   void restoreLayouts();

@@ -9,10 +9,31 @@
 
 namespace orvella {
 
-std::optional<bool> xkbNumLock() {
-  if (qGuiApp == nullptr) return std::nullopt;
+namespace {
+
+Display* xDisplay() {
+  if (qGuiApp == nullptr) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  Display* display = x11 != nullptr ? x11->display() : nullptr;
+  return x11 != nullptr ? x11->display() : nullptr;
+}
+
+bool indicatorOn(Display* display, const char* name) {
+  const Atom atom = XInternAtom(display, name, True);
+  Bool on = False;
+  return atom != 0 && XkbGetNamedIndicator(display, atom, nullptr, &on, nullptr, nullptr) && on;
+}
+
+}  // namespace
+
+std::optional<LockKeyStates> xkbLockKeys() {
+  Display* display = xDisplay();
+  if (display == nullptr) return std::nullopt;
+  return LockKeyStates{indicatorOn(display, "Caps Lock"), indicatorOn(display, "Num Lock"),
+                       indicatorOn(display, "Scroll Lock")};
+}
+
+std::optional<bool> xkbNumLock() {
+  Display* display = xDisplay();
   if (display == nullptr) return std::nullopt;
   const unsigned int mask = XkbKeysymToModifiers(display, XK_Num_Lock);
   XkbStateRec state{};

@@ -7,4 +7,12 @@ namespace orvella {
 // The Num Lock state from the X server, or nothing when the application does not run on xcb.
 std::optional<bool> xkbNumLock();
 
+// The three lock keys' indicators, for the status bar; nothing off xcb.
+struct LockKeyStates {
+  bool caps = false;
+  bool num = false;
+  bool scroll = false;
+};
+std::optional<LockKeyStates> xkbLockKeys();
+
 }  // namespace orvella
