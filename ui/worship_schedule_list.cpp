@@ -101,7 +101,6 @@ std::vector<int> WorshipScheduleList::selectedRows() const {
 }
 
 void WorshipScheduleList::selectRows(const std::vector<int>& rows) {
-  const QSignalBlocker quiet(this);
   clearSelection();
   bool first = true;
   for (int r : rows) {
