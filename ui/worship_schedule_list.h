@@ -13,9 +13,9 @@ namespace orvella {
 
 class ScheduleModel;
 
-// Where the drag picture's hot spot sits: the pointer is 10 pixels right of and 14 below its
-// top-left corner.
-inline constexpr QPoint kScheduleDragHotSpot{10, 14};
+// The drag picture's hot spot: the picture hangs 10 pixels right of and 14 below the pointer,
+// so it never hides what the pointer is over.
+inline constexpr QPoint kScheduleDragHotSpot{-10, -14};
 
 // The four columns of a schedule row: Type, Title, Background, Effect (transition names in the
 // current language).

@@ -484,6 +484,8 @@ TEST(WorshipScheduleScreens, TheListAndItsMenuInEachLanguage) {
   }
   installUiLanguage(kLanguageEnglish);
   selectTransitionNames(kLanguageEnglish);
+  EXPECT_TRUE(scheduleDragPixmap(false).save("operator-shots/worship_schedule_drag_one.png"));
+  EXPECT_TRUE(scheduleDragPixmap(true).save("operator-shots/worship_schedule_drag_several.png"));
 }
 
 }  // namespace
