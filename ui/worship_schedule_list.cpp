@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QScrollBar>
 #include <QPainter>
 
 #include "platform/strings.h"
@@ -111,12 +110,6 @@ void WorshipScheduleList::selectRows(const std::vector<int>& rows) {
     first = false;
     row->setSelected(true);
   }
-}
-
-QSize WorshipScheduleList::sizeHint() const {
-  int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
-  for (int w : kColumnWidths) width += w;
-  return {width, QTreeWidget::sizeHint().height()};
 }
 
 int WorshipScheduleList::currentRow() const { return currentItem() ? indexOfTopLevelItem(currentItem()) : -1; }

@@ -45,8 +45,6 @@ class WorshipScheduleList : public QTreeWidget {
   int count() const { return topLevelItemCount(); }
   QTreeWidgetItem* item(int row) const { return topLevelItem(row); }
   int currentRow() const;
-  // Wide enough for the four columns.
-  QSize sizeHint() const override;
 
  signals:
   void playRow(int row);
