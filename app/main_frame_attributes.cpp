@@ -9,6 +9,7 @@
 #include "ui/color_dialog.h"
 #include "ui/pane_slide.h"
 #include "ui/radio_fill_color.h"
+#include "ui/worship_auto_dialog.h"
 #include "ui/ribbon_bar.h"
 
 using namespace orvella;
@@ -50,9 +51,13 @@ EffectIconChoice CMainFrame::selectedEffectIcon() const {
   return {slideDlg_->iconPage(), slideDlg_->iconKind()};
 }
 
-bool CMainFrame::applyAutomationEffect(int32_t /*value*/, int32_t /*command*/) { return false; }
+bool CMainFrame::applyAutomationEffect(int32_t value, int32_t command) {
+  if (!m_pAutoDlg) return false;
+  m_pAutoDlg->ApplyEffectCommand(value, command);
+  return true;
+}
 
-bool CMainFrame::hasAutomationDialog() const { return false; }
+bool CMainFrame::hasAutomationDialog() const { return m_pAutoDlg != nullptr; }
 
 void CMainFrame::showLayerInButton(int32_t id, const stLayer& layer) {
   const int i = id - kFirstLayerButton;

@@ -26,6 +26,7 @@ CAutoDlg::~CAutoDlg() = default;
 bool CAutoDlg::HandleKey(int key) { return page_->HandleKey(key); }
 void CAutoDlg::RefreshPlayControls() { page_->RefreshPlayControls(); }
 void CAutoDlg::CuePage(int page) { page_->CuePage(page); }
+void CAutoDlg::ApplyEffectCommand(int32_t value, int32_t command) { page_->ApplyEffectCommand(value, command); }
 
 void CAutoDlg::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QDialog>
 
 class QTabWidget;
@@ -22,6 +24,7 @@ class CAutoDlg : public QDialog {
   bool HandleKey(int key);
   void RefreshPlayControls();
   void CuePage(int page);
+  void ApplyEffectCommand(int32_t value, int32_t command);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

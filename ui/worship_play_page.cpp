@@ -204,6 +204,7 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   scheduleList_ = new WorshipScheduleList(schedule_, side);
   connect(scheduleList_, &WorshipScheduleList::playRow, this, &CPropAutoWS::onScheduleActivated);
   col->addWidget(scheduleList_, 2);
+  buildScheduleCommands(side, col);
   auto* insert = new QPushButton(loadString(kStrInsertToProject), side);
   connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
   col->addWidget(insert, 0, Qt::AlignRight);
@@ -582,10 +583,7 @@ void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
       if (inSchedule(onAir)) {
         programItem_ = onAir;
         setItemIcons(true, onAir);
-        if (QListWidgetItem* row = scheduleList_->item(onAir)) {
-          const QSignalBlocker quiet(scheduleList_);
-          scheduleList_->setCurrentItem(row);
-        }
+        scheduleList_->selectRows({onAir});
         const WorshipDef& def = schedule_.item(static_cast<size_t>(onAir));
         textEdit_->setPlainText(def.content);
         if (onAir != sectionItem_) SetPageButtons(onAir);
@@ -721,10 +719,7 @@ void CPropAutoWS::walkWorshipPage(bool forward) {
     JumpToLine(target->item, target->line);
   }
   if (target->otherItem) {
-    if (QListWidgetItem* row = scheduleList_->item(target->item)) {
-      const QSignalBlocker quiet(scheduleList_);
-      scheduleList_->setCurrentItem(row);
-    }
+    scheduleList_->selectRows({target->item});
     textEdit_->setPlainText(schedule_.item(static_cast<size_t>(target->item)).content);
   }
 }

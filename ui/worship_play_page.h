@@ -26,6 +26,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace orvella {
 
@@ -37,6 +38,8 @@ class CStaticView;
 class EngineWorshipAdapter;
 class PageView;
 class WorshipDb;
+class WorshipScheduleCommands;
+class WorshipScheduleControls;
 class WorshipScheduleList;
 class WorshipTabPanel;
 
@@ -87,6 +90,8 @@ class CPropAutoWS : public QWidget,
   void JumpToSection(int k);
   // The selected schedule rows become pages of the bound project; how many pages were added.
   int InsertSelectedToProject();
+  // The ribbon's effect commands in play mode, on the selected schedule items.
+  void ApplyEffectCommand(int32_t value, int32_t command);
 
   // The page the preview shows after `current` went on air, or -1.
   int NextPageIndex(int current) const;
@@ -97,6 +102,8 @@ class CPropAutoWS : public QWidget,
   WorshipSettings& settings() { return settings_; }
   const WorshipSettings& settings() const { return settings_; }
   WorshipScheduleList* scheduleList() const { return scheduleList_; }
+  WorshipScheduleCommands* scheduleCommands() const { return scheduleCommands_; }
+  WorshipScheduleControls* scheduleControls() const { return scheduleControls_; }
   WorshipTabPanel* tab(int kind) const { return tabs_[static_cast<size_t>(kind)]; }
   QTabWidget* tabWidget() const { return tabWidget_; }
   CStaticView* previewMonitor() const { return preview_; }
@@ -126,6 +133,7 @@ class CPropAutoWS : public QWidget,
 
   // ScheduleHooks.
   void stopEngine() override;
+  void lockSchedule() override;
 
   // The two message tables, as the queued messages reach them.
   void OnPlayState(int state, int page);
@@ -142,6 +150,8 @@ class CPropAutoWS : public QWidget,
   QWidget* buildMonitors();
   QWidget* buildRunControls();
   QWidget* buildWorshipHalf();
+  // The schedule's menu, commands and controls under the list (worship_play_page_schedule.cpp).
+  void buildScheduleCommands(QWidget* side, QVBoxLayout* column);
   void EnablePlaylistControls(bool enable);
   void showPageIn(bool program, int page);
   void clearMonitor(bool program);
@@ -211,6 +221,8 @@ class CPropAutoWS : public QWidget,
   QTabWidget* tabWidget_ = nullptr;
   std::array<WorshipTabPanel*, 4> tabs_{};
   WorshipScheduleList* scheduleList_ = nullptr;
+  WorshipScheduleCommands* scheduleCommands_ = nullptr;
+  WorshipScheduleControls* scheduleControls_ = nullptr;
   CStaticLine* lineStrip_ = nullptr;
   CMultiLineListBox* pageList_ = nullptr;
   CLineNumberEdit* textEdit_ = nullptr;

@@ -2,65 +2,151 @@
 
 #include <algorithm>
 
+#include <QDrag>
+#include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QHeaderView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 
 #include "platform/strings.h"
+#include "playout/transition_names.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_def.h"
 
 namespace orvella {
 
 namespace {
-constexpr int kKindNames = 7022;  // 7022 to 7025: Bible, Hymn, Gospel, Versicle
+
+constexpr int kColumnCaptions[] = {7028, 7034, 7029, 7030};  // Type, Title, Background, Effect
+constexpr int kColumnWidths[] = {80, 160, 100, 150};
+// Only drags of this list carry it; anything else dropped here is refused.
+constexpr char kScheduleRowsMime[] = "application/x-orvella-schedule-rows";
+
+}  // namespace
+
+QStringList scheduleRowTexts(const WorshipDef& item) {
+  return {item.label, item.title, backgroundLabel(item),
+          effectLabel(item.effect, [](int32_t type) { return transitionName(type); })};
+}
+
+QPixmap scheduleDragPixmap(bool severalRows) {
+  QPixmap picture(40, severalRows ? 22 : 14);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  const int rows = severalRows ? 3 : 1;
+  for (int r = 0; r < rows; ++r) {
+    const QRect row(r * 3, r * 4, 33, 10);
+    painter.fillRect(row, QColor(191, 219, 255));
+    painter.setPen(QColor(40, 60, 110));
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
+    painter.drawLine(row.left() + 4, row.center().y(), row.right() - 5, row.center().y());
+  }
+  return picture;
 }
 
 WorshipScheduleList::WorshipScheduleList(ScheduleModel& schedule, QWidget* parent)
-    : QListWidget(parent), schedule_(schedule) {
+    : QTreeWidget(parent), schedule_(schedule) {
+  setColumnCount(4);
+  QStringList captions;
+  for (int id : kColumnCaptions) captions << loadString(id);
+  setHeaderLabels(captions);
+  for (int c = 0; c < 4; ++c) setColumnWidth(c, kColumnWidths[c]);
+  header()->setStretchLastSection(true);
+  setRootIsDecorated(false);
+  setUniformRowHeights(true);
+  setAllColumnsShowFocus(true);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectRows);
   setDragEnabled(true);
   setAcceptDrops(true);
   setDropIndicatorShown(true);
   // The move is done here, by the schedule's own rule; the view only reports where it ended.
-  setDragDropMode(QAbstractItemView::InternalMove);
+  setDragDropMode(QAbstractItemView::DragDrop);
   setDefaultDropAction(Qt::MoveAction);
-  connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) { emit playRow(row(it)); });
-}
-
-QString WorshipScheduleList::rowText(int row, const WorshipDef& item) {
-  QString text = QStringLiteral("%1  [%2]  %3").arg(row + 1).arg(loadString(kKindNames + std::clamp(item.kind, 0, 3)), item.title);
-  if (item.kind == kWorshipBible) {
-    text += QStringLiteral(" %1:%2").arg(item.number).arg(item.verse);
-  } else {
-    text += QStringLiteral(" %1").arg(item.number);
-  }
-  return text;
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { emit menuRequested(viewport()->mapToGlobal(at)); });
+  connect(this, &QTreeWidget::itemDoubleClicked, this,
+          [this](QTreeWidgetItem* it) { emit playRow(indexOfTopLevelItem(it)); });
 }
 
 void WorshipScheduleList::refill() {
   clear();
-  for (size_t i = 0; i < schedule_.size(); ++i) addItem(rowText(static_cast<int>(i), schedule_.item(i)));
+  QList<QTreeWidgetItem*> rows;
+  for (size_t i = 0; i < schedule_.size(); ++i) {
+    auto* row = new QTreeWidgetItem(scheduleRowTexts(schedule_.item(i)));
+    // Rows are dropped on, never into.
+    row->setFlags(row->flags() & ~Qt::ItemIsDropEnabled);
+    rows << row;
+  }
+  addTopLevelItems(rows);
+}
+
+void WorshipScheduleList::refreshRows(const std::vector<int>& rows) {
+  for (int r : rows) {
+    QTreeWidgetItem* row = topLevelItem(r);
+    if (!row || r < 0 || static_cast<size_t>(r) >= schedule_.size()) continue;
+    const QStringList texts = scheduleRowTexts(schedule_.item(static_cast<size_t>(r)));
+    for (int c = 0; c < texts.size(); ++c) row->setText(c, texts[c]);
+  }
 }
 
 std::vector<int> WorshipScheduleList::selectedRows() const {
   std::vector<int> rows;
-  for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+  for (QTreeWidgetItem* it : selectedItems()) rows.push_back(indexOfTopLevelItem(it));
   std::sort(rows.begin(), rows.end());
   return rows;
 }
 
+void WorshipScheduleList::selectRows(const std::vector<int>& rows) {
+  clearSelection();
+  bool first = true;
+  for (int r : rows) {
+    QTreeWidgetItem* row = topLevelItem(r);
+    if (!row) continue;
+    if (first) setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    first = false;
+    row->setSelected(true);
+  }
+}
+
+int WorshipScheduleList::currentRow() const { return currentItem() ? indexOfTopLevelItem(currentItem()) : -1; }
+
 bool WorshipScheduleList::dropSelectedOn(int dropRow) {
-  const std::vector<int> selected = selectedRows();
-  const std::vector<int> moved = schedule_.moveRows(selected, dropRow);
+  const std::vector<int> moved = schedule_.moveRows(selectedRows(), dropRow);
   if (moved.empty()) return false;
   refill();
-  for (int r : moved) {
-    if (QListWidgetItem* it = item(r)) it->setSelected(true);
-  }
+  selectRows(moved);
   return true;
 }
 
+void WorshipScheduleList::startDrag(Qt::DropActions) {
+  const std::vector<int> selected = selectedRows();
+  if (!schedule_.canDrag(selected)) return;
+  auto* drag = new QDrag(this);
+  auto* data = new QMimeData;
+  data->setData(kScheduleRowsMime, QByteArray());
+  drag->setMimeData(data);
+  drag->setPixmap(scheduleDragPixmap(selected.size() > 1));
+  drag->setHotSpot(kScheduleDragHotSpot);
+  drag->exec(Qt::MoveAction, Qt::MoveAction);
+}
+
+void WorshipScheduleList::dragMoveEvent(QDragMoveEvent* event) {
+  // Anything but our own rows shows the forbidden cursor.
+  if (event->source() != this || !event->mimeData()->hasFormat(kScheduleRowsMime)) {
+    event->ignore();
+    return;
+  }
+  QTreeWidget::dragMoveEvent(event);
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+}
+
 void WorshipScheduleList::dropEvent(QDropEvent* event) {
-  if (event->source() != this) {
+  if (event->source() != this || !event->mimeData()->hasFormat(kScheduleRowsMime)) {
     event->ignore();
     return;
   }
@@ -69,6 +155,14 @@ void WorshipScheduleList::dropEvent(QDropEvent* event) {
   // The view's own move would reorder the rows a second time.
   event->setDropAction(Qt::IgnoreAction);
   event->accept();
+  stopAutoScroll();
+  setState(NoState);
+  viewport()->update();
+}
+
+void WorshipScheduleList::mousePressEvent(QMouseEvent* event) {
+  QTreeWidget::mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit rowClicked(indexAt(event->position().toPoint()).row());
 }
 
 }  // namespace orvella

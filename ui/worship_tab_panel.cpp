@@ -155,7 +155,7 @@ std::unique_ptr<WorshipDef> WorshipTabPanel::itemOfRow(int row) const {
   WorshipSource source;
   source.kind = kind_;
   source.table = worshipTableName(*rs->table());
-  return makeResultItem(result, source, kDefaultSpeedSelection, kDefaultSpeedSelection);
+  return makeResultItem(result, source, schedule_.newItemInSpeedSelection(), schedule_.newItemOutSpeedSelection());
 }
 
 int WorshipTabPanel::AddSelectedToSchedule() {

@@ -72,6 +72,11 @@ class ScheduleModel {
   void relayoutAll();
   void relayoutIf(const std::function<bool(const WorshipDef&)>& which);
 
+  // The selections of the in- and out-speed boxes that new items take (speed = selection + 1).
+  void setNewItemSpeedSelections(int in, int out) { newInSpeed_ = in; newOutSpeed_ = out; }
+  int newItemInSpeedSelection() const { return newInSpeed_; }
+  int newItemOutSpeedSelection() const { return newOutSpeed_; }
+
   // The last schedule file: the one loaded or saved last, written back at exit.
   const QString& lastPath() const { return lastPath_; }
   void setLastPath(const QString& path) { lastPath_ = path; }
@@ -103,6 +108,8 @@ class ScheduleModel {
   Schedule items_;
   QString lastPath_;
   bool modified_ = false;
+  int newInSpeed_ = 3;
+  int newOutSpeed_ = 3;
 };
 
 // The order moveRows makes, as old rows in their new order; empty when nothing moves.

@@ -1,0 +1,62 @@
+// The play page's side of the schedule list: its menu, commands and controls, and the ribbon's
+// effect commands on the selected items.
+
+#include <chrono>
+
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/virtual_keys.h"
+#include "playout/play_engine.h"
+#include "ui/line_number_edit.h"
+#include "ui/static_view.h"
+#include "ui/worship_play_page.h"
+#include "ui/worship_schedule_commands.h"
+#include "ui/worship_schedule_controls.h"
+#include "ui/worship_schedule_list.h"
+#include "ui/worship_tab_panel.h"
+
+namespace orvella {
+
+void CPropAutoWS::buildScheduleCommands(QWidget* side, QVBoxLayout* column) {
+  scheduleCommands_ = new WorshipScheduleCommands(schedule_, *scheduleList_, this);
+  ScheduleCommandActions actions;
+  actions.hasSelectedResults = [this] {
+    const QTableView* view = tab(std::clamp(currentTab_, 0, 3))->resultView();
+    return view && view->selectionModel() && view->selectionModel()->hasSelection();
+  };
+  actions.addSelectedResults = [this] { return tab(std::clamp(currentTab_, 0, 3))->AddSelectedToSchedule(); };
+  actions.insertToProject = [this] { return InsertSelectedToProject(); };
+  actions.itemsRemoved = [this] {
+    clearSectionDisplays();
+    clearMonitor(false);
+    clearMonitor(true);
+    hideIcons(false);
+    hideIcons(true);
+    textEdit_->clear();
+  };
+  scheduleCommands_->setActions(std::move(actions));
+  connect(scheduleList_, &WorshipScheduleList::menuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(scheduleCommands_->buildMenu(this));
+    menu->exec(at);
+  });
+  scheduleControls_ = new WorshipScheduleControls(schedule_, *scheduleList_, *scheduleCommands_, side);
+  column->addWidget(scheduleControls_);
+}
+
+void CPropAutoWS::ApplyEffectCommand(int32_t value, int32_t command) {
+  scheduleCommands_->applyEffectCommand(value, command);
+}
+
+// The road reads the items only inside a worship step: one that runs is stopped and waited for,
+// so no change meets an item half read. A project's own loop reads no items and runs on.
+void CPropAutoWS::lockSchedule() {
+  if (!engine_ || !worshipMode_ || !engine_->stepping()) return;
+  engine_->HandleKey(VK_MULTIPLY);
+  engine_->waitUntilIdle(std::chrono::seconds(9));
+}
+
+}  // namespace orvella
