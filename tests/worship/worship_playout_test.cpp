@@ -45,11 +45,6 @@ class FakeEngine : public WorshipEngineSide {
   void postWorshipState(uint32_t wParam, int32_t lParam) override {
     posted.emplace_back(int(wParam >> 16), int(wParam & 0xFFFF), lParam);
   }
-  bool lockEngine() override {
-    ++locks;
-    return true;
-  }
-  void unlockEngine() override { --locks; }
 
   // (item, state, lParam) of each posted message, then forgotten.
   std::vector<std::tuple<int, int, int>> take() { return std::exchange(posted, {}); }
@@ -61,7 +56,6 @@ class FakeEngine : public WorshipEngineSide {
   std::vector<int> effects;
   std::vector<int> modes;
   std::vector<std::tuple<int, int, int>> posted;
-  int locks = 0;
 
  private:
   std::vector<uint32_t> a_;
@@ -139,7 +133,6 @@ TEST_F(WorshipPlayoutTest, TwoPageBiblePassageThenTheNextItem) {
   add(kWorshipBible, 4);
   add(kWorshipBible, 2);
   road_.SelectItem(0);
-  EXPECT_EQ(engine_.locks, 0);
 
   road_.PlayWorship();  // Enter 1: first page into the preview
   EXPECT_EQ(engine_.take(), (Trace{{0, 0, 0}}));
@@ -290,7 +283,7 @@ TEST_F(WorshipPlayoutTest, StopDuringTheTransitionFinishesTheStepAndResets) {
   EXPECT_EQ(road_.state(), kWorshipNothingPrepared);
 }
 
-TEST_F(WorshipPlayoutTest, SelectorsMovePositionsUnderTheLock) {
+TEST_F(WorshipPlayoutTest, SelectorsMovePositions) {
   add(kWorshipHymn, 6, {{0, 0}, {4, 0}});
   road_.SelectItem(0);
   road_.GotoLine(3);
@@ -302,7 +295,6 @@ TEST_F(WorshipPlayoutTest, SelectorsMovePositionsUnderTheLock) {
   EXPECT_EQ(road_.firstLineOfCurrentPage(), 4);
   road_.GotoMarker(25);  // outside 0 to 19: ignored
   EXPECT_EQ(road_.firstLineOfCurrentPage(), 4);
-  EXPECT_EQ(engine_.locks, 0);
   EXPECT_EQ(road_.state(), kWorshipNothingPrepared);
   road_.SelectItem(-1);
   road_.PlayWorship();  // outside the schedule: nothing
