@@ -87,6 +87,7 @@ orvella_tsan_tests(tests_tsan_playout LIBRARY orvella_playout_tsan
   ${CMAKE_SOURCE_DIR}/tests/playout/effect_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/hold_blink_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/play_engine_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/play_engine_worship_keys_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/roll_crawl_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/manual_board.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/roll_page.cpp
