@@ -118,4 +118,5 @@ orvella_tsan_tests(tests_tsan_hold LIBRARY orvella_playout QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)
 orvella_tsan_tests(tests_tsan_worship LIBRARY orvella_worship QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/worship/engine_worship_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/worship/worship_schedule_lock_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)
