@@ -31,8 +31,10 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   const bool modal = QApplication::activeModalWidget() != nullptr;
   switch (filterKey(stroke, mainFrameMode(), modal)) {
     case KeyFilterResult::Route:
-      // The override is taken too, so no shortcut fires for a routed key.
-      if (type == QEvent::KeyPress) frame->RouteKey(stroke.vk, stroke.repeat, stroke.flags);
+      // The play page leaves some keys to the control that has the focus (the caret keys in its
+      // text fields): those go on to it. The override is taken either way, so no shortcut fires.
+      if (type == QEvent::KeyPress && !frame->RouteKey(stroke.vk, stroke.repeat, stroke.flags))
+        return QObject::eventFilter(watched, event);
       event->accept();
       return true;
     case KeyFilterResult::Swallow:

@@ -87,6 +87,7 @@ orvella_tsan_tests(tests_tsan_playout LIBRARY orvella_playout_tsan
   ${CMAKE_SOURCE_DIR}/tests/playout/effect_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/hold_blink_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/play_engine_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/play_engine_worship_keys_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/roll_crawl_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/manual_board.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/roll_page.cpp
@@ -117,4 +118,5 @@ orvella_tsan_tests(tests_tsan_hold LIBRARY orvella_playout QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)
 orvella_tsan_tests(tests_tsan_worship LIBRARY orvella_worship QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/worship/engine_worship_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/worship/worship_schedule_lock_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)

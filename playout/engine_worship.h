@@ -10,9 +10,9 @@ class Effect;
 
 namespace orvella {
 
-// What the worship road may use of the engine. PlayWorship runs on the worker thread with the
-// engine's lock held; the selectors run on the user-interface thread and take that lock through
-// lockEngine, which gives up (false) after the engine's stop wait.
+// What the worship road may use of the engine. PlayWorship and the selectors run with the engine's
+// lock held: PlayWorship on the worker thread, a selector on the user-interface thread when the
+// worker is between steps, else on the worker just before its next step.
 class WorshipHost {
  public:
   virtual ~WorshipHost() = default;
@@ -25,8 +25,6 @@ class WorshipHost {
   virtual bool quitFlag() = 0;
   virtual void postWorshipState(intptr_t wParam, intptr_t lParam) = 0;
   virtual void setMainFrameMode(int mode) = 0;
-  virtual bool lockEngine() = 0;
-  virtual void unlockEngine() = 0;
 };
 
 inline constexpr int kWorshipStateEnd = 8;
@@ -40,7 +38,7 @@ class EngineWorshipRoad {
   virtual int worshipState() const = 0;
   // Stop and the engine's reset: back to nothing prepared.
   virtual void ResetState() = 0;
-  // The play page's selectors; each takes the engine's lock through the host.
+  // The play page's selectors, in the order the play page gave them; the engine's lock is held.
   virtual void SelectItem(WorshipHost& /*host*/, int /*item*/) {}
   virtual void GotoLine(WorshipHost& /*host*/, int /*line*/) {}
   virtual void GotoMarker(WorshipHost& /*host*/, int /*marker*/) {}

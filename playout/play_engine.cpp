@@ -27,11 +27,23 @@ namespace {
 // The loop's hold and gap waits look at the run flag this often.
 constexpr std::chrono::milliseconds kWaitSlice{20};
 
+// Enters pressed while a worship step runs each take a step of their own, up to this many; a key
+// held down does not queue the whole schedule. The page roads keep one: there an Enter during a
+// step may be the one that ends the hold the step is about to start.
+constexpr int kMostWorshipEnters = 3;
+
 bool leavesOnAir(const stPageEffect* block) {
   return block && block->outType == kNoTransition && block->outFade == 0;
 }
 
 enum class Road { None, Single, Steps, Loop, Worship };
+
+// A worship selector the play page gave while the worker was inside a step: it is applied, in
+// order, under the lock before the worker's next step.
+struct Selection {
+  enum Kind { Item, Line, Marker } kind;
+  int value;
+};
 
 // One wake-up of the worker, as decided when it began.
 struct Step {
@@ -76,7 +88,8 @@ struct CPlayEngine::Core final : WorshipHost {
   // Notified under keys whenever the worker may have become idle (waitUntilIdle).
   std::condition_variable idle;
   std::shared_ptr<EnginePage> cued;  // under keys
-  bool goPending = false;            // an Enter the worker has not taken yet; under keys
+  int entersPending = 0;             // Enters the worker has not taken yet; under keys
+  std::vector<Selection> selections; // under keys
   bool holdReleased = false;         // an Enter ended the hold that go will start; under keys
   int onAir = 0;                     // the step road's page index; the worker's alone
 
@@ -113,6 +126,10 @@ struct CPlayEngine::Core final : WorshipHost {
   // True when the worker is to take a step.
   bool enter();
   void stop();
+  // Applies the selector at once when the worker is between steps, else just before its next step.
+  void select(Selection selection);
+  // The lock is held.
+  void applySelections();
   void changeSpeed(int by);
 
   bool isRunning() const { return run.load() && !quit.load(); }
@@ -129,8 +146,6 @@ struct CPlayEngine::Core final : WorshipHost {
     if (EngineNotify* n = notify.load()) n->postMessage(kWmWorshipState, wParam, lParam);
   }
   void setMainFrameMode(int mode) override { setMode(mode); }
-  bool lockEngine() override { return lock.try_lock_for(setup.stopWait); }
-  void unlockEngine() override { lock.unlock(); }
 };
 
 CPlayEngine::Core::Core(PlayEngineSetup s) : setup(std::move(s)) {
@@ -152,14 +167,20 @@ CPlayEngine::Core::Core(PlayEngineSetup s) : setup(std::move(s)) {
 
 void CPlayEngine::Core::work(const std::atomic<bool>& stop, Event& wake) {
   while (!stop.load(std::memory_order_relaxed) && !quit.load()) {
-    const WaitResult r = wake.wait(std::chrono::hours(1));
-    if (r == WaitResult::Closed) return;
-    if (r != WaitResult::Signalled) continue;
+    bool queued = false;
     {
+      // Enters pressed during the step before are taken without a new wake-up.
+      std::lock_guard k(keys);
+      queued = entersPending > 0;
+    }
+    if (!queued) {
+      const WaitResult r = wake.wait(std::chrono::hours(1));
+      if (r == WaitResult::Closed) return;
+      if (r != WaitResult::Signalled) continue;
       // A wake-up whose Enter a Stop cancelled, or the step before took, does not even take the
       // lock (CuePage would find it held).
       std::lock_guard k(keys);
-      if (!goPending) continue;
+      if (entersPending == 0) continue;
     }
     busy.store(true);
     const bool quitting = !runStep();
@@ -172,6 +193,7 @@ void CPlayEngine::Core::work(const std::atomic<bool>& stop, Event& wake) {
 bool CPlayEngine::Core::runStep() {
   std::unique_lock step(lock);
   if (quit.load()) return false;
+  applySelections();
   // The step's share of its page goes when this returns, before the worker reports that it is
   // idle: whoever waits for that may count on the page being let go.
   const Step s = beginStep();
@@ -204,7 +226,8 @@ Step CPlayEngine::Core::beginStep() {
   const int st = state.load();
   // The Enter that woke the worker counts now, after the step before it has ended. A wake-up
   // without one (its Enter was taken by the step before, or cancelled by a Stop) plays nothing.
-  const bool go = std::exchange(goPending, false);
+  const bool go = entersPending > 0;
+  if (go) --entersPending;
   if (go && (st == kPageIdle || worship->worshipState() == 0)) run.store(1);
   const bool released = std::exchange(holdReleased, false);
   EnginePlayList* list = settings.load();
@@ -521,7 +544,7 @@ void CPlayEngine::Core::loopRoad(const Step& s) {
     // replay the loop.
     std::lock_guard k(keys);
     if (!stopped(s)) run.store(0);
-    goPending = false;
+    entersPending = 0;
   }
   if (!quit.load()) {
     post(kPageIdle, 0);
@@ -543,11 +566,11 @@ bool CPlayEngine::Core::enter() {
     return false;
   }
   // The go still waiting would start the hold: this Enter ends it before it begins.
-  if ((st == kPageBlinkHold || st == kPageAnimationHold) && goPending) {
+  if ((st == kPageBlinkHold || st == kPageAnimationHold) && entersPending > 0) {
     holdReleased = true;
     return false;
   }
-  goPending = true;
+  entersPending = std::min(entersPending + 1, worshipFlag.load() ? kMostWorshipEnters : 1);
   return true;
 }
 
@@ -556,7 +579,7 @@ void CPlayEngine::Core::stop() {
     std::lock_guard k(keys);
     stops.fetch_add(1);
     run.store(0);
-    goPending = false;
+    entersPending = 0;
     holdReleased = false;
     fx->Stop();
   }
@@ -575,6 +598,30 @@ void CPlayEngine::Core::stop() {
   std::lock_guard k(keys);
   state.store(kPageIdle);
   worship->ResetState();
+}
+
+void CPlayEngine::Core::select(Selection selection) {
+  std::unique_lock step(lock, std::try_to_lock);
+  {
+    std::lock_guard k(keys);
+    selections.push_back(selection);
+  }
+  if (step.owns_lock()) applySelections();
+}
+
+void CPlayEngine::Core::applySelections() {
+  std::vector<Selection> todo;
+  {
+    std::lock_guard k(keys);
+    todo.swap(selections);
+  }
+  for (const Selection& s : todo) {
+    switch (s.kind) {
+      case Selection::Item: worship->SelectItem(*this, s.value); break;
+      case Selection::Line: worship->GotoLine(*this, s.value); break;
+      case Selection::Marker: worship->GotoMarker(*this, s.value); break;
+    }
+  }
 }
 
 void CPlayEngine::Core::changeSpeed(int by) {
@@ -683,11 +730,11 @@ void CPlayEngine::Stop() {
   c.state.store(kPageIdle);
 }
 
-void CPlayEngine::SelectItem(int item) { core_->worship->SelectItem(*core_, item); }
+void CPlayEngine::SelectItem(int item) { core_->select({Selection::Item, item}); }
 
-void CPlayEngine::GotoLine(int line) { core_->worship->GotoLine(*core_, line); }
+void CPlayEngine::GotoLine(int line) { core_->select({Selection::Line, line}); }
 
-void CPlayEngine::GotoMarker(int marker) { core_->worship->GotoMarker(*core_, marker); }
+void CPlayEngine::GotoMarker(int marker) { core_->select({Selection::Marker, marker}); }
 
 int CPlayEngine::pageState() const { return core_->state.load(); }
 
@@ -698,7 +745,7 @@ bool CPlayEngine::stepping() const { return core_->busy.load(); }
 bool CPlayEngine::waitUntilIdle(std::chrono::milliseconds timeout) const {
   Core& c = *core_;
   std::unique_lock k(c.keys);
-  return c.idle.wait_for(k, timeout, [&] { return !c.goPending && !c.busy.load(); });
+  return c.idle.wait_for(k, timeout, [&] { return c.entersPending == 0 && !c.busy.load(); });
 }
 
 Effect& CPlayEngine::effect() { return *core_->fx; }

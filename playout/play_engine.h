@@ -104,14 +104,17 @@ class CPlayEngine final : public orvella::PlayEngineState {
   // Buffer A: the page as it last went on air.
   void GetFrameBuffer(stImage* out);
 
-  // VK_RETURN: ends a running hold, else lets the worker take its next step. VK_MULTIPLY, Stop:
+  // VK_RETURN: ends a running hold, else lets the worker take its next step; in worship mode each
+  // Enter pressed during a step takes one step of its own after it (a few at most). VK_MULTIPLY, Stop:
   // ends what runs (the last frame stays on air) and sets the page state to 0. VK_F12, Erase:
   // Stop, then clears the output, except while an automatic loop runs. Other keys: nothing.
   void HandleKey(int key);
   // The Stop key, and the cued page and the single-page flag forgotten.
   void Stop();
 
-  // The worship road's selectors (the road takes the engine's lock).
+  // The worship road's selectors. They never wait for the worker: given while it is inside a
+  // step, they are kept and applied in order before its next step, so a Stop, the selectors and
+  // an Enter pressed meanwhile still play the chosen page.
   void SelectItem(int item);
   void GotoLine(int line);
   void GotoMarker(int marker);

@@ -634,6 +634,16 @@ void CPropAutoWS::stopEngine() {
   if (engine_) engine_->HandleKey(VK_MULTIPLY);
 }
 
+void CPropAutoWS::lockSchedule() {
+  lockedRoad_ = road_;
+  if (lockedRoad_) lockedRoad_->lockSchedule();
+}
+
+void CPropAutoWS::unlockSchedule() {
+  if (lockedRoad_) lockedRoad_->unlockSchedule();
+  lockedRoad_ = nullptr;
+}
+
 void CPropAutoWS::clearSectionDisplays() {
   for (QPushButton* b : pageButtons_) {
     b->setEnabled(false);

@@ -134,6 +134,7 @@ class CPropAutoWS : public QWidget,
   // ScheduleHooks.
   void stopEngine() override;
   void lockSchedule() override;
+  void unlockSchedule() override;
 
   // The two message tables, as the queued messages reach them.
   void OnPlayState(int state, int page);
@@ -173,6 +174,7 @@ class CPropAutoWS : public QWidget,
   WorshipDb* db_ = nullptr;
   CPlayEngine* engine_ = nullptr;
   EngineWorshipAdapter* road_ = nullptr;
+  EngineWorshipAdapter* lockedRoad_ = nullptr;  // the road whose schedule lock is held
   CProjectManager* project_ = nullptr;
   std::vector<std::shared_ptr<EnginePage>> enginePages_;
   QSize output_{1920, 1080};

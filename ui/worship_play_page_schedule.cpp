@@ -1,16 +1,12 @@
 // The play page's side of the schedule list: its menu, commands and controls, and the ribbon's
 // effect commands on the selected items.
 
-#include <chrono>
-
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTableView>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "platform/virtual_keys.h"
-#include "playout/play_engine.h"
 #include "ui/line_number_edit.h"
 #include "ui/static_view.h"
 #include "ui/worship_play_page.h"
@@ -49,14 +45,6 @@ void CPropAutoWS::buildScheduleCommands(QWidget* side, QVBoxLayout* column) {
 
 void CPropAutoWS::ApplyEffectCommand(int32_t value, int32_t command) {
   scheduleCommands_->applyEffectCommand(value, command);
-}
-
-// The road reads the items only inside a worship step: one that runs is stopped and waited for,
-// so no change meets an item half read. A project's own loop reads no items and runs on.
-void CPropAutoWS::lockSchedule() {
-  if (!engine_ || !worshipMode_ || !engine_->stepping()) return;
-  engine_->HandleKey(VK_MULTIPLY);
-  engine_->waitUntilIdle(std::chrono::seconds(9));
 }
 
 }  // namespace orvella

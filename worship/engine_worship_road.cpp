@@ -45,8 +45,6 @@ class EngineWorshipAdapter::Side : public WorshipEngineSide {
   void postWorshipState(uint32_t wParam, int32_t lParam) override {
     host()->postWorshipState(static_cast<intptr_t>(wParam), lParam);
   }
-  bool lockEngine() override { return host()->lockEngine(); }
-  void unlockEngine() override { host()->unlockEngine(); }
 
  private:
   WorshipHost* host() const { return host_.load(); }

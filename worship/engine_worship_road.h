@@ -18,6 +18,9 @@ class EngineWorshipAdapter : public EngineWorshipRoad {
 
   // The schedule, settings and pictures the road reads; the play page owns them.
   void setPlayData(const WorshipPlayData& data) { road_.setPlayData(data); }
+  // The road's schedule lock (WorshipPlayout::lockSchedule): the play page's schedule hooks take it.
+  void lockSchedule() const { road_.lockSchedule(); }
+  void unlockSchedule() const { road_.unlockSchedule(); }
   const WorshipPlayout& road() const { return road_; }
 
   void PlayWorship(WorshipHost& host) override;

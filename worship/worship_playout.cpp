@@ -90,12 +90,26 @@ QString referenceText(int mode, const WorshipDef& item) {
 
 }  // namespace
 
-bool WorshipPlayout::inSchedule(int item) const {
-  return data_.schedule && item >= 0 && static_cast<size_t>(item) < data_.schedule->size();
+void WorshipPlayout::setPlayData(const WorshipPlayData& data) {
+  std::lock_guard lock(scheduleLock_);
+  data_ = data;
 }
 
-const WorshipDef& WorshipPlayout::itemAt(int item) const {
-  return *(*data_.schedule)[static_cast<size_t>(item)];
+bool WorshipPlayout::copyItem(int item, ItemCopy* copy) const {
+  std::lock_guard lock(scheduleLock_);
+  if (!data_.schedule || item < 0 || static_cast<size_t>(item) >= data_.schedule->size()) return false;
+  if (copy) {
+    const WorshipDef& def = *(*data_.schedule)[static_cast<size_t>(item)];
+    copy->fields = def;
+    copy->lineCount = def.lineCount;
+    copy->held = true;
+  }
+  return true;
+}
+
+WorshipPlayout::Pictures WorshipPlayout::pictures() const {
+  std::lock_guard lock(scheduleLock_);
+  return {data_.previewPicture, data_.programPicture, data_.thumbnailSize};
 }
 
 void WorshipPlayout::post(int item, int32_t state, int32_t lParam) {
@@ -104,28 +118,23 @@ void WorshipPlayout::post(int item, int32_t state, int32_t lParam) {
 }
 
 void WorshipPlayout::SelectItem(int item) {
-  if (!engine_->lockEngine()) return;
   currentItem_ = nextItem_ = item;
   firstLine_ = nextLine_ = 0;
-  engine_->unlockEngine();
 }
 
 void WorshipPlayout::GotoLine(int line) {
-  if (!inSchedule(currentItem_)) return;
-  if (!engine_->lockEngine()) return;
+  ItemCopy item;
+  if (!copyItem(currentItem_, &item)) return;
   nextItem_ = currentItem_;
-  if (line >= 0 && line < itemAt(currentItem_).lineCount) firstLine_ = nextLine_ = line;
-  engine_->unlockEngine();
+  if (line >= 0 && line < item.lineCount) firstLine_ = nextLine_ = line;
 }
 
 void WorshipPlayout::GotoMarker(int k) {
-  if (!inSchedule(currentItem_) || k < 0 || k >= kMaxWorshipMarkers) return;
-  if (!engine_->lockEngine()) return;
+  ItemCopy item;
+  if (k < 0 || k >= kMaxWorshipMarkers || !copyItem(currentItem_, &item)) return;
   nextItem_ = currentItem_;
-  const WorshipDef& item = itemAt(currentItem_);
-  if (startsAgain(item.kind) && item.markers[k] >= 0 && item.markers[k] < item.lineCount)
-    firstLine_ = nextLine_ = item.markers[k];
-  engine_->unlockEngine();
+  const int32_t marker = item.fields.markers[k];
+  if (startsAgain(item.fields.kind) && marker >= 0 && marker < item.lineCount) firstLine_ = nextLine_ = marker;
 }
 
 void WorshipPlayout::PlayWorship() {
@@ -151,19 +160,21 @@ void WorshipPlayout::PlayWorship() {
 
 void WorshipPlayout::previewFromB() {
   const QSize out = engine_->outputSize();
-  if (!data_.previewPicture || data_.thumbnailSize.isEmpty()) return;
-  ResizeImage(data_.previewPicture, {0, 0, data_.thumbnailSize.width(), data_.thumbnailSize.height()},
-              engine_->bufferB(), {0, 0, out.width(), out.height()}, kResizeHighQuality);
+  const Pictures to = pictures();
+  if (!to.preview || to.size.isEmpty()) return;
+  ResizeImage(to.preview, {0, 0, to.size.width(), to.size.height()}, engine_->bufferB(),
+              {0, 0, out.width(), out.height()}, kResizeHighQuality);
 }
 
 void WorshipPlayout::prepare() {
-  const WorshipDef& item = itemAt(currentItem_);
-  linesCurrent_ = linesNext_ = 0;
-  nextLine_ = LayoutWorshipPage(currentItem_, firstLine_);
+  ItemCopy item;
+  const int next = layoutPage(currentItem_, firstLine_, &item);
+  if (!item.held) return;  // removed since the step began: as if it had been before
+  nextLine_ = next;
   linesCurrent_ = linesNext_ = nextLine_ - firstLine_;
   previewFromB();
   if (nextLine_ >= item.lineCount) {
-    if (!startsAgain(item.kind)) ++nextItem_;
+    if (!startsAgain(item.fields.kind)) ++nextItem_;
     nextLine_ = 0;
   }
   post(currentItem_, kWorshipNothingPrepared, 0);
@@ -173,21 +184,21 @@ void WorshipPlayout::prepare() {
 bool WorshipPlayout::takeToAir() {
   const QSize out = engine_->outputSize();
   std::memcpy(engine_->bufferA(), engine_->bufferB(), size_t(out.width()) * size_t(out.height()) * 4);
-  const size_t thumbnailBytes = size_t(data_.thumbnailSize.width()) * size_t(data_.thumbnailSize.height()) * 4;
-  if (data_.previewPicture && data_.programPicture)
-    std::memcpy(data_.programPicture, data_.previewPicture, thumbnailBytes);
+  const Pictures to = pictures();
+  const size_t thumbnailBytes = size_t(to.size.width()) * size_t(to.size.height()) * 4;
+  if (to.preview && to.program) std::memcpy(to.program, to.preview, thumbnailBytes);
 
   int32_t first = 0;
-  if (inSchedule(nextItem_)) {
-    if (nextLine_ < itemAt(nextItem_).lineCount) {
+  ItemCopy next;
+  if (copyItem(nextItem_, &next)) {
+    if (nextLine_ < next.lineCount) {
       first = nextLine_;
-      nextLine_ = LayoutWorshipPage(nextItem_, first);
+      nextLine_ = layoutPage(nextItem_, first, &next);
       previewFromB();
       linesNext_ = nextLine_ - first;
     }
-  } else if (data_.previewPicture && nextItem_ >= 0) {  // beyond the schedule's end
-    FillImage(kOpaqueBlack, data_.previewPicture, data_.thumbnailSize.width(),
-              data_.thumbnailSize.height());
+  } else if (to.preview && nextItem_ >= 0) {  // beyond the schedule's end
+    FillImage(kOpaqueBlack, to.preview, to.size.width(), to.size.height());
   }
   post(nextItem_, kWorshipPreviewWaiting, first);
   state_ = kWorshipPlayIn;
@@ -196,29 +207,33 @@ bool WorshipPlayout::takeToAir() {
 
 bool WorshipPlayout::playIn() {
   if (!running()) return false;
-  const WorshipDef& item = itemAt(currentItem_);
+  // The block is copied: the operator may change the item's effect while it runs.
+  ItemCopy item;
+  if (!copyItem(currentItem_, &item)) return false;
+  const stPageEffect& effect = item.fields.effect;
   engine_->setMainFrameMode(kModeOutput);
   post(currentItem_, kWorshipPlayIn, 0);
-  engine_->runEffect(item.effect, 0);
+  engine_->runEffect(effect, 0);
   state_ = kWorshipOnAir;
   engine_->setMainFrameMode(kModePlay);
   post(currentItem_, 3, 0);
   // Type 2 without fade draws nothing going out: the page stays and the next one replaces it.
-  return item.effect.outType == 2 && item.effect.outFade == 0 && running();
+  return effect.outType == 2 && effect.outFade == 0 && running();
 }
 
 void WorshipPlayout::playOut() {
   if (!running()) return;
-  const WorshipDef& item = itemAt(currentItem_);
+  ItemCopy item;
+  if (!copyItem(currentItem_, &item)) return;
   engine_->setMainFrameMode(kModeOutput);
   post(currentItem_, kWorshipOnAir, 0);
-  engine_->runEffect(item.effect, 2);
+  engine_->runEffect(item.fields.effect, 2);
   engine_->setMainFrameMode(kModePlay);
   post(currentItem_, 7, 0);
 
   firstLine_ += linesCurrent_;
   if (firstLine_ >= item.lineCount) {
-    if (!startsAgain(item.kind)) ++currentItem_;
+    if (!startsAgain(item.fields.kind)) ++currentItem_;
     firstLine_ = 0;
   }
   if (inSchedule(currentItem_)) {
@@ -227,12 +242,10 @@ void WorshipPlayout::playOut() {
     state_ = kWorshipFinished;
     engine_->postWorshipState(kWorshipFinished, 0);
   }
-  if (inSchedule(nextItem_)) {
-    const WorshipDef& next = itemAt(nextItem_);
-    if (nextLine_ >= next.lineCount) {
-      if (!startsAgain(next.kind)) ++nextItem_;
-      nextLine_ = 0;
-    }
+  ItemCopy next;
+  if (copyItem(nextItem_, &next) && nextLine_ >= next.lineCount) {
+    if (!startsAgain(next.fields.kind)) ++nextItem_;
+    nextLine_ = 0;
   }
   linesCurrent_ = linesNext_;
 }
@@ -269,19 +282,37 @@ int WorshipPlayout::collectPageLines(const stWorshipSettings& settings, const Wo
 }
 
 int WorshipPlayout::LayoutWorshipPage(int itemIndex, int firstLine) {
-  if (!inSchedule(itemIndex) || !data_.settings) return firstLine;
-  const WorshipDef& item = itemAt(itemIndex);
-  const stWorshipSettings& settings = *data_.settings;
-  const int s = worshipStyleIndex(settings, item.kind);
-  const stWorshipStyle& style = settings.styles[s];
-  const int kindStyle = item.kind >= 0 && item.kind < kWorshipKindCount ? item.kind : s;
+  ItemCopy item;
+  return layoutPage(itemIndex, firstLine, &item);
+}
+
+int WorshipPlayout::layoutPage(int itemIndex, int firstLine, ItemCopy* copy) {
+  // What the page needs of the item and the settings is copied under the lock; the layout, the
+  // background file and the drawing then take as long as they take without it.
+  std::vector<stCharAttr> text;
+  stWorshipStyle style{};
+  QString background;
+  int result = firstLine;
+  {
+    std::lock_guard lock(scheduleLock_);
+    if (!data_.schedule || !data_.settings || itemIndex < 0 ||
+        static_cast<size_t>(itemIndex) >= data_.schedule->size())
+      return firstLine;
+    const WorshipDef& item = *(*data_.schedule)[static_cast<size_t>(itemIndex)];
+    const stWorshipSettings& settings = *data_.settings;
+    const int s = worshipStyleIndex(settings, item.kind);
+    const int kindStyle = item.kind >= 0 && item.kind < kWorshipKindCount ? item.kind : s;
+    if (settings.styles[kindStyle].referenceMode > 0 && firstLine == 0)
+      AppendVerseReference(settings.styles[kindStyle].referenceMode, &item, &text);
+    result = collectPageLines(settings, item, s, firstLine, &text);
+    style = settings.styles[s];
+    copy->fields = item;
+    copy->lineCount = item.lineCount;
+    copy->held = true;
+    background = item.background;
+  }
   float sx = 1, sy = 1;
   engine_->pixelAspect(&sx, &sy);
-
-  std::vector<stCharAttr> text;
-  if (settings.styles[kindStyle].referenceMode > 0 && firstLine == 0)
-    AppendVerseReference(settings.styles[kindStyle].referenceMode, &item, &text);
-  const int result = collectPageLines(settings, item, s, firstLine, &text);
 
   const size_t n = text.size();
   std::vector<QPointF> positions(n + 1);
@@ -296,7 +327,7 @@ int WorshipPlayout::LayoutWorshipPage(int itemIndex, int firstLine) {
   const double dy = p.y() - bounds.b;
   for (size_t i = 0; i < n; ++i) positions[i] += QPointF(dx, dy);
 
-  DrawWorshipBackground(&item);
+  drawBackground(copy->fields.hasBackground, background);
 
   // Characters of the same code and colour are rendered once and drawn again at every place.
   std::vector<int32_t> shared;
@@ -334,11 +365,15 @@ void WorshipPlayout::AppendVerseReference(int mode, const WorshipDef* item,
 }
 
 void WorshipPlayout::DrawWorshipBackground(const WorshipDef* item) {
+  drawBackground(item->hasBackground, item->background);
+}
+
+void WorshipPlayout::drawBackground(int32_t hasBackground, const QString& path) {
   const QSize out = engine_->outputSize();
   uint32_t* b = engine_->bufferB();
   const size_t count = size_t(out.width()) * size_t(out.height());
-  if (item->hasBackground) {
-    const DecodedImage picture = LoadImageFile(item->background);
+  if (hasBackground) {
+    const DecodedImage picture = LoadImageFile(path);
     if (!picture.isNull() &&
         ResizeImage(b, {0, 0, out.width(), out.height()}, picture.pixels.get(),
                     {0, 0, picture.width, picture.height}, 2)) {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include <QSize>
@@ -24,9 +25,9 @@ inline constexpr uint32_t WM_WORSHIP_STATE = 0x0400 + 11;
 
 namespace orvella {
 
-// What the road needs of the play engine. PlayWorship runs on the engine's worker thread with
-// the engine's lock held; the selectors take that lock through lockEngine/unlockEngine. The state
-// is also reset from the user-interface thread (Stop), so it is atomic.
+// What the road needs of the play engine. PlayWorship and the selectors run with the engine's lock
+// held (the engine sees to it). The state is also reset from the user-interface thread (Stop), so
+// it is atomic.
 class WorshipEngineSide {
  public:
   // The run flag; running is the run flag set and the quit flag clear.
@@ -43,16 +44,14 @@ class WorshipEngineSide {
   virtual void setMainFrameMode(int mode) = 0;
   // Posts, never sends.
   virtual void postWorshipState(uint32_t wParam, int32_t lParam) = 0;
-  // False when the lock could not be had in time; the selector then changes nothing.
-  virtual bool lockEngine() = 0;
-  virtual void unlockEngine() = 0;
 
  protected:
   ~WorshipEngineSide() = default;
 };
 
-// What the road reads of the play settings; the play page owns all of it. The two pictures are
-// thumbnail-sized and written only by the road.
+// What the road reads of the play settings; the play page owns all of it. The schedule and the
+// settings are read only under the road's schedule lock. The two pictures are thumbnail-sized and
+// written only by the road.
 struct WorshipPlayData {
   const Schedule* schedule = nullptr;
   const stWorshipSettings* settings = nullptr;
@@ -73,9 +72,15 @@ class WorshipPlayout {
   explicit WorshipPlayout(WorshipEngineSide* engine) : engine_(engine) {}
 
   // The settings the next steps read; the engine sets them when the play page starts it.
-  void setPlayData(const WorshipPlayData& data) { data_ = data; }
+  void setPlayData(const WorshipPlayData& data);
 
-  // Selectors, on the user-interface thread; none changes the state or wakes the engine.
+  // The schedule lock. The play page holds it around every change to the schedule, to one of its
+  // items or to the settings; the road holds it only while it copies from them (a page's lines,
+  // an item's effect block and background path), never across a transition, a layout or a wait.
+  void lockSchedule() const { scheduleLock_.lock(); }
+  void unlockSchedule() const { scheduleLock_.unlock(); }
+
+  // Selectors; none changes the state or wakes the engine.
   void SelectItem(int item);
   void GotoLine(int line);
   // Hymns and gospel songs: the first line of section k, 0 to 19.
@@ -87,7 +92,7 @@ class WorshipPlayout {
   void PlayWorship();
 
   // Lays out and draws one page of the item into buffer B from firstLine; returns the line after
-  // the last line on the page.
+  // the last line on the page (firstLine when the item is not in the schedule).
   int LayoutWorshipPage(int item, int firstLine);
   // Appends the item's reference line, in the format of its first character, to text.
   static void AppendVerseReference(int mode, const WorshipDef* item, std::vector<stCharAttr>* text);
@@ -105,8 +110,24 @@ class WorshipPlayout {
   int firstLineOfCurrentPage() const { return firstLine_; }
 
  private:
-  bool inSchedule(int item) const;
-  const WorshipDef& itemAt(int item) const;
+  // An item's fixed fields and line count as the schedule held them at one instant.
+  struct ItemCopy {
+    stWorshipItem fields{};
+    int32_t lineCount = 0;
+    bool held = false;  // false: the item was not in the schedule
+  };
+  struct Pictures {
+    uint32_t* preview = nullptr;
+    uint32_t* program = nullptr;
+    QSize size;
+  };
+  // Under the schedule lock: false when the item is not in the schedule (copy untouched).
+  bool copyItem(int item, ItemCopy* copy) const;
+  bool inSchedule(int item) const { return copyItem(item, nullptr); }
+  Pictures pictures() const;
+  // LayoutWorshipPage, with the item as it was when its lines were copied.
+  int layoutPage(int item, int firstLine, ItemCopy* copy);
+  void drawBackground(int32_t hasBackground, const QString& path);
   bool running() const { return engine_->runFlag() && !engine_->quitFlag(); }
   void post(int item, int32_t state, int32_t lParam);
   void previewFromB();
@@ -117,7 +138,8 @@ class WorshipPlayout {
   void playOut();
 
   WorshipEngineSide* engine_;
-  WorshipPlayData data_;
+  mutable std::mutex scheduleLock_;
+  WorshipPlayData data_;  // under scheduleLock_
   std::atomic<int32_t> state_ = kWorshipNothingPrepared;
   int currentItem_ = -1;
   int nextItem_ = -1;

@@ -35,8 +35,6 @@ class BenchEngine : public WorshipEngineSide {
   void runEffect(const stPageEffect&, int) override {}
   void setMainFrameMode(int) override {}
   void postWorshipState(uint32_t, int32_t) override {}
-  bool lockEngine() override { return true; }
-  void unlockEngine() override {}
 
  private:
   std::vector<uint32_t> a_;

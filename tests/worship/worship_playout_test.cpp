@@ -1,6 +1,7 @@
 #include "worship/worship_playout.h"
 
 #include <cstring>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -35,21 +36,21 @@ class FakeEngine : public WorshipEngineSide {
   QSize outputSize() const override { return {kWidth, kHeight}; }
   uint32_t* bufferA() override { return a_.data(); }
   uint32_t* bufferB() override { return reinterpret_cast<uint32_t*>(b_.bits()); }
-  QPainter* surfaceB() override { return &painter_; }
+  QPainter* surfaceB() override {
+    if (whileDrawing) std::exchange(whileDrawing, {})();
+    return &painter_;
+  }
   void pixelAspect(float* sx, float* sy) const override { *sx = *sy = 1.0f; }
-  void runEffect(const stPageEffect&, int phase) override {
+  void runEffect(const stPageEffect& effect, int phase) override {
     effects.push_back(phase);
+    outTypes.push_back(effect.outType);
     if (stopDuringEffect) run = false;
+    if (duringEffect && phase == effectPhaseHooked) std::exchange(duringEffect, {})();
   }
   void setMainFrameMode(int mode) override { modes.push_back(mode); }
   void postWorshipState(uint32_t wParam, int32_t lParam) override {
     posted.emplace_back(int(wParam >> 16), int(wParam & 0xFFFF), lParam);
   }
-  bool lockEngine() override {
-    ++locks;
-    return true;
-  }
-  void unlockEngine() override { --locks; }
 
   // (item, state, lParam) of each posted message, then forgotten.
   std::vector<std::tuple<int, int, int>> take() { return std::exchange(posted, {}); }
@@ -58,10 +59,14 @@ class FakeEngine : public WorshipEngineSide {
   bool run = true;
   bool quit = false;
   bool stopDuringEffect = false;
+  // Run once: while the next page is drawn, or inside the next transition of that phase.
+  std::function<void()> whileDrawing;
+  std::function<void()> duringEffect;
+  int effectPhaseHooked = 0;
   std::vector<int> effects;
+  std::vector<int> outTypes;  // of the block each transition ran with
   std::vector<int> modes;
   std::vector<std::tuple<int, int, int>> posted;
-  int locks = 0;
 
  private:
   std::vector<uint32_t> a_;
@@ -139,7 +144,6 @@ TEST_F(WorshipPlayoutTest, TwoPageBiblePassageThenTheNextItem) {
   add(kWorshipBible, 4);
   add(kWorshipBible, 2);
   road_.SelectItem(0);
-  EXPECT_EQ(engine_.locks, 0);
 
   road_.PlayWorship();  // Enter 1: first page into the preview
   EXPECT_EQ(engine_.take(), (Trace{{0, 0, 0}}));
@@ -290,7 +294,7 @@ TEST_F(WorshipPlayoutTest, StopDuringTheTransitionFinishesTheStepAndResets) {
   EXPECT_EQ(road_.state(), kWorshipNothingPrepared);
 }
 
-TEST_F(WorshipPlayoutTest, SelectorsMovePositionsUnderTheLock) {
+TEST_F(WorshipPlayoutTest, SelectorsMovePositions) {
   add(kWorshipHymn, 6, {{0, 0}, {4, 0}});
   road_.SelectItem(0);
   road_.GotoLine(3);
@@ -302,7 +306,6 @@ TEST_F(WorshipPlayoutTest, SelectorsMovePositionsUnderTheLock) {
   EXPECT_EQ(road_.firstLineOfCurrentPage(), 4);
   road_.GotoMarker(25);  // outside 0 to 19: ignored
   EXPECT_EQ(road_.firstLineOfCurrentPage(), 4);
-  EXPECT_EQ(engine_.locks, 0);
   EXPECT_EQ(road_.state(), kWorshipNothingPrepared);
   road_.SelectItem(-1);
   road_.PlayWorship();  // outside the schedule: nothing
@@ -320,6 +323,65 @@ TEST_F(WorshipPlayoutTest, PageIsDrawnAndGoesToBufferA) {
   int previewInk = 0;
   for (uint32_t p : program_) previewInk += p != 0;
   EXPECT_GT(previewInk, 0);
+}
+
+// The play page edits and removes items while the road plays them (it holds the road's schedule
+// lock for each change). The road works from what it copied when it took the page or began the
+// transition: nothing it reads may be half-changed or freed under it.
+TEST_F(WorshipPlayoutTest, TheRoadPlaysWhatTheScheduleHeldWhenItTookIt) {
+  enum Hook { Drawing, PlayIn, PlayOut };
+  struct Case {
+    const char* name;
+    Hook hook;
+    bool removes;  // else the item's out-transition becomes a cut that stays on air
+    int enters;
+    Trace posts;
+    std::vector<int> outTypes;
+  };
+  const Trace in = {{0, 0, 0}, {0, 1, 2}, {0, 2, 0}, {0, 3, 0}};
+  const Case cases[] = {
+      // The first page was taken before the item went: it still reaches the preview.
+      {"removed while its page is drawn", Drawing, true, 3, {{0, 0, 0}}, {}},
+      {"removed during the play-in", PlayIn, true, 3, in, {3}},
+      // The page on air leaves; with its item gone the schedule is finished.
+      {"removed during the play-out", PlayOut, true, 4, {in[0], in[1], in[2], in[3], {0, 6, 0}, {0, 7, 0}, {0, 8, 0}}, {3, 3}},
+      // The play-in ran with a block that goes out by a transition: the page stays until the next
+      // Enter, which then plays it out with the block as it is now.
+      {"its out-transition changed during the play-in", PlayIn, false, 3,
+       {in[0], in[1], in[2], in[3], {0, 6, 0}, {0, 7, 0}}, {3, 2}},
+  };
+  for (const Case& c : cases) {
+    schedule_.clear();
+    engine_.take();
+    engine_.effects.clear();
+    engine_.outTypes.clear();
+    add(kWorshipBible, 4);
+    std::fill(preview_.begin(), preview_.end(), 0);
+    road_.ResetState();
+    road_.SelectItem(0);
+    auto edit = [this, removes = c.removes] {
+      road_.lockSchedule();
+      if (removes) {
+        schedule_.clear();
+      } else {
+        schedule_[0]->effect.outType = 2;
+        schedule_[0]->effect.outFade = 0;
+      }
+      road_.unlockSchedule();
+    };
+    if (c.hook == Drawing) {
+      engine_.whileDrawing = edit;
+    } else {
+      engine_.duringEffect = edit;
+      engine_.effectPhaseHooked = c.hook == PlayIn ? 0 : 2;
+    }
+    for (int e = 0; e < c.enters; ++e) road_.PlayWorship();
+    EXPECT_EQ(engine_.take(), c.posts) << c.name;
+    EXPECT_EQ(engine_.outTypes, c.outTypes) << c.name;
+    int previewInk = 0;
+    for (uint32_t p : preview_) previewInk += p != 0;
+    EXPECT_GT(previewInk, 0) << c.name << ": the page taken was drawn";
+  }
 }
 
 }  // namespace
