@@ -98,8 +98,7 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 4);
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->setWordWrap(false);
-  for (int c = 0; c < model_->columnCount() - 1; ++c)
-    view_->setColumnWidth(c, WorshipResultModel::columnWidth(model_->rows().layout(), c));
+  fitColumns();
   connect(view_, &QTableView::doubleClicked, this, [this] { AddSelectedToSchedule(); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { rowChosen(i.isValid() ? i.row() : -1); });
@@ -280,9 +279,20 @@ void WorshipTabPanel::fillRanges() {
   range_->setVerseCounts(db_ ? db_->chapterVerseCounts(book_) : std::vector<int>{});
 }
 
+void WorshipTabPanel::fitColumns() {
+  // The list's widths, widened where a translated title or an English book name needs more.
+  const QFontMetrics header = view_->horizontalHeader()->fontMetrics();
+  for (int c = 0; c < model_->columnCount() - 1; ++c) {
+    int width = WorshipResultModel::columnWidth(model_->rows().layout(), c);
+    width = std::max(width, header.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) + 12);
+    if (c == 0 && model_->englishBooks()) width = std::max(width, view_->fontMetrics().horizontalAdvance("2Thess") + 12);
+    view_->setColumnWidth(c, width);
+  }
+}
+
 void WorshipTabPanel::showEnglishBooks() {
   model_->setEnglishBooks(version_ && version_->currentIndex() >= kFirstEnglishVersion);
-  view_->setColumnWidth(0, model_->englishBooks() ? 56 : WorshipResultModel::columnWidth(RowLayout::Bible, 0));
+  fitColumns();
 }
 
 void WorshipTabPanel::setBibleVersion(int version) {

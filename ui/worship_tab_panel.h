@@ -98,6 +98,7 @@ class WorshipTabPanel : public QWidget {
   QWidget* buildTableControls();
   void fillRanges();
   void showEnglishBooks();
+  void fitColumns();
   void rowChosen(int row);
   void fillCategories();
 
