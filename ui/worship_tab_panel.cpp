@@ -102,6 +102,7 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   connect(view_, &QTableView::doubleClicked, this, [this] { AddSelectedToSchedule(); });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { rowChosen(i.isValid() ? i.row() : -1); });
+  if (userPages_) userPages_->addMenuTo(view_);
   column->addWidget(view_, 1);
 
   auto* bottom = new QHBoxLayout;

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
@@ -39,6 +41,18 @@ WorshipUserPages::WorshipUserPages(WorshipTabPanel& panel, ScheduleModel& schedu
 
 void WorshipUserPages::setUserCategory(bool chosen) {
   for (QPushButton* b : {deleteCat_, insert_, delete_}) b->setEnabled(chosen);
+}
+
+void WorshipUserPages::addMenuTo(QTableView* list) {
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
+    QMenu menu(list);
+    QAction* insert = menu.addAction(insert_->text(), this, [this] { Insert(); });
+    QAction* remove = menu.addAction(delete_->text(), this, [this] { DeleteSelected(); });
+    insert->setEnabled(insert_->isEnabled());
+    remove->setEnabled(delete_->isEnabled());
+    menu.exec(list->viewport()->mapToGlobal(at));
+  });
 }
 
 bool WorshipUserPages::AddCategory() {

@@ -4,6 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTableView;
 
 namespace orvella {
 
@@ -22,6 +23,8 @@ class WorshipUserPages : public QWidget {
   void setTextFields(WorshipTextFields* fields) { fields_ = fields; }
   // Enables Insert, Delete and Delete Cat.
   void setUserCategory(bool chosen);
+  // The list's context menu: Insert and Delete, as the buttons.
+  void addMenuTo(QTableView* list);
 
   // Each returns whether anything changed.
   bool AddCategory();
