@@ -31,6 +31,7 @@
 #include "ui/worship_strings.h"
 #include "ui/worship_insert_pages.h"
 #include "ui/worship_tab_panel.h"
+#include "ui/worship_text_fields.h"
 #include "worship/engine_worship_road.h"
 #include "worship/worship_page_walk.h"
 #include "worship/worship_playout.h"
@@ -229,6 +230,20 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   col->addWidget(pageList_, 2);
   textEdit_ = new CLineNumberEdit(side);
   col->addWidget(textEdit_, 1);
+  // The number, title and Save above the text: the fields the tabs share.
+  textFields_ = new WorshipTextFields(schedule_, textEdit_, side);
+  col->insertWidget(col->indexOf(textEdit_), textFields_);
+  for (WorshipTabPanel* panel : tabs_) panel->setTextFields(textFields_);
+  textFields_->setCurrentPanel(tab(kWorshipBible));
+  connect(tabWidget_, &QTabWidget::currentChanged, textFields_, [this](int t) { textFields_->setCurrentPanel(tab(t)); });
+  connect(scheduleList_, &QTreeWidget::currentItemChanged, textFields_, [this](QTreeWidgetItem* current) {
+    const int row = current ? scheduleList_->indexOfTopLevelItem(current) : -1;
+    if (row >= 0) textFields_->showScheduleItem(row);
+  });
+  connect(textFields_, &WorshipTextFields::scheduleItemsChanged, this, [this] {
+    scheduleList_->refill();
+    clearSectionDisplays();
+  });
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   return split;
@@ -326,6 +341,7 @@ EnginePage* CPropAutoWS::page(int) { return nullptr; }
 
 void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t language) {
   db_ = db;
+  textFields_->setDatabase(db);
   SetDefaultStyles(&settings_, outputFormatIndex, language);
   LoadWorshipSettings(&settings_);
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
@@ -586,6 +602,7 @@ void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
         scheduleList_->selectRows({onAir});
         const WorshipDef& def = schedule_.item(static_cast<size_t>(onAir));
         textEdit_->setPlainText(def.content);
+        textFields_->showScheduleItem(onAir);
         if (onAir != sectionItem_) SetPageButtons(onAir);
         if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
           const int k = worshipSectionOfLine(def, onAir_.line);
@@ -731,6 +748,7 @@ void CPropAutoWS::walkWorshipPage(bool forward) {
   if (target->otherItem) {
     scheduleList_->selectRows({target->item});
     textEdit_->setPlainText(schedule_.item(static_cast<size_t>(target->item)).content);
+    textFields_->showScheduleItem(target->item);
   }
 }
 

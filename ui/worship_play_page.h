@@ -42,6 +42,7 @@ class WorshipScheduleCommands;
 class WorshipScheduleControls;
 class WorshipScheduleList;
 class WorshipTabPanel;
+class WorshipTextFields;
 
 // What the play page asks of the main frame; the main frame implements it.
 class PlayPageFrame {
@@ -111,6 +112,7 @@ class CPropAutoWS : public QWidget,
   CStaticLine* lineStrip() const { return lineStrip_; }
   CMultiLineListBox* pageList() const { return pageList_; }
   CLineNumberEdit* textEdit() const { return textEdit_; }
+  WorshipTextFields* textFields() const { return textFields_; }
   QPushButton* runButton() const { return run_; }
   int currentItem() const { return sectionItem_; }
   int onAirItem() const { return onAir_.item; }
@@ -228,6 +230,7 @@ class CPropAutoWS : public QWidget,
   CStaticLine* lineStrip_ = nullptr;
   CMultiLineListBox* pageList_ = nullptr;
   CLineNumberEdit* textEdit_ = nullptr;
+  WorshipTextFields* textFields_ = nullptr;
   std::array<QPushButton*, 10> pageButtons_{};
 };
 

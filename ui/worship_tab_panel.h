@@ -1,12 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include <QWidget>
 
+#include "ui/worship_tab_model.h"
 #include "worship/db_schema.h"
 #include "worship/worship_db.h"
 
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QTableView;
@@ -16,11 +20,15 @@ namespace orvella {
 
 class CComboHistory;
 class ScheduleModel;
-class WorshipResultModel;
+class WorshipBibleRange;
+class WorshipTextFields;
+class WorshipUserPages;
 
 // One worship tab: a keyword search (with its history), the result list over the tab's
 // recordset, and Add, which puts the selected rows into the schedule. The Bible tab has its
-// version box and the goto box ("John 3:16") too.
+// version and book boxes, the goto box ("John 3:16") and the range boxes; the others the search
+// field box, and the hymn and gospel tabs their table box (on the gospel tab with the user
+// categories, whose pages are edited there). Init DB drops the search.
 class WorshipTabPanel : public QWidget {
   Q_OBJECT
  public:
@@ -31,20 +39,52 @@ class WorshipTabPanel : public QWidget {
   CComboHistory* searchBox() const { return search_; }
   CComboHistory* gotoBox() const { return goto_; }
   QTableView* resultView() const { return view_; }
-  WorshipResultModel* resultModel() const { return model_.get(); }
+  WorshipTabModel* resultModel() const { return model_.get(); }
+  WorshipDb* database() const { return db_; }
 
   // Runs the search box's text (history kept); false when nothing ran.
   bool Search();
   // The Bible's goto: shows the verses from there to the end of the chapter, the first one
   // selected; false when the text names no verse.
   bool Goto();
+  // The Bible's range search over the range boxes.
+  bool SearchRange();
+  // Bible: the current book again; other tabs: the table or category without the search.
+  void InitDb();
   // Shows the tab's recordset again (after a query made elsewhere).
   void showRows();
+  // Requeries the tab's recordset with its filter and sort as they stand and shows it, the row
+  // with this ID selected (the first row when it is gone).
+  void refresh(qint64 keepId);
+  // Selects the first row and shows it in the text fields, as a click on it would.
+  void showFirstRow();
   // Appends the selected result rows to the schedule; how many were added.
   int AddSelectedToSchedule();
   // The Bible version shown (index of the version box, 0 to 12).
   void setBibleVersion(int version);
+  // The Bible book the queries read (its abbreviation); the book box shows it.
+  void setBibleBook(const QString& book);
+  const QString& bibleBook() const { return book_; }
   void setDatabase(WorshipDb* db);
+  void setTextFields(WorshipTextFields* fields);
+
+  // The table the result list shows; none while the recordset is closed.
+  std::optional<WorshipTable> shownTable() const;
+  // The gospel tab's user category when one is chosen.
+  std::optional<QString> category() const;
+  std::vector<qint64> selectedIds() const;
+  // The gospel tab's choice (0, 1: a collection; 2 on: a user category) took effect.
+  void collectionChosen(int index);
+
+  QComboBox* fieldBox() const { return field_; }
+  QComboBox* collectionBox() const { return collection_; }
+  QComboBox* hymnalBox() const { return hymnal_; }
+  QComboBox* oldTestamentBox() const { return oldBooks_; }
+  QComboBox* newTestamentBox() const { return newBooks_; }
+  QCheckBox* currentBookBox() const { return currentBook_; }
+  WorshipBibleRange* rangeBoxes() const { return range_; }
+  WorshipUserPages* userPages() const { return userPages_; }
+  QPushButton* initDbButton() const { return initDb_; }
 
  signals:
   void scheduleChanged();
@@ -54,15 +94,33 @@ class WorshipTabPanel : public QWidget {
   WorshipTab tab() const { return static_cast<WorshipTab>(kind_); }
   WorshipRecordset* recordset() const;
   std::unique_ptr<WorshipDef> itemOfRow(int row) const;
+  QWidget* buildBibleControls();
+  QWidget* buildTableControls();
+  void fillRanges();
+  void showEnglishBooks();
+  void fitColumns();
+  void rowChosen(int row);
+  void fillCategories();
 
   int kind_;
   WorshipDb* db_;
   ScheduleModel& schedule_;
-  std::unique_ptr<WorshipResultModel> model_;
+  std::unique_ptr<WorshipTabModel> model_;
+  WorshipTextFields* fields_ = nullptr;
+  QString book_;
   CComboHistory* search_ = nullptr;
   CComboHistory* goto_ = nullptr;
   QComboBox* version_ = nullptr;
+  QComboBox* oldBooks_ = nullptr;
+  QComboBox* newBooks_ = nullptr;
+  QCheckBox* currentBook_ = nullptr;
+  WorshipBibleRange* range_ = nullptr;
+  QComboBox* field_ = nullptr;
+  QComboBox* hymnal_ = nullptr;
+  QComboBox* collection_ = nullptr;
+  WorshipUserPages* userPages_ = nullptr;
   QTableView* view_ = nullptr;
+  QPushButton* initDb_ = nullptr;
   QPushButton* add_ = nullptr;
 };
 

@@ -166,6 +166,49 @@ void ScheduleModel::relayoutIf(const std::function<bool(const WorshipDef&)>& whi
   }
 }
 
+int ScheduleModel::updateFromRecord(const QString& table, qint64 recordId, int number,
+                                    const QString& title, const QString& content) {
+  std::vector<size_t> changed;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const WorshipDef& item = *items_[i];
+    if (item.table != table || item.recordId != recordId) continue;
+    const bool bible = item.kind == kWorshipBible;
+    if (item.content != content || (!bible && (item.number != number || item.title != title)))
+      changed.push_back(i);
+  }
+  if (changed.empty()) return 0;
+  hooks_->stopEngine();
+  for (size_t i : changed) {
+    const WorshipDef& item = *items_[i];
+    WorshipDef fresh = item;
+    fresh.content = content;
+    if (item.kind != kWorshipBible) {
+      fresh.number = number;
+      fresh.title = title;
+      // The label is "<kind or category>:<number>"; only the number follows the record.
+      const qsizetype colon = item.label.lastIndexOf(u':');
+      fresh.label = item.label.left(colon + 1) + QString::number(number);
+    }
+    layOut(fresh);
+    Lock lock(hooks_);
+    *items_[i] = std::move(fresh);
+  }
+  modified_ = true;
+  return static_cast<int>(changed.size());
+}
+
+std::vector<int> ScheduleModel::rowsOfRecords(const QString& table,
+                                              std::span<const qint64> recordIds) const {
+  std::vector<int> rows;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const WorshipDef& item = *items_[i];
+    if (item.table == table &&
+        std::find(recordIds.begin(), recordIds.end(), qint64{item.recordId}) != recordIds.end())
+      rows.push_back(static_cast<int>(i));
+  }
+  return rows;
+}
+
 bool ScheduleModel::LoadSchedule(const QString& path, QString* error) {
   if (!isScheduleFileName(path)) {
     if (error) *error = QStringLiteral("Only \".lmxws\" files hold schedules.");

@@ -77,6 +77,16 @@ class ScheduleModel {
   int newItemInSpeedSelection() const { return newInSpeed_; }
   int newItemOutSpeedSelection() const { return newOutSpeed_; }
 
+  // After a database Save: every item made from the record (same table and record id) takes the
+  // new values, the new number in its label, and is laid out again. A Bible item takes only the
+  // text (its number is the chapter). The engine is stopped first when any item changes. Returns
+  // how many items changed.
+  int updateFromRecord(const QString& table, qint64 recordId, int number, const QString& title,
+                       const QString& content);
+  // The rows of the items made from these records of a table, in list order (for removing them
+  // with the records).
+  std::vector<int> rowsOfRecords(const QString& table, std::span<const qint64> recordIds) const;
+
   // The last schedule file: the one loaded or saved last, written back at exit.
   const QString& lastPath() const { return lastPath_; }
   void setLastPath(const QString& path) { lastPath_ = path; }

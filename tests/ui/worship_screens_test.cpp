@@ -2,6 +2,7 @@
 // kept under operator-shots/ for the reviewer to look at. The test checks that every caption came
 // from the string table (no caption shows a bare number) and that each picture was written.
 
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -63,6 +64,9 @@ TEST(WorshipScreens, ThePlayPageAndEveryTabInEachLanguage) {
         EXPECT_LE(b->text().toInt(), 10) << lang.name << ": a caption shows its id";
       }
     }
+    // The gospel tab with a user category, so its page commands show enabled.
+    QComboBox* collection = page->tab(kWorshipGospel)->collectionBox();
+    collection->setCurrentIndex(collection->count() - 1);
     for (int t = 0; t < page->tabWidget()->count(); ++t) {
       page->tabWidget()->setCurrentIndex(t);
       EXPECT_NE(page->tabWidget()->tabText(t), QString::number(7022 + t)) << lang.name;

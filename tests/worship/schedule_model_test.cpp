@@ -162,6 +162,47 @@ TEST(ScheduleModel, RelayoutRebuildsFromTheStoredFieldsAndNeverAddsMarkers) {
   EXPECT_EQ(f.hooks.take(), QStringList({"layout b", "lock"}));
 }
 
+// A Save in the database reaches exactly the items made from the saved record: same table and
+// record id. Bible items take only the text; the others the number (label too) and title.
+TEST(ScheduleModel, ASavedRecordUpdatesOnlyTheItemsMadeFromIt) {
+  RecordingHooks hooks;
+  ScheduleModel m(&hooks);
+  m.append(hymn("one", 1));
+  m.append(hymn("two", 2));
+  m.append(makeResultItem({1, {"12", "new", "21c"}}, {kWorshipHymn, "[HYMN21C]", {}}, 3, 3));
+  m.append(hymn("one again", 1));
+  m.append(makeResultItem({1, {"창", "1", "2", "old verse"}}, {kWorshipBible, "[KORNKRV]", {}}, 3, 3));
+  m.append(makeResultItem({1, {"4", "user", "u"}}, {kWorshipGospel, "[USER]", QStringLiteral("청년부")}, 3, 3));
+  hooks.take();
+
+  EXPECT_EQ(m.updateFromRecord("[HYMN]", 1, 9, "saved", "x  y"), 2);
+  EXPECT_EQ(hooks.take(), QStringList({"stop", "layout saved", "lock", "layout saved", "lock"}));
+  for (size_t row : {0u, 3u}) {
+    EXPECT_EQ(m.item(row).title, "saved");
+    EXPECT_EQ(m.item(row).number, 9);
+    EXPECT_EQ(m.item(row).label, QStringLiteral("찬송가:9"));
+    EXPECT_EQ(m.item(row).content, "x  y");
+    EXPECT_EQ(m.item(row).markerCount, 1) << "laid out again, not on top of the old markers";
+  }
+  EXPECT_EQ(m.item(1).title, "two");
+  EXPECT_EQ(m.item(2).title, "new") << "same record id in another table";
+  // Nothing differs: no stop, no layout.
+  EXPECT_EQ(m.updateFromRecord("[HYMN]", 1, 9, "saved", "x  y"), 0);
+  EXPECT_TRUE(hooks.take().isEmpty());
+
+  EXPECT_EQ(m.updateFromRecord("[KORNKRV]", 1, 77, "ignored", "new verse"), 1);
+  EXPECT_EQ(m.item(4).content, "new verse");
+  EXPECT_EQ(m.item(4).title, QStringLiteral("창"));
+  EXPECT_EQ(m.item(4).number, 1);
+  EXPECT_EQ(m.item(4).label, QStringLiteral("창:1:2"));
+  EXPECT_EQ(m.updateFromRecord("[USER]", 1, 5, "user", "u"), 1);
+  EXPECT_EQ(m.item(5).label, QStringLiteral("청년부:5"));
+
+  const std::vector<qint64> ids = {1, 3};
+  EXPECT_EQ(m.rowsOfRecords("[HYMN]", ids), std::vector<int>({0, 3}));
+  EXPECT_TRUE(m.rowsOfRecords("[GOSPEL_JS]", ids).empty());
+}
+
 class ScheduleFiles : public ::testing::Test {
  protected:
   QString path(const char* name) const { return dir_.filePath(name); }

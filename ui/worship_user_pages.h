@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace orvella {
+
+class ScheduleModel;
+class WorshipTabPanel;
+class WorshipTextFields;
+
+// The gospel tab's user pages: a new category's name with Add Cat., Delete Cat., and Insert and
+// Delete of the pages of the chosen category. Insert, Delete and Delete Cat. work only while a user
+// category is chosen. Deleting a page or a category takes the schedule items made from it along.
+class WorshipUserPages : public QWidget {
+  Q_OBJECT
+ public:
+  WorshipUserPages(WorshipTabPanel& panel, ScheduleModel& schedule, QWidget* parent = nullptr);
+
+  void setTextFields(WorshipTextFields* fields) { fields_ = fields; }
+  // Enables Insert, Delete and Delete Cat.
+  void setUserCategory(bool chosen);
+  // The list's context menu: Insert and Delete, as the buttons.
+  void addMenuTo(QTableView* list);
+
+  // Each returns whether anything changed.
+  bool AddCategory();
+  bool DeleteCategory();
+  bool Insert();
+  bool DeleteSelected();
+
+  QLineEdit* nameField() const { return name_; }
+  QPushButton* addCategoryButton() const { return addCat_; }
+  QPushButton* deleteCategoryButton() const { return deleteCat_; }
+  QPushButton* insertButton() const { return insert_; }
+  QPushButton* deleteButton() const { return delete_; }
+
+ signals:
+  void scheduleChanged();
+
+ private:
+  void removeScheduleItems(const std::vector<qint64>& ids);
+
+  WorshipTabPanel& panel_;
+  ScheduleModel& schedule_;
+  WorshipTextFields* fields_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QPushButton* addCat_ = nullptr;
+  QPushButton* deleteCat_ = nullptr;
+  QPushButton* insert_ = nullptr;
+  QPushButton* delete_ = nullptr;
+};
+
+}  // namespace orvella
