@@ -38,6 +38,7 @@ class EngineWorshipAdapter;
 class PageView;
 class WorshipDb;
 class WorshipScheduleList;
+class WorshipStyleControls;
 class WorshipTabPanel;
 
 // What the play page asks of the main frame; the main frame implements it.
@@ -85,6 +86,8 @@ class CPropAutoWS : public QWidget,
   void RestartPlay(int controlId, int line);
   void PlayScheduleItem(int item);
   void JumpToSection(int k);
+  // Restarts the item on air from its first line after a style control changed.
+  void RecueWorship(int controlId);
   // The selected schedule rows become pages of the bound project; how many pages were added.
   int InsertSelectedToProject();
 
@@ -97,6 +100,7 @@ class CPropAutoWS : public QWidget,
   WorshipSettings& settings() { return settings_; }
   const WorshipSettings& settings() const { return settings_; }
   WorshipScheduleList* scheduleList() const { return scheduleList_; }
+  WorshipStyleControls* styleControls() const { return styleControls_; }
   WorshipTabPanel* tab(int kind) const { return tabs_[static_cast<size_t>(kind)]; }
   QTabWidget* tabWidget() const { return tabWidget_; }
   CStaticView* previewMonitor() const { return preview_; }
@@ -211,6 +215,7 @@ class CPropAutoWS : public QWidget,
   QTabWidget* tabWidget_ = nullptr;
   std::array<WorshipTabPanel*, 4> tabs_{};
   WorshipScheduleList* scheduleList_ = nullptr;
+  WorshipStyleControls* styleControls_ = nullptr;
   CStaticLine* lineStrip_ = nullptr;
   CMultiLineListBox* pageList_ = nullptr;
   CLineNumberEdit* textEdit_ = nullptr;
