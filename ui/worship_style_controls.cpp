@@ -104,7 +104,7 @@ QWidget* WorshipStyleControls::buildStyleGroup() {
   slider_->setInvertedAppearance(true);
   slider_->setTickPosition(QSlider::TicksRight);
   slider_->setTickInterval(60);
-  slider_->setMinimumHeight(120);
+  slider_->setMinimumHeight(150);
   connect(slider_, &QSlider::sliderReleased, this, [this] {
     const float y = static_cast<float>(slider_->value());
     stWorshipStyle& s = settings_.play.styles[style()];
@@ -182,25 +182,25 @@ QWidget* WorshipStyleControls::buildReferenceRow() {
 
 QWidget* WorshipStyleControls::buildReadingRow() {
   readingRow_ = new QWidget(this);
-  auto* row = new QHBoxLayout(readingRow_);
-  row->setContentsMargins(0, 0, 0, 0);
+  auto* grid = new QGridLayout(readingRow_);
+  grid->setContentsMargins(0, 0, 0, 0);
   twoPerson_ = new QCheckBox(loadString(kStrTwoPerson), readingRow_);
   connect(twoPerson_, &QCheckBox::clicked, this, [this](bool on) {
     stWorshipStyle& s = settings_.play.styles[kWorshipReading];
     schedule_.underLock([&] { s.linesPerPage = on ? 2 : 1; });
   });
-  row->addWidget(twoPerson_);
+  grid->addWidget(twoPerson_, 0, 0, 1, kRoleCount);
+  // Each speaker's name over its colour.
   for (int role = 0; role < kRoleCount; ++role) {
-    row->addWidget(new QLabel(loadString(kStrRoles[role]), readingRow_));
+    grid->addWidget(new QLabel(loadString(kStrRoles[role]), readingRow_), 1, role, Qt::AlignHCenter);
     auto* button = new ColorPickerButton(0, readingRow_);
     connect(button, &ColorPickerButton::colorPicked, this, [this, role](uint32_t colorref) {
       const uint32_t argb = argbOfColorref(colorref, 0xFF);
       schedule_.underLock([&] { settings_.play.roleColors[role] = argb; });
     });
     roles_[static_cast<size_t>(role)] = button;
-    row->addWidget(button);
+    grid->addWidget(button, 2, role, Qt::AlignHCenter);
   }
-  row->addStretch(1);
   return readingRow_;
 }
 
