@@ -29,6 +29,7 @@
 #include "ui/static_view.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_strings.h"
+#include "ui/worship_style_controls.h"
 #include "ui/worship_insert_pages.h"
 #include "ui/worship_tab_panel.h"
 #include "ui/worship_text_fields.h"
@@ -244,6 +245,9 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
     scheduleList_->refill();
     clearSectionDisplays();
   });
+  styleControls_ = new WorshipStyleControls(settings_, schedule_, split);
+  styleControls_->setRecue([this](int id) { RecueWorship(id); });
+  connect(tabWidget_, &QTabWidget::currentChanged, styleControls_, &WorshipStyleControls::setCurrentTab);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 2);
   return split;
@@ -265,7 +269,7 @@ void CPropAutoWS::AttachPlayEngine(CPlayEngine* engine, EngineWorshipAdapter* ro
   const size_t n = static_cast<size_t>(std::max(0, thumbnail_.width())) * static_cast<size_t>(std::max(0, thumbnail_.height()));
   previewPicture_.assign(n, 0);
   programPicture_.assign(n, 0);
-  (void)hdOutput;
+  styleControls_->setOutputFormat(hdOutput ? 1 : 0);
   WorshipOutput out = WorshipLayoutHooks::output();
   out.width = output_.width();
   setOutput(out);
@@ -344,6 +348,7 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
   textFields_->setDatabase(db);
   SetDefaultStyles(&settings_, outputFormatIndex, language);
   LoadWorshipSettings(&settings_);
+  styleControls_->refresh();
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
   tab(kWorshipBible)->searchBox()->LoadHistory("WS", "HistItemSearch");
   tab(kWorshipBible)->gotoBox()->LoadHistory("WS", "HistItemGoto");

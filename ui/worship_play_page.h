@@ -41,6 +41,7 @@ class WorshipDb;
 class WorshipScheduleCommands;
 class WorshipScheduleControls;
 class WorshipScheduleList;
+class WorshipStyleControls;
 class WorshipTabPanel;
 class WorshipTextFields;
 
@@ -89,6 +90,8 @@ class CPropAutoWS : public QWidget,
   void RestartPlay(int controlId, int line);
   void PlayScheduleItem(int item);
   void JumpToSection(int k);
+  // Restarts the item on air from its first line after a style control changed.
+  void RecueWorship(int controlId);
   // The selected schedule rows become pages of the bound project; how many pages were added.
   int InsertSelectedToProject();
   // The ribbon's effect commands in play mode, on the selected schedule items.
@@ -105,6 +108,7 @@ class CPropAutoWS : public QWidget,
   WorshipScheduleList* scheduleList() const { return scheduleList_; }
   WorshipScheduleCommands* scheduleCommands() const { return scheduleCommands_; }
   WorshipScheduleControls* scheduleControls() const { return scheduleControls_; }
+  WorshipStyleControls* styleControls() const { return styleControls_; }
   WorshipTabPanel* tab(int kind) const { return tabs_[static_cast<size_t>(kind)]; }
   QTabWidget* tabWidget() const { return tabWidget_; }
   CStaticView* previewMonitor() const { return preview_; }
@@ -227,6 +231,7 @@ class CPropAutoWS : public QWidget,
   WorshipScheduleList* scheduleList_ = nullptr;
   WorshipScheduleCommands* scheduleCommands_ = nullptr;
   WorshipScheduleControls* scheduleControls_ = nullptr;
+  WorshipStyleControls* styleControls_ = nullptr;
   CStaticLine* lineStrip_ = nullptr;
   CMultiLineListBox* pageList_ = nullptr;
   CLineNumberEdit* textEdit_ = nullptr;

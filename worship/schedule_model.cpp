@@ -209,6 +209,18 @@ std::vector<int> ScheduleModel::rowsOfRecords(const QString& table,
   return rows;
 }
 
+void ScheduleModel::underLock(const std::function<void()>& change) {
+  Lock lock(hooks_);
+  change();
+}
+
+void ScheduleModel::editLayouts(const std::function<bool(const WorshipDef&)>& which,
+                                const std::function<void(WorshipDef&)>& edit) {
+  Lock lock(hooks_);
+  for (auto& item : items_)
+    if (which(*item)) edit(*item);
+}
+
 bool ScheduleModel::LoadSchedule(const QString& path, QString* error) {
   if (!isScheduleFileName(path)) {
     if (error) *error = QStringLiteral("Only \".lmxws\" files hold schedules.");

@@ -87,6 +87,14 @@ class ScheduleModel {
   // with the records).
   std::vector<int> rowsOfRecords(const QString& table, std::span<const qint64> recordIds) const;
 
+  // Style changes. The worship run is stopped through the hooks; underLock runs a change of what
+  // the engine reads beside the items (the style settings) with the lock held; editLayouts
+  // applies edit, under the lock, to the laid-out characters of every item `which` picks. Layout
+  // is never stored, so neither marks the schedule modified.
+  void stopEngine() { hooks_->stopEngine(); }
+  void underLock(const std::function<void()>& change);
+  void editLayouts(const std::function<bool(const WorshipDef&)>& which, const std::function<void(WorshipDef&)>& edit);
+
   // The last schedule file: the one loaded or saved last, written back at exit.
   const QString& lastPath() const { return lastPath_; }
   void setLastPath(const QString& path) { lastPath_ = path; }
