@@ -153,7 +153,10 @@ QWidget* CPropAutoWS::buildRunControls() {
   group->addButton(manual_, 0);
   group->addButton(automatic_, 1);
   connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-    if (mode_.exchange(id) != id) EnablePlaylistControls(!formatLock_);
+    if (mode_.exchange(id) == id) return;
+    // The range, repeat and discard settings belong to the automatic loop alone.
+    EnablePlaylistControls(id == kPlayModeLoop && !formatLock_);
+    if (id == kPlayModeLoop && frame_) frame_->movePageCursor(start_.load(), 0);
   });
   fields->addWidget(manual_);
   fields->addWidget(automatic_);

@@ -136,6 +136,7 @@ TEST(WorshipPlayList, TheAutomaticLoopPlaysTheBoundProjectsPages) {
     EXPECT_EQ(page.pageCount(), c.pages) << c.name;
     EXPECT_EQ(page.page(c.pages), nullptr) << c.name;
 
+    rig.frame.moves.clear();  // the change to the loop put the cursor on the start
     page.HandleKey(VK_RETURN);
     // The loop ends by itself: its last idle state moves the cursor back to the start (flag 0).
     ASSERT_TRUE(waitFor([&] { return !rig.started(0).empty(); })) << c.name;
