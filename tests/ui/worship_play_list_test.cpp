@@ -35,10 +35,15 @@ namespace {
 
 using Moves = std::vector<std::pair<int, int>>;  // page, flag
 
+// In play mode the main frame's cursor move selects the page in the project, which cues it on the
+// play page: `cueOn` does the same.
 class RecordingFrame : public PlayPageFrame {
  public:
   int playPageMode() const override { return 1; }
-  void movePageCursor(int page, int flag) override { moves.emplace_back(page, flag); }
+  void movePageCursor(int page, int flag) override {
+    moves.emplace_back(page, flag);
+    if (cueOn) cueOn->CuePage(page);
+  }
   void showPlayMessage(int) override {}
   PageView* playPageView() override { return nullptr; }
   void reloadPagePane() override {}
@@ -46,6 +51,7 @@ class RecordingFrame : public PlayPageFrame {
 
   Moves moves;
   stEnvironment env{};
+  CPropAutoWS* cueOn = nullptr;
 };
 
 bool waitFor(const std::function<bool()>& done) {
@@ -92,8 +98,10 @@ struct PlayListRig {
     page = std::make_unique<CPropAutoWS>(&frame);
     page->AttachPlayEngine(engine.get(), road.get(), {64, 36}, {16, 9}, true);
     page->SetProject(&project, false);
+    frame.cueOn = page.get();
   }
   ~PlayListRig() {
+    frame.cueOn = nullptr;
     page->DetachPlayEngine();
     engine.reset();  // before the page and the project it reads
   }
@@ -151,6 +159,7 @@ TEST(WorshipPlayList, TheManualStepGoesThroughThePagesOnePerPress) {
   for (int press = 0; press < 6; ++press) {
     rig.page->HandleKey(VK_RETURN);
     ASSERT_TRUE(rig.engine->waitUntilIdle(std::chrono::seconds(20))) << press;
+    QCoreApplication::processEvents();  // the step's states reach the page before the next press
   }
   ASSERT_TRUE(waitFor([&] { return rig.started(0).size() >= 3; }));
   EXPECT_EQ(rig.started(0), (std::vector<int>{0, 1, 2}));
