@@ -14,6 +14,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -24,11 +25,16 @@
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "tests/support/temp_home.h"
+#include "tests/support/test_fonts.h"
+#include "tests/worship/db_fixture.h"
+#include "ui/combo_history.h"
+#include "ui/worship_tab_panel.h"
 #include "ui/static_view.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_layout.h"
 #include "ui/worship_play_page.h"
 #include "worship/engine_worship_road.h"
+#include "worship/worship_db.h"
 
 namespace orvella {
 namespace {
@@ -209,6 +215,56 @@ TEST(WorshipPlayList, TheWorshipStateIsTheWholeLowWord) {
   rig.page->OnWorshipState((0u << 16) | 0x0108u, 0);
   rig.page->OnWorshipState((0u << 16) | 8u, 0);
   EXPECT_EQ(states, (std::vector<int>{8}));
+}
+
+// The main frame replaces the engine at every project close: the page lets the old one go before
+// it stops, then takes the new one, whose worship pages reach the same monitors.
+TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
+  test::TempHome home;
+  test::pinTestFonts();
+  test::buildFixtureDbs(home.path("db"));
+  WorshipDb db;
+  db.open(home.path("db"));
+  QStringList categories;
+  db.openAtStartup(&categories);
+  RecordingFrame frame;
+  CPropAutoWS page(&frame);
+  page.InitDatabases(&db, 1, kLanguageEnglish);
+  WorshipTabPanel* bible = page.tab(kWorshipBible);
+  bible->searchBox()->setEditText("jerusalem");
+  ASSERT_TRUE(bible->Search());
+  bible->resultView()->selectAll();
+  ASSERT_GT(bible->AddSelectedToSchedule(), 0);
+  auto road = std::make_shared<EngineWorshipAdapter>();
+  std::vector<int> states;
+  QObject::connect(&page, &CPropAutoWS::worshipStateShown, [&](int, int state, int) { states.push_back(state); });
+  std::unique_ptr<CPlayEngine> engine;
+  // The page lets the engine go before it stops, also when a check ends the test early.
+  auto letGo = [&] {
+    page.DetachPlayEngine();
+    engine.reset();
+  };
+  struct AtEnd {
+    std::function<void()> run;
+    ~AtEnd() { run(); }
+  } atEnd{letGo};
+  for (int round = 0; round < 2; ++round) {
+    letGo();
+    PlayEngineSetup setup;
+    setup.thumbnailWidth = 32;
+    setup.thumbnailHeight = 18;
+    setup.worship = road;
+    engine = std::make_unique<CPlayEngine>(std::move(setup));
+    page.AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, {32, 18}, true);
+    engine->ResetState();  // as entering play mode does
+    states.clear();
+    page.PlayScheduleItem(0);
+    std::string seen;
+    const bool cued = waitFor([&] { return !states.empty() && states.back() == 0; });
+    for (int st : states) seen += std::to_string(st) + " ";
+    ASSERT_TRUE(cued) << "round " << round << ": states " << seen;
+  }
+  EXPECT_EQ(page.previewMonitor()->imageSize(), QSize(32, 18));
 }
 
 TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {
