@@ -62,9 +62,10 @@ void CMainFrame::enterPlayMode() {
 }
 
 void CMainFrame::leavePlayMode() {
-  // While output runs the engine still renders the project's pages: it is stopped, and left
-  // time to end its step, before the editor takes the pages back.
-  if (mainFrameMode() == kModeOutput && m_pEngine) {
+  // While output runs, or a manual step holds a blinking or animated page in play mode, the
+  // engine still renders the project's pages: it is stopped, and left time to end its step,
+  // before the editor takes the pages back.
+  if (m_pEngine && (mainFrameMode() == kModeOutput || m_pEngine->stepping())) {
     m_pEngine->Stop();
     if (m_pEngine->stepping()) {
       showMessage(kMsgStopBeforeLeaving, MessageKind::Warning, Buttons::Ok);

@@ -5,13 +5,18 @@
 namespace orvella {
 
 void ProjectPlayList::setPages(const CProjectManager* project) {
-  std::vector<std::unique_ptr<ProjectEnginePage>> pages;
-  if (project) {
-    pages.reserve(project->pages().size());
-    for (const auto& page : project->pages()) pages.push_back(ProjectEnginePage::borrow(page.get()));
-  }
   std::lock_guard guard(mutex_);
-  pages_.swap(pages);
+  pages_.clear();
+  if (!project) {
+    kept_.clear();
+    return;
+  }
+  pages_.reserve(project->pages().size());
+  for (const auto& page : project->pages()) {
+    std::unique_ptr<ProjectEnginePage>& kept = kept_[page.get()];
+    if (!kept) kept = ProjectEnginePage::borrow(page.get());
+    pages_.push_back(kept.get());
+  }
 }
 
 int ProjectPlayList::pageCount() {
@@ -22,7 +27,7 @@ int ProjectPlayList::pageCount() {
 EnginePage* ProjectPlayList::page(int index) {
   std::lock_guard guard(mutex_);
   if (index < 0 || static_cast<size_t>(index) >= pages_.size()) return nullptr;
-  return pages_[static_cast<size_t>(index)].get();
+  return pages_[static_cast<size_t>(index)];
 }
 
 }  // namespace orvella

@@ -8,19 +8,22 @@
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "playout/engine_host.h"
 #include "playout/project_engine_page.h"
 
+class CPageManager;
 class CProjectManager;
 
 namespace orvella {
 
 class ProjectPlayList final : public EnginePlayList {
  public:
-  // The project's pages as they are now (null: none). Call it again after the pages change, and
-  // never while the engine plays the list: the pages handed out before stay valid only until then.
+  // The project's pages as they are now. Call it again after pages were added. A page handed out
+  // before stays valid meanwhile (the engine may hold it through a hold), until the list is
+  // emptied with null, which the caller does only once the engine has stopped.
   void setPages(const CProjectManager* project);
 
   int pageCount() override;
@@ -44,7 +47,9 @@ class ProjectPlayList final : public EnginePlayList {
 
  private:
   std::mutex mutex_;
-  std::vector<std::unique_ptr<ProjectEnginePage>> pages_;  // under mutex_
+  std::vector<ProjectEnginePage*> pages_;  // under mutex_, in the project's order
+  // Every page handed out since the list was last emptied, by the project page it wraps.
+  std::unordered_map<const CPageManager*, std::unique_ptr<ProjectEnginePage>> kept_;  // under mutex_
   std::atomic<int> mode_{0};
   std::atomic<int> step_{0};
   std::atomic<int> start_{0};

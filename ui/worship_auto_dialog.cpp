@@ -1,6 +1,7 @@
 #include "ui/worship_auto_dialog.h"
 
 #include <QPainter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,7 +19,8 @@ CAutoDlg::CAutoDlg(PlayPageFrame* frame, QWidget* parent)
   layout->setContentsMargins(5, 5, 5, 5);
   layout->addWidget(sheet_);
   sheet_->addTab(page_, loadString(kStrPlayCaption));
-  sheet_->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 200px; height: 22px; }"));
+  // The sheet's own tab only: on the sheet the rule would reach the worship tabs inside it too.
+  sheet_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 200px; height: 22px; }"));
 }
 
 CAutoDlg::~CAutoDlg() = default;

@@ -31,6 +31,7 @@
 #include "ui/worship_strings.h"
 #include "ui/worship_style_controls.h"
 #include "ui/worship_insert_pages.h"
+#include "ui/transition_icons.h"
 #include "ui/worship_tab_panel.h"
 #include "ui/worship_text_fields.h"
 #include "worship/engine_worship_road.h"
@@ -41,7 +42,6 @@ namespace orvella {
 
 namespace {
 
-constexpr int kEffectTypeCount = 35;
 constexpr int kIdPreviewList = 1072;
 constexpr int kIdLineStrip = 1193;
 
@@ -55,22 +55,12 @@ class EngineMessageEvent : public QEvent {
   intptr_t l_;
 };
 
-QPixmap numberedIcon(int n, QColor colour) {
-  QPixmap p(32, 32);
-  p.fill(colour);
-  QPainter painter(&p);
-  painter.setPen(Qt::white);
-  painter.drawRect(0, 0, 31, 31);
-  painter.drawText(p.rect(), Qt::AlignCenter, QString::number(n));
-  return p;
-}
-
 }  // namespace
 
 CPropAutoWS::CPropAutoWS(PlayPageFrame* frame, QWidget* parent)
     : QWidget(parent), WorshipLayoutHooks(&settings_, &metrics_), frame_(frame), schedule_(this) {
-  for (int t = 0; t < kEffectTypeCount; ++t) effectIcons_ << numberedIcon(t, QColor(40, 60, 110));
-  holdIcons_ << numberedIcon(0, QColor(110, 40, 40)) << numberedIcon(1, QColor(40, 110, 40));
+  for (int t = 0; t < kEffectTypeCount; ++t) effectIcons_ << QPixmap::fromImage(transitionIcon(t, 32));
+  holdIcons_ << QPixmap::fromImage(holdIcon(0)) << QPixmap::fromImage(holdIcon(1));
   setWindowTitle(loadString(kStrPlayCaption));
   buildControls();
 }
@@ -80,112 +70,13 @@ CPropAutoWS::~CPropAutoWS() { DetachPlayEngine(); }
 // Controls ------------------------------------------------------------------------------------
 
 void CPropAutoWS::buildControls() {
-  auto* column = new QVBoxLayout(this);
-  column->addWidget(buildMonitors());
-  column->addWidget(buildRunControls());
-  column->addWidget(buildWorshipHalf(), 1);
-}
-
-QWidget* CPropAutoWS::buildMonitors() {
-  auto* box = new QGroupBox(this);
-  auto* row = new QHBoxLayout(box);
-  QFont bold = font();
-  bold.setPixelSize(14);
-  bold.setBold(true);
-  for (bool isProgram : {false, true}) {
-    auto* col = new QVBoxLayout;
-    auto* label = new QLabel(loadString(isProgram ? kStrProgram : kStrPreview), box);
-    label->setFont(bold);
-    col->addWidget(label);
-    auto* view = new CStaticView(box);
-    view->setFixedSize(thumbnail_);
-    col->addWidget(view);
-    auto* icons = new QHBoxLayout;
-    std::array<CStaticEffect*, 3>& set = isProgram ? programIcons_ : previewIcons_;
-    for (int i = 0; i < 3; ++i) {
-      set[static_cast<size_t>(i)] = new CStaticEffect(box);
-      set[static_cast<size_t>(i)]->SetImageList(i == 1 ? &holdIcons_ : &effectIcons_);
-      set[static_cast<size_t>(i)]->hide();
-      icons->addWidget(set[static_cast<size_t>(i)]);
-      if (i < 2) icons->addStretch(1);
-    }
-    col->addLayout(icons);
-    row->addLayout(col);
-    (isProgram ? program_ : preview_) = view;
-  }
-  row->addStretch(1);
-  return box;
-}
-
-QWidget* CPropAutoWS::buildRunControls() {
-  auto* panel = new QWidget(this);
-  auto* rows = new QVBoxLayout(panel);
-  auto* buttons = new QHBoxLayout;
-  run_ = new QPushButton(loadString(kStrRun), panel);
-  stop_ = new QPushButton(loadString(kStrStop), panel);
-  erase_ = new QPushButton(loadString(kStrErase), panel);
-  fast_ = new QPushButton(loadString(kStrFast), panel);
-  slow_ = new QPushButton(loadString(kStrSlow), panel);
-  for (QPushButton* b : {run_, stop_, erase_, fast_, slow_}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    buttons->addWidget(b);
-  }
-  connect(run_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_RETURN); });
-  connect(stop_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_MULTIPLY); });
-  connect(erase_, &QPushButton::clicked, this, [this] { HandleKey(VK_F12); });
-  connect(fast_, &QPushButton::clicked, this, [this] { HandleKey(VK_ADD); });
-  connect(slow_, &QPushButton::clicked, this, [this] { HandleKey(VK_SUBTRACT); });
-  rows->addLayout(buttons);
-
-  auto* fields = new QHBoxLayout;
-  auto addField = [&](int caption, QSpinBox*& field, int lo, int hi) {
-    fields->addWidget(new QLabel(loadString(caption), panel));
-    field = new QSpinBox(panel);
-    field->setRange(lo, hi);
-    fields->addWidget(field);
-  };
-  addField(kStrStart, startField_, 1, 1);
-  addField(kStrEnd, endField_, 1, 1);
-  addField(kStrRepeat, repeatField_, 0, 10000);
-  // Only what the operator changes is taken: values set from code go through the handlers below
-  // by hand, as the page's own rules say.
-  connect(startField_, &QSpinBox::valueChanged, this, [this](int v) {
-    start_.store(v - 1);
-    if (end_.load() < start_.load()) {
-      const QSignalBlocker quiet(endField_);
-      endField_->setValue(v);
-      end_.store(v - 1);
-    }
-  });
-  connect(endField_, &QSpinBox::valueChanged, this, [this](int v) { end_.store(v - 1); });
-  connect(repeatField_, &QSpinBox::valueChanged, this, [this](int v) { repeat_.store(v); });
-  manual_ = new QRadioButton(loadString(kStrManual), panel);
-  automatic_ = new QRadioButton(loadString(kStrAuto), panel);
-  manual_->setChecked(true);
-  auto* group = new QButtonGroup(panel);
-  group->addButton(manual_, 0);
-  group->addButton(automatic_, 1);
-  connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-    if (mode_.exchange(id) != id) EnablePlaylistControls(!formatLock_);
-  });
-  fields->addWidget(manual_);
-  fields->addWidget(automatic_);
-  ignoreBox_ = new QCheckBox(loadString(kStrIgnoreDiscarded), panel);
-  connect(ignoreBox_, &QCheckBox::clicked, this, [this](bool on) { ignore_.store(on ? 1 : 0); });
-  fields->addWidget(ignoreBox_);
-  fields->addWidget(new QLabel(loadString(kStrMoveTo), panel));
-  moveTo_ = new QLineEdit(panel);
-  moveTo_->setMaximumWidth(60);
-  connect(moveTo_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    bool ok = false;
-    const int n = text.toInt(&ok);
-    if (ok && project_ && n >= 1 && n <= project_->pageCount() && n - 1 != project_->currentIndex() && frame_)
-      frame_->movePageCursor(n - 1, 0);
-  });
-  fields->addWidget(moveTo_);
-  fields->addStretch(1);
-  rows->addLayout(fields);
-  return panel;
+  buildMonitors();
+  // Below the monitors' box, which placeMonitors() keeps clear by the column's top margin.
+  column_ = new QVBoxLayout(this);
+  // Narrow side margins: the worship half needs nearly all of a 914 px wide dialog.
+  column_->setContentsMargins(5, 5, 5, 5);
+  column_->addWidget(buildRunControls());
+  column_->addWidget(buildWorshipHalf(), 1);
 }
 
 QWidget* CPropAutoWS::buildWorshipHalf() {
@@ -262,13 +153,19 @@ void CPropAutoWS::AttachPlayEngine(CPlayEngine* engine, EngineWorshipAdapter* ro
   road_ = road;
   output_ = output;
   thumbnail_ = thumbnail;
-  preview_->setFixedSize(thumbnail_);
-  program_->setFixedSize(thumbnail_);
+  placeMonitors();
   preview_->SetImageSize(thumbnail_.width(), thumbnail_.height());
   program_->SetImageSize(thumbnail_.width(), thumbnail_.height());
   const size_t n = static_cast<size_t>(std::max(0, thumbnail_.width())) * static_cast<size_t>(std::max(0, thumbnail_.height()));
-  previewPicture_.assign(n, 0);
-  programPicture_.assign(n, 0);
+  // The old engine has stopped by now; at the same size the pictures stay where they are, so even
+  // a worker left behind after its time-out never writes into freed memory.
+  if (previewPicture_.size() == n && programPicture_.size() == n) {
+    std::fill(previewPicture_.begin(), previewPicture_.end(), 0u);
+    std::fill(programPicture_.begin(), programPicture_.end(), 0u);
+  } else {
+    previewPicture_.assign(n, 0);
+    programPicture_.assign(n, 0);
+  }
   styleControls_->setOutputFormat(hdOutput ? 1 : 0);
   WorshipOutput out = WorshipLayoutHooks::output();
   out.width = output_.width();
@@ -293,6 +190,7 @@ void CPropAutoWS::DetachPlayEngine() {
 
 void CPropAutoWS::SetProject(CProjectManager* project, bool formatMismatch) {
   project_ = project;
+  playList_.setPages(project);
   const int count = project ? project->pageCount() : 0;
   mode_.store(0);
   ignore_.store(0);
@@ -307,6 +205,10 @@ void CPropAutoWS::SetProject(CProjectManager* project, bool formatMismatch) {
     endField_->setRange(1, std::max(1, count));
     endField_->setValue(std::max(1, count));
     repeatField_->setValue(0);
+    leftArea_->setRange(0, output_.width());
+    leftArea_->setValue(0);
+    rightArea_->setRange(0, output_.width());
+    rightArea_->setValue(output_.width());
   }
   manual_->setChecked(true);
   ignoreBox_->setChecked(false);
@@ -334,14 +236,21 @@ void CPropAutoWS::EnablePlaylistControls(bool enable) {
 }
 
 void CPropAutoWS::RefreshPlayControls() {
+  const stEnvironment* env = frame_ ? frame_->environment() : nullptr;
+  const bool previewLeft = env && env->previewOnLeft != 0;
+  if (previewLeft != previewOnLeft_) {
+    previewOnLeft_ = previewLeft;
+    placeMonitors();
+  }
+  styleControls_->setTicksLeft(previewLeft);
   preview_->Clear();
   program_->Clear();
   EnablePlaylistControls(mode_.load() == kPlayModeLoop);
 }
 
-int CPropAutoWS::pageCount() { return project_ ? project_->pageCount() : 0; }
+int CPropAutoWS::pageCount() { return playList_.pageCount(); }
 
-EnginePage* CPropAutoWS::page(int) { return nullptr; }
+EnginePage* CPropAutoWS::page(int index) { return playList_.page(index); }
 
 void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t language) {
   db_ = db;
@@ -454,6 +363,9 @@ bool CPropAutoWS::OnPlayKey(int key) {
 }
 
 void CPropAutoWS::CuePage(int page) {
+  // The page pane following the engine selects the page on air; cueing it again would stop the
+  // engine and, in the manual step, take it back to the page that just went on air.
+  if (followingEngine_) return;
   if (formatLock_) {
     clearMonitor(false);
     clearMonitor(true);
@@ -525,13 +437,13 @@ void CPropAutoWS::OnPlayState(int state, int index) {
     case 0:
       if (mode_.load() == kPlayModeLoop) {
         EnablePlaylistControls(index == 0);
-        if (index == 0 && frame_) frame_->movePageCursor(start_.load(), 0);
+        if (index == 0) followEngine(start_.load(), 0);
       } else if (project_) {
         showPageIn(false, index);
       }
       break;
     case 1: {
-      if (frame_) frame_->movePageCursor(index, mode_.load() == kPlayModeLoop);
+      followEngine(index, mode_.load() == kPlayModeLoop);
       programPage_ = index;
       showPageIn(true, index);
       const int next = NextPageIndex(index);
@@ -566,6 +478,13 @@ void CPropAutoWS::OnPlayState(int state, int index) {
   }
 }
 
+void CPropAutoWS::followEngine(int page, int flag) {
+  if (!frame_) return;
+  followingEngine_ = true;
+  frame_->movePageCursor(page, flag);
+  followingEngine_ = false;
+}
+
 void CPropAutoWS::showWorshipPicture(bool program) {
   const std::vector<uint32_t>& picture = program ? programPicture_ : previewPicture_;
   if (picture.empty()) return;
@@ -586,7 +505,8 @@ void CPropAutoWS::setItemIcons(bool program, int item) {
 
 void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
   const int item = static_cast<int>(wParam >> 16);
-  const int state = static_cast<int>(wParam & 0xFF);
+  // The state fills the low word: a mask of the low byte alone would turn 0x101 into state 1.
+  const int state = static_cast<int>(wParam & 0xFFFF);
   if (state != 1 && state != 8 && !inSchedule(item)) return;
   switch (state) {
     case 0:
@@ -798,6 +718,7 @@ int CPropAutoWS::InsertSelectedToProject() {
     if (inSchedule(row)) items.push_back(&schedule_.item(static_cast<size_t>(row)));
   }
   const int added = InsertToProject(*project_, frame_->playPageView(), items, settings_.play, metrics_);
+  if (added > 0) playList_.setPages(project_);
   frame_->reloadPagePane();
   return added;
 }

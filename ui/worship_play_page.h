@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "playout/engine_host.h"
+#include "playout/project_play_list.h"
+#include "records/environment.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_layout.h"
 #include "worship/worship_settings.h"
@@ -20,6 +22,7 @@ class CPlayEngine;
 class CProjectManager;
 class QButtonGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +58,9 @@ class PlayPageFrame {
   // The view new pages are made for, and the page pane's reload after pages were added.
   virtual PageView* playPageView() = 0;
   virtual void reloadPagePane() = 0;
+  // The environment settings (the monitors' order among them); the same call as the page host's,
+  // so the main frame's one answer serves both. Null: the defaults.
+  virtual const stEnvironment* environment() const { return nullptr; }
 
  protected:
   ~PlayPageFrame() = default;
@@ -118,6 +124,12 @@ class CPropAutoWS : public QWidget,
   CLineNumberEdit* textEdit() const { return textEdit_; }
   WorshipTextFields* textFields() const { return textFields_; }
   QPushButton* runButton() const { return run_; }
+  QSpinBox* startField() const { return startField_; }
+  QSpinBox* endField() const { return endField_; }
+  QSpinBox* repeatField() const { return repeatField_; }
+  QRadioButton* automaticRadio() const { return automatic_; }
+  QCheckBox* ignoreDiscardedBox() const { return ignoreBox_; }
+  QGroupBox* monitorBox() const { return monitorBox_; }
   int currentItem() const { return sectionItem_; }
   int onAirItem() const { return onAir_.item; }
   int onAirLine() const { return onAir_.line; }
@@ -151,6 +163,7 @@ class CPropAutoWS : public QWidget,
 
  protected:
   void customEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void buildControls();
@@ -159,8 +172,11 @@ class CPropAutoWS : public QWidget,
   QWidget* buildWorshipHalf();
   // The schedule's menu, commands and controls under the list (worship_play_page_schedule.cpp).
   void buildScheduleCommands(QWidget* side, QVBoxLayout* column);
+  void placeMonitors();
   void EnablePlaylistControls(bool enable);
   void showPageIn(bool program, int page);
+  // The page pane's cursor to the page the engine reports, without cueing it.
+  void followEngine(int page, int flag);
   void clearMonitor(bool program);
   void showWorshipPicture(bool program);
   void setItemIcons(bool program, int item);
@@ -182,12 +198,15 @@ class CPropAutoWS : public QWidget,
   EngineWorshipAdapter* road_ = nullptr;
   EngineWorshipAdapter* lockedRoad_ = nullptr;  // the road whose schedule lock is held
   CProjectManager* project_ = nullptr;
-  std::vector<std::shared_ptr<EnginePage>> enginePages_;
+  // The bound project's pages as the engine plays them.
+  ProjectPlayList playList_;
   QSize output_{1920, 1080};
   QSize thumbnail_{300, 170};
   std::vector<uint32_t> previewPicture_;
   std::vector<uint32_t> programPicture_;
   bool formatLock_ = false;
+  bool previewOnLeft_ = false;
+  bool followingEngine_ = false;
   bool worshipMode_ = false;
   int programPage_ = -1;
   int programItem_ = -1;
@@ -209,6 +228,13 @@ class CPropAutoWS : public QWidget,
 
   QList<QPixmap> effectIcons_;
   QList<QPixmap> holdIcons_;
+  QGroupBox* monitorBox_ = nullptr;
+  QVBoxLayout* column_ = nullptr;
+  QLabel* previewLabel_ = nullptr;
+  QLabel* programLabel_ = nullptr;
+  QWidget* runRow_ = nullptr;
+  QSpinBox* leftArea_ = nullptr;
+  QSpinBox* rightArea_ = nullptr;
   CStaticView* preview_ = nullptr;
   CStaticView* program_ = nullptr;
   // in, hold, out for each monitor

@@ -1,0 +1,79 @@
+// Play mode and the engine that plays the bound project's pages from the play page.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include "objects/shape_object.h"
+#include "platform/virtual_keys.h"
+#include "playout/play_engine.h"
+#include "project/page_manager.h"
+#include "project/project_manager.h"
+#include "tests/app/frame_fixture.h"
+#include "tests/playout/manual_board.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
+
+namespace orvella {
+namespace {
+
+// The frame on a board, so a blink hold holds: it ends only by a key.
+class MainFramePlayTest : public test::FrameFixture {
+ protected:
+  void SetUp() override {
+    test::FrameFixture::SetUp();
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(app, board.board.get());
+    ASSERT_TRUE(frame->Create());
+  }
+  void TearDown() override {
+    frame.reset();  // the engine before the board
+    test::FrameFixture::TearDown();
+  }
+  // Nobody makes the frames: each wait on the frame clock times out soon and the effects go on
+  // by the software clock.
+  static ManualSinkOptions quickTimeOut() {
+    ManualSinkOptions options;
+    options.patience = std::chrono::milliseconds(200);
+    options.syncTimeout = std::chrono::milliseconds(20);
+    return options;
+  }
+  test::ManualBoard board{"1080i5994", quickTimeOut()};
+};
+
+TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsThePage) {
+  CLumatixDoc* doc = openProject("p");
+  ASSERT_NE(doc, nullptr);
+  frame->CreatePlayEngine();
+  CPageManager* page = doc->project()->GetPage(0);
+  ASSERT_NE(page, nullptr);
+  auto shape = std::make_unique<CLMXObjectShape>(page);
+  shape->SetBlink(true);
+  page->AddObject(std::move(shape));
+  ASSERT_TRUE(page->HasBlinkingObject());
+  frame->OnPlayMode();
+  ASSERT_FALSE(frame->autoDialog()->page()->formatLocked());
+  ASSERT_EQ(frame->autoDialog()->page()->pageCount(), 1);
+
+  // The step puts the page on air, the next one holds it blinking until a key: play mode, not
+  // output running, yet the worker renders the project's page.
+  CPlayEngine& engine = *frame->engine();
+  engine.HandleKey(VK_RETURN);
+  ASSERT_TRUE(engine.waitUntilIdle(std::chrono::seconds(20)));
+  ASSERT_EQ(engine.pageState(), kPageBlinkHold);
+  engine.HandleKey(VK_RETURN);
+  QElapsedTimer clock;
+  clock.start();
+  while (!engine.stepping() && clock.elapsed() < 20000) QCoreApplication::processEvents();
+  ASSERT_TRUE(engine.stepping()) << "the hold did not begin";
+  EXPECT_EQ(mainFrameMode(), kModePlay);
+
+  frame->OnPlayMode();
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  EXPECT_FALSE(engine.stepping()) << "the editor got the pages back while the engine still held one";
+  EXPECT_EQ(frame->autoDialog()->page()->pageCount(), 0);
+}
+
+}  // namespace
+}  // namespace orvella

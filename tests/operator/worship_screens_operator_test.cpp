@@ -1,0 +1,158 @@
+// The play page as the operator sees it in the real program, once per language: pictures of the
+// page and each of its four worship tabs, and in English an automatic run over a project of three
+// pages to the software output.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableView>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/gui_startup.h"
+#include "app/main_frame.h"
+#include "app/program.h"
+#include "objects/command_ids.h"
+#include "platform/main_frame_mode.h"
+#include "platform/strings.h"
+#include "platform/virtual_keys.h"
+#include "project/page_manager.h"
+#include "project/project_manager.h"
+#include "project/settings_files.h"
+#include "records/environment.h"
+#include "tests/operator/operator_support.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+#include "ui/combo_history.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
+#include "ui/worship_tab_panel.h"
+#include "worship/result_model.h"
+
+using namespace orvella;
+
+namespace {
+
+void shoot(QWidget& window, const QString& name) {
+  QApplication::processEvents();
+  EXPECT_TRUE(window.grab().save(test::shotPath(name))) << name.toStdString();
+}
+
+bool tabsHideBehindArrows(QTabWidget& tabs) {
+  for (QToolButton* arrow : tabs.tabBar()->findChildren<QToolButton*>()) {
+    if (arrow->isVisible()) return true;
+  }
+  return false;
+}
+
+// Every page stays on air for a second, so the loop's way through them can be followed.
+void makeThreePages(CProjectManager& project) {
+  while (project.pageCount() < 3) project.InsertPage(project.pageCount() - 1);
+  for (int i = 0; i < project.pageCount(); ++i) {
+    stPageEffect e = kDefaultPageEffect;
+    e.holdSeconds = 1;
+    e.gapSeconds = 0;
+    project.GetPage(i)->setEffect(e);
+  }
+  project.ExecuteCommand(CommandValue{0}, kCmdSelectPage);
+}
+
+void runAutomaticLoop(CMainFrame& frame, CPropAutoWS& page) {
+  CProjectManager* project = frame.GetActiveProject();
+  ASSERT_NE(project, nullptr);
+  ASSERT_EQ(project->pageCount(), 3);
+  ASSERT_EQ(page.pageCount(), 3) << "the engine sees the bound project's pages";
+  page.automaticRadio()->click();
+  page.repeatField()->setValue(1);  // 0 would loop without end
+  std::vector<int> visited;
+  QTest::mouseClick(page.runButton(), Qt::LeftButton);
+  // The page pane follows the loop; the fields come back when it has ended by itself.
+  const bool ended = QTest::qWaitFor([&] {
+    const int at = project->currentIndex();
+    if (visited.empty() || visited.back() != at) visited.push_back(at);
+    return visited.size() > 1 && page.startField()->isEnabled();
+  }, 30000);
+  std::string seen;
+  for (int v : visited) seen += std::to_string(v) + " ";
+  ASSERT_TRUE(ended) << "the loop did not end; pages " << seen;
+  EXPECT_EQ(visited, (std::vector<int>{0, 1, 2, 0})) << "through the three pages, then back to the start";
+}
+
+}  // namespace
+
+TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  const struct {
+    uint16_t language;
+    const char* name;
+  } languages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
+  for (const auto& l : languages) {
+    stEnvironment env;
+    LoadEnvironment(&env);
+    env.language = l.language;
+    SaveEnvironment(env);
+    ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      // A failed check ends the steps early: output is stopped and play mode left, so the window
+      // closes and the program ends.
+      struct CloseAtEnd {
+        CMainFrame& frame;
+        ~CloseAtEnd() {
+          if (frame.autoDialog()) frame.autoDialog()->HandleKey(VK_MULTIPLY);
+          (void)QTest::qWaitFor([] { return mainFrameMode() != kModeOutput; }, 10000);
+          if (mainFrameMode() != kModeEdit) frame.OnPlayMode();
+          frame.close();
+        }
+      } closeAtEnd{frame};
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      ASSERT_NE(frame.autoDialog(), nullptr);
+      const bool english = l.language == 0x09;
+      if (english) makeThreePages(*frame.GetActiveProject());
+      frame.OnPlayMode();
+      CAutoDlg& dialog = *frame.autoDialog();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+      CPropAutoWS& page = *dialog.page();
+      ASSERT_FALSE(page.formatLocked()) << l.name;
+
+      WorshipTabPanel& bible = *page.tab(kWorshipBible);
+      bible.searchBox()->setEditText("Jerusalem");
+      ASSERT_TRUE(bible.Search()) << l.name;
+      bible.resultView()->selectRow(0);
+      bible.AddSelectedToSchedule();
+      shoot(dialog, QStringLiteral("worship-play-%1").arg(l.name));
+      QTabWidget& tabs = *page.tabWidget();
+      for (int k = 0; k < tabs.count(); ++k) {
+        tabs.setCurrentIndex(k);
+        EXPECT_EQ(tabs.tabText(k), loadString(7022 + k)) << l.name;
+        EXPECT_NE(tabs.tabText(k), QString::number(7022 + k)) << l.name << ": a tab shows its id";
+        shoot(dialog, QStringLiteral("worship-tab%1-%2").arg(k).arg(l.name));
+      }
+      EXPECT_FALSE(tabsHideBehindArrows(tabs)) << l.name << " at " << dialog.width();
+
+      // The narrowest dialog the page is made for.
+      const QSize before = dialog.size();
+      dialog.resize(914, before.height());
+      QApplication::processEvents();
+      EXPECT_EQ(dialog.width(), 914) << l.name;
+      EXPECT_FALSE(tabsHideBehindArrows(tabs)) << l.name << " at 914";
+      tabs.setCurrentIndex(0);
+      shoot(dialog, QStringLiteral("worship-play-narrow-%1").arg(l.name));
+      dialog.resize(1920, before.height());
+      QApplication::processEvents();
+      EXPECT_FALSE(tabsHideBehindArrows(tabs)) << l.name << " at 1920";
+      shoot(dialog, QStringLiteral("worship-play-wide-%1").arg(l.name));
+      dialog.resize(before);
+      QApplication::processEvents();
+
+      if (english) runAutomaticLoop(frame, page);
+    });
+    EXPECT_EQ(runProgram(*qApp, options), 0) << l.name;
+  }
+}

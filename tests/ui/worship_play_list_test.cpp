@@ -1,0 +1,360 @@
+// The play page's play-list half: the bound project's pages played by a real engine (without a
+// board) in the automatic loop and the manual step, the page it previews next, and where its
+// monitors and controls sit.
+
+#include <functional>
+#include <set>
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include "platform/strings.h"
+#include "platform/virtual_keys.h"
+#include "playout/play_engine.h"
+#include "project/page_manager.h"
+#include "project/project_manager.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/test_fonts.h"
+#include "tests/worship/db_fixture.h"
+#include "ui/combo_history.h"
+#include "ui/worship_tab_panel.h"
+#include "ui/static_view.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_layout.h"
+#include "ui/worship_play_page.h"
+#include "worship/engine_worship_road.h"
+#include "worship/worship_db.h"
+
+namespace orvella {
+namespace {
+
+using Moves = std::vector<std::pair<int, int>>;  // page, flag
+
+// In play mode the main frame's cursor move selects the page in the project, which cues it on the
+// play page: `cueOn` does the same.
+class RecordingFrame : public PlayPageFrame {
+ public:
+  int playPageMode() const override { return 1; }
+  void movePageCursor(int page, int flag) override {
+    moves.emplace_back(page, flag);
+    if (cueOn) cueOn->CuePage(page);
+  }
+  void showPlayMessage(int) override {}
+  PageView* playPageView() override { return nullptr; }
+  void reloadPagePane() override {}
+  const stEnvironment* environment() const override { return &env; }
+
+  Moves moves;
+  stEnvironment env{};
+  CPropAutoWS* cueOn = nullptr;
+};
+
+bool waitFor(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > 20000) return false;  // ends a test that would hang
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  }
+  return true;
+}
+
+// Pages that go on and off air at once: cut in, no hold, no transition out, no gap.
+void addPages(CProjectManager& project, int count, const std::set<int>& discarded) {
+  for (int i = 0; i < count; ++i) {
+    auto page = std::make_unique<CPageManager>(&project, nullptr);
+    stPageEffect e = kDefaultPageEffect;
+    e.holdSeconds = 0;
+    e.gapSeconds = 0;
+    e.outType = kCutInTransition;
+    e.discard = discarded.count(i) ? 1 : 0;
+    page->setEffect(e);
+    project.AppendPage(std::move(page));
+  }
+}
+
+struct PlayListRig {
+  test::TempHome home;
+  RecordingFrame frame;
+  std::shared_ptr<EngineWorshipAdapter> road = std::make_shared<EngineWorshipAdapter>();
+  std::unique_ptr<CPlayEngine> engine;
+  std::unique_ptr<CPropAutoWS> page;
+  CProjectManager project;
+
+  PlayListRig(int pages, const std::set<int>& discarded) {
+    addPages(project, pages, discarded);
+    PlayEngineSetup setup;
+    setup.width = 64;
+    setup.height = 36;
+    setup.thumbnailWidth = 16;
+    setup.thumbnailHeight = 9;
+    setup.worship = road;
+    engine = std::make_unique<CPlayEngine>(std::move(setup));
+    page = std::make_unique<CPropAutoWS>(&frame);
+    page->AttachPlayEngine(engine.get(), road.get(), {64, 36}, {16, 9}, true);
+    page->SetProject(&project, false);
+    frame.cueOn = page.get();
+  }
+  ~PlayListRig() {
+    frame.cueOn = nullptr;
+    page->DetachPlayEngine();
+    engine.reset();  // before the page and the project it reads
+  }
+  // The pages the engine reported starting, in order.
+  std::vector<int> started(int flag) const {
+    std::vector<int> out;
+    for (const auto& [p, f] : frame.moves) {
+      if (f == flag) out.push_back(p);
+    }
+    return out;
+  }
+};
+
+TEST(WorshipPlayList, TheAutomaticLoopPlaysTheBoundProjectsPages) {
+  struct Case {
+    const char* name;
+    int pages;
+    std::set<int> discarded;
+    bool ignore;
+    int start, end, repeat;  // as the fields show them
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {"every page once", 3, {}, false, 1, 3, 1, {0, 1, 2}},
+      {"the discarded page is left out", 3, {1}, false, 1, 3, 1, {0, 2}},
+      {"unless discarded pages are ignored", 3, {1}, true, 1, 3, 1, {0, 1, 2}},
+      {"from the second page to the end", 3, {}, false, 2, 3, 1, {1, 2}},
+      {"twice round", 3, {}, false, 1, 3, 2, {0, 1, 2, 0, 1, 2}},
+      {"every page discarded", 3, {0, 1, 2}, false, 1, 3, 1, {}},
+      {"a project without pages", 0, {}, false, 1, 1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    PlayListRig rig(c.pages, c.discarded);
+    CPropAutoWS& page = *rig.page;
+    page.automaticRadio()->click();
+    page.startField()->setValue(c.start);
+    page.endField()->setValue(c.end);
+    page.repeatField()->setValue(c.repeat);
+    if (c.ignore) page.ignoreDiscardedBox()->click();
+    EXPECT_EQ(page.pageCount(), c.pages) << c.name;
+    EXPECT_EQ(page.page(c.pages), nullptr) << c.name;
+
+    rig.frame.moves.clear();  // the change to the loop put the cursor on the start
+    page.HandleKey(VK_RETURN);
+    // The loop ends by itself: its last idle state moves the cursor back to the start (flag 0).
+    ASSERT_TRUE(waitFor([&] { return !rig.started(0).empty(); })) << c.name;
+    EXPECT_EQ(rig.started(1), c.want) << c.name;
+    EXPECT_TRUE(page.startField()->isEnabled()) << c.name << ": the fields come back after the loop";
+  }
+}
+
+TEST(WorshipPlayList, TheManualStepGoesThroughThePagesOnePerPress) {
+  PlayListRig rig(3, {});
+  // Each page takes two presses (in, then out): six reach past the last page.
+  for (int press = 0; press < 6; ++press) {
+    rig.page->HandleKey(VK_RETURN);
+    ASSERT_TRUE(rig.engine->waitUntilIdle(std::chrono::seconds(20))) << press;
+    QCoreApplication::processEvents();  // the step's states reach the page before the next press
+  }
+  ASSERT_TRUE(waitFor([&] { return rig.started(0).size() >= 3; }));
+  EXPECT_EQ(rig.started(0), (std::vector<int>{0, 1, 2}));
+}
+
+TEST(WorshipPlayList, ThePreviewShowsTheNextPageOfTheRange) {
+  struct Case {
+    const char* name;
+    bool automatic;
+    int pages;
+    std::set<int> discarded;
+    bool ignore;
+    int start, end;  // as the fields show them
+    int current, want;
+  };
+  const Case cases[] = {
+      {"manual: the following page", false, 3, {}, false, 1, 3, 0, 1},
+      {"manual: nothing after the last", false, 3, {}, false, 1, 3, 2, -1},
+      {"manual: nothing past the end field", false, 3, {}, false, 1, 2, 1, -1},
+      {"manual: a discarded page all the same", false, 3, {1}, false, 1, 3, 0, 1},
+      {"automatic: round to the first", true, 3, {}, false, 1, 3, 2, 0},
+      {"automatic: over the discarded page", true, 3, {1}, false, 1, 3, 0, 2},
+      {"automatic: discarded but ignored", true, 3, {1}, true, 1, 3, 0, 1},
+      {"automatic: round to the range's start", true, 4, {}, false, 2, 3, 2, 1},
+      {"automatic: everything discarded", true, 3, {0, 1, 2}, false, 1, 3, 0, -1},
+      {"manual: no pages", false, 0, {}, false, 1, 1, 0, -1},
+      {"automatic: no pages", true, 0, {}, false, 1, 1, 0, -1},
+  };
+  for (const Case& c : cases) {
+    PlayListRig rig(c.pages, c.discarded);
+    CPropAutoWS& page = *rig.page;
+    if (c.automatic) page.automaticRadio()->click();
+    page.startField()->setValue(c.start);
+    page.endField()->setValue(c.end);
+    if (c.ignore) page.ignoreDiscardedBox()->click();
+    EXPECT_GE(page.startIndex(), 0) << c.name;
+    EXPECT_EQ(page.NextPageIndex(c.current), c.want) << c.name;
+  }
+}
+
+TEST(WorshipPlayList, TheWorshipStateIsTheWholeLowWord) {
+  PlayListRig rig(0, {});
+  std::vector<int> states;
+  QObject::connect(rig.page.get(), &CPropAutoWS::worshipStateShown,
+                   [&](int, int state, int) { states.push_back(state); });
+  // 0x108 is no state of the table: only the second message empties the section displays.
+  rig.page->OnWorshipState((0u << 16) | 0x0108u, 0);
+  rig.page->OnWorshipState((0u << 16) | 8u, 0);
+  EXPECT_EQ(states, (std::vector<int>{8}));
+}
+
+// The main frame replaces the engine at every project close: the page lets the old one go before
+// it stops, then takes the new one, whose worship pages reach the same monitors.
+TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
+  test::TempHome home;
+  test::pinTestFonts();
+  test::buildFixtureDbs(home.path("db"));
+  WorshipDb db;
+  db.open(home.path("db"));
+  QStringList categories;
+  db.openAtStartup(&categories);
+  RecordingFrame frame;
+  CPropAutoWS page(&frame);
+  page.InitDatabases(&db, 1, kLanguageEnglish);
+  WorshipTabPanel* bible = page.tab(kWorshipBible);
+  bible->searchBox()->setEditText("jerusalem");
+  ASSERT_TRUE(bible->Search());
+  bible->resultView()->selectAll();
+  ASSERT_GT(bible->AddSelectedToSchedule(), 0);
+  auto road = std::make_shared<EngineWorshipAdapter>();
+  std::vector<int> states;
+  QObject::connect(&page, &CPropAutoWS::worshipStateShown, [&](int, int state, int) { states.push_back(state); });
+  std::unique_ptr<CPlayEngine> engine;
+  // The page lets the engine go before it stops, also when a check ends the test early.
+  auto letGo = [&] {
+    page.DetachPlayEngine();
+    engine.reset();
+  };
+  struct AtEnd {
+    std::function<void()> run;
+    ~AtEnd() { run(); }
+  } atEnd{letGo};
+  for (int round = 0; round < 2; ++round) {
+    letGo();
+    PlayEngineSetup setup;
+    setup.thumbnailWidth = 32;
+    setup.thumbnailHeight = 18;
+    setup.worship = road;
+    engine = std::make_unique<CPlayEngine>(std::move(setup));
+    page.AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, {32, 18}, true);
+    engine->ResetState();  // as entering play mode does
+    states.clear();
+    page.PlayScheduleItem(0);
+    std::string seen;
+    const bool cued = waitFor([&] { return !states.empty() && states.back() == 0; });
+    for (int st : states) seen += std::to_string(st) + " ";
+    ASSERT_TRUE(cued) << "round " << round << ": states " << seen;
+  }
+  EXPECT_EQ(page.previewMonitor()->imageSize(), QSize(32, 18));
+}
+
+TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {
+  struct Case {
+    const char* name;
+    QSize client;
+    int screen;
+    QSize want;  // the monitor's size; empty: shrunk to fit
+  };
+  const Case cases[] = {
+      {"wide screen: 24 % of the height", {1900, 1000}, 1920, {427, 240}},
+      {"smaller screen: 22 % of the width", {1000, 700}, 1280, {220, 124}},
+      {"the narrowest usable page", {894, 900}, 1920, {384, 216}},
+      {"too narrow for the height rule", {700, 1000}, 1920, {}},
+  };
+  const QSize thumbnail(320, 180);
+  for (const Case& c : cases) {
+    const PlayMonitorPlaces at = playMonitorPlaces(c.client, c.screen, thumbnail);
+    const QRect& left = at.monitor[0];
+    const QRect& right = at.monitor[1];
+    if (!c.want.isEmpty()) {
+      EXPECT_EQ(left.size(), c.want) << c.name;
+    }
+    EXPECT_EQ(left.topLeft(), QPoint(20, 40)) << c.name;
+    EXPECT_EQ(right.left(), 20 + left.width() + 55) << c.name;
+    EXPECT_EQ(at.box, QRect(10, 10, c.client.width() - 20, left.height() + 111)) << c.name;
+    EXPECT_TRUE(at.box.contains(right)) << c.name << ": the second monitor is not cut off";
+    for (size_t m = 0; m < 2; ++m) {
+      const auto& icons = at.icons[m];
+      const QRect& monitor = at.monitor[m];
+      for (const QRect& icon : icons) {
+        EXPECT_EQ(icon.size(), QSize(36, 36)) << c.name;
+        EXPECT_EQ(icon.top(), monitor.bottom() + 1 + 5) << c.name;
+        EXPECT_LT(icon.bottom(), at.runRow.top()) << c.name;
+      }
+      EXPECT_EQ(icons[0].left(), monitor.left()) << c.name;
+      EXPECT_LE(std::abs(icons[1].center().x() - monitor.center().x()), 1) << c.name;
+      EXPECT_EQ(icons[2].right(), monitor.right()) << c.name;
+    }
+    EXPECT_TRUE(at.box.contains(at.runRow)) << c.name;
+    EXPECT_GE(at.runRow.height(), 28) << c.name << ": room for the run buttons";
+  }
+}
+
+TEST(WorshipPlayLayout, ThePageFitsNarrowAndWideInEveryLanguage) {
+  test::TempHome home;
+  struct Language { uint16_t id; const char* name; };
+  for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},
+                              Language{kLanguageChinese, "zh"}}) {
+    ASSERT_TRUE(installUiLanguage(lang.id)) << lang.name;
+    for (int width : {914, 1920}) {
+      RecordingFrame frame;
+      CAutoDlg dialog(&frame);
+      CPropAutoWS& page = *dialog.page();
+      page.SetProject(nullptr, false);
+      dialog.resize(width, 1000);
+      dialog.show();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(dialog.width(), width) << lang.name << ": the page's controls need a wider dialog";
+      QTabBar* tabs = page.tabWidget()->tabBar();
+      for (QToolButton* arrow : tabs->findChildren<QToolButton*>()) {
+        EXPECT_FALSE(arrow->isVisible()) << lang.name << " " << width << ": a worship tab hides behind arrows";
+      }
+      EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width()) << lang.name << " " << width;
+      // Everything of the play-list half lies inside the monitors' box, and nothing in the box
+      // overlaps the rows below it.
+      const QRect box = page.monitorBox()->geometry();
+      EXPECT_TRUE(page.rect().contains(box)) << lang.name << " " << width;
+      for (QWidget* child : page.monitorBox()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(page.monitorBox()->rect().contains(child->geometry())) << lang.name << " " << width;
+      }
+      const QRect fields = page.startField()->parentWidget()->geometry();
+      EXPECT_GT(fields.top(), box.bottom()) << lang.name << " " << width;
+      EXPECT_GE(page.runButton()->width(), page.runButton()->sizeHint().width()) << lang.name << " " << width;
+    }
+  }
+  installUiLanguage(kLanguageEnglish);
+}
+
+TEST(WorshipPlayLayout, TheEnvironmentPutsThePreviewOnTheLeft) {
+  RecordingFrame frame;
+  CPropAutoWS page(&frame);
+  page.resize(1200, 900);
+  for (int onLeft : {0, 1, 0}) {
+    frame.env.previewOnLeft = onLeft;
+    page.RefreshPlayControls();
+    const bool previewLeft = page.previewMonitor()->x() < page.programMonitor()->x();
+    EXPECT_EQ(previewLeft, onLeft == 1) << onLeft;
+  }
+}
+
+}  // namespace
+}  // namespace orvella

@@ -1,0 +1,207 @@
+// The play page's play-list half: the monitors with their icons and the run controls, and where
+// they sit on the page.
+
+#include "ui/worship_play_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "platform/strings.h"
+#include "platform/virtual_keys.h"
+#include "project/project_manager.h"
+#include "ui/static_effect.h"
+#include "ui/static_view.h"
+#include "ui/worship_play_page.h"
+#include "ui/worship_strings.h"
+
+namespace orvella {
+
+QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail) {
+  const bool usable = thumbnail.width() > 0 && thumbnail.height() > 0;
+  const double across = usable ? thumbnail.width() : 16.0;
+  const double down = usable ? thumbnail.height() : 9.0;
+  double width = 0;
+  double height = 0;
+  if (screenWidth > 1600) {
+    height = client.height() * 0.24;
+    width = height * across / down;
+  } else {
+    width = client.width() * 0.22;
+    height = width * down / across;
+  }
+  // 20 px in from the left, 55 between the monitors and 20 to the box's right side.
+  const double widest = std::max(0.0, (client.width() - 95) / 2.0);
+  if (width > widest) {
+    width = widest;
+    height = width * down / across;
+  }
+  return {std::max(1, static_cast<int>(std::lround(width))), std::max(1, static_cast<int>(std::lround(height)))};
+}
+
+PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbnail) {
+  const QSize size = playMonitorSize(client, screenWidth, thumbnail);
+  PlayMonitorPlaces at;
+  at.box = QRect(10, 10, std::max(0, client.width() - 20), size.height() + 111);
+  constexpr int kIcon = 36;
+  for (size_t i = 0; i < 2; ++i) {
+    const QRect r(QPoint(20 + static_cast<int>(i) * (size.width() + 55), 40), size);
+    at.monitor[i] = r;
+    at.label[i] = QRect(r.left(), 16, r.width(), 22);
+    const int y = r.bottom() + 1 + 5;
+    at.icons[i] = {QRect(r.left(), y, kIcon, kIcon), QRect(r.left() + (r.width() - kIcon) / 2, y, kIcon, kIcon),
+                   QRect(r.right() + 1 - kIcon, y, kIcon, kIcon)};
+  }
+  const int rowTop = at.icons[0][0].bottom() + 1 + 4;
+  at.runRow = QRect(20, rowTop, std::max(0, at.box.width() - 20), std::max(0, at.box.bottom() - 2 - rowTop));
+  return at;
+}
+
+// The page's play-list controls ----------------------------------------------------------------
+
+QWidget* CPropAutoWS::buildMonitors() {
+  monitorBox_ = new QGroupBox(this);
+  QFont bold = font();
+  bold.setPixelSize(14);
+  bold.setBold(true);
+  for (bool isProgram : {false, true}) {
+    auto* label = new QLabel(loadString(isProgram ? kStrProgram : kStrPreview), monitorBox_);
+    label->setFont(bold);
+    (isProgram ? programLabel_ : previewLabel_) = label;
+    auto* view = new CStaticView(monitorBox_);
+    (isProgram ? program_ : preview_) = view;
+    std::array<CStaticEffect*, 3>& set = isProgram ? programIcons_ : previewIcons_;
+    for (size_t i = 0; i < 3; ++i) {
+      set[i] = new CStaticEffect(monitorBox_);
+      set[i]->SetImageList(i == 1 ? &holdIcons_ : &effectIcons_);
+      set[i]->hide();
+    }
+  }
+
+  runRow_ = new QWidget(monitorBox_);
+  auto* buttons = new QHBoxLayout(runRow_);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  run_ = new QPushButton(loadString(kStrRun), runRow_);
+  stop_ = new QPushButton(loadString(kStrStop), runRow_);
+  erase_ = new QPushButton(loadString(kStrErase), runRow_);
+  fast_ = new QPushButton(loadString(kStrFast), runRow_);
+  slow_ = new QPushButton(loadString(kStrSlow), runRow_);
+  for (QPushButton* b : {run_, stop_, erase_, fast_, slow_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(b);
+  }
+  connect(run_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_RETURN); });
+  connect(stop_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_MULTIPLY); });
+  connect(erase_, &QPushButton::clicked, this, [this] { HandleKey(VK_F12); });
+  connect(fast_, &QPushButton::clicked, this, [this] { HandleKey(VK_ADD); });
+  connect(slow_, &QPushButton::clicked, this, [this] { HandleKey(VK_SUBTRACT); });
+  buttons->addSpacing(12);
+  // Set at every binding and read nowhere else; kept so a binding finds every field it writes.
+  auto addArea = [&](int caption, QSpinBox*& field) {
+    buttons->addWidget(new QLabel(loadString(caption), runRow_));
+    field = new QSpinBox(runRow_);
+    field->setRange(0, output_.width());
+    buttons->addWidget(field);
+  };
+  addArea(kStrLeftArea, leftArea_);
+  addArea(kStrRightArea, rightArea_);
+  buttons->addStretch(1);
+  return monitorBox_;
+}
+
+QWidget* CPropAutoWS::buildRunControls() {
+  auto* panel = new QWidget(this);
+  auto* fields = new QHBoxLayout(panel);
+  fields->setContentsMargins(5, 0, 5, 0);  // in line with the monitors' box
+  auto addField = [&](int caption, QSpinBox*& field, int lo, int hi) {
+    fields->addWidget(new QLabel(loadString(caption), panel));
+    field = new QSpinBox(panel);
+    field->setRange(lo, hi);
+    fields->addWidget(field);
+  };
+  addField(kStrStart, startField_, 1, 1);
+  addField(kStrEnd, endField_, 1, 1);
+  addField(kStrRepeat, repeatField_, 0, 10000);
+  // Only what the operator changes is taken: values set from code go through the handlers below
+  // by hand, as the page's own rules say.
+  connect(startField_, &QSpinBox::valueChanged, this, [this](int v) {
+    start_.store(v - 1);
+    if (end_.load() < start_.load()) {
+      const QSignalBlocker quiet(endField_);
+      endField_->setValue(v);
+      end_.store(v - 1);
+    }
+  });
+  connect(endField_, &QSpinBox::valueChanged, this, [this](int v) { end_.store(v - 1); });
+  connect(repeatField_, &QSpinBox::valueChanged, this, [this](int v) { repeat_.store(v); });
+  manual_ = new QRadioButton(loadString(kStrManual), panel);
+  automatic_ = new QRadioButton(loadString(kStrAuto), panel);
+  manual_->setChecked(true);
+  auto* group = new QButtonGroup(panel);
+  group->addButton(manual_, 0);
+  group->addButton(automatic_, 1);
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+    if (mode_.exchange(id) == id) return;
+    // The range, repeat and discard settings belong to the automatic loop alone.
+    EnablePlaylistControls(id == kPlayModeLoop && !formatLock_);
+    if (id == kPlayModeLoop && frame_) frame_->movePageCursor(start_.load(), 0);
+  });
+  fields->addWidget(manual_);
+  fields->addWidget(automatic_);
+  ignoreBox_ = new QCheckBox(loadString(kStrIgnoreDiscarded), panel);
+  connect(ignoreBox_, &QCheckBox::clicked, this, [this](bool on) { ignore_.store(on ? 1 : 0); });
+  fields->addWidget(ignoreBox_);
+  fields->addWidget(new QLabel(loadString(kStrMoveTo), panel));
+  moveTo_ = new QLineEdit(panel);
+  moveTo_->setMaximumWidth(60);
+  connect(moveTo_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (ok && project_ && n >= 1 && n <= project_->pageCount() && n - 1 != project_->currentIndex() && frame_)
+      frame_->movePageCursor(n - 1, 0);
+  });
+  fields->addWidget(moveTo_);
+  fields->addStretch(1);
+  return panel;
+}
+
+void CPropAutoWS::placeMonitors() {
+  if (!monitorBox_ || !column_) return;
+  const int screenWidth = screen() ? screen()->geometry().width() : 1920;
+  const PlayMonitorPlaces at = playMonitorPlaces(size(), screenWidth, thumbnail_);
+  monitorBox_->setGeometry(at.box);
+  const QPoint origin = at.box.topLeft();
+  // PROGRAM sits on the left unless the environment puts the preview there.
+  const size_t previewAt = previewOnLeft_ ? 0 : 1;
+  const size_t programAt = 1 - previewAt;
+  preview_->setGeometry(at.monitor[previewAt].translated(-origin));
+  program_->setGeometry(at.monitor[programAt].translated(-origin));
+  previewLabel_->setGeometry(at.label[previewAt].translated(-origin));
+  programLabel_->setGeometry(at.label[programAt].translated(-origin));
+  for (size_t i = 0; i < 3; ++i) {
+    previewIcons_[i]->setGeometry(at.icons[previewAt][i].translated(-origin));
+    programIcons_[i]->setGeometry(at.icons[programAt][i].translated(-origin));
+  }
+  runRow_->setGeometry(at.runRow.translated(-origin));
+  const QMargins m = column_->contentsMargins();
+  if (m.top() != at.box.bottom() + 6) column_->setContentsMargins(m.left(), at.box.bottom() + 6, m.right(), m.bottom());
+}
+
+void CPropAutoWS::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeMonitors();
+}
+
+}  // namespace orvella

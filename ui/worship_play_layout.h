@@ -1,0 +1,31 @@
+#pragma once
+
+// Where the play page puts its monitors, their labels and effect icons, in the page's pixels.
+
+#include <array>
+
+#include <QRect>
+#include <QSize>
+
+namespace orvella {
+
+// Captions of the play-list half (resources/strings/worship_play.tsv).
+inline constexpr int kStrLeftArea = 9730;
+inline constexpr int kStrRightArea = 9731;
+
+struct PlayMonitorPlaces {
+  QRect box;                          // the output group box around both monitors
+  std::array<QRect, 2> monitor;       // left, right
+  std::array<QRect, 2> label;         // above each monitor
+  std::array<std::array<QRect, 3>, 2> icons;  // in-effect, hold, out-effect below each monitor
+  QRect runRow;                       // the run buttons, inside the box under the icons
+};
+
+// A monitor's size. On a screen wider than 1600 px its height is 24 % of the client's height,
+// otherwise its width is 22 % of the client's width; the other side follows the thumbnail's
+// ratio. A narrow page shrinks both monitors so the second one is never cut off.
+QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail);
+
+PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbnail);
+
+}  // namespace orvella
