@@ -207,6 +207,8 @@ class CMainFrame : public QMainWindow,
   void OnPlayKey(int32_t key, int32_t cue) override;
   void ResetPagePane() override;
   void ReloadPagePane() override;
+  // The automation dialog over the active view.
+  void PlaceAutomationDialog();
   void RepaintPagePanes() override;
   void ResetPlayPane() override;
   void BindPanes(CProjectManager* project) override;

@@ -51,12 +51,15 @@ void CMainFrame::enterPlayMode() {
   if (m_pAutoDlg) {
     m_pAutoDlg->page()->SetProject(project, !board_ || !ProjectMatchesOutput(*project));
     m_pAutoDlg->RefreshPlayControls();
+  }
+  CuePage(project->currentIndex());
+  PlaceAutomationDialog();
+  ReloadPagePane();
+  tabs_->setTabRowVisible(false);
+  if (m_pAutoDlg) {
     m_pAutoDlg->show();
     m_pAutoDlg->raise();
   }
-  CuePage(project->currentIndex());
-  ReloadPagePane();
-  tabs_->setTabRowVisible(false);
   if (CLumatixView* view = GetActiveView()) view->update();
   router_.updateAll();
 }

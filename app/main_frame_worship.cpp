@@ -41,6 +41,14 @@ void CMainFrame::destroyAutoDialog() {
   m_pAutoDlg.reset();
 }
 
+void CMainFrame::PlaceAutomationDialog() {
+  CLumatixView* view = GetActiveView();
+  if (!m_pAutoDlg || !view) return;
+  // Over the view, 2 pixels in at the sides and 1 at the top and bottom.
+  const QRect r(view->mapToGlobal(QPoint(0, 0)), view->size());
+  m_pAutoDlg->setGeometry(r.x() + 2, r.y() + 1, r.width() - 4, r.height() - 2);
+}
+
 int CMainFrame::playPageMode() const { return mainFrameMode(); }
 
 void CMainFrame::movePageCursor(int page, int flag) {

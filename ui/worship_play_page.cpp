@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -76,7 +77,13 @@ void CPropAutoWS::buildControls() {
   // Narrow side margins: the worship half needs nearly all of a 914 px wide dialog.
   column_->setContentsMargins(5, 5, 5, 5);
   column_->addWidget(buildRunControls());
-  column_->addWidget(buildWorshipHalf(), 1);
+  // On a page smaller than the worship half needs, the half scrolls rather than
+  // squeezing its controls or widening the dialog past the view it covers.
+  auto* half = new QScrollArea(this);
+  half->setFrameShape(QFrame::NoFrame);
+  half->setWidgetResizable(true);
+  half->setWidget(buildWorshipHalf());
+  column_->addWidget(half, 1);
 }
 
 QWidget* CPropAutoWS::buildWorshipHalf() {
@@ -107,7 +114,7 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
     b->setEnabled(false);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMaximumWidth(34);
+    b->setMaximumWidth(28);
     pageButtons_[static_cast<size_t>(k)] = b;
     connect(b, &QPushButton::clicked, this, [this, k] { JumpToSection(k); });
     sectionRow->addWidget(b);
@@ -291,8 +298,11 @@ bool CPropAutoWS::HandleKey(int key) {
     panel->Goto();
     return true;
   }
+  // Keys that move inside a text stay with the field being typed in.
   const bool editKey = key == VK_RETURN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
-  if (editKey && (inside(textEdit_) || inside(moveTo_))) return false;
+  const bool typing = inside(textEdit_) || inside(moveTo_) || inside(textFields_) || inside(panel->searchBox()) ||
+                      (panel->gotoBox() && inside(panel->gotoBox()));
+  if (editKey && typing) return false;
   if (key == VK_RETURN) moveTo_->clear();
   switch (key) {
     case VK_F8: key = VK_PRIOR; break;
@@ -339,6 +349,12 @@ bool CPropAutoWS::HandleKey(int key) {
       break;
     case VK_MULTIPLY:
       if (engine_) engine_->HandleKey(VK_MULTIPLY);
+      break;
+    case VK_ADD:
+    case VK_SUBTRACT:
+      // The roll or crawl on air, 1 to 10; the engine ignores other pages.
+      if (frameMode != 2 || worshipMode_ || !engine_) break;
+      key == VK_ADD ? engine_->SpeedUp() : engine_->SlowDown();
       break;
     case VK_DIVIDE:
       moveTo_->clear();
@@ -711,8 +727,9 @@ void CPropAutoWS::JumpToSection(int k) {
 }
 
 int CPropAutoWS::InsertSelectedToProject() {
-  // Without a bound project there is nowhere to put the pages.
-  if (!project_ || !frame_) return 0;
+  // Without a bound project there is nowhere to put the pages; while output runs the engine
+  // reads the project's page list, which adding pages would change under it.
+  if (!project_ || !frame_ || frame_->playPageMode() == 2) return 0;
   std::vector<const WorshipDef*> items;
   for (int row : scheduleList_->selectedRows()) {
     if (inSchedule(row)) items.push_back(&schedule_.item(static_cast<size_t>(row)));

@@ -26,6 +26,7 @@ void CPropAutoWS::buildScheduleCommands(QWidget* side, QVBoxLayout* column) {
   };
   actions.addSelectedResults = [this] { return tab(std::clamp(currentTab_, 0, 3))->AddSelectedToSchedule(); };
   actions.insertToProject = [this] { return InsertSelectedToProject(); };
+  actions.canInsertToProject = [this] { return !frame_ || frame_->playPageMode() != 2; };
   actions.itemsRemoved = [this] {
     clearSectionDisplays();
     clearMonitor(false);

@@ -97,8 +97,9 @@ bool WorshipScheduleCommands::enabled(int id) const {
     case kCmdScheduleAddResults: return actions_.hasSelectedResults && actions_.hasSelectedResults();
     case kCmdScheduleDelete:
     case kCmdScheduleBackground:
-    case kCmdScheduleRemoveBackground:
-    case kCmdScheduleInsertToProject: return selection;
+    case kCmdScheduleRemoveBackground: return selection;
+    case kCmdScheduleInsertToProject:
+      return selection && (!actions_.canInsertToProject || actions_.canInsertToProject());
     case kCmdScheduleDeleteAll:
     case kCmdScheduleBackgroundAll:
     case kCmdScheduleRemoveBackgroundAll:

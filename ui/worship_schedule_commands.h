@@ -32,6 +32,8 @@ struct ScheduleCommandActions {
   std::function<bool()> hasSelectedResults;
   std::function<int()> addSelectedResults;
   std::function<int()> insertToProject;
+  // False while output runs: the engine reads the project's pages then.
+  std::function<bool()> canInsertToProject;
   // Items went away (deleted, or a schedule was opened): nothing may keep showing them.
   std::function<void()> itemsRemoved;
 };
