@@ -138,8 +138,14 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     CProjectManager* project = frame.GetActiveProject();
     ASSERT_NE(project, nullptr);
     const int count = project->pageCount();
-    QTest::keyClick(&dialog, Qt::Key_F12);
     list.selectAll();
+    // Not while output runs: the engine reads the project's page list.
+    ASSERT_EQ(frame.playPageMode(), 2);
+    EXPECT_EQ(page.InsertSelectedToProject(), 0);
+    EXPECT_EQ(project->pageCount(), count);
+    QTest::keyClick(&dialog, Qt::Key_F11);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.playPageMode() != 2; }, 20000)) << "F11 stopped the output";
+    QTest::keyClick(&dialog, Qt::Key_F12);
     const int added = page.InsertSelectedToProject();
     EXPECT_GE(added, 2);
     EXPECT_EQ(project->pageCount(), count + added);
