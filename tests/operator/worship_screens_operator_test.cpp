@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTabWidget>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -115,6 +116,10 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       ASSERT_NE(frame.autoDialog(), nullptr);
       const bool english = l.language == 0x09;
       if (english) makeThreePages(*frame.GetActiveProject());
+      // The program maximises its window at start, which takes a window manager; the display
+      // here has none, so the window is given the screen by hand, as an operator sees it.
+      frame.setGeometry(frame.screen()->availableGeometry());
+      QCoreApplication::processEvents();
       frame.OnPlayMode();
       CAutoDlg& dialog = *frame.autoDialog();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
