@@ -38,6 +38,10 @@ constexpr int kFixedCollections = 2;
 constexpr const char16_t* kSearchFields[] = {u"장", u"제목", u"내용"};
 constexpr const char16_t* kHymnals[] = {u"통일찬송가", u"21세기 찬송가"};
 constexpr const char16_t* kCollections[] = {u"찬미예수", u"많은 물소리"};
+// The versions, in the order of the Bible tables.
+constexpr const char16_t* kVersionNames[kBibleVersionCount] = {
+    u"개역개정판", u"개역한글판", u"공동번역", u"쉬운성경", u"표준새번역개정판", u"한글KJV", u"현대어성경",
+    u"현대인의성경", u"영문KJV", u"영문NIV", u"영문NKJV", u"영문NLT", u"영문NRSV"};
 }  // namespace
 
 WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedule, QWidget* parent)
@@ -51,10 +55,7 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   auto* searchRow = new QHBoxLayout;
   if (kind_ == kWorshipBible) {
     version_ = new QComboBox(this);
-    for (int v = 0; v < kBibleVersionCount; ++v) {
-      QString name = worshipTableName(*bibleVersionTable(v));
-      version_->addItem(name.mid(1, name.size() - 2));
-    }
+    for (const char16_t* name : kVersionNames) version_->addItem(QString::fromUtf16(name));
     version_->setCurrentIndex(kKjvVersion);
     connect(version_, &QComboBox::activated, this, [this](int v) { setBibleVersion(v); });
     searchRow->addWidget(version_);
@@ -396,8 +397,10 @@ std::unique_ptr<WorshipDef> WorshipTabPanel::itemOfRow(int row) const {
   WorshipResultRow result;
   result.recordId = static_cast<int32_t>(rows.id(row));
   if (kind_ == kWorshipBible) {
-    result.columns = {rows.book(row), QString::number(rows.chapter(row)), QString::number(rows.verse(row)),
-                      rows.content(row)};
+    // An English version's item names its book in English, on the list and in the reference line
+    // on air, as the result list shows it.
+    const QString book = model_->englishBooks() ? englishBookName(rows.book(row)) : rows.book(row);
+    result.columns = {book, QString::number(rows.chapter(row)), QString::number(rows.verse(row)), rows.content(row)};
   } else {
     result.columns = {QString::number(rows.page(row)), rows.title(row), rows.content(row)};
   }
