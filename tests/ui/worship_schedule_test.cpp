@@ -27,6 +27,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/worship_auto_dialog.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_schedule_commands.h"
 #include "ui/worship_schedule_controls.h"
@@ -39,15 +40,7 @@
 namespace orvella {
 namespace {
 
-class QuietFrame : public PlayPageFrame {
- public:
-  int playPageMode() const override { return 1; }
-  void movePageCursor(int, int) override {}
-  void showPlayMessage(int id) override { messages.push_back(id); }
-  PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override {}
-  std::vector<int> messages;
-};
+using QuietFrame = test::QuietPlayPageFrame;
 
 std::unique_ptr<WorshipDef> hymn(const QString& title, int number) {
   auto item = std::make_unique<WorshipDef>();

@@ -16,6 +16,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/worship_auto_dialog.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/worship_db.h"
@@ -23,14 +24,7 @@
 namespace orvella {
 namespace {
 
-class StillFrame : public PlayPageFrame {
- public:
-  int playPageMode() const override { return 1; }
-  void movePageCursor(int, int) override {}
-  void showPlayMessage(int) override {}
-  PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override {}
-};
+using StillFrame = test::QuietPlayPageFrame;
 
 TEST(WorshipScreens, ThePlayPageAndEveryTabInEachLanguage) {
   test::TempHome home;

@@ -32,6 +32,7 @@
 #include "ui/combo_history.h"
 #include "ui/worship_clamp_field.h"
 #include "ui/worship_color_dialog.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/engine_worship_road.h"
@@ -41,14 +42,7 @@
 namespace orvella {
 namespace {
 
-class QuietFrame : public PlayPageFrame {
- public:
-  int playPageMode() const override { return 1; }
-  void movePageCursor(int, int) override {}
-  void showPlayMessage(int) override {}
-  PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override {}
-};
+using QuietFrame = test::QuietPlayPageFrame;
 
 // The real play page over the fixture databases, with the three "jerusalem" verses and one
 // hymn of two sections in its schedule; the re-cues the controls ask for are recorded.

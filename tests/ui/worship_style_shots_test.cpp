@@ -15,6 +15,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_color_dialog.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_style_controls.h"
 #include "worship/worship_db.h"
@@ -22,14 +23,7 @@
 namespace orvella {
 namespace {
 
-class StillFrame : public PlayPageFrame {
- public:
-  int playPageMode() const override { return 1; }
-  void movePageCursor(int, int) override {}
-  void showPlayMessage(int) override {}
-  PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override {}
-};
+using StillFrame = test::QuietPlayPageFrame;
 
 // Every caption of the widget's labels and buttons came from the table: none is a 4-digit id.
 void expectTranslated(QWidget* w, const char* lang) {

@@ -20,6 +20,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/worship_bible_range.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
@@ -33,14 +34,7 @@
 namespace orvella {
 namespace {
 
-class QuietFrame : public PlayPageFrame {
- public:
-  int playPageMode() const override { return 1; }
-  void movePageCursor(int, int) override {}
-  void showPlayMessage(int) override {}
-  PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override {}
-};
+using QuietFrame = test::QuietPlayPageFrame;
 
 const QString kEmptyFieldWarning = QStringLiteral(u"하나 이상의 필드가 입력되지 않았습니다.");
 
