@@ -392,7 +392,10 @@ TEST(WorshipBibleTab, BooksRangesAndEnglishNames) {
   EXPECT_EQ(bible->resultModel()->rows().book(0), QStringLiteral(u"마")) << "the stored key stays";
   bible->resultView()->selectAll();
   ASSERT_EQ(bible->AddSelectedToSchedule(), 1);
-  EXPECT_EQ(f.schedule().item(0).title, QStringLiteral(u"마"));
+  // The item names its book as the list does: the schedule and the reference line on air say
+  // "Matt" for an English version.
+  EXPECT_EQ(f.schedule().item(0).title, QStringLiteral("Matt"));
+  EXPECT_TRUE(f.schedule().item(0).label.startsWith(QStringLiteral("Matt:"))) << f.schedule().item(0).label.toStdString();
 }
 
 }  // namespace
