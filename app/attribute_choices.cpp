@@ -8,6 +8,7 @@
 #include "objects/object_host.h"
 #include "platform/prompter.h"
 #include "project/page_manager.h"
+#include "render/pixel_buffer.h"
 #include "ui/ribbon_fields.h"
 
 namespace orvella {
@@ -184,7 +185,7 @@ void AttributeCommands::openColorSelection() {
   if (!layer) return;
   switch (layer->fillType) {
     case kFillSolid: {
-      if (const std::optional<uint32_t> color = host_.chooseSolidColor(0x00FFFFFFu, colorRefFromArgb(layer->color)))
+      if (const std::optional<uint32_t> color = host_.chooseSolidColor(0x00FFFFFFu, colorrefOfArgb(layer->color)))
         SetSolidColor(*color);
       return;
     }

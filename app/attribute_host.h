@@ -38,12 +38,6 @@ struct LayerGradient {
   int32_t kind = 0;
 };
 
-// A layer's 0xAARRGGBB colour as a COLORREF (0x00BBGGRR) without its alpha, and back (the swap
-// of red and blue is its own inverse; the alpha byte is dropped).
-inline uint32_t colorRefFromArgb(uint32_t argb) {
-  return ((argb >> 16) & 0xFFu) | (argb & 0xFF00u) | ((argb & 0xFFu) << 16);
-}
-
 class AttributeHost {
  public:
   virtual stAttribute& defaultBlock() = 0;

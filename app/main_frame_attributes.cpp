@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 
 #include "app/main_frame.h"
+#include "render/pixel_buffer.h"
 #include "ui/color_dialog.h"
 #include "ui/pane_slide.h"
 #include "ui/radio_fill_color.h"
@@ -87,7 +88,7 @@ std::optional<LayerGradient> CMainFrame::chooseGradient(const LayerGradient& cur
   const int count = std::clamp(current.stopCount, 0, kMaxGradientStops);
   for (int i = 0; i < count; ++i) {
     edited.positions[i] = current.stopPositions[i];
-    edited.colors[i] = colorRefFromArgb(current.stopColors[i]);
+    edited.colors[i] = colorrefOfArgb(current.stopColors[i]);
     edited.alphas[i] = static_cast<int>(current.stopColors[i] >> 24);
   }
   edited.count = count;
@@ -99,8 +100,8 @@ std::optional<LayerGradient> CMainFrame::chooseGradient(const LayerGradient& cur
   chosen.stopCount = std::clamp(edited.count, 0, kMaxGradientStops);
   for (int i = 0; i < chosen.stopCount; ++i) {
     chosen.stopPositions[i] = edited.positions[i];
-    chosen.stopColors[i] = colorRefFromArgb(edited.colors[i]) |
-                           (static_cast<uint32_t>(std::clamp(edited.alphas[i], 0, 255)) << 24);
+    chosen.stopColors[i] =
+        argbOfColorref(edited.colors[i], static_cast<uint32_t>(std::clamp(edited.alphas[i], 0, 255)));
   }
   chosen.angle = edited.angle;
   chosen.kind = edited.shape;

@@ -51,6 +51,13 @@ constexpr uint32_t SwapRedBlue(uint32_t colour) {
   return (colour & 0xff00ff00u) | ((colour >> 16) & 0xffu) | ((colour & 0xffu) << 16);
 }
 
+// A 0xAARRGGBB colour as a colour picker shows it (COLORREF 0x00BBGGRR, no alpha), and back with
+// an alpha.
+constexpr uint32_t colorrefOfArgb(uint32_t argb) { return SwapRedBlue(argb) & 0xFFFFFFu; }
+constexpr uint32_t argbOfColorref(uint32_t colorref, uint32_t alpha) {
+  return (alpha << 24) | (SwapRedBlue(colorref) & 0xFFFFFFu);
+}
+
 // A painter on the image; with highQuality it antialiases paths and text and transforms images
 // smoothly, as every raster pass does. Null when the image cannot be painted on.
 std::unique_ptr<QPainter> CreateHQGraphics(QImage* image, bool highQuality);

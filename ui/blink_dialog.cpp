@@ -24,12 +24,12 @@ constexpr int kMinSpeed = 1;
 constexpr int kMaxSpeed = 10;
 
 // The picker and the colour dialog speak COLORREF (red in the low byte); the record is ARGB.
-uint32_t colorRefOf(uint32_t argb) { return SwapRedBlue(argb) & 0xFFFFFFu; }
-QColor colorOfRef(uint32_t colorref) { return QColor::fromRgb(SwapRedBlue(colorref) & 0xFFFFFFu); }
+uint32_t colorRefOf(QColor colour) { return colorrefOfArgb(colour.rgb()); }
+QColor colorOfRef(uint32_t colorref) { return QColor::fromRgb(argbOfColorref(colorref, 0xFF)); }
 
 bool chooseWithColorDialog(QColor old, QColor* chosen, QWidget* parent) {
   // Opened with white as the new colour, the record's as the current one.
-  const std::optional<uint32_t> picked = orvella::chooseSolidColor(parent, 0xFFFFFFu, colorRefOf(old.rgb()));
+  const std::optional<uint32_t> picked = orvella::chooseSolidColor(parent, 0xFFFFFFu, colorRefOf(old));
   if (!picked) return false;
   *chosen = colorOfRef(*picked);
   return true;
@@ -86,13 +86,13 @@ void CDlgBlink::setRecord(const stBlink& record) {
   if (QAbstractButton* button = mode_->button(record.mode == 1 ? 1 : 0)) button->setChecked(true);
   // A speed from a file outside 1..10 shows the nearest entry; the record keeps it until changed.
   speed_->setCurrentIndex(std::clamp(record.speed, kMinSpeed, kMaxSpeed) - 1);
-  picker_->setColor(colorRefOf(record.color));
+  picker_->setColor(colorrefOfArgb(record.color));
 }
 
 void CDlgBlink::takeColor(QColor color) {
   // The picked red, green and blue; the record's alpha stays.
   m_blink.color = (m_blink.color & 0xFF000000u) | (color.rgb() & 0xFFFFFFu);
-  picker_->setColor(colorRefOf(m_blink.color));
+  picker_->setColor(colorrefOfArgb(m_blink.color));
 }
 
 void CDlgBlink::openColorDialog() {

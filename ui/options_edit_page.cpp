@@ -42,9 +42,8 @@ QLineEdit* valueBox(QWidget* parent, int id) {
   return box;
 }
 
-// The pickers show COLORREF (red in the low byte); the settings keep opaque ARGB.
-uint32_t shown(uint32_t argb) { return SwapRedBlue(argb) & 0xFFFFFFu; }
-uint32_t opaqueArgb(uint32_t colorref) { return 0xFF000000u | (SwapRedBlue(colorref) & 0xFFFFFFu); }
+// The settings keep the pickers' colours opaque.
+uint32_t opaqueArgb(uint32_t colorref) { return argbOfColorref(colorref, 0xFF); }
 
 }  // namespace
 
@@ -65,7 +64,7 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
   const int kindText[] = {18100, 18101, 18102};
   for (int k = 0; k < 3; ++k) kind_->addButton(withId(new QRadioButton(loadString(kindText[k]), this), 1001 + k), k);
   backgroundColor_ = withId(new ColorPickerButton(0, this), 1008);
-  backgroundColor_->setColor(shown(m_env.backgroundColor));
+  backgroundColor_->setColor(colorrefOfArgb(m_env.backgroundColor));
   checker_ = slider(1010, 10, 20, m_env.checkerSize);
   QLineEdit* checkerValue = valueBox(this, 1018);
   path_ = withId(new QLineEdit(this), 1016);
@@ -79,7 +78,7 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
   QSlider* spacing = slider(1027, 5, 50, m_env.gridSpacing);
   QLineEdit* spacingValue = valueBox(this, 1030);
   auto* gridColor = withId(new ColorPickerButton(0, this), 1014);
-  gridColor->setColor(shown(m_env.gridColor));
+  gridColor->setColor(colorrefOfArgb(m_env.gridColor));
 
   // Safety zones and SD area; the zone edits show 100 minus the margin.
   auto* zones = withId(new QCheckBox(loadString(18106), this), 1024);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/strings.h"
+#include "render/pixel_buffer.h"
 #include "ui/color_dialog.h"
 #include "ui/color_picker_button.h"
 #include "ui/worship_clamp_field.h"

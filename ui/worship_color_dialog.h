@@ -20,14 +20,6 @@ namespace orvella {
 
 class ClampField;
 
-// A layer's 0xAARRGGBB colour as the pickers show it (0x00BBGGRR), and back with an alpha.
-inline uint32_t colorrefOfArgb(uint32_t argb) {
-  return ((argb & 0xFFu) << 16) | (argb & 0xFF00u) | ((argb >> 16) & 0xFFu);
-}
-inline uint32_t argbOfColorref(uint32_t colorref, uint32_t alpha) {
-  return (alpha << 24) | ((colorref & 0xFFu) << 16) | (colorref & 0xFF00u) | ((colorref >> 16) & 0xFFu);
-}
-
 // Field ids: the alpha of each row, then the sizes, softness and shadow offsets.
 inline constexpr int kIdFillAlpha = 1200;
 inline constexpr int kIdEdgeAlpha = 1202;

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/strings.h"
+#include "render/pixel_buffer.h"
 #include "records/fixed_string.h"
 #include "ui/color_picker_button.h"
 #include "ui/worship_clamp_field.h"
