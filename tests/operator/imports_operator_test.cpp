@@ -113,15 +113,8 @@ TEST(OperatorImports, ImportsATwoSlidePresentationAndMovesToItsPages) {
 TEST(OperatorImports, DialogsInEveryLanguage) {
   test::TempHome home;
   test::RecordingPrompter answers;
-  const struct {
-    uint16_t language;
-    const char* name;
-  } languages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
-  for (const auto& l : languages) {
-    stEnvironment env;
-    LoadEnvironment(&env);
-    env.language = l.language;
-    SaveEnvironment(env);
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    test::storeLanguage(l.language);
     const int code = runProgram(*qApp, optionsWith(&answers, [&](GuiStartup& hooks) {
       CMainFrame& frame = *hooks.frame();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

@@ -20,8 +20,24 @@
 #include "app/main_frame.h"
 #include "app/program.h"
 #include "playout/output_sinks.h"
+#include "project/settings_files.h"
 
 namespace orvella::test {
+
+// The interface languages every picture is kept in.
+struct ShotLanguage {
+  uint16_t language;
+  const char* name;
+};
+inline constexpr ShotLanguage kShotLanguages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
+
+// The language the next start of the program takes, stored in its settings.
+inline void storeLanguage(uint16_t language) {
+  stEnvironment env;
+  LoadEnvironment(&env);
+  env.language = language;
+  SaveEnvironment(env);
+}
 
 inline QString shotPath(const QString& name) {
   const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";

@@ -49,13 +49,6 @@ ProgramOptions optionsWith(Prompter* answers, test::OutputWatch* watch, std::fun
   return test::softwareOutputRun(answers, std::move(steps), std::move(onFrame));
 }
 
-void setLanguage(uint16_t language) {
-  stEnvironment env;
-  LoadEnvironment(&env);
-  env.language = language;
-  SaveEnvironment(env);
-}
-
 // "Hello 안녕 你好": the Latin letters as keys, the Korean and Chinese words through the input
 // method, as an operator types them.
 void typeTitle(QWidget* view) {
@@ -191,13 +184,9 @@ void ribbonShots(CMainFrame& frame, const QString& language) {
 TEST(Operator, MainWindowInEveryLanguage) {
   test::TempHome home;
   test::RecordingPrompter answers;
-  const struct {
-    uint16_t language;
-    const char* name;
-  } languages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
-  for (const auto& l : languages) {
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
     // The first start writes the settings; the language applies from the next start on.
-    if (l.language != 0x09) setLanguage(l.language);
+    if (l.language != 0x09) test::storeLanguage(l.language);
     const int code = runProgram(*qApp, optionsWith(&answers, nullptr, [&](GuiStartup& hooks) {
       CMainFrame& frame = *hooks.frame();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));

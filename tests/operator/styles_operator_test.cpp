@@ -105,17 +105,8 @@ TEST(Operator, SavesATextStyleAppliesItAndFindsItAfterARestart) {
 TEST(Operator, ProjectAndImageDialogsInEveryLanguage) {
   test::TempHome home;
   test::RecordingPrompter answers;
-  const struct {
-    uint16_t language;
-    const char* name;
-  } languages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
-  for (const auto& l : languages) {
-    if (l.language != 0x09) {
-      stEnvironment env;
-      LoadEnvironment(&env);
-      env.language = l.language;
-      SaveEnvironment(env);
-    }
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    if (l.language != 0x09) test::storeLanguage(l.language);
     const int code = runProgram(*qApp, withSteps(&answers, [&](GuiStartup& hooks) {
       CMainFrame& frame = *hooks.frame();
       const QString workspaces = GetProjectsRoot() + "Workspaces";

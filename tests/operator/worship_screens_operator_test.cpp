@@ -90,15 +90,8 @@ void runAutomaticLoop(CMainFrame& frame, CPropAutoWS& page) {
 TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
   test::TempHome home;
   test::RecordingPrompter answers;
-  const struct {
-    uint16_t language;
-    const char* name;
-  } languages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
-  for (const auto& l : languages) {
-    stEnvironment env;
-    LoadEnvironment(&env);
-    env.language = l.language;
-    SaveEnvironment(env);
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    test::storeLanguage(l.language);
     ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
       CMainFrame& frame = *hooks.frame();
       // A failed check ends the steps early: output is stopped and play mode left, so the window
