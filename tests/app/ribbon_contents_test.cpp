@@ -166,8 +166,9 @@ TEST_F(RibbonContentsTest, AnySizeTypedIntoTheSizeComboIsTakenOnEnter) {
   for (const auto& [typed, expected] : cases) {
     size->setFocus();
     size->lineEdit()->selectAll();
-    QTest::keyClicks(size->lineEdit(), typed);
-    QTest::keyClick(size->lineEdit(), Qt::Key_Return);
+    // The combo has the focus for its field: the keys go to it.
+    QTest::keyClicks(size, typed);
+    QTest::keyClick(size, Qt::Key_Return);
     EXPECT_EQ(int32_t{frame->defaultBlock().font.desc.pointSize}, expected) << typed;
   }
 }
