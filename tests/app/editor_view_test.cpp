@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
@@ -22,6 +24,7 @@
 #include "project/settings_files.h"
 #include "project/undo_store.h"
 #include "tests/app/frame_fixture.h"
+#include "ui/image_file_dialog.h"
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_gallery.h"
@@ -157,6 +160,29 @@ TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
   ASSERT_EQ(QApplication::focusWidget(), size);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   EXPECT_EQ(right(), 1) << "after Esc in the size box";
+}
+
+TEST_F(EditorViewTest, PicturesBackgroundsAndAnimationsAreChosenWithAPreview) {
+  QImage red(40, 20, QImage::Format_ARGB32);
+  red.fill(0xFFFF0000u);
+  const QString file = home.path("red.png");
+  ASSERT_TRUE(red.save(file));
+  for (const int command : {243, 240, 242, 245}) {
+    bool preview = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << command;
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        preview |= label->minimumSize() == kImagePreviewSize && label->maximumSize() == kImagePreviewSize;
+      if (command != 243) return dialog->reject();
+      dialog->selectFile(file);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    frame->router().execute(command);
+    EXPECT_TRUE(preview) << command;
+  }
+  ASSERT_EQ(page()->objects().size(), 1u) << "the chosen picture";
+  EXPECT_EQ(page()->objects().front()->GetType(), kObjectPicture);
 }
 
 TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
