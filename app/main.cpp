@@ -2,10 +2,12 @@
 
 #include "app/program.h"
 #include "pixel/pixel.h"
+#include "platform/file_size_signal.h"
 
 int main(int argc, char** argv) {
   // The pixel variant is chosen before anything can draw or start a thread.
   SelectCpuVariant();
+  orvella::ignoreFileSizeSignal();
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Orvella-HD");
   QApplication::setOrganizationName("Halvik");

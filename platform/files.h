@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "platform/durable_calls.h"
+
 namespace orvella {
 
 // Replaces `path` with `bytes` so that a crash at any instant leaves either the old file or the
@@ -28,37 +30,16 @@ enum class ReplaceStep : uint8_t {
 using ReplaceHook = bool (*)(ReplaceStep step, const QString& path);
 void setReplaceHook(ReplaceHook hook);
 
-// The system calls of writeFileAtomically that decide what survives a power cut, for the
-// power-loss model of the tests: each is reported with what it touches, a write or rename once it
-// is made, a flush just before. A recorder that declines a flush leaves it out (the writer goes on
-// as if it had been made), which shows what a writer without that flush would leave behind.
-enum class ReplaceCall : uint8_t {
-  Write,       // `file`, the new temporary file, now holds `bytes`
-  Sync,        // fsync of `file`
-  Rename,      // `file` renamed over `target`
-  SyncFolder,  // fsync of the folder `file`
-  Remove,      // `file` unlinked (removeFile)
-};
-struct ReplaceCallInfo {
-  ReplaceCall call;
-  const QString& file;
-  const QString& target;
-  QByteArrayView bytes;
-};
-class ReplaceRecorder {
- public:
-  // False leaves a Sync or SyncFolder out; the answer is ignored for the others.
-  virtual bool record(const ReplaceCallInfo& info) = 0;
-
- protected:
-  ~ReplaceRecorder() = default;
-};
-// Null, the default, for none. Set it before any thread writes files.
-void setReplaceRecorder(ReplaceRecorder* recorder);
-
-// Removes a file, as a save's last step does with what it no longer needs; the recorder sees it.
+// Removes a file, as a save's last step does with what it no longer needs.
 // True when the file is gone (also when it was missing).
 bool removeFile(const QString& path);
+
+// The names writeFileAtomically gives its temporary files: ".orvella-tmp-" and 16 hex digits.
+bool isReplaceTemporaryName(QStringView name);
+// Removes what replaces killed part of the way left directly in `folder`: regular files of exactly
+// a temporary's name, nothing else. A folder that is a symbolic link is left alone, and no entry is
+// followed.
+void removeReplaceTemporaries(const QString& folder);
 
 // Reads a whole regular file of at most `maxBytes` bytes. FIFOs, devices and folders are refused
 // without being read (a FIFO is never waited on); `out` is only changed on success.

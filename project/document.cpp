@@ -18,9 +18,6 @@ using orvella::MessageKind;
 
 namespace {
 
-// The prefix writeFileAtomically gives its temporary files.
-constexpr char kTemporaryPrefix[] = ".orvella-tmp-";
-
 // The last path component without its extension (from its last '.', unless that is the first
 // character), then ".tga".
 QString withTgaExtension(const QString& path) {
@@ -74,12 +71,7 @@ CPageManager* CLumatixDoc::GetPageAtCurrentIndex() const {
 
 void CLumatixDoc::removeStaleTemporaries() const {
   // Left by a run killed inside a replace; never part of the project.
-  for (const QString& path : {m_strProjectFolder, m_strDataFolder}) {
-    const QDir folder(path);
-    for (const QString& name : folder.entryList({QString(kTemporaryPrefix) + "*"},
-                                                QDir::Files | QDir::Hidden | QDir::System))
-      QFile::remove(folder.filePath(name));
-  }
+  for (const QString& path : {m_strProjectFolder, m_strDataFolder}) orvella::removeReplaceTemporaries(path);
 }
 
 bool CLumatixDoc::OnOpenDocument(const QString& path) {
