@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include <QFile>
 
@@ -38,6 +39,28 @@ bool writeWholeFile(int fd, QByteArrayView bytes, const QString& path) {
     size -= n;
   }
   recordCall(ReplaceCall::Write, path, {}, bytes);
+  return true;
+}
+
+bool copyWholeFile(int from, int to, const QString& path) {
+  std::vector<char> buffer(1 << 20);
+  for (;;) {
+    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(to, buffer.data() + done, static_cast<size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      done += w;
+    }
+  }
+  recordCall(ReplaceCall::Write, path);
   return true;
 }
 

@@ -15,7 +15,7 @@
 namespace orvella {
 
 enum class ReplaceCall : uint8_t {
-  Write,       // `file` now holds `bytes`, all of them, from its start
+  Write,       // `file` now holds `bytes`, all of them, from its start (no bytes: what it holds on disk)
   Sync,        // fsync of `file`
   Rename,      // `file` renamed over `target`
   SyncFolder,  // fsync of the folder `file`
@@ -44,6 +44,8 @@ void setReplaceRecorder(ReplaceRecorder* recorder);
 // Writes all of `bytes` to a fresh file `fd` (named `path`), retrying short writes and EINTR.
 // False with errno set on failure.
 bool writeWholeFile(int fd, QByteArrayView bytes, const QString& path);
+// Copies what is left of the file `from` into a fresh file `to` (named `path`), in pieces.
+bool copyWholeFile(int from, int to, const QString& path);
 // fsync of the file `fd` named `path`; 0 or -1 with errno, as the call.
 int syncFile(int fd, const QString& path);
 // fsync of the folder `fd` named `path`. Some file systems cannot flush a folder (EINVAL):

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <QFile>
@@ -90,7 +91,15 @@ bool stepAllowed(ReplaceStep step, const QString& path) {
 
 void setReplaceHook(ReplaceHook hook) { replaceHook.store(hook, std::memory_order_relaxed); }
 
-bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+namespace {
+
+enum class Publish { Replace, NewOnly };
+
+// The safe writer: `fill` writes the whole content into a fresh temporary file beside `path`,
+// which is flushed, given the name (over an old file, or only where none is) and the folder
+// flushed.
+bool writeThroughTemporary(const QString& path, Publish publish, QString* error,
+                           const std::function<bool(int fd, const QString& tempPath)>& fill) {
   if (path.isEmpty() || path.endsWith(u'/'))
     return fail(error, QStringLiteral("cannot write"), path, EINVAL);
   const QString folder = folderOf(path);
@@ -108,17 +117,17 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
   };
 
   struct stat old;
-  if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+  if (publish == Publish::Replace && ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
     ::fchmod(fd.get(), old.st_mode & 07777);
-  if (!writeWholeFile(fd.get(), bytes, tempPath))
-    return abandon(QStringLiteral("cannot write"), tempPath);
+  if (!fill(fd.get(), tempPath)) return abandon(QStringLiteral("cannot write"), tempPath);
   if (!stepAllowed(ReplaceStep::Written, path))
     return abandon(QStringLiteral("cannot write"), tempPath);
   if (syncFile(fd.get(), tempPath) != 0 || !stepAllowed(ReplaceStep::Synced, path))
     return abandon(QStringLiteral("cannot flush"), tempPath);
   if (!fd.close() || !stepAllowed(ReplaceStep::Closed, path))
     return abandon(QStringLiteral("cannot close"), tempPath);
-  if (renameFile(tempPath, path) != 0) return abandon(QStringLiteral("cannot replace"), path);
+  const int named = publish == Publish::Replace ? renameFile(tempPath, path) : renameNoReplace(tempPath, path);
+  if (named != 0) return abandon(QStringLiteral("cannot replace"), path);
   if (!stepAllowed(ReplaceStep::Renamed, path))
     return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
 
@@ -127,6 +136,28 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
   if (!dir.ok() || syncFolder(dir.get(), folder) != 0 || !stepAllowed(ReplaceStep::FolderSynced, path))
     return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
   return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+  return writeThroughTemporary(path, Publish::Replace, error,
+                               [bytes](int fd, const QString& temp) { return writeWholeFile(fd, bytes, temp); });
+}
+
+bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error) {
+  return writeThroughTemporary(path, Publish::NewOnly, error,
+                               [bytes](int fd, const QString& temp) { return writeWholeFile(fd, bytes, temp); });
+}
+
+bool copyToNewFile(const QString& from, const QString& to, QString* error) {
+  Fd source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat st;
+  if (!source.ok() || ::fstat(source.get(), &st) != 0) return fail(error, QStringLiteral("cannot read"), from, errno);
+  if (!S_ISREG(st.st_mode)) return refuse(error, from, "not a regular file");
+  return writeThroughTemporary(to, Publish::NewOnly, error, [&source](int fd, const QString& temp) {
+    return copyWholeFile(source.get(), fd, temp);
+  });
 }
 
 bool removeFile(const QString& path) { return unlinkFile(path) == 0 || errno == ENOENT; }

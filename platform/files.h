@@ -16,6 +16,12 @@ namespace orvella {
 // temporary file is gone. An existing target's permission bits are kept.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 
+// The same safe writer for a file that must not exist yet: fails (EEXIST) when `path` is taken,
+// which leaves that file as it is.
+bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// The same, with a copy of the regular file `from` (read in pieces, never whole in memory).
+bool copyToNewFile(const QString& from, const QString& to, QString* error = nullptr);
+
 // The steps of writeFileAtomically, in order, for fault trials.
 enum class ReplaceStep : uint8_t {
   Written,       // the temporary file holds every byte, not yet flushed

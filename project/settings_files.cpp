@@ -202,9 +202,13 @@ int InitFileServices(const FolderRoots& roots) {
 }
 
 bool WriteLastProject(const QString& workspace, const QString& project) {
+  // Both keys in one replace: a cut between two would pair a new workspace with an old project.
   const QString path = settingsFile(kProjectIni);
-  return writeProfileString(path, kProjectSection, "Workspace", workspace) &&
-         writeProfileString(path, kProjectSection, "Project", project);
+  ProfileFile file;
+  if (ProfileFile::load(path, &file) == ProfileFile::Load::Failed) return false;
+  const QString section = QString::fromLatin1(kProjectSection);
+  return file.setValue(section, u"Workspace", workspace) && file.setValue(section, u"Project", project) &&
+         file.save(path);
 }
 
 bool ReadLastProject(QString* workspace, QString* project) {
