@@ -12,7 +12,9 @@
 #include <functional>
 #include <vector>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace orvella {
@@ -187,6 +189,19 @@ void removeReplaceTemporaries(const QString& folder) {
   }
   for (const QByteArray& name : stale) unlinkAt(fd, name, folder + u'/' + QFile::decodeName(name));
   ::closedir(dir);
+}
+
+QString findSymbolicLink(const QString& folder, int depth) {
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries)
+    if (entry.isSymLink()) return entry.filePath();
+  if (depth <= 0) return {};
+  for (const QFileInfo& entry : entries) {
+    if (!entry.isDir()) continue;
+    const QString inside = findSymbolicLink(entry.filePath(), depth - 1);
+    if (!inside.isEmpty()) return inside;
+  }
+  return {};
 }
 
 bool readWholeFile(const QString& path, QByteArray* out, qint64 maxBytes, QString* error) {

@@ -47,6 +47,10 @@ bool isReplaceTemporaryName(QStringView name);
 // followed.
 void removeReplaceTemporaries(const QString& folder);
 
+// The first symbolic link among the entries of `folder`, looking `depth` levels further into its
+// subfolders (which are never entered through a link); empty when there is none.
+QString findSymbolicLink(const QString& folder, int depth);
+
 // Reads a whole regular file of at most `maxBytes` bytes. FIFOs, devices and folders are refused
 // without being read (a FIFO is never waited on); `out` is only changed on success.
 bool readWholeFile(const QString& path, QByteArray* out, qint64 maxBytes, QString* error = nullptr);

@@ -76,6 +76,12 @@ void CLumatixDoc::removeStaleTemporaries() const {
 
 bool CLumatixDoc::OnOpenDocument(const QString& path) {
   SetPaths(path);
+  // A link would let the project read, write or delete another project's or the user's files.
+  if (const QString link = orvella::findSymbolicLink(m_strProjectFolder, 1); !link.isEmpty()) {
+    orvella::showMessage(orvella::kMsgProjectHoldsLink, orvella::loadString(orvella::kMsgProjectHoldsLink).arg(link),
+                         orvella::MessageKind::Warning, orvella::Buttons::Ok);
+    return false;
+  }
   removeStaleTemporaries();
   // A working copy left behind replaces the project file only once it has been read in full; one
   // that cannot be read is set aside and the project file opens as it is.
