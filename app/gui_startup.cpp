@@ -1,12 +1,14 @@
 #include "app/gui_startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/editor_view.h"
 #include "ui/board_config_dialog.h"
+#include "platform/startup_timeline.h"
 #include "platform/strings.h"
 #include "playout/transition_names.h"
 #include "project/document.h"
@@ -28,6 +30,7 @@ bool GuiStartup::openBoard(int* boardType) {
   // The transition names follow the language start-up has just chosen.
   selectTransitionNames(app_.m_nLanguage);
   board_ = std::make_unique<IF_HDExtreme>(std::move(boardSetup_));
+  markStartup("board open");
   if (!board_->IsOpen()) {
     board_.reset();
     *boardType = 0;
@@ -51,6 +54,19 @@ void GuiStartup::scaleFactors(int formatIndex, float* first, float* second) cons
 
 namespace {
 
+// Marks the main frame's first paint on the start-up timeline, then goes.
+class FirstPaintMark : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      markStartup("main frame painted");
+      deleteLater();
+    }
+    return false;
+  }
+};
+
 // The user-interface font: Latin letters from the program's own face, Korean and Chinese from
 // the pinned face of the interface language, so one label never mixes the forms of two fonts.
 void applyInterfaceFont(uint16_t language) {
@@ -67,6 +83,7 @@ bool GuiStartup::createMainFrame() {
   applyInterfaceFont(app_.m_nLanguage);
   frame_ = std::make_unique<CMainFrame>(app_, board_.get());
   frame_->setStartupHooks(this);
+  frame_->installEventFilter(new FirstPaintMark(frame_.get()));
   return frame_->Create();
 }
 

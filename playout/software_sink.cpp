@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/startup_timeline.h"
+
 namespace orvella {
 
 namespace {
@@ -159,6 +161,7 @@ GstFlowReturn SoftwareSink::onSample(GstAppSink* appsink, gpointer self) {
   GstSample* sample = gst_app_sink_pull_sample(appsink);
   if (!sample) return GST_FLOW_OK;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
+  markStartup("output running");
   GstMapInfo map;
   if (buffer && sink->options_.onFrame && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
     ArrivedFrame f;
