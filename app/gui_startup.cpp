@@ -24,11 +24,17 @@ void GuiStartup::shutDown() {
   frame_.reset();
   app_.SetBoard(nullptr, 0);
   board_.reset();
+  outputWindow_.reset();
 }
 
 bool GuiStartup::openBoard(int* boardType) {
   // The transition names follow the language start-up has just chosen.
   selectTransitionNames(app_.m_nLanguage);
+  // The board hands the window to the software output when the setting asks for it.
+  if (!boardSetup_.software.window) {
+    outputWindow_ = std::make_unique<OutputWindow>();
+    boardSetup_.software.window = outputWindow_.get();
+  }
   board_ = std::make_unique<IF_HDExtreme>(std::move(boardSetup_));
   markStartup("board open");
   if (!board_->IsOpen()) {
@@ -99,6 +105,15 @@ bool GuiStartup::activeProjectFormat(int* format) {
 }
 
 void GuiStartup::showMainWindow() {
+  // The output window first, so the main window opens over it on a single screen.
+  if (outputWindow_ && board_) {
+    OutputSettings& settings = board_->outputSettings();
+    outputWindow_->setPlaceHandler([&settings](const OutputWindowPlace& place) {
+      settings.windowScreen = place.screen.toStdString();
+      settings.windowFullScreen = place.fullScreen;
+    });
+    outputWindow_->showFed({QString::fromStdString(settings.windowScreen), settings.windowFullScreen});
+  }
   if (frame_) frame_->showMaximized();
 }
 
