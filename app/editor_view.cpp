@@ -483,7 +483,11 @@ void CLumatixView::updateCursor(const QPoint& at) {
 
 void CLumatixView::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
-  if (frame_.pageListFocus() || delta == 0) return;
+  if (delta == 0) return;
+  if (frame_.pageListFocus()) {
+    frame_.ScrollPagePane(delta);
+    return;
+  }
   CPageManager* page = currentPage();
   if (!page) return;
   if (page->pageType() == kPageCrawl)
