@@ -281,6 +281,7 @@ void CLumatixView::resizeEvent(QResizeEvent* event) {
   if (mainFrameMode() == kModeEdit) {
     relayout();
   } else {
+    frame_.PlaceAutomationDialog();
     const QSize frameSize = project()->frameSize();
     zoomed_ = zoomedPageSize(frameSize, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   }
