@@ -48,6 +48,8 @@ class RibbonCombo : public QComboBox {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void showStart();
+
   FieldCommit commit_;
   bool popupOpen_ = false;
   int popupWidth_ = 0;
