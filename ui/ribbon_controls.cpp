@@ -104,12 +104,19 @@ void RibbonCombo::showText(const QString& text) {
   const int index = findText(text, Qt::MatchFixedString);
   if (index >= 0) setCurrentIndex(index);
   if (isEditable()) setEditText(text);
+  showStart();
 }
 
 void RibbonCombo::showIndex(int index) {
   if (isPopupOpen() || index == currentIndex()) return;
   const QSignalBlocker block(this);
   setCurrentIndex(index);
+  showStart();
+}
+
+void RibbonCombo::showStart() {
+  // A shown text leaves the caret at its end, which scrolls a long name's start out of the field.
+  if (isEditable()) lineEdit()->setCursorPosition(0);
 }
 
 void RibbonCombo::setPopupSize(int width, int height) {
