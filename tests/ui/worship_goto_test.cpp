@@ -33,7 +33,8 @@ struct GotoFixture {
   test::QuietPlayPageFrame frame;
   std::unique_ptr<CAutoDlg> dialog;
 
-  GotoFixture() {
+  explicit GotoFixture(uint16_t language = kLanguageEnglish) {
+    EXPECT_TRUE(installUiLanguage(language));
     const QString folder = home.path("db");
     test::buildFixtureDbs(folder);
     db.open(folder);
@@ -48,6 +49,7 @@ struct GotoFixture {
     dialog->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
   }
+  ~GotoFixture() { installUiLanguage(kLanguageEnglish); }
   CPropAutoWS* page() const { return dialog->page(); }
   WorshipTabPanel* bible() const { return page()->tab(kWorshipBible); }
   // The verses the list shows, as "chapter:verse".
@@ -105,6 +107,31 @@ TEST(WorshipGotoKeys, HistoryIsOfferedButReturnKeepsWhatWasTyped) {
   ASSERT_FALSE(f.shown().isEmpty());
   EXPECT_EQ(f.shown().front(), "122:6");
   EXPECT_EQ(bible->gotoBox()->itemText(0), QStringLiteral(u"시 122:6"));
+}
+
+// The book boxes speak the operator's language, the queries the tables' Korean abbreviations, and
+// an English reference is understood in every language.
+TEST(WorshipGotoKeys, BooksInTheOperatorsLanguageAndEnglishReferencesEverywhere) {
+  struct Case { uint16_t language; const char* first; const char* psalms; };
+  const Case cases[] = {{kLanguageEnglish, "Gen", "Ps"}, {kLanguageKorean, "창", "시"}, {kLanguageChinese, "Gen", "Ps"}};
+  for (const Case& c : cases) {
+    GotoFixture f(c.language);
+    WorshipTabPanel* bible = f.bible();
+    QComboBox* old = bible->oldTestamentBox();
+    EXPECT_EQ(old->itemText(0), QString::fromUtf8(c.first)) << c.language;
+    EXPECT_EQ(bible->newTestamentBox()->itemText(3), c.language == kLanguageKorean ? QStringLiteral(u"요") : "John");
+    old->setCurrentIndex(18);
+    emit old->activated(18);
+    EXPECT_EQ(old->currentText(), QString::fromUtf8(c.psalms)) << c.language;
+    EXPECT_EQ(bible->bibleBook(), QStringLiteral(u"시")) << c.language;
+    EXPECT_EQ(f.shown(), (QStringList{"122:6", "122:7", "125:2"})) << c.language;
+
+    typeAndReturn(bible->gotoBox(), QStringLiteral("Matthew 2:1"));
+    EXPECT_EQ(f.shown(), QStringList{"2:1"}) << c.language;
+    EXPECT_EQ(bible->bibleBook(), QStringLiteral(u"마")) << c.language;
+    EXPECT_EQ(bible->newTestamentBox()->currentIndex(), 0) << c.language;
+    EXPECT_EQ(f.prompter.ids(), std::vector<int>{}) << c.language;
+  }
 }
 
 }  // namespace
