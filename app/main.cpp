@@ -3,8 +3,10 @@
 #include "app/program.h"
 #include "pixel/pixel.h"
 #include "platform/file_size_signal.h"
+#include "platform/startup_timeline.h"
 
 int main(int argc, char** argv) {
+  orvella::markStartup("main");
   // The pixel variant is chosen before anything can draw or start a thread.
   SelectCpuVariant();
   orvella::ignoreFileSizeSignal();

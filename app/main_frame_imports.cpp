@@ -86,6 +86,11 @@ void FrameDialogCommands::importPresentation() {
 void FrameDialogCommands::find() {
   CProjectManager* project = frame_.GetActiveProject();
   if (!project) return;
+  // The search starts from a page at rest: no edit open, nothing selected.
+  if (CPageManager* page = frame_.GetCurrentPage()) {
+    page->StopEditing();
+    page->ClearSelection();
+  }
   CDlgFind dialog(&frame_);
   dialog.setTarget(makeProjectFindTarget(*project));
   runModal(dialog);
