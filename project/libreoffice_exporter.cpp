@@ -25,6 +25,7 @@
 #include "platform/bmp_file.h"
 #include "platform/files.h"
 #include "project/presentation_import.h"
+#include "project/presentation_package.h"
 
 namespace orvella {
 
@@ -43,6 +44,24 @@ constexpr char kProfileSettings[] =
     "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
     "<prop oor:name=\"BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
     "</oor:items>\n";
+
+// What the package's zip directory declares, before anything is converted: too many slides, or
+// more bytes inflated than the converter may hold.
+IPresentationExporter::OpenResult checkPackage(const QString& path) {
+  using Result = IPresentationExporter::OpenResult;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Result::Unreadable;
+  const qint64 size = file.size();
+  const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
+  if (!bytes) return Result::Unreadable;
+  PresentationPackage package;
+  const bool ok = scanPresentationPackage(QByteArrayView(reinterpret_cast<const char*>(bytes), size), &package);
+  file.unmap(const_cast<uchar*>(bytes));
+  if (!ok) return Result::Unreadable;
+  if (package.slides > kMaxPresentationSlides) return Result::TooManySlides;
+  if (package.inflatedBytes > kConverterMemoryBytes) return Result::OverLimits;
+  return Result::Ok;
+}
 
 class LibreOfficeExporter : public IPresentationExporter {
  public:
@@ -63,6 +82,8 @@ class LibreOfficeExporter : public IPresentationExporter {
     const QString in = folder_->filePath("in");
     // The copy keeps its name's extension, by which the converter picks its filter.
     const QString copy = in + "/presentation." + source.suffix().toLower();
+    if (const OpenResult declared = checkPackage(source.absoluteFilePath()); declared != OpenResult::Ok)
+      return declared;
     if (!QDir().mkpath(out) || !QDir().mkpath(in) || !QDir().mkpath(profile + "/user") ||
         !writeNewFile(profile + "/user/registrymodifications.xcu", QByteArrayView(kProfileSettings)) ||
         !copyToNewFile(source.absoluteFilePath(), copy))

@@ -19,6 +19,7 @@
 #include "project/import_progress.h"
 #include "project/page_background.h"
 #include "tests/project/project_fakes.h"
+#include "tests/project/zip_directory.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 
@@ -265,6 +266,29 @@ TEST(PresentationImportLibreOffice, TheConverterRunsUnderItsLimits) {
   auto exporter = makeLibreOfficeExporter(program);
   EXPECT_EQ(exporter->open(source, {}), IPresentationExporter::OpenResult::TooManySlides);
   EXPECT_EQ(test::readFile(limitFile).trimmed(), QByteArray::number(static_cast<qulonglong>(kConverterMemoryBytes >> 10)));
+
+  // A package whose directory declares too many slides, or more than the converter may hold, is
+  // refused before the converter runs.
+  std::vector<test::Part> slides;
+  for (int i = 1; i <= kMaxPresentationSlides + 1; ++i) slides.push_back({"ppt/slides/slide" + QByteArray::number(i) + ".xml", 10});
+  const std::vector<test::Part> bomb = {{"ppt/slides/slide1.xml", 0xFFFFFFF0u}};
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    IPresentationExporter::OpenResult result;
+  };
+  const Case cases[] = {
+      {"too many slides", test::zipDirectory(slides), IPresentationExporter::OpenResult::TooManySlides},
+      {"inflates past the memory limit", test::zipDirectory(bomb), IPresentationExporter::OpenResult::OverLimits},
+      {"a damaged directory", test::zipDirectory(bomb).chopped(8) + QByteArray("\xFF\xFF\xFF\x7F\x00\x00\x00\x00", 8),
+       IPresentationExporter::OpenResult::Unreadable},
+  };
+  ASSERT_TRUE(QFile::remove(limitFile));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(writeFileAtomically(source, c.bytes));
+    EXPECT_EQ(exporter->open(source, {}), c.result) << c.name;
+    EXPECT_FALSE(QFile::exists(limitFile)) << c.name << ": the converter ran";
+  }
   qunsetenv("ORVELLA_LIMIT_FILE");
   qunsetenv("ORVELLA_PDF");
 }
