@@ -102,8 +102,10 @@ void OutputWindow::showFed(const OutputWindowPlace& place) {
     showFullScreen();
   else
     show();
-  if (QWindow* handle = windowHandle())
-    connect(handle, &QWindow::screenChanged, this, [this](QScreen*) { reportPlace(); }, Qt::UniqueConnection);
+  if (QWindow* handle = windowHandle(); handle && !watchingScreen_) {
+    watchingScreen_ = true;
+    connect(handle, &QWindow::screenChanged, this, [this](QScreen*) { reportPlace(); });
+  }
 }
 
 OutputWindowPlace OutputWindow::place() const {

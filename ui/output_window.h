@@ -69,6 +69,7 @@ class OutputWindow : public QWidget, public FrameConsumer {
   std::atomic<bool> fed_{false};
   QTimer poll_;
   int64_t shown_ = 0;
+  bool watchingScreen_ = false;
   std::function<void(const OutputWindowPlace&)> onPlace_;
 };
 
