@@ -233,8 +233,9 @@ TEST(FirstStart, TenStartsWithOnlyFramebufferSinksNeverCrashAndEndCleanlyOnEachS
   }
   EXPECT_LE(bestWarm, 2000) << "a warm start shows its main frame within two seconds";
   // The signal closed it as Exit does: the settings were written.
-  EXPECT_TRUE(QFile::exists(boardIniPath()));
-  EXPECT_TRUE(QFile::exists(GetSettingsFolder() + "lmxenv.ini"));
+  const QString settings = home.configHome() + "/Halvik/Orvella-HD/";
+  EXPECT_TRUE(QFile::exists(settings + "board.ini"));
+  EXPECT_TRUE(QFile::exists(settings + "lmxenv.ini"));
 }
 
 TEST(FirstStart, ASecondTerminationWhileClosingEndsTheProgramAtOnce) {
