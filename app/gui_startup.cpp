@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/editor_view.h"
+#include "app/interface_font.h"
 #include "ui/board_config_dialog.h"
 #include "platform/startup_timeline.h"
 #include "platform/strings.h"
@@ -73,20 +74,10 @@ class FirstPaintMark : public QObject {
   }
 };
 
-// The user-interface font: Latin letters from the program's own face, Korean and Chinese from
-// the pinned face of the interface language, so one label never mixes the forms of two fonts.
-void applyInterfaceFont(uint16_t language) {
-  QFont font = QApplication::font();
-  const QString cjk = language == kLanguageChinese ? QStringLiteral("Noto Sans CJK SC")
-                                                   : QStringLiteral("NanumGothic");
-  font.setFamilies({font.family(), cjk});
-  QApplication::setFont(font);
-}
-
 }  // namespace
 
 bool GuiStartup::createMainFrame() {
-  applyInterfaceFont(app_.m_nLanguage);
+  QApplication::setFont(interfaceFont(app_.m_nLanguage, QApplication::font()));
   frame_ = std::make_unique<CMainFrame>(app_, board_.get());
   frame_->setStartupHooks(this);
   frame_->installEventFilter(new FirstPaintMark(frame_.get()));
