@@ -24,10 +24,18 @@ struct Frame {
   ArrivedFrame f;
 };
 
-TEST(OutputWindow, PaintsTheLatestFrameFittedWithItsKeyOverBlack) {
+TEST(OutputWindow, IsTitledInTheInterfaceLanguage) {
+  const std::pair<uint16_t, const char*> titles[] = {
+      {kLanguageEnglish, "Output"}, {kLanguageKorean, "출력"}, {kLanguageChinese, "输出"}};
+  for (const auto& [language, title] : titles) {
+    installUiLanguage(language);
+    EXPECT_EQ(OutputWindow().windowTitle(), QString::fromUtf8(title)) << language;
+  }
   installUiLanguage(kLanguageEnglish);
+}
+
+TEST(OutputWindow, PaintsTheLatestFrameFittedWithItsKeyOverBlack) {
   OutputWindow window;
-  EXPECT_EQ(window.windowTitle(), QStringLiteral("Output"));
   window.showFed({});
   EXPECT_FALSE(window.isVisible()) << "nothing shows before the output feeds it";
 
