@@ -61,7 +61,8 @@ void FrameDialogCommands::importText() {
   project->ClearUndo();
   {
     LongCommand busy(frame_);
-    ImportText(*project, frame_.defaultBlock(), settings);
+    ImportProgressDialog progress(&frame_);
+    ImportText(*project, frame_.defaultBlock(), settings, &progress);
   }
   // The history starts again from the pages as imported, so undo has a record holding them.
   project->ClearUndo();

@@ -43,6 +43,9 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     updateMenu(appMenu_);
     updateStates();
   });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now && isAncestorOf(now) && old && old != this && !isAncestorOf(old)) focusBefore_ = old;
+  });
 
   quickAccess_ = new QWidget(this);
   quickAccess_->setObjectName(QStringLiteral("quickAccessBar"));
@@ -93,6 +96,8 @@ int RibbonBar::addTab(int id) {
   scroller->setWidgetResizable(true);
   scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A click in the ribbon would otherwise give the scroller the keyboard.
+  scroller->setFocusPolicy(Qt::NoFocus);
   auto* page = new QWidget(scroller);
   page->setObjectName(QStringLiteral("tab%1").arg(id));
   page->setProperty("ribbonPanel", true);
@@ -217,7 +222,24 @@ bool RibbonBar::run(int id) {
   return true;
 }
 
-void RibbonBar::registerControl(int id, QWidget* widget) { controls_.emplace_back(id, widget); }
+void RibbonBar::registerControl(int id, QWidget* widget) {
+  controls_.emplace_back(id, widget);
+  // Only the text fields take the keyboard: a click on a button, a list or a gallery leaves it
+  // with the editor, whose keys (the arrows among them) keep working.
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  if (qobject_cast<QLineEdit*>(widget) || (combo && combo->isEditable())) return;
+  widget->setFocusPolicy(Qt::NoFocus);
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+}
+
+void RibbonBar::endFieldEntry() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !isAncestorOf(focus)) return;
+  if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
+    focusBefore_->setFocus(Qt::OtherFocusReason);
+  else
+    focus->clearFocus();
+}
 
 void RibbonBar::registerField(int id, QWidget* field) {
   fields_[id] = field;

@@ -90,6 +90,9 @@ class RibbonBar : public QWidget, public RibbonFields {
   // Asks every control's state and each tab's visibility.
   void updateStates();
 
+  // The operator is done with a text field: the keyboard goes back to where it was before.
+  void endFieldEntry();
+
   // The controls of a command (several may share one id: a menu entry and a button).
   QWidget* control(int id) const;
   RibbonGallery* gallery(int id) const;
@@ -144,6 +147,8 @@ class RibbonBar : public QWidget, public RibbonFields {
   std::map<int, QPointer<QWidget>> fields_;
   std::map<int, QString> keyTips_;
   std::vector<QPointer<QLabel>> tipLabels_;
+  // What had the keyboard before a ribbon field took it.
+  QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace orvella

@@ -198,6 +198,7 @@ RibbonCombo* RibbonGroup::addCombo(int id, int width, bool editable, bool showCa
   combo->setFixedWidth(width);
   combo->setToolTip(loadString(id));
   combo->setCommit([this, id] { bar_.run(id); });
+  combo->setLeave([this] { bar_.endFieldEntry(); });
   bar_.registerField(id, combo);
   addSmall(showCaption ? captioned(id, combo) : combo);
   return combo;
@@ -209,6 +210,7 @@ RibbonEdit* RibbonGroup::addEdit(int id, int width) {
   edit->setFixedWidth(width);
   edit->setToolTip(loadString(id));
   edit->setCommit([this, id] { bar_.run(id); });
+  edit->setLeave([this] { bar_.endFieldEntry(); });
   bar_.registerField(id, edit);
   addSmall(captioned(id, edit));
   return edit;

@@ -146,7 +146,10 @@ TEST_F(RibbonBarTest, AnEntryFiresItsCommandOnce) {
       {"edit, Enter", 218, [&] { focus(field(218)); QTest::keyClicks(field(218), "34"); QTest::keyClick(field(218), Qt::Key_Return); focus(copy); }},
       {"edit, left changed", 218, [&] { focus(field(218)); QTest::keyClicks(field(218), "5"); focus(copy); }},
       {"list choice", 736, [&] { focus(combo); QTest::keyClick(combo, Qt::Key_Down); }},
-      {"typed size, Enter", 203, [&] { focus(sizes); QTest::keyClicks(sizes->lineEdit(), "48"); QTest::keyClick(sizes->lineEdit(), Qt::Key_Return); }},
+      // Keys reach the combo, which has the focus for its field, as the keyboard sends them.
+      {"typed size, Enter", 203, [&] { focus(sizes); QTest::keyClicks(sizes, "48"); QTest::keyClick(sizes, Qt::Key_Return); focus(copy); }},
+      {"size beside the list, Enter", 203, [&] { focus(sizes); sizes->lineEdit()->selectAll(); QTest::keyClicks(sizes, "13"); QTest::keyClick(sizes, Qt::Key_Return); focus(copy); }},
+      {"size past the list, Enter", 203, [&] { focus(sizes); sizes->lineEdit()->selectAll(); QTest::keyClicks(sizes, "850"); QTest::keyClick(sizes, Qt::Key_Return); focus(copy); }},
       {"slider moved", 768, [&] { focus(field(768)); QTest::keyClick(field(768), Qt::Key_Right); }},
       {"gallery item clicked", 2103, [&] {
          GalleryView* view = gallery->view();
