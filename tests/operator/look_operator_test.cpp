@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QScreen>
@@ -22,6 +21,7 @@
 #include "app/program.h"
 #include "platform/main_frame_mode.h"
 #include "tests/operator/operator_support.h"
+#include "tests/operator/window_manager.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "ui/combo_history.h"
@@ -34,26 +34,6 @@
 using namespace orvella;
 
 namespace {
-
-// Openbox on this display, from its start (it runs the start-up command once it manages the
-// screen) until the end of the test.
-class WindowManager {
- public:
-  explicit WindowManager(const QString& readyFile) {
-    process_.start(QStringLiteral("openbox"), {QStringLiteral("--startup"), QStringLiteral("touch ") + readyFile});
-    ready_ = process_.waitForStarted(10000) &&
-             QTest::qWaitFor([&] { return QFile::exists(readyFile); }, 20000);
-  }
-  ~WindowManager() {
-    process_.terminate();
-    if (!process_.waitForFinished(10000)) process_.kill();
-  }
-  bool ready() const { return ready_; }
-
- private:
-  QProcess process_;
-  bool ready_ = false;
-};
 
 // A left click at a point of the screen, through the X server.
 bool clickOnScreen(QPoint at) {
@@ -86,8 +66,8 @@ bool dialogShowsOverView(CMainFrame& frame) {
 TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
   test::TempHome home;
   test::RecordingPrompter answers;
-  WindowManager wm(home.path("wm-ready"));
-  ASSERT_TRUE(wm.ready()) << "openbox did not start";
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.running());
   for (const test::ShotLanguage& l : test::kShotLanguages) {
     test::storeLanguage(l.language);
     const QString language = QString::fromLatin1(l.name);
