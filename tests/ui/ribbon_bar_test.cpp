@@ -282,6 +282,10 @@ TEST_F(RibbonBarTest, ANameLongerThanItsFieldShowsItsStart) {
   bar->showFieldIndex(203, 3);
   EXPECT_EQ(sizes->currentText(), name);
   EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "chosen by index";
+  // Picked from the list, the name is shown already, its end in view.
+  edit->end(false);
+  bar->showFieldText(203, name);
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "shown already";
 }
 
 TEST_F(RibbonBarTest, KeypadKeysPassThroughTheFieldsToTheWindow) {
