@@ -87,6 +87,17 @@ struct TabFixture {
   std::vector<int> messageIds() const { return prompter.ids(); }
 };
 
+// A typed hymn number finds that hymn: the field box starts on the number on every tab.
+TEST(WorshipTabSearch, TheSearchFieldStartsOnTheNumber) {
+  TabFixture f;
+  for (int kind : {kWorshipHymn, kWorshipGospel, kWorshipReading})
+    EXPECT_EQ(f.page->tab(kind)->fieldBox()->currentIndex(), static_cast<int>(SearchField::Number)) << kind;
+  WorshipTabPanel* hymns = f.show(kWorshipHymn);
+  hymns->searchBox()->setEditText(QStringLiteral("12"));
+  ASSERT_TRUE(hymns->Search());
+  EXPECT_EQ(TabFixture::ids(hymns), std::vector<qint64>{2});
+}
+
 TEST(WorshipTabSearch, ANumberSearchTakesDigitsOnlyAndARefusedOneLeavesTheList) {
   TabFixture f;
   WorshipTabPanel* hymns = f.show(kWorshipHymn);
