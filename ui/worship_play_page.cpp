@@ -100,6 +100,9 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
     connect(panel, &WorshipTabPanel::textChosen, this, [this](const QString& t) { textEdit_->setPlainText(t); });
   }
   connect(tabWidget_, &QTabWidget::currentChanged, this, [this](int t) { currentTab_ = t; });
+  // One search history for every tab, as one search box would keep it: a keyword searched on
+  // one tab is offered on all of them, and all are kept under one profile key.
+  for (WorshipTabPanel* panel : tabs_) panel->searchBox()->setModel(tab(kWorshipBible)->searchBox()->model());
 
   auto* side = new QWidget(split);
   auto* col = new QVBoxLayout(side);
@@ -269,7 +272,7 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
   LoadWorshipSettings(&settings_);
   styleControls_->refresh();
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
-  tab(kWorshipBible)->searchBox()->LoadHistory("WS", "HistItemSearch");
+  for (WorshipTabPanel* panel : tabs_) panel->searchBox()->LoadHistory("WS", "HistItemSearch");
   tab(kWorshipBible)->gotoBox()->LoadHistory("WS", "HistItemGoto");
   tab(kWorshipBible)->setBibleVersion(8);
   if (!settings_.lastSchedule.isEmpty() && QFileInfo::exists(settings_.lastSchedule)) {
@@ -279,7 +282,8 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
 }
 
 void CPropAutoWS::SaveOnExit() {
-  tab(kWorshipBible)->searchBox()->SaveHistory();
+  // The shared list with the text of the tab the operator left last.
+  tab(std::clamp(currentTab_, 0, kWorshipKindCount - 1))->searchBox()->SaveHistory();
   tab(kWorshipBible)->gotoBox()->SaveHistory();
   settings_.lastSchedule = schedule_.lastPath();
   SaveWorshipSettings(settings_);
