@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -121,6 +122,8 @@ TEST(WorshipTabSearch, EveryTabsKeywordsAreKeptInOneHistory) {
   CPropAutoWS next(&f.frame);
   next.InitDatabases(&f.db, 1, kLanguageEnglish);
   for (int kind = 0; kind < kWorshipKindCount; ++kind) EXPECT_EQ(history(next, kind), both) << kind;
+  // The profile's place is fixed once per process: the next test in it starts without this one's.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD").remove("WS");
 }
 
 TEST(WorshipTabSearch, ANumberSearchTakesDigitsOnlyAndARefusedOneLeavesTheList) {
