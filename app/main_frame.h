@@ -105,6 +105,7 @@ class CMainFrame : public QMainWindow,
   void showPlayMessage(int id) override;
   orvella::PageView* playPageView() override;
   void reloadPagePane() override { ReloadPagePane(); }
+  void clearPageListFocus() override { SetPageListFocus(false, true); }
 
   // The ribbon and its gallery collections; CreateRibbon is false when it could not be made.
   void CreateGalleries();
