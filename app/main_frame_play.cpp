@@ -49,7 +49,8 @@ void CMainFrame::enterPlayMode() {
   project->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
   if (m_pEngine) m_pEngine->ResetState();
   if (m_pAutoDlg) {
-    m_pAutoDlg->page()->SetProject(project, !board_ || !ProjectMatchesOutput(*project));
+    // The kind decides, not the board: without one the output is the software one, 1920 by 1080.
+    m_pAutoDlg->page()->SetProject(project, !ProjectMatchesOutput(*project));
     m_pAutoDlg->RefreshPlayControls();
   }
   CuePage(project->currentIndex());
