@@ -35,6 +35,7 @@ WorshipUserPages::WorshipUserPages(WorshipTabPanel& panel, ScheduleModel& schedu
   addCat_ = button(kStrAddCategory, [this] { AddCategory(); });
   deleteCat_ = button(kStrDeleteCategory, [this] { DeleteCategory(); });
   insert_ = button(kStrInsertPage, [this] { Insert(); });
+  insert_->setToolTip(loadString(kStrInsertPageTip));
   delete_ = button(kStrDeletePage, [this] { DeleteSelected(); });
   setUserCategory(false);
 }
