@@ -101,8 +101,9 @@ class CMainFrame : public QMainWindow,
   void CreatePlayEngine();
   CPlayEngine* engine() const { return m_pEngine.get(); }
   IF_HDExtreme* board() const { return board_; }
-  // The automation dialog; null when it could not be made.
-  orvella::CAutoDlg* autoDialog() const { return m_pAutoDlg.get(); }
+  // The automation dialog, a child of the frame over the active view; null when it could not be
+  // made.
+  orvella::CAutoDlg* autoDialog() const;
 
   // PlayPageFrame.
   int playPageMode() const override;
@@ -278,6 +279,8 @@ class CMainFrame : public QMainWindow,
   void createAutoDialog();
   void attachAutoDialog();
   void destroyAutoDialog();
+  // The play page takes the project, locked when it is not of the output's kind.
+  void bindPlayPage(CProjectManager& project);
 
   CLumatixApp& app_;
   orvella::StartupHooks* hooks_ = nullptr;
@@ -295,7 +298,7 @@ class CMainFrame : public QMainWindow,
   QPointer<CSplashScreenEx> splash_;
   // The worship road outlives every engine made over it; the dialog goes after the engine.
   std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
-  std::unique_ptr<orvella::CAutoDlg> m_pAutoDlg;
+  QPointer<orvella::CAutoDlg> m_pAutoDlg;  // a child widget, deleted after the engine
   std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
   orvella::WorshipDb worship_;
