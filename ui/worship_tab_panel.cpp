@@ -68,7 +68,8 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   } else {
     field_ = new QComboBox(this);
     for (const char16_t* f : kSearchFields) field_->addItem(QString::fromUtf16(f));
-    field_->setCurrentIndex(static_cast<int>(SearchField::Content));
+    // The number first: a typed hymn number finds that hymn, not texts holding its digits.
+    field_->setCurrentIndex(static_cast<int>(SearchField::Number));
     field_->setToolTip(loadString(kStrSearchFieldTip));
     searchRow->addWidget(field_);
   }

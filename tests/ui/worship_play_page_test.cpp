@@ -18,6 +18,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/line_number_edit.h"
+#include "ui/multi_line_list_box.h"
 #include "ui/static_view.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
@@ -156,6 +157,38 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
   f.page->HandleKey(VK_RETURN);
   ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
   EXPECT_EQ(f.page->onAirItem(), 0);
+}
+
+// The page preview list shows every section of the hymn on air, its pages two lines each; a click
+// on a page of another section cues it, Enter plays it, and the list, still whole, marks it.
+TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
+  PlayPageFixture f;
+  for (stWorshipStyle& s : f.page->settings().play.styles) s.linesPerPage = 2;
+  ASSERT_TRUE(f.page->schedule().append(
+      makeResultItem({7, {"7", "hymn", "1 a  b  c  2 d  3 e"}}, {kWorshipHymn, "[HYMN]", {}}, 3, 3)));
+  f.page->scheduleList()->refill();
+  CMultiLineListBox* list = f.page->pageList();
+  auto pages = [list] {
+    QStringList out;  // section:first line in the section
+    for (int row = 0; row < list->count(); ++row) {
+      const int data = list->itemData(row);
+      out << QStringLiteral("%1:%2").arg(data >> 24).arg((data >> 16) & 0xFF);
+    }
+    return out;
+  };
+  const QStringList all{"0:0", "0:2", "1:0", "2:0"};
+  f.page->PlayScheduleItem(0);
+  ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+  EXPECT_EQ(pages(), all);
+  EXPECT_EQ(list->currentRow(), -1) << "the line strip is the active display";
+
+  f.shown.clear();
+  list->setCurrentRow(3);  // as the operator's click: the third section's page
+  ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+  f.page->HandleKey(VK_RETURN);
+  ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
+  EXPECT_EQ(pages(), all);
+  EXPECT_EQ(list->currentRow(), 3);
 }
 
 TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {

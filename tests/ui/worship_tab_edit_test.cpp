@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -88,6 +89,44 @@ struct TabFixture {
   }
   std::vector<int> messageIds() const { return prompter.ids(); }
 };
+
+// A typed hymn number finds that hymn: the field box starts on the number on every tab.
+TEST(WorshipTabSearch, TheSearchFieldStartsOnTheNumber) {
+  TabFixture f;
+  for (int kind : {kWorshipHymn, kWorshipGospel, kWorshipReading})
+    EXPECT_EQ(f.page->tab(kind)->fieldBox()->currentIndex(), static_cast<int>(SearchField::Number)) << kind;
+  WorshipTabPanel* hymns = f.show(kWorshipHymn);
+  hymns->searchBox()->setEditText(QStringLiteral("12"));
+  ASSERT_TRUE(hymns->Search());
+  EXPECT_EQ(TabFixture::ids(hymns), std::vector<qint64>{2});
+}
+
+// The tabs share one search history, kept under "HistItemSearch": a hymn number searched is offered
+// on every tab, also after the next start.
+TEST(WorshipTabSearch, EveryTabsKeywordsAreKeptInOneHistory) {
+  TabFixture f;
+  auto history = [](const CPropAutoWS& page, int kind) {
+    QStringList items;
+    const CComboHistory* box = page.tab(kind)->searchBox();
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  };
+  WorshipTabPanel* hymns = f.show(kWorshipHymn);
+  hymns->searchBox()->setEditText(QStringLiteral("12"));
+  ASSERT_TRUE(hymns->Search());
+  WorshipTabPanel* bible = f.show(kWorshipBible);
+  bible->searchBox()->setEditText(QStringLiteral("jerusalem"));
+  ASSERT_TRUE(bible->Search());
+  const QStringList both{"jerusalem", "12"};
+  for (int kind = 0; kind < kWorshipKindCount; ++kind) EXPECT_EQ(history(*f.page, kind), both) << kind;
+  f.page->SaveOnExit();
+
+  CPropAutoWS next(&f.frame);
+  next.InitDatabases(&f.db, 1, kLanguageEnglish);
+  for (int kind = 0; kind < kWorshipKindCount; ++kind) EXPECT_EQ(history(next, kind), both) << kind;
+  // The profile's place is fixed once per process: the next test in it starts without this one's.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD").remove("WS");
+}
 
 TEST(WorshipTabSearch, ANumberSearchTakesDigitsOnlyAndARefusedOneLeavesTheList) {
   TabFixture f;
