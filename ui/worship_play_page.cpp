@@ -67,6 +67,8 @@ CPropAutoWS::CPropAutoWS(PlayPageFrame* frame, QWidget* parent)
   // Return belongs to the field it is typed in (each box runs its own search or go-to); in the
   // automation dialog a default button would take it as well and run a search besides.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  // A press on any of the page's controls reaches them first: the application's filter sees it.
+  qApp->installEventFilter(this);
 }
 
 CPropAutoWS::~CPropAutoWS() { DetachPlayEngine(); }
@@ -307,7 +309,8 @@ bool CPropAutoWS::HandleKey(int key) {
   }
   // Keys that move inside a text stay with the field being typed in.
   const bool editKey = key == VK_RETURN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
-  const bool typing = inside(textEdit_) || inside(moveTo_) || inside(textFields_) || inside(panel->searchBox()) ||
+  // MoveTo is not among them: Enter there plays and empties it, after "/" and a page number.
+  const bool typing = inside(textEdit_) || inside(textFields_) || inside(panel->searchBox()) ||
                       (panel->gotoBox() && inside(panel->gotoBox()));
   if (editKey && typing) return false;
   if (key == VK_RETURN) moveTo_->clear();
@@ -449,10 +452,13 @@ void CPropAutoWS::showPageIn(bool program, int index) {
   icons[0]->SetImage(std::clamp(e.inType, -1, kEffectTypeCount - 1), false);
   icons[2]->SetImage(std::clamp(e.outType, -1, kEffectTypeCount - 1), false);
   icons[1]->hide();
-  if (!p->IsScrollPage()) {
-    if (p->IsAnimatedStillPage()) icons[1]->SetImage(1, false);
-    else if (p->HasBlinkingObject()) icons[1]->SetImage(0, false);
-  }
+  if (const int hold = holdImage(*p); hold >= 0) icons[1]->SetImage(hold, false);
+}
+
+int CPropAutoWS::holdImage(const CPageManager& page) {
+  if (page.IsScrollPage()) return -1;
+  if (page.IsAnimatedStillPage()) return 1;
+  return page.HasBlinkingObject() ? 0 : -1;
 }
 
 void CPropAutoWS::OnPlayState(int state, int index) {
@@ -485,10 +491,13 @@ void CPropAutoWS::OnPlayState(int state, int index) {
       programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false);
       programIcons_[1]->SetImage(1, true);
       break;
-    case 6:
-      if (programIcons_[1]->imageIndex() >= 0) programIcons_[1]->SetImage(programIcons_[1]->imageIndex(), false);
+    case 6: {
+      // Only a page that holds gets its hold icon back; a plain page's stays hidden.
+      const CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
+      if (const int hold = p ? holdImage(*p) : -1; hold >= 0) programIcons_[1]->SetImage(hold, false);
       programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true);
       break;
+    }
     case 7: {
       CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
       const bool keep = p && p->effect().outType == 2 && p->effect().outFade == 0;
