@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QFile>
 #include <QPixmap>
 #include <QProcess>
@@ -34,7 +37,10 @@
 #include "tests/operator/x_window_close.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
+#include "platform/main_frame_mode.h"
 #include "ui/output_window.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
 
 using namespace orvella;
 
@@ -280,6 +286,31 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
   EXPECT_EQ(code, 0);
   const std::vector<int> shown = answers.ids();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 7119), 0);
+}
+
+// The end of a session while an automatic loop is on air: the output is stopped, which the
+// operator's Exit would ask for (7107), and the program closes.
+TEST(FirstStart, ASessionSignalStopsARunningOutputAndCloses) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  bool onAir = false;
+  const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.OnPlayMode();
+    ASSERT_NE(frame.autoDialog(), nullptr);
+    CPropAutoWS& page = *frame.autoDialog()->page();
+    page.automaticRadio()->click();
+    page.repeatField()->setValue(0);  // without end
+    QTest::mouseClick(page.runButton(), Qt::LeftButton);
+    onAir = QTest::qWaitFor([] { return mainFrameMode() == kModeOutput; }, 10000);
+    ::raise(SIGTERM);
+  }));
+  EXPECT_TRUE(onAir);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  const std::vector<int> shown = answers.ids();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 7107), 0) << "the close was not refused";
 }
 
 }  // namespace
