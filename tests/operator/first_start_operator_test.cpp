@@ -207,7 +207,15 @@ Start startAndEnd(std::initializer_list<int> endings) {
       },
       120000) &&
             program.state() == QProcess::Running;
-  for (int ending : endings) ::kill(static_cast<pid_t>(program.processId()), ending);
+  // Signals are not queued: each one after the first waits until the program has taken the one
+  // before, so two are never merged into one.
+  int taken = 0;
+  for (int ending : endings) {
+    ::kill(static_cast<pid_t>(program.processId()), ending);
+    ++taken;
+    if (taken < static_cast<int>(endings.size()))
+      (void)QTest::qWaitFor([&] { return s.log.contains(QStringLiteral("signal %1: closing").arg(ending)); }, 30000);
+  }
   if (!program.waitForFinished(60000)) {
     program.kill();
     program.waitForFinished();
