@@ -167,6 +167,36 @@ TEST(FirstStart, TheRealProgramShowsItsOnAirPictureWithTheXVideoSinksRankedOut) 
   qunsetenv("GST_PLUGIN_FEATURE_RANK");
 }
 
+// Full screen by a double click, and the next start opens it so on the same screen.
+TEST(FirstStart, TheOutputWindowComesBackFullScreenWhereItWasLeft) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  QString screenName;
+  for (bool second : {false, true}) {
+    ProgramOptions options;
+    options.prompter = &answers;
+    options.afterStartup = [&](GuiStartup& hooks) {
+      OutputWindow* window = hooks.outputWindow();
+      if (window && QTest::qWaitForWindowExposed(window)) {
+        if (!second) {
+          QTest::mouseDClick(window, Qt::LeftButton);
+          screenName = window->screen()->name();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen(); }, 5000)) << second;
+      } else {
+        ADD_FAILURE() << "no output window";
+      }
+      hooks.frame()->close();
+    };
+    EXPECT_EQ(runProgram(*qApp, options), 0);
+    if (!second) {
+      const QByteArray ini = test::readFile(home.configHome() + "/Halvik/Orvella-HD/board.ini");
+      EXPECT_TRUE(ini.contains("WindowFullScreen=1")) << ini.toStdString();
+      EXPECT_TRUE(ini.contains("WindowScreen=" + screenName.toUtf8())) << ini.toStdString();
+    }
+  }
+}
+
 // One start of the program itself, as ./run.sh starts it, in the current HOME; it is ended with
 // `endings` once its main frame has painted and its output runs.
 struct Start {
