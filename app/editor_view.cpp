@@ -1,11 +1,11 @@
 #include "app/editor_view.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -33,6 +33,7 @@
 #include "project/sequence_writer.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
+#include "ui/image_file_dialog.h"
 
 using namespace orvella;
 
@@ -196,6 +197,7 @@ void CLumatixView::allocateSurfaces() {
   const int h = std::max(1, pageRect_.height());
   pagePixels_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   pagePixels_.fill(kSurroundColor);
+  dragPixels_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   painter_ = std::make_unique<QPainter>(&pagePixels_);
   painter_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 }
@@ -281,6 +283,7 @@ void CLumatixView::resizeEvent(QResizeEvent* event) {
   if (mainFrameMode() == kModeEdit) {
     relayout();
   } else {
+    frame_.PlaceAutomationDialog();
     const QSize frameSize = project()->frameSize();
     zoomed_ = zoomedPageSize(frameSize, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   }
@@ -329,7 +332,13 @@ void CLumatixView::paintEvent(QPaintEvent*) {
   CPageManager* current = currentPage();
   if (!pagePixels_.isNull()) {
     if (!current) pagePixels_.fill(kSurroundColor);
-    p.drawImage(page.topLeft(), pagePixels_);
+    const QImage* shown = &pagePixels_;
+    if (current && current->IsTracking() && dragPixels_.size() == pagePixels_.size()) {
+      std::memcpy(dragPixels_.bits(), pagePixels_.constBits(), static_cast<size_t>(pagePixels_.sizeInBytes()));
+      current->PaintTrackingOverlay(&dragPixels_);
+      shown = &dragPixels_;
+    }
+    p.drawImage(page.topLeft(), *shown);
     p.setPen(current ? Qt::black : surround);
     p.setBrush(Qt::NoBrush);
     p.drawRect(page.adjusted(-1, -1, 0, 0));
@@ -346,7 +355,6 @@ void CLumatixView::paintEvent(QPaintEvent*) {
 
   if (!current) return;
   p.setClipRect(page);
-  current->PaintTrackingOverlay(p);
   if (CLMXObjectText* text = CLMXObjectText::editingObject(); text && caretOn_ && hasFocus()) {
     const RectI caret = text->caretRect();
     if (!caret.isEmpty()) p.fillRect(QRect(caret.l, caret.t, caret.width(), caret.height()), Qt::black);
@@ -483,7 +491,11 @@ void CLumatixView::updateCursor(const QPoint& at) {
 
 void CLumatixView::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
-  if (frame_.pageListFocus() || delta == 0) return;
+  if (delta == 0) return;
+  if (frame_.pageListFocus()) {
+    frame_.ScrollPagePane(delta);
+    return;
+  }
   CPageManager* page = currentPage();
   if (!page) return;
   if (page->pageType() == kPageCrawl)
@@ -713,12 +725,18 @@ void CLumatixView::afterPageChange() {
 
 // Commands --------------------------------------------------------------------------------------
 
+QString CLumatixView::chooseImageFile(const QString& filter) {
+  CImageFileDialog dialog;
+  if (dialog.Run(false, filter, loadString(7017), QString(), false, 0, nullptr, this) != 1) return {};
+  return dialog.path();
+}
+
 void CLumatixView::insertFromDialog(int command) {
   stopEditing();
   const QString filter =
       "All Formats (*.*);;BMP (*.BMP *.bmp);;JPEG (*.JPG *.JPEG *.jpg *.jpeg);;CompuServe (*.GIF *.gif);;"
       "PNG (*.PNG *.png);;TARGA (*.TGA *.tga);;TIFF (*.TIF *.TIFF *.tif *.tiff)";
-  const QString path = QFileDialog::getOpenFileName(this, loadString(7017), QString(), filter);
+  const QString path = chooseImageFile(filter);
   if (path.isEmpty()) return;
   int ok = 0;
   if (command == kCmdBackgroundToAllPages) {
@@ -735,7 +753,7 @@ void CLumatixView::insertAnimation() {
   const QString filter =
       "All Formats (*.*);;ANI32 Files(*.ANI32 *.ani32);;AVI Files (*.AVI *.avi);;"
       "LMXANI Files(*.LMXANI *.lmxani);;TGA Sequence Files(*.TGA *.tga);;PNG Sequence Files(*.PNG *.png)";
-  const QString path = QFileDialog::getOpenFileName(this, loadString(7017), QString(), filter);
+  const QString path = chooseImageFile(filter);
   CPageManager* page = currentPage();
   if (path.isEmpty() || !page) return;
   repaint();

@@ -102,6 +102,8 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   void cancelTracking();
   bool editingText() const;
   void stopEditing();
+  // The open form of the image file dialog, with its preview; empty when cancelled.
+  QString chooseImageFile(const QString& filter);
   void insertFromDialog(int command);
   void insertAnimation();
   void afterPageChange();
@@ -116,6 +118,9 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   QSize zoomed_;
   orvella::RectI pageRect_;
   QImage pagePixels_;
+  // The page with a drag's outlines inverted into it; made with the page surface, so a drag
+  // step allocates nothing.
+  QImage dragPixels_;
   std::unique_ptr<QPainter> painter_;
   bool layoutDone_ = false;
   bool contextMenuOpen_ = false;
