@@ -283,6 +283,7 @@ void CLumatixView::resizeEvent(QResizeEvent* event) {
   if (mainFrameMode() == kModeEdit) {
     relayout();
   } else {
+    frame_.PlaceAutomationDialog();
     const QSize frameSize = project()->frameSize();
     zoomed_ = zoomedPageSize(frameSize, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   }
@@ -490,7 +491,11 @@ void CLumatixView::updateCursor(const QPoint& at) {
 
 void CLumatixView::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
-  if (frame_.pageListFocus() || delta == 0) return;
+  if (delta == 0) return;
+  if (frame_.pageListFocus()) {
+    frame_.ScrollPagePane(delta);
+    return;
+  }
   CPageManager* page = currentPage();
   if (!page) return;
   if (page->pageType() == kPageCrawl)

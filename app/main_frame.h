@@ -57,6 +57,11 @@ class StyleCommands;
 struct FontChoice;
 }
 
+// Whether a project of the kind (0 SD, 1 HD) is locked out of the output. Board type 5 names
+// its format (the output format index); otherwise the output height tells: 720 or 1080 lines
+// take HD projects, 486 or 576 lines SD projects, and any other height takes every project.
+bool OutputFormatLocks(int boardType, int outputFormatIndex, int outputHeight, int projectKind);
+
 class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
@@ -96,8 +101,9 @@ class CMainFrame : public QMainWindow,
   void CreatePlayEngine();
   CPlayEngine* engine() const { return m_pEngine.get(); }
   IF_HDExtreme* board() const { return board_; }
-  // The automation dialog; null when it could not be made.
-  orvella::CAutoDlg* autoDialog() const { return m_pAutoDlg.get(); }
+  // The automation dialog, a child of the frame over the active view; null when it could not be
+  // made.
+  orvella::CAutoDlg* autoDialog() const;
 
   // PlayPageFrame.
   int playPageMode() const override;
@@ -105,6 +111,7 @@ class CMainFrame : public QMainWindow,
   void showPlayMessage(int id) override;
   orvella::PageView* playPageView() override;
   void reloadPagePane() override { ReloadPagePane(); }
+  void clearPageListFocus() override { SetPageListFocus(false, true); }
 
   // The ribbon and its gallery collections; CreateRibbon is false when it could not be made.
   void CreateGalleries();
@@ -122,7 +129,7 @@ class CMainFrame : public QMainWindow,
   void OnPlayMode();
   int RouteKey(int key, int repeat, uint32_t flags);
   void OnPlayState(intptr_t state, intptr_t flag);
-  // Whether the project is of the output's kind, told by the board's output height.
+  // Whether the project is of the output's kind (OutputFormatLocks).
   bool ProjectMatchesOutput(const CProjectManager& project) const;
 
   // Status bar.
@@ -272,6 +279,8 @@ class CMainFrame : public QMainWindow,
   void createAutoDialog();
   void attachAutoDialog();
   void destroyAutoDialog();
+  // The play page takes the project, locked when it is not of the output's kind.
+  void bindPlayPage(CProjectManager& project);
 
   CLumatixApp& app_;
   orvella::StartupHooks* hooks_ = nullptr;
@@ -289,7 +298,7 @@ class CMainFrame : public QMainWindow,
   QPointer<CSplashScreenEx> splash_;
   // The worship road outlives every engine made over it; the dialog goes after the engine.
   std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
-  std::unique_ptr<orvella::CAutoDlg> m_pAutoDlg;
+  QPointer<orvella::CAutoDlg> m_pAutoDlg;  // a child widget, deleted after the engine
   std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
   orvella::WorshipDb worship_;

@@ -5,11 +5,14 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "app/application.h"
 #include "app/main_frame.h"
 #include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
+#include "platform/strings.h"
+#include "ui/about_dialog.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"
 #include "ui/options_sheet.h"
@@ -25,6 +28,8 @@ constexpr int kCmdFind = 57636;
 constexpr int kCmdMoveToPage = 8000;
 constexpr int kCmdAnimationProperties = 40025;
 constexpr int kCmdTimerProperties = 40024;
+constexpr int kCmdAbout = 57664;
+constexpr int kStrAboutNotice = 7136;
 constexpr int kMsgBadBackgroundImage = 7115;
 constexpr int kMsgRestartForLanguage = 7131;
 constexpr int32_t kBackgroundImage = 2;
@@ -71,6 +76,7 @@ FrameDialogCommands::FrameDialogCommands(CMainFrame& frame)
 bool FrameDialogCommands::onCommand(int id) {
   switch (id) {
     case kCmdOptions: options(); return true;
+    case kCmdAbout: about(); return true;
     case kCmdImportText: importText(); return true;
     case kCmdImportPresentation: importPresentation(); return true;
     case kCmdFind: find(); return true;
@@ -87,7 +93,8 @@ bool FrameDialogCommands::onCommand(int id) {
 bool FrameDialogCommands::onUpdate(int id, CommandState* state) {
   const bool editing = mainFrameMode() == kModeEdit && frame_.GetActiveProject() != nullptr;
   switch (id) {
-    case kCmdOptions: state->enabled = true; return true;
+    case kCmdOptions:
+    case kCmdAbout: state->enabled = true; return true;
     case kCmdImportText:
     case kCmdImportPresentation:
     case kCmdFind: state->enabled = editing; return true;
@@ -129,6 +136,11 @@ void FrameDialogCommands::options() {
     // settings on the way out.
     QMetaObject::invokeMethod(&frame_, [frame = &frame_] { frame->close(); }, Qt::QueuedConnection);
   }
+}
+
+void FrameDialogCommands::about() {
+  CAboutDlg dialog(CLumatixApp::AboutCaption(), CLumatixApp::AboutVersionText(), loadString(kStrAboutNotice), &frame_);
+  runModal(dialog);
 }
 
 }  // namespace orvella

@@ -4,7 +4,6 @@
 
 #include <QComboBox>
 #include <QFrame>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -257,9 +256,6 @@ void RibbonContents::buildOtherTabs() {
   });
 }
 
-// The About box: the program's name and version.
-constexpr int kAboutCommand = 57664;
-
 bool RibbonContents::onCommand(int id) {
   for (int tab = 0; tab < static_cast<int>(std::size(kTabCommands)); ++tab) {
     if (id != kTabCommands[tab]) continue;
@@ -275,11 +271,6 @@ bool RibbonContents::onCommand(int id) {
   }
   if (id == 57665) {
     frame_.close();
-    return true;
-  }
-  if (id == kAboutCommand) {
-    QMessageBox::about(&frame_, loadString(kAboutCommand),
-                       QStringLiteral("Orvella-HD Ver%1").arg(double{CLumatixApp::kVersion}, 0, 'f', 2));
     return true;
   }
   return false;
@@ -298,7 +289,7 @@ bool RibbonContents::onUpdate(int id, CommandState* state) {
     state->checked = child >= 0 && frame_.children()[static_cast<size_t>(child)] == frame_.activeChild();
     return true;
   }
-  if (id == 57665 || id == kAboutCommand) {
+  if (id == 57665) {
     state->enabled = true;
     return true;
   }

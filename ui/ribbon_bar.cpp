@@ -80,7 +80,9 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
   aboutRow_ = top;
 
   connect(tabBar_, &QTabBar::currentChanged, this, [this](int tab) {
-    if (tab >= 0) stack_->setCurrentIndex(tab);
+    if (tab < 0) return;
+    stack_->setCurrentIndex(tab);
+    fitGroups();
   });
   qApp->installEventFilter(this);
 }
@@ -176,6 +178,29 @@ bool RibbonBar::isTabVisible(int tab) const { return tabBar_->isTabVisible(tab);
 
 void RibbonBar::selectTab(int tab) {
   if (tab >= 0 && tab < tabCount() && tabBar_->isTabVisible(tab)) tabBar_->setCurrentIndex(tab);
+}
+
+void RibbonBar::fitGroups() {
+  auto* scroller = qobject_cast<QScrollArea*>(stack_->currentWidget());
+  if (!scroller) return;
+  QWidget* page = scroller->widget();
+  const std::vector<RibbonGroup*> groups = [page] {
+    const QList<RibbonGroup*> found = page->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::vector<RibbonGroup*>(found.begin(), found.end());
+  }();
+  const QMargins margins = page->layout()->contentsMargins();
+  auto needed = [&] {
+    int total = margins.left() + margins.right();
+    for (RibbonGroup* group : groups) total += group->sizeHint().width();
+    return total;
+  };
+  for (RibbonGroup* group : groups) group->setCompact(false);
+  for (auto it = groups.rbegin(); it != groups.rend() && needed() > width(); ++it) (*it)->setCompact(true);
+}
+
+void RibbonBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitGroups();
 }
 
 void RibbonBar::setMinimised(bool minimised) {
@@ -403,9 +428,16 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
   }
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != window() || !isVisible()) return false;
+  if (type == QEvent::ShortcutOverride) {
+    // While the tips show, every key is theirs: Escape and the letters would otherwise go to the
+    // window's shortcuts and the key press would never come.
+    if (keyTipsShown()) event->accept();
+    return false;
+  }
   const auto* key = static_cast<QKeyEvent*>(event);
   if (event->type() == QEvent::KeyPress) {
     // Alt alone: whether it carries its own modifier flag differs between window systems.

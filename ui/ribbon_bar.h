@@ -73,6 +73,8 @@ class RibbonBar : public QWidget, public RibbonFields {
   QTabBar* tabBar() const { return tabBar_; }
   bool isMinimised() const { return minimised_; }
   void setMinimised(bool minimised);
+  // Makes the selected tab's groups compact from the right until they fit the ribbon's width.
+  void fitGroups();
 
   // Key tips: shown by Alt alone; a tip's letter then runs its command.
   void showKeyTips(bool show);
@@ -117,6 +119,7 @@ class RibbonBar : public QWidget, public RibbonFields {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QToolButton* smallCommandButton(int id, QWidget* parent);

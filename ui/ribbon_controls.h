@@ -54,6 +54,8 @@ class RibbonCombo : public QComboBox {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void showStart();
+
   FieldCommit commit_;
   FieldCommit leave_;
   bool popupOpen_ = false;

@@ -126,7 +126,17 @@ QToolButton* RibbonGroup::addSmallButton(int id, bool checkable) {
   connect(button, &QToolButton::clicked, this, [this, id] { bar_.run(id); });
   bar_.registerControl(id, button);
   addSmall(button);
+  if (!button->icon().isNull()) iconButtons_.push_back(button);
   return button;
+}
+
+void RibbonGroup::setCompact(bool compact) {
+  if (compact == compact_) return;
+  compact_ = compact;
+  for (QToolButton* button : iconButtons_)
+    button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+  // The group's size is asked at once, before the posted layout request arrives.
+  layout()->activate();
 }
 
 QCheckBox* RibbonGroup::addCheckBox(int id) {

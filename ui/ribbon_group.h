@@ -47,6 +47,10 @@ class RibbonGroup : public QFrame {
   void shareRow();
 
   QString caption() const;
+  // Compact, the small buttons show their icons alone (their captions stay as tooltips), so a
+  // narrow window keeps the group in view.
+  void setCompact(bool compact);
+  bool isCompact() const { return compact_; }
 
  private:
   void addLarge(QWidget* widget);
@@ -60,6 +64,8 @@ class RibbonGroup : public QFrame {
   int smallCount_ = 0;
   bool shareRow_ = false;
   QLabel* caption_;
+  std::vector<QToolButton*> iconButtons_;
+  bool compact_ = false;
 };
 
 }  // namespace orvella

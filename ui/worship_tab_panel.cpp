@@ -1,6 +1,7 @@
 #include "ui/worship_tab_panel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -66,7 +68,8 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   } else {
     field_ = new QComboBox(this);
     for (const char16_t* f : kSearchFields) field_->addItem(QString::fromUtf16(f));
-    field_->setCurrentIndex(static_cast<int>(SearchField::Content));
+    // The number first: a typed hymn number finds that hymn, not texts holding its digits.
+    field_->setCurrentIndex(static_cast<int>(SearchField::Number));
     field_->setToolTip(loadString(kStrSearchFieldTip));
     searchRow->addWidget(field_);
   }
@@ -99,10 +102,17 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->setWordWrap(false);
   fitColumns();
-  connect(view_, &QTableView::doubleClicked, this, [this] { AddSelectedToSchedule(); });
+  // A double click adds the row clicked only while it is the one row selected.
+  connect(view_, &QTableView::doubleClicked, this, [this] {
+    if (view_->selectionModel()->selectedRows().size() == 1) AddSelectedToSchedule();
+  });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { rowChosen(i.isValid() ? i.row() : -1); });
-  if (userPages_) userPages_->addMenuTo(view_);
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(buildResultMenu(view_));
+    menu->exec(view_->viewport()->mapToGlobal(at));
+  });
   column->addWidget(view_, 1);
 
   auto* bottom = new QHBoxLayout;
@@ -124,11 +134,14 @@ QWidget* WorshipTabPanel::buildBibleControls() {
   auto* rows = new QVBoxLayout(box);
   rows->setContentsMargins(0, 0, 0, 0);
   auto* books = new QHBoxLayout;
-  auto bookBox = [this, box, books](QComboBox*& out, int first, int count, int tip) {
+  // An English or Chinese operator reads the books in English; the queries keep the Korean
+  // abbreviation the tables hold.
+  const bool english = uiLanguage() != kLanguageKorean;
+  auto bookBox = [this, box, books, english](QComboBox*& out, int first, int count, int tip) {
     out = new QComboBox(box);
-    for (int b = first; b < first + count; ++b) out->addItem(bibleBookAbbreviation(b));
+    for (int b = first; b < first + count; ++b) out->addItem(english ? englishBookName(b) : bibleBookAbbreviation(b));
     out->setToolTip(loadString(tip));
-    connect(out, &QComboBox::activated, this, [this, out](int i) { setBibleBook(out->itemText(i)); });
+    connect(out, &QComboBox::activated, this, [this, first](int i) { setBibleBook(bibleBookAbbreviation(first + i)); });
     books->addWidget(out);
   };
   bookBox(oldBooks_, 0, kOldTestamentBookCount, kStrOldTestament);
@@ -308,14 +321,19 @@ void WorshipTabPanel::setBibleVersion(int version) {
 void WorshipTabPanel::setBibleBook(const QString& book) {
   if (kind_ != kWorshipBible || bibleBookIndex(book) < 0) return;
   book_ = book;
-  const int index = bibleBookIndex(book);
-  QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
-  const int item = index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount;
-  if (box->currentIndex() != item) box->setCurrentIndex(item);
+  showBookInBoxes();
   if (db_ == nullptr) return;
   db_->ReloadBibleBook(book_);
   fillRanges();
   showRows();
+}
+
+void WorshipTabPanel::showBookInBoxes() {
+  const int index = bibleBookIndex(book_);
+  if (index < 0 || oldBooks_ == nullptr) return;
+  QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
+  const int item = index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount;
+  if (box->currentIndex() != item) box->setCurrentIndex(item);
 }
 
 void WorshipTabPanel::InitDb() {
@@ -362,22 +380,15 @@ bool WorshipTabPanel::Goto() {
     return false;
   }
   goto_->AddToHistory(goto_->currentText());
-  const QString book = bibleBookAbbreviation(target->book);
-  const std::vector<int> verses = db_->chapterVerseCounts(book);
-  // The counts are indexed by chapter - 1.
-  const int chapter = target->chapter;
-  const int last = chapter >= 1 && chapter <= static_cast<int>(verses.size()) ? verses[static_cast<size_t>(chapter - 1)] : 0;
-  if (last < target->verse) return false;
-  if (book != book_) {
-    book_ = book;
-    const int index = target->book;
-    QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
-    box->setCurrentIndex(index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount);
+  if (target->book != bibleBookIndex(book_)) {
+    book_ = bibleBookAbbreviation(target->book);
+    showBookInBoxes();
     fillRanges();
   }
-  if (db_->BibleRange(book, target->chapter, target->chapter, target->verse, last) != DbStatus::Ok) return false;
+  if (db_->BibleRange(book_, target->chapter, target->chapter, target->verse, target->lastVerse) != DbStatus::Ok)
+    return false;
   showRows();
-  return true;
+  return model_->rowCount() > 0;
 }
 
 bool WorshipTabPanel::SearchRange() {

@@ -16,6 +16,8 @@ class QPushButton;
 class QTableView;
 struct WorshipDef;
 
+class QMenu;
+
 namespace orvella {
 
 class CComboHistory;
@@ -26,7 +28,7 @@ class WorshipUserPages;
 
 // One worship tab: a keyword search (with its history), the result list over the tab's
 // recordset, and Add, which puts the selected rows into the schedule. The Bible tab has its
-// version and book boxes, the goto box ("John 3:16") and the range boxes; the others the search
+// version and book boxes, the goto box ("요 3:16", "John 3:16-18") and the range boxes; the others the search
 // field box, and the hymn and gospel tabs their table box (on the gospel tab with the user
 // categories, whose pages are edited there). Init DB drops the search.
 class WorshipTabPanel : public QWidget {
@@ -44,7 +46,7 @@ class WorshipTabPanel : public QWidget {
 
   // Runs the search box's text (history kept); false when nothing ran.
   bool Search();
-  // The Bible's goto: shows the verses from there to the end of the chapter, the first one
+  // The Bible's goto: shows the verse asked for, or the verses of the range given, the first one
   // selected; false when the text names no verse.
   bool Goto();
   // The Bible's range search over the range boxes.
@@ -60,6 +62,9 @@ class WorshipTabPanel : public QWidget {
   void showFirstRow();
   // Appends the selected result rows to the schedule; how many were added.
   int AddSelectedToSchedule();
+  // The result list's right-click menu: Add to schedule, then the user pages' Insert and Delete
+  // (enabled only on the gospel tab with a user category chosen). The caller owns it.
+  QMenu* buildResultMenu(QWidget* parent);
   // The Bible version shown (index of the version box, 0 to 12).
   void setBibleVersion(int version);
   // The Bible book the queries read (its abbreviation); the book box shows it.
@@ -98,6 +103,8 @@ class WorshipTabPanel : public QWidget {
   QWidget* buildTableControls();
   void fillRanges();
   void showEnglishBooks();
+  // The book boxes select the current book.
+  void showBookInBoxes();
   void fitColumns();
   void rowChosen(int row);
   void fillCategories();

@@ -23,12 +23,16 @@ inline constexpr int kStrDeleteCategory = 9684;
 inline constexpr int kStrNumberField = 9685;
 inline constexpr int kStrTitleField = 9686;
 inline constexpr int kStrNewCategoryTip = 9687;
+inline constexpr int kStrPageFieldsTip = 9695;
+inline constexpr int kStrInsertPageTip = 9696;
 inline constexpr int kStrSearchFieldTip = 9688;
 inline constexpr int kStrWriteFailed = 9689;
 inline constexpr int kStrOldTestament = 9690;
 inline constexpr int kStrNewTestament = 9691;
 inline constexpr int kStrRangeFrom = 9692;
 inline constexpr int kStrRangeTo = 9693;
+// The translation shown under the fixed Korean warning for an empty field.
+inline constexpr int kStrEmptyFieldTranslation = 9694;
 
 inline constexpr int kMsgIllegalKeyword = 7123;
 inline constexpr int kMsgReenterCategory = 7125;

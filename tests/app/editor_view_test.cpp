@@ -6,13 +6,17 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QTest>
 
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/main_frame_options.h"
 #include "app/message_bus.h"
 #include "objects/command_ids.h"
 #include "objects/text_object.h"
@@ -29,6 +33,7 @@
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_gallery.h"
 #include "ui/ribbon_gallery_view.h"
+#include "ui/pane_slide.h"
 
 namespace orvella {
 namespace {
@@ -198,6 +203,44 @@ TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
   frame->SetPageListFocus(true, false);
   QTest::keyClick(view, Qt::Key_Delete);
   EXPECT_EQ(project()->pageCount(), 1);
+}
+
+TEST_F(EditorViewTest, TheWheelScrollsThePageListWhileItHasTheFocus) {
+  for (int i = 0; i < 12; ++i) project()->InsertPage(0);
+  frame->ReloadPagePane();
+  QScrollBar* bar = frame->slideDlg()->scrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "thirteen pages overflow the Slide pane";
+  auto wheel = [&](int delta) {
+    QWheelEvent event(QPointF(centre()), view->mapToGlobal(QPointF(centre())), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+  };
+  // A still page ignores the wheel; the page list does not move without its focus.
+  wheel(-120);
+  EXPECT_EQ(bar->value(), 0);
+  frame->SetPageListFocus(true, false);
+  wheel(-120);
+  EXPECT_GT(bar->value(), 0) << "down the list";
+  const int down = bar->value();
+  wheel(120);
+  EXPECT_LT(bar->value(), down) << "and back up";
+}
+
+TEST_F(EditorViewTest, FindStopsTheEditAndClearsTheSelectionFirst) {
+  CLMXObject* text = typeText("Sought");
+  ASSERT_NE(text, nullptr);
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+  ASSERT_NE(CLMXObjectText::editingObject(), nullptr) << "editing the text again";
+  bool shown = false;
+  frame->dialogCommands().runModal = [&](QDialog&) {
+    shown = true;
+    EXPECT_EQ(CLMXObjectText::editingObject(), nullptr);
+    EXPECT_FALSE(page()->HasSelection());
+    return int(QDialog::Rejected);
+  };
+  ASSERT_TRUE(frame->router().execute(57636));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(page()->objects().size(), 1u) << "the text stays";
 }
 
 TEST_F(EditorViewTest, EscapeOrALostFocusCancelsADragAndChangesNothing) {

@@ -5,10 +5,12 @@
 #include <map>
 #include <set>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSizeGrip>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -240,6 +242,50 @@ TEST_F(RibbonBarTest, AltShowsTheKeyTipsAndATipsLetterRunsItsCommand) {
   QTest::keyClick(field(218), Qt::Key_Down, Qt::AltModifier);
   QTest::keyRelease(field(218), Qt::Key_Alt, Qt::NoModifier);
   EXPECT_FALSE(bar->keyTipsShown());
+}
+
+TEST_F(RibbonBarTest, EscapeTakesTheKeyTipsAwayEvenWhenTheWindowHasItAsAShortcut) {
+  // The main window's Escape is "Stop Editing": with the tips shown it closes them instead.
+  int stops = 0;
+  auto* stop = new QAction(&window);
+  stop->setShortcut(Qt::Key_Escape);
+  stop->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(stop, &QAction::triggered, [&] { ++stops; });
+  window.addAction(stop);
+  focus(field(218));
+  QTest::keyPress(field(218), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(field(218), Qt::Key_Alt, Qt::NoModifier);
+  ASSERT_TRUE(bar->keyTipsShown());
+  QTest::keyClick(field(218), Qt::Key_Escape);
+  EXPECT_FALSE(bar->keyTipsShown());
+  EXPECT_EQ(bar->findChild<QLabel*>("keyTip57634"), nullptr) << "no tip stays painted";
+  EXPECT_EQ(stops, 0);
+  // Without tips Escape is the window's again (a ribbon field keeps its own Escape).
+  auto* elsewhere = new QWidget(&window);
+  elsewhere->setFocusPolicy(Qt::StrongFocus);
+  elsewhere->show();
+  focus(elsewhere);
+  QTest::keyClick(elsewhere, Qt::Key_Escape);
+  EXPECT_EQ(stops, 1);
+}
+
+TEST_F(RibbonBarTest, ANameLongerThanItsFieldShowsItsStart) {
+  // "Noto Sans CJK SC" in a narrow field reads "Noto Sans C", never "loto Sans CJK SC".
+  const QString name = QStringLiteral("Noto Sans CJK SC");
+  sizes->addItem(name);
+  QLineEdit* edit = sizes->lineEdit();
+  ASSERT_GT(edit->fontMetrics().horizontalAdvance(name), edit->width());
+  bar->showFieldText(203, name);
+  EXPECT_EQ(sizes->currentText(), name);
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "the field is scrolled to the name's end";
+  bar->showFieldText(203, "8");
+  bar->showFieldIndex(203, 3);
+  EXPECT_EQ(sizes->currentText(), name);
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "chosen by index";
+  // Picked from the list, the name is shown already, its end in view.
+  edit->end(false);
+  bar->showFieldText(203, name);
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "shown already";
 }
 
 TEST_F(RibbonBarTest, KeypadKeysPassThroughTheFieldsToTheWindow) {

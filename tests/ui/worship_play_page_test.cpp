@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
@@ -18,6 +19,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/line_number_edit.h"
+#include "ui/multi_line_list_box.h"
 #include "ui/static_view.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
@@ -158,6 +160,47 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
   EXPECT_EQ(f.page->onAirItem(), 0);
 }
 
+// The page preview list shows every section of the hymn on air, its pages two lines each; a click
+// on a page of another section cues it, Enter plays it, and the list, still whole, marks it. A
+// picture of the page in each language is kept under operator-shots/.
+TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
+  QDir().mkpath("operator-shots");
+  for (auto [language, name] : {std::pair{kLanguageEnglish, "en"}, {kLanguageKorean, "ko"}, {kLanguageChinese, "zh"}}) {
+    ASSERT_TRUE(installUiLanguage(language)) << name;
+    PlayPageFixture f;
+    for (stWorshipStyle& s : f.page->settings().play.styles) s.linesPerPage = 2;
+    ASSERT_TRUE(f.page->schedule().append(makeResultItem(
+        {7, {"7", "hymn", "1 Holy, holy, holy  Lord God Almighty  early in the morning  2 all the saints  3 only thou art holy"}},
+        {kWorshipHymn, "[HYMN]", {}}, 3, 3)));
+    f.page->scheduleList()->refill();
+    CMultiLineListBox* list = f.page->pageList();
+    auto pages = [list] {
+      QStringList out;  // section:first line in the section
+      for (int row = 0; row < list->count(); ++row) {
+        const int data = list->itemData(row);
+        out << QStringLiteral("%1:%2").arg(data >> 24).arg((data >> 16) & 0xFF);
+      }
+      return out;
+    };
+    const QStringList all{"0:0", "0:2", "1:0", "2:0"};
+    f.page->PlayScheduleItem(0);
+    ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+    EXPECT_EQ(pages(), all) << name;
+    EXPECT_EQ(list->currentRow(), -1) << "the line strip is the active display";
+
+    f.shown.clear();
+    list->setCurrentRow(3);  // as the operator's click: the third section's page
+    ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+    f.page->HandleKey(VK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
+    EXPECT_EQ(pages(), all) << name;
+    EXPECT_EQ(list->currentRow(), 3) << name;
+    f.page->resize(1400, 900);
+    EXPECT_TRUE(f.page->grab().save(QStringLiteral("operator-shots/worship_preview_sections_%1.png").arg(name)));
+  }
+  installUiLanguage(kLanguageEnglish);
+}
+
 TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {
   PlayPageFixture f;
   ASSERT_EQ(f.searchAndAddAll("jerusalem"), 3);
@@ -228,24 +271,35 @@ TEST(WorshipScheduleListDrop, RowsLandAfterTheDropRowOrAtTheEnd) {
 namespace orvella {
 namespace {
 
-TEST(WorshipTabGoto, ShowsTheVersesFromThereToTheChaptersEnd) {
+TEST(WorshipTabGoto, ShowsTheVerseAskedForOrTheRangeGiven) {
   PlayPageFixture f;
   WorshipTabPanel* bible = f.page->tab(kWorshipBible);
-  struct Case { const char* name; const char* text; bool found; int rows; };
+  struct Case { const char* name; const char* text; bool found; QStringList verses; };
   const Case cases[] = {
-      {"first verse of the chapter", "시 122:6", true, 2},
-      {"last verse", "시 122:7", true, 1},
-      {"past the last verse", "시 122:8", false, 0},
-      {"chapter without verses", "시 1:1", false, 0},
-      {"not a place", "Psalm", false, 0},
+      {"the first verse of a chapter alone", "시 122:6", true, {"시 122:6"}},
+      {"the last verse", "시 122:7", true, {"시 122:7"}},
+      {"a range", "시 122:6-7", true, {"시 122:6", "시 122:7"}},
+      {"a range past the chapter's end", "시 122:7-9", true, {"시 122:7"}},
+      {"an English name", "Psalm 125:2", true, {"시 125:2"}},
+      {"an English abbreviation in another book", "Mt 2:1", true, {"마 2:1"}},
+      {"past the last verse", "시 122:8", false, {}},
+      {"chapter without verses", "시 1:1", false, {}},
   };
   for (const Case& c : cases) {
     bible->gotoBox()->setEditText(QString::fromUtf8(c.text));
     EXPECT_EQ(bible->Goto(), c.found) << c.name;
-    if (c.found) {
-      EXPECT_EQ(bible->resultModel()->rowCount(), c.rows) << c.name;
-    }
+    QStringList verses;
+    const WorshipRows& rows = bible->resultModel()->rows();
+    for (int r = 0; r < rows.size(); ++r)
+      verses << QStringLiteral("%1 %2:%3").arg(rows.book(r)).arg(rows.chapter(r)).arg(rows.verse(r));
+    EXPECT_EQ(verses, c.verses) << c.name;
   }
+  // A text that names no place leaves the list as it was.
+  bible->gotoBox()->setEditText(QStringLiteral("Mt 2:1"));
+  ASSERT_TRUE(bible->Goto());
+  bible->gotoBox()->setEditText(QStringLiteral("Psalm"));
+  EXPECT_FALSE(bible->Goto());
+  EXPECT_EQ(bible->resultModel()->rowCount(), 1);
 }
 
 }  // namespace
