@@ -187,7 +187,11 @@ void EffectDecklink::cutOrFade(stPageEffect* block, int phase, bool alwaysFade) 
       channel_->SetKeyLevel(k);
     }
   } else if (phase == kPhaseOut) {
-    if (!alwaysFade && !block->outFade) return;  // the page stays on air
+    if (!alwaysFade && !block->outFade) {
+      // "No transition" leaves the page on air for the next one to replace; a cut takes it off.
+      if (block->outType != orvella::kEffectNoTransition) channel_->Clear();
+      return;
+    }
     const int ramp = orvella::fadeRamp(block->outSpeed);
     for (int k = 0; k < 255; k += ramp) {
       if (!isRunning()) return;  // stopped: the last frame stays on air
