@@ -5,7 +5,8 @@
 #include <QDialog>
 #include <QMetaObject>
 
-#include "app/main_frame.h"
+#include "app/shell_frame.h"
+#include "project/project_manager.h"
 #include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/main_frame_mode.h"
@@ -65,7 +66,7 @@ OptionsApplied applyOptions(stEnvironment* env, const stEnvironment& editing,
   return applied;
 }
 
-FrameDialogCommands::FrameDialogCommands(CMainFrame& frame)
+FrameDialogCommands::FrameDialogCommands(ShellFrame& frame)
     : runModal([](QDialog& dialog) { return dialog.exec(); }), frame_(frame) {}
 
 bool FrameDialogCommands::onCommand(int id) {
@@ -111,7 +112,7 @@ bool FrameDialogCommands::onUpdate(int id, CommandState* state) {
 
 void FrameDialogCommands::options() {
   stEnvironment& env = frame_.environmentBlock();
-  COptionsSheet sheet(env, &frame_);
+  COptionsSheet sheet(env, frame_.dialogParent());
   if (runModal(sheet) != QDialog::Accepted) return;
   const OptionsApplied applied =
       applyOptions(&env, sheet.editPage()->block(), sheet.programPage()->block(), FileExists);
@@ -127,7 +128,7 @@ void FrameDialogCommands::options() {
       showMessage(kMsgRestartForLanguage, MessageKind::Question, Buttons::YesNo) == kReplyYes) {
     // Closed through the frame's usual path, which refuses while output runs and writes the
     // settings on the way out.
-    QMetaObject::invokeMethod(&frame_, [frame = &frame_] { frame->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(frame_.dialogParent(), [frame = frame_.dialogParent()] { frame->close(); }, Qt::QueuedConnection);
   }
 }
 

@@ -4,10 +4,8 @@
 #include <memory>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,6 +13,7 @@
 #include <poppler-qt6.h>
 
 #include "platform/bmp_file.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "project/presentation_import.h"
 
@@ -23,7 +22,6 @@ namespace orvella {
 namespace {
 
 constexpr int kConvertTimeoutMs = 180000;
-constexpr int kPollMs = 100;
 constexpr qint64 kMaxPdfBytes = qint64{512} << 20;
 
 class LibreOfficeExporter : public IPresentationExporter {
@@ -44,32 +42,23 @@ class LibreOfficeExporter : public IPresentationExporter {
     const QString out = folder_->filePath("out");
     if (!QDir().mkpath(out)) return OpenResult::Unreadable;
 
-    QProcess soffice;
-    soffice.setProgram(program);
+    ChildRun run;
+    run.program = program;
     // A profile of its own, so a running LibreOffice of the user is never taken over; its macro
     // security stays at the default, so the document's macros do not run.
-    soffice.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
-                          "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-                          "--nolockcheck", "--convert-to", "pdf", "--outdir", out,
-                          source.absoluteFilePath()});
-    soffice.setWorkingDirectory(folder_->path());
-    soffice.setStandardInputFile(QProcess::nullDevice());
-    soffice.setStandardOutputFile(QProcess::nullDevice());
-    soffice.setStandardErrorFile(QProcess::nullDevice());
-    soffice.start();
-    if (!soffice.waitForStarted()) return OpenResult::NotInstalled;
-    QElapsedTimer clock;
-    clock.start();
-    while (!soffice.waitForFinished(kPollMs)) {
-      const bool stop = cancelled && cancelled();
-      if (stop || clock.elapsed() > kConvertTimeoutMs) {
-        soffice.kill();
-        soffice.waitForFinished();
-        return stop ? OpenResult::Cancelled : OpenResult::Unreadable;
-      }
+    run.arguments = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
+                     "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+                     "--nolockcheck", "--convert-to", "pdf", "--outdir", out,
+                     source.absoluteFilePath()};
+    run.workingDirectory = folder_->path();
+    run.timeoutMs = kConvertTimeoutMs;
+    run.cancelled = cancelled;
+    switch (runChild(run, nullptr, nullptr)) {
+      case ChildEnd::Ok: break;
+      case ChildEnd::NotStarted: return OpenResult::NotInstalled;
+      case ChildEnd::Cancelled: return OpenResult::Cancelled;
+      case ChildEnd::Failed: return OpenResult::Unreadable;
     }
-    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
-      return OpenResult::Unreadable;
 
     const QFileInfoList pdfs = QDir(out).entryInfoList({"*.pdf"}, QDir::Files);
     if (pdfs.size() != 1 || pdfs.front().size() > kMaxPdfBytes) return OpenResult::Unreadable;
