@@ -137,16 +137,18 @@ void AttributeCommands::chooseTransition() {
     return;
   }
 
-  const EffectIconChoice icon = host_.selectedEffectIcon();
+  EffectIconChoice icon = host_.selectedEffectIcon();
+  // An icon takes only what it can show ("No transition" is no in-effect, "Cut" no out-effect);
+  // such a choice goes to the current-index page as if no icon were selected.
+  if ((icon.icon == kInEffectIcon && type == kNoTransition) ||
+      (icon.icon == kOutEffectIcon && type == kCutInTransition))
+    icon = EffectIconChoice{};
   CPageManager* page = icon.icon == kNoEffectIcon ? host_.GetCurrentIndexPage() : project->GetPage(icon.page);
   if (!page || page->IsScrollPage()) return;
   stPageEffect effect = page->effect();
   if (icon.icon == kInEffectIcon) {
-    // An icon takes only what it can show: "No transition" is no in-effect.
-    if (type == kNoTransition) return;
     effect.inType = type;
   } else if (icon.icon == kOutEffectIcon) {
-    if (type == kCutInTransition) return;
     effect.outType = type;
   } else {
     if (type != kNoTransition) effect.inType = type;

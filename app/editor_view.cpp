@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -33,6 +32,7 @@
 #include "project/sequence_writer.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
+#include "ui/image_file_dialog.h"
 
 using namespace orvella;
 
@@ -281,6 +281,7 @@ void CLumatixView::resizeEvent(QResizeEvent* event) {
   if (mainFrameMode() == kModeEdit) {
     relayout();
   } else {
+    frame_.PlaceAutomationDialog();
     const QSize frameSize = project()->frameSize();
     zoomed_ = zoomedPageSize(frameSize, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   }
@@ -483,7 +484,11 @@ void CLumatixView::updateCursor(const QPoint& at) {
 
 void CLumatixView::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
-  if (frame_.pageListFocus() || delta == 0) return;
+  if (delta == 0) return;
+  if (frame_.pageListFocus()) {
+    frame_.ScrollPagePane(delta);
+    return;
+  }
   CPageManager* page = currentPage();
   if (!page) return;
   if (page->pageType() == kPageCrawl)
@@ -713,12 +718,18 @@ void CLumatixView::afterPageChange() {
 
 // Commands --------------------------------------------------------------------------------------
 
+QString CLumatixView::chooseImageFile(const QString& filter) {
+  CImageFileDialog dialog;
+  if (dialog.Run(false, filter, loadString(7017), QString(), false, 0, nullptr, this) != 1) return {};
+  return dialog.path();
+}
+
 void CLumatixView::insertFromDialog(int command) {
   stopEditing();
   const QString filter =
       "All Formats (*.*);;BMP (*.BMP *.bmp);;JPEG (*.JPG *.JPEG *.jpg *.jpeg);;CompuServe (*.GIF *.gif);;"
       "PNG (*.PNG *.png);;TARGA (*.TGA *.tga);;TIFF (*.TIF *.TIFF *.tif *.tiff)";
-  const QString path = QFileDialog::getOpenFileName(this, loadString(7017), QString(), filter);
+  const QString path = chooseImageFile(filter);
   if (path.isEmpty()) return;
   int ok = 0;
   if (command == kCmdBackgroundToAllPages) {
@@ -735,7 +746,7 @@ void CLumatixView::insertAnimation() {
   const QString filter =
       "All Formats (*.*);;ANI32 Files(*.ANI32 *.ani32);;AVI Files (*.AVI *.avi);;"
       "LMXANI Files(*.LMXANI *.lmxani);;TGA Sequence Files(*.TGA *.tga);;PNG Sequence Files(*.PNG *.png)";
-  const QString path = QFileDialog::getOpenFileName(this, loadString(7017), QString(), filter);
+  const QString path = chooseImageFile(filter);
   CPageManager* page = currentPage();
   if (path.isEmpty() || !page) return;
   repaint();

@@ -102,6 +102,8 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   void cancelTracking();
   bool editingText() const;
   void stopEditing();
+  // The open form of the image file dialog, with its preview; empty when cancelled.
+  QString chooseImageFile(const QString& filter);
   void insertFromDialog(int command);
   void insertAnimation();
   void afterPageChange();

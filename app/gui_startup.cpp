@@ -1,12 +1,15 @@
 #include "app/gui_startup.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/editor_view.h"
+#include "app/interface_font.h"
 #include "ui/board_config_dialog.h"
+#include "platform/startup_timeline.h"
 #include "platform/strings.h"
 #include "playout/transition_names.h"
 #include "project/document.h"
@@ -22,12 +25,19 @@ void GuiStartup::shutDown() {
   frame_.reset();
   app_.SetBoard(nullptr, 0);
   board_.reset();
+  outputWindow_.reset();
 }
 
 bool GuiStartup::openBoard(int* boardType) {
   // The transition names follow the language start-up has just chosen.
   selectTransitionNames(app_.m_nLanguage);
+  // The board hands the window to the software output when the setting asks for it.
+  if (!boardSetup_.software.window) {
+    outputWindow_ = std::make_unique<OutputWindow>();
+    boardSetup_.software.window = outputWindow_.get();
+  }
   board_ = std::make_unique<IF_HDExtreme>(std::move(boardSetup_));
+  markStartup("board open");
   if (!board_->IsOpen()) {
     board_.reset();
     *boardType = 0;
@@ -51,22 +61,26 @@ void GuiStartup::scaleFactors(int formatIndex, float* first, float* second) cons
 
 namespace {
 
-// The user-interface font: Latin letters from the program's own face, Korean and Chinese from
-// the pinned face of the interface language, so one label never mixes the forms of two fonts.
-void applyInterfaceFont(uint16_t language) {
-  QFont font = QApplication::font();
-  const QString cjk = language == kLanguageChinese ? QStringLiteral("Noto Sans CJK SC")
-                                                   : QStringLiteral("NanumGothic");
-  font.setFamilies({font.family(), cjk});
-  QApplication::setFont(font);
-}
+// Marks the main frame's first paint on the start-up timeline, then goes.
+class FirstPaintMark : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) {
+      markStartup("main frame painted");
+      deleteLater();
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
 bool GuiStartup::createMainFrame() {
-  applyInterfaceFont(app_.m_nLanguage);
+  QApplication::setFont(interfaceFont(app_.m_nLanguage, QApplication::font()));
   frame_ = std::make_unique<CMainFrame>(app_, board_.get());
   frame_->setStartupHooks(this);
+  frame_->installEventFilter(new FirstPaintMark(frame_.get()));
   return frame_->Create();
 }
 
@@ -82,6 +96,15 @@ bool GuiStartup::activeProjectFormat(int* format) {
 }
 
 void GuiStartup::showMainWindow() {
+  // The output window first, so the main window opens over it on a single screen.
+  if (outputWindow_ && board_) {
+    OutputSettings& settings = board_->outputSettings();
+    outputWindow_->setPlaceHandler([&settings](const OutputWindowPlace& place) {
+      settings.windowScreen = place.screen.toStdString();
+      settings.windowFullScreen = place.fullScreen;
+    });
+    outputWindow_->showFed({QString::fromStdString(settings.windowScreen), settings.windowFullScreen});
+  }
   if (frame_) frame_->showMaximized();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-// Start-up with windows: the output board (the software output when no device is found), the
-// main frame with its project tabs, the projects opened in them and the play engine.
+// Start-up with windows: the output board (the software output, with its window, when no device
+// is found), the main frame with its project tabs, the projects opened in them and the play engine.
 
 #include <memory>
 
 #include "app/startup_hooks.h"
 #include "playout/hd_extreme.h"
+#include "ui/output_window.h"
 
 class CLumatixApp;
 class CMainFrame;
@@ -35,12 +36,16 @@ class GuiStartup : public StartupHooks, public BoardFormats {
 
   CMainFrame* frame() const { return frame_.get(); }
   IF_HDExtreme* board() const { return board_.get(); }
-  // Deletes the frame, then the board (which writes "board.ini"), in that order.
+  // The software output's window; shown only while that output feeds it.
+  OutputWindow* outputWindow() const { return outputWindow_.get(); }
+  // Deletes the frame, then the board (which writes "board.ini"), then the output window, in
+  // that order.
   void shutDown();
 
  private:
   CLumatixApp& app_;
   BoardSetup boardSetup_;
+  std::unique_ptr<OutputWindow> outputWindow_;  // outlives the board, whose output feeds it
   std::unique_ptr<IF_HDExtreme> board_;
   std::unique_ptr<CMainFrame> frame_;
 };

@@ -11,8 +11,9 @@ enum class KeyFilterResult { Route, Swallow, Pass };
 // The play keys, taken before any window sees them: F12 and the keypad (its Enter only with
 // Num Lock off) pressed without a modifier, and F8 to F11 pressed without a modifier or as system
 // keys. While output runs (mode 2) every other unmodified key-down is dropped, except keypad '*',
-// '+', '-' and F11. While a modal dialog is open nothing is taken, so Enter and Esc still answer
-// it.
+// '+', '-' and F11. A modal dialog does not stop the play keys, but keeps the keypad keys that
+// type a character, and while output runs every key but F8 to F10, so typing, Enter and Esc still
+// work in it.
 KeyFilterResult filterKey(const KeyStroke& key, int mode, bool modalDialogActive);
 
 }  // namespace orvella

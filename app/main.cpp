@@ -2,10 +2,14 @@
 
 #include "app/program.h"
 #include "pixel/pixel.h"
+#include "platform/file_size_signal.h"
+#include "platform/startup_timeline.h"
 
 int main(int argc, char** argv) {
+  orvella::markStartup("main");
   // The pixel variant is chosen before anything can draw or start a thread.
   SelectCpuVariant();
+  orvella::ignoreFileSizeSignal();
   QApplication qapp(argc, argv);
   QApplication::setApplicationName("Orvella-HD");
   QApplication::setOrganizationName("Halvik");

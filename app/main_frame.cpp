@@ -331,8 +331,11 @@ void CMainFrame::OnProjectActivated(bool active) {
     p->BindPanes(true);
   } else {
     p->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
+    // The play page plays this project from now on, over this project's view.
+    if (m_pAutoDlg) bindPlayPage(*p);
     CuePage(p->currentIndex());
     p->BindPanes(true);
+    PlaceAutomationDialog();
   }
 }
 

@@ -100,8 +100,9 @@ class CMainFrame : public QMainWindow,
   orvella::ProjectFrame* projectFrame() override { return this; }
   CPlayEngine* engine() const { return m_pEngine.get(); }
   IF_HDExtreme* board() const override { return board_; }
-  // The automation dialog; null when it could not be made.
-  orvella::CAutoDlg* autoDialog() const { return m_pAutoDlg.get(); }
+  // The automation dialog, a child of the frame over the active view; null when it could not be
+  // made.
+  orvella::CAutoDlg* autoDialog() const;
 
   // PlayPageFrame.
   int playPageMode() const override;
@@ -148,7 +149,7 @@ class CMainFrame : public QMainWindow,
   void SetPageListFocus(bool focus, bool reload) override;
   bool pageListFocus() const override { return m_bPageListFocus != 0; }
   // A wheel delta the frame received, for the page pane.
-  void ScrollPagePane(int delta);
+  void ScrollPagePane(int delta) override;
   CPreviewDlg* slideDlg() const { return slideDlg_; }
   CTextDlg* outlineDlg() const { return outlineDlg_; }
   CPlayDlg* playDlg() const { return playDlg_; }
@@ -212,7 +213,7 @@ class CMainFrame : public QMainWindow,
   void ResetPagePane() override;
   void ReloadPagePane() override;
   // The automation dialog over the active view.
-  void PlaceAutomationDialog();
+  void PlaceAutomationDialog() override;
   void RepaintPagePanes() override;
   void ResetPlayPane() override;
   void BindPanes(CProjectManager* project) override;
@@ -276,6 +277,8 @@ class CMainFrame : public QMainWindow,
   void createAutoDialog();
   void attachAutoDialog();
   void destroyAutoDialog();
+  // The play page takes the project, locked when it is not of the output's kind.
+  void bindPlayPage(CProjectManager& project);
 
   CLumatixApp& app_;
   orvella::StartupHooks* hooks_ = nullptr;
@@ -293,7 +296,7 @@ class CMainFrame : public QMainWindow,
   QPointer<CSplashScreenEx> splash_;
   // The worship road outlives every engine made over it; the dialog goes after the engine.
   std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
-  std::unique_ptr<orvella::CAutoDlg> m_pAutoDlg;
+  QPointer<orvella::CAutoDlg> m_pAutoDlg;  // a child widget, deleted after the engine
   std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
   orvella::WorshipDb worship_;

@@ -62,7 +62,8 @@ void FrameDialogCommands::importText() {
   project->ClearUndo();
   {
     LongCommand busy(frame_);
-    ImportText(*project, frame_.defaultBlock(), settings);
+    ImportProgressDialog progress(frame_.dialogParent());
+    ImportText(*project, frame_.defaultBlock(), settings, &progress);
   }
   // The history starts again from the pages as imported, so undo has a record holding them.
   project->ClearUndo();
@@ -86,6 +87,11 @@ void FrameDialogCommands::importPresentation() {
 void FrameDialogCommands::find() {
   CProjectManager* project = frame_.GetActiveProject();
   if (!project) return;
+  // The search starts from a page at rest: no edit open, nothing selected.
+  if (CPageManager* page = frame_.GetCurrentPage()) {
+    page->StopEditing();
+    page->ClearSelection();
+  }
   CDlgFind dialog(frame_.dialogParent());
   dialog.setTarget(makeProjectFindTarget(*project));
   runModal(dialog);

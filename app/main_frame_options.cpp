@@ -5,12 +5,15 @@
 #include <QDialog>
 #include <QMetaObject>
 
+#include "app/application.h"
 #include "app/shell_frame.h"
 #include "project/project_manager.h"
 #include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
+#include "platform/strings.h"
+#include "ui/about_dialog.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"
 #include "ui/options_sheet.h"
@@ -26,6 +29,8 @@ constexpr int kCmdFind = 57636;
 constexpr int kCmdMoveToPage = 8000;
 constexpr int kCmdAnimationProperties = 40025;
 constexpr int kCmdTimerProperties = 40024;
+constexpr int kCmdAbout = 57664;
+constexpr int kStrAboutNotice = 7136;
 constexpr int kMsgBadBackgroundImage = 7115;
 constexpr int kMsgRestartForLanguage = 7131;
 constexpr int32_t kBackgroundImage = 2;
@@ -72,6 +77,7 @@ FrameDialogCommands::FrameDialogCommands(ShellFrame& frame)
 bool FrameDialogCommands::onCommand(int id) {
   switch (id) {
     case kCmdOptions: options(); return true;
+    case kCmdAbout: about(); return true;
     case kCmdImportText: importText(); return true;
     case kCmdImportPresentation: importPresentation(); return true;
     case kCmdFind: find(); return true;
@@ -88,7 +94,8 @@ bool FrameDialogCommands::onCommand(int id) {
 bool FrameDialogCommands::onUpdate(int id, CommandState* state) {
   const bool editing = mainFrameMode() == kModeEdit && frame_.GetActiveProject() != nullptr;
   switch (id) {
-    case kCmdOptions: state->enabled = true; return true;
+    case kCmdOptions:
+    case kCmdAbout: state->enabled = true; return true;
     case kCmdImportText:
     case kCmdImportPresentation:
     case kCmdFind: state->enabled = editing; return true;
@@ -130,6 +137,11 @@ void FrameDialogCommands::options() {
     // settings on the way out.
     QMetaObject::invokeMethod(frame_.dialogParent(), [frame = frame_.dialogParent()] { frame->close(); }, Qt::QueuedConnection);
   }
+}
+
+void FrameDialogCommands::about() {
+  CAboutDlg dialog(CLumatixApp::AboutCaption(), CLumatixApp::AboutVersionText(), loadString(kStrAboutNotice), frame_.dialogParent());
+  runModal(dialog);
 }
 
 }  // namespace orvella

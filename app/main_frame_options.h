@@ -1,7 +1,7 @@
 #pragma once
 
 // The main frame's dialog commands: 40082 Options, 806 Import Text File, 807 Import PowerPoint
-// File, 57636 Find, 8000 Move to Page, and the property dialogs of 246 Insert Timer/Counter,
+// File, 57636 Find, 8000 Move to Page, 57664 About, and the property dialogs of 246 Insert Timer/Counter,
 // 40025 Animation Properties, 785 Blink and 787 Typing properties. One link of the command
 // chain, after the frame, so the view's own handlers come first.
 
@@ -49,6 +49,7 @@ class FrameDialogCommands : public CommandTarget {
 
  private:
   void options();
+  void about();
   void importText();
   void importPresentation();
   void find();

@@ -37,7 +37,8 @@ void CMainFrame::OnPlayMode() {
 
 void CMainFrame::enterPlayMode() {
   CProjectManager* project = GetActiveProject();
-  if (!project) return;
+  // Without the dialog nothing could play or take play mode back from the operator's keys.
+  if (!project || !m_pAutoDlg) return;
   if (CLumatixView* view = GetActiveView()) view->setFocus();
   if (ArePlayPanesOpen()) {
     ClosePlayPanes();
@@ -48,18 +49,13 @@ void CMainFrame::enterPlayMode() {
   setMainFrameMode(kModePlay);
   project->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
   if (m_pEngine) m_pEngine->ResetState();
-  if (m_pAutoDlg) {
-    m_pAutoDlg->page()->SetProject(project, !board_ || !ProjectMatchesOutput(*project));
-    m_pAutoDlg->RefreshPlayControls();
-  }
+  bindPlayPage(*project);
+  m_pAutoDlg->RefreshPlayControls();
   CuePage(project->currentIndex());
   PlaceAutomationDialog();
   ReloadPagePane();
   tabs_->setTabRowVisible(false);
-  if (m_pAutoDlg) {
-    m_pAutoDlg->show();
-    m_pAutoDlg->raise();
-  }
+  m_pAutoDlg->show();
   if (CLumatixView* view = GetActiveView()) view->update();
   router_.updateAll();
 }
@@ -90,7 +86,11 @@ void CMainFrame::leavePlayMode() {
     RepaintPagePanes();
   }
   tabs_->setTabRowVisible(true);
-  if (view) view->relayout();
+  if (view) {
+    // The focus may have been in the dialog, which is gone.
+    view->setFocus();
+    view->relayout();
+  }
   router_.updateAll();
 }
 

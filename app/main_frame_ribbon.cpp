@@ -1,8 +1,9 @@
 #include "app/main_frame_ribbon.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFrame>
-#include <QMessageBox>
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -74,6 +75,16 @@ QWidget* placeholder(int id) {
   return w;
 }
 
+// The popups' entries; a popup opens while one of them is enabled.
+const std::map<int, std::vector<int>>& popupEntries() {
+  static const std::map<int, std::vector<int>> entries{
+      {247, {1500, 1501, 1502, 1503}},
+      {248, {504, 507, 508, 509, 510, 505, 506, 501, 500, 502, 503}},
+      {244, {243, 240, 242, 245, 246}},
+  };
+  return entries;
+}
+
 }  // namespace
 
 RibbonContents::RibbonContents(ShellFrame& frame) : frame_(frame) {}
@@ -143,11 +154,11 @@ void RibbonContents::buildHome() {
   RibbonGroup* draw = r.addGroup(0, 4004);
   draw->addGallery(2004, look({20, 20}, {5, 5, 5, 5}, {100, 60}, {150, 120}))->setModel(shapes_);
   draw->addLargeButton(207, true);
-  draw->addPopup(247, {1500, 1501, 1502, 1503}, true);
-  draw->addPopup(248, {504, 507, 508, 509, 510, 505, 506, 501, 500, 502, 503}, true);
+  draw->addPopup(247, popupEntries().at(247), true);
+  draw->addPopup(248, popupEntries().at(248), true);
 
   RibbonGroup* edit = r.addGroup(0, 4001);
-  edit->addPopup(244, {243, 240, 242, 245, 246}, false);
+  edit->addPopup(244, popupEntries().at(244), false);
   edit->addSmallButton(57636);
   edit->addPopup(208, {57642}, false, true)->setCheckable(true);
 
@@ -243,9 +254,6 @@ void RibbonContents::buildOtherTabs() {
   });
 }
 
-// The About box: the program's name and version.
-constexpr int kAboutCommand = 57664;
-
 bool RibbonContents::onCommand(int id) {
   for (int tab = 0; tab < static_cast<int>(std::size(kTabCommands)); ++tab) {
     if (id != kTabCommands[tab]) continue;
@@ -261,11 +269,6 @@ bool RibbonContents::onCommand(int id) {
   }
   if (id == 57665) {
     frame_.dialogParent()->close();
-    return true;
-  }
-  if (id == kAboutCommand) {
-    QMessageBox::about(frame_.dialogParent(), loadString(kAboutCommand),
-                       QStringLiteral("Orvella-HD Ver%1").arg(double{CLumatixApp::kVersion}, 0, 'f', 2));
     return true;
   }
   return false;
@@ -284,8 +287,13 @@ bool RibbonContents::onUpdate(int id, CommandState* state) {
     state->checked = child >= 0 && frame_.children()[static_cast<size_t>(child)] == frame_.activeChild();
     return true;
   }
-  if (id == 57665 || id == kAboutCommand) {
+  if (id == 57665) {
     state->enabled = true;
+    return true;
+  }
+  if (const auto popup = popupEntries().find(id); popup != popupEntries().end()) {
+    state->enabled = std::any_of(popup->second.begin(), popup->second.end(),
+                                 [this](int entry) { return frame_.router().state(entry).enabled; });
     return true;
   }
   return false;

@@ -14,10 +14,10 @@
 using namespace orvella;
 
 void CMainFrame::createAutoDialog() {
-  m_pAutoDlg = std::make_unique<CAutoDlg>(this, this);
+  m_pAutoDlg = new CAutoDlg(this, this);
   // A dialog without its page is of no use; the frame then runs without one.
   if (!m_pAutoDlg->page()) {
-    m_pAutoDlg.reset();
+    delete m_pAutoDlg.data();
     return;
   }
   m_pAutoDlg->hide();
@@ -38,15 +38,22 @@ void CMainFrame::destroyAutoDialog() {
     m_pAutoDlg->page()->DetachPlayEngine();
   }
   m_pEngine.reset();
-  m_pAutoDlg.reset();
+  delete m_pAutoDlg.data();
+}
+
+CAutoDlg* CMainFrame::autoDialog() const { return m_pAutoDlg.data(); }
+
+void CMainFrame::bindPlayPage(CProjectManager& project) {
+  m_pAutoDlg->page()->SetProject(&project, !board_ || !ProjectMatchesOutput(project));
 }
 
 void CMainFrame::PlaceAutomationDialog() {
   CLumatixView* view = GetActiveView();
   if (!m_pAutoDlg || !view) return;
   // Over the view, 2 pixels in at the sides and 1 at the top and bottom.
-  const QRect r(view->mapToGlobal(QPoint(0, 0)), view->size());
+  const QRect r(view->mapTo(this, QPoint(0, 0)), view->size());
   m_pAutoDlg->setGeometry(r.x() + 2, r.y() + 1, r.width() - 4, r.height() - 2);
+  m_pAutoDlg->raise();
 }
 
 int CMainFrame::playPageMode() const { return mainFrameMode(); }

@@ -1,16 +1,68 @@
 #include "app/program.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
+
+#include <chrono>
+#include <cstdio>
 
 #include "app/application.h"
 #include "app/gui_startup.h"
 #include "app/key_router.h"
 #include "app/main_frame.h"
 #include "app/message_bus.h"
+#include "app/session_signals.h"
 #include "app/widget_prompter.h"
+#include "platform/main_frame_mode.h"
+#include "playout/play_engine.h"
 
 namespace orvella {
+
+namespace {
+
+// The questions a close asks when the session ends and nobody is there to answer: the projects
+// are saved (Yes), everything else is taken as read (OK). The texts go to stderr.
+class SessionEndPrompter : public HeadlessPrompter {
+ public:
+  int message(const QString& text, MessageKind kind, Buttons buttons, int stringId) override {
+    HeadlessPrompter::message(text, kind, Buttons::Ok, stringId);
+    return buttons == Buttons::YesNo ? kReplyYes : kReplyOk;
+  }
+};
+
+// The end of a session from outside, as the operator's Exit: a dialog or menu that is open goes
+// first (cancelled, and the close waits for its loop to unwind), a running output is stopped,
+// then the main window closes, saving the projects, and the event loop ends.
+void endSession(GuiStartup& hooks, SessionEndPrompter& answers, int round) {
+  constexpr int kRounds = 50;
+  QWidget* popup = QApplication::activePopupWidget();
+  QWidget* modal = QApplication::activeModalWidget();
+  if ((popup || modal) && round < kRounds) {
+    if (popup)
+      popup->close();
+    else if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
+    QTimer::singleShot(0, qApp, [&hooks, &answers, round] { endSession(hooks, answers, round + 1); });
+    return;
+  }
+  setPrompter(&answers);
+  if (CMainFrame* frame = hooks.frame()) {
+    if (mainFrameMode() == kModeOutput) {
+      if (CPlayEngine* engine = frame->engine()) {
+        engine->Stop();
+        engine->waitUntilIdle(std::chrono::seconds(3));
+      }
+      exchangeMainFrameMode(kModeOutput, kModePlay);
+    }
+    frame->close();
+  }
+  QCoreApplication::quit();
+}
+
+}  // namespace
 
 int runProgram(QApplication& qapp, ProgramOptions options) {
   // One look on every desktop; a skin file may restyle it.
@@ -26,6 +78,14 @@ int runProgram(QApplication& qapp, ProgramOptions options) {
   {
     CLumatixApp app;
     GuiStartup hooks(app, std::move(options.board));
+    SessionEndPrompter sessionEnd;
+    bool ending = false;
+    SessionSignals sessionSignals([&](int signal) {
+      if (ending) return;
+      ending = true;
+      std::fprintf(stderr, "orvella: signal %d: closing\n", signal);
+      endSession(hooks, sessionEnd, 0);
+    });
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(hooks, args)) {

@@ -39,6 +39,10 @@ class ShellFrame {
   virtual IF_HDExtreme* board() const = 0;
   // Whether the project is of the output's kind, told by the board's output height.
   virtual bool ProjectMatchesOutput(const CProjectManager& project) const = 0;
+  // A wheel delta the view received, for the page pane.
+  virtual void ScrollPagePane(int delta) = 0;
+  // The automation dialog over the active view.
+  virtual void PlaceAutomationDialog() = 0;
 
   // The child frame's.
   virtual stEnvironment& environmentBlock() = 0;

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "platform/startup_timeline.h"
+
 namespace {
 
 constexpr int kSplashPicture = 2300;
@@ -116,6 +118,7 @@ void CSplashScreenEx::Hide() {
 }
 
 void CSplashScreenEx::paintEvent(QPaintEvent*) {
+  orvella::markStartup("splash painted");
   QPainter p(this);
   if (!picture_.isNull()) p.drawImage(0, 0, picture_);
   p.setPen(Qt::black);

@@ -43,6 +43,7 @@ add_library(orvella_concurrency STATIC
   ${CMAKE_SOURCE_DIR}/playout/board_config.cpp
   ${CMAKE_SOURCE_DIR}/playout/canvas.cpp
   ${CMAKE_SOURCE_DIR}/playout/decklink_output.cpp
+  ${CMAKE_SOURCE_DIR}/playout/frame_mailbox.cpp
   ${CMAKE_SOURCE_DIR}/playout/frame_signal.cpp
   ${CMAKE_SOURCE_DIR}/playout/frame_sink.cpp
   ${CMAKE_SOURCE_DIR}/playout/manual_sink.cpp
@@ -57,7 +58,8 @@ orvella_tsan_tests(tests_tsan LIBRARY orvella_concurrency SOURCES
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/render_pool_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/playout/playout_thread_test.cpp)
+  ${CMAKE_SOURCE_DIR}/tests/playout/playout_thread_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/playout/frame_mailbox_test.cpp)
 
 # The output effect, the board and the play engine, with the threads they start (band, animation,
 # engine worker). Their headers hold QString (the board's mode name and file path), so this part

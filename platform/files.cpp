@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <vector>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 namespace orvella {
@@ -53,19 +58,6 @@ class Fd {
   int fd_;
 };
 
-bool writeAll(int fd, const char* data, qint64 size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, static_cast<size_t>(size));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= n;
-  }
-  return true;
-}
-
 QString folderOf(const QString& path) {
   qsizetype slash = path.lastIndexOf(u'/');
   if (slash < 0) return QStringLiteral(".");
@@ -73,11 +65,14 @@ QString folderOf(const QString& path) {
   return path.left(slash);
 }
 
+constexpr QLatin1StringView kTemporaryPrefix(".orvella-tmp-");
+constexpr int kTemporaryDigits = 16;
+
 // Creates a temporary file beside the target with a name nobody else holds (O_EXCL).
 int createTemp(const QString& folder, QString* tempPath) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     quint64 r = QRandomGenerator::system()->generate64();
-    *tempPath = folder + QStringLiteral("/.orvella-tmp-%1").arg(r, 16, 16, QChar(u'0'));
+    *tempPath = folder + u'/' + kTemporaryPrefix + QStringLiteral("%1").arg(r, kTemporaryDigits, 16, QChar(u'0'));
     int fd = ::open(QFile::encodeName(*tempPath).constData(),
                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -94,24 +89,19 @@ bool stepAllowed(ReplaceStep step, const QString& path) {
   return false;
 }
 
-std::atomic<ReplaceRecorder*> replaceRecorder{nullptr};
-
-// Reports a call to the recorder; false when it leaves the call out.
-bool recordCall(ReplaceCall call, const QString& file, const QString& target = {},
-                QByteArrayView bytes = {}) {
-  ReplaceRecorder* recorder = replaceRecorder.load(std::memory_order_relaxed);
-  return !recorder || recorder->record({call, file, target, bytes});
-}
-
 }  // namespace
 
 void setReplaceHook(ReplaceHook hook) { replaceHook.store(hook, std::memory_order_relaxed); }
 
-void setReplaceRecorder(ReplaceRecorder* recorder) {
-  replaceRecorder.store(recorder, std::memory_order_relaxed);
-}
+namespace {
 
-bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+enum class Publish { Replace, NewOnly };
+
+// The safe writer: `fill` writes the whole content into a fresh temporary file beside `path`,
+// which is flushed, given the name (over an old file, or only where none is) and the folder
+// flushed.
+bool writeThroughTemporary(const QString& path, Publish publish, QString* error,
+                           const std::function<bool(int fd, const QString& tempPath)>& fill) {
   if (path.isEmpty() || path.endsWith(u'/'))
     return fail(error, QStringLiteral("cannot write"), path, EINVAL);
   const QString folder = folderOf(path);
@@ -121,47 +111,97 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
   Fd fd(createTemp(folder, &tempPath));
   if (!fd.ok())
     return fail(error, QStringLiteral("cannot create a temporary file in"), folder, errno);
-  const QByteArray temp = QFile::encodeName(tempPath);
   auto abandon = [&](const QString& what, const QString& where) {
     int err = errno;
     fd.close();
-    ::unlink(temp.constData());
+    unlinkFile(tempPath);
     return fail(error, what, where, err);
   };
 
   struct stat old;
-  if (::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+  if (publish == Publish::Replace && ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode))
     ::fchmod(fd.get(), old.st_mode & 07777);
-  if (!writeAll(fd.get(), bytes.data(), bytes.size()))
-    return abandon(QStringLiteral("cannot write"), tempPath);
-  recordCall(ReplaceCall::Write, tempPath, {}, bytes);
+  if (!fill(fd.get(), tempPath)) return abandon(QStringLiteral("cannot write"), tempPath);
   if (!stepAllowed(ReplaceStep::Written, path))
     return abandon(QStringLiteral("cannot write"), tempPath);
-  const bool sync = recordCall(ReplaceCall::Sync, tempPath);
-  if ((sync && ::fsync(fd.get()) != 0) || !stepAllowed(ReplaceStep::Synced, path))
+  if (syncFile(fd.get(), tempPath) != 0 || !stepAllowed(ReplaceStep::Synced, path))
     return abandon(QStringLiteral("cannot flush"), tempPath);
   if (!fd.close() || !stepAllowed(ReplaceStep::Closed, path))
     return abandon(QStringLiteral("cannot close"), tempPath);
-  if (::rename(temp.constData(), target.constData()) != 0)
-    return abandon(QStringLiteral("cannot replace"), path);
-  recordCall(ReplaceCall::Rename, tempPath, path);
+  const int named = publish == Publish::Replace ? renameFile(tempPath, path) : renameNoReplace(tempPath, path);
+  if (named != 0) return abandon(QStringLiteral("cannot replace"), path);
   if (!stepAllowed(ReplaceStep::Renamed, path))
     return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
 
-  // The new name is in place; flushing the folder makes the rename itself durable. Some file
-  // systems cannot flush a folder (EINVAL): nothing more can be done there.
+  // The new name is in place; flushing the folder makes the rename itself durable.
   Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const bool syncFolder = recordCall(ReplaceCall::SyncFolder, folder);
-  if (!dir.ok() || (syncFolder && ::fsync(dir.get()) != 0 && errno != EINVAL) ||
-      !stepAllowed(ReplaceStep::FolderSynced, path))
+  if (!dir.ok() || syncFolder(dir.get(), folder) != 0 || !stepAllowed(ReplaceStep::FolderSynced, path))
     return fail(error, QStringLiteral("replaced, but cannot flush the folder"), folder, errno);
   return true;
 }
 
-bool removeFile(const QString& path) {
-  if (::unlink(QFile::encodeName(path).constData()) != 0) return errno == ENOENT;
-  recordCall(ReplaceCall::Remove, path);
-  return true;
+}  // namespace
+
+bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error) {
+  return writeThroughTemporary(path, Publish::Replace, error,
+                               [bytes](int fd, const QString& temp) { return writeWholeFile(fd, bytes, temp); });
+}
+
+bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error) {
+  return writeThroughTemporary(path, Publish::NewOnly, error,
+                               [bytes](int fd, const QString& temp) { return writeWholeFile(fd, bytes, temp); });
+}
+
+bool copyToNewFile(const QString& from, const QString& to, QString* error) {
+  Fd source(::open(QFile::encodeName(from).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat st;
+  if (!source.ok() || ::fstat(source.get(), &st) != 0) return fail(error, QStringLiteral("cannot read"), from, errno);
+  if (!S_ISREG(st.st_mode)) return refuse(error, from, "not a regular file");
+  return writeThroughTemporary(to, Publish::NewOnly, error, [&source](int fd, const QString& temp) {
+    return copyWholeFile(source.get(), fd, temp);
+  });
+}
+
+bool removeFile(const QString& path) { return unlinkFile(path) == 0 || errno == ENOENT; }
+
+bool isReplaceTemporaryName(QStringView name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits || !name.startsWith(kTemporaryPrefix))
+    return false;
+  return std::all_of(name.begin() + kTemporaryPrefix.size(), name.end(), [](QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+  });
+}
+
+void removeReplaceTemporaries(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return;
+  }
+  std::vector<QByteArray> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    struct stat st;
+    if (isReplaceTemporaryName(QFile::decodeName(entry->d_name)) &&
+        ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      stale.emplace_back(entry->d_name);
+  }
+  for (const QByteArray& name : stale) unlinkAt(fd, name, folder + u'/' + QFile::decodeName(name));
+  ::closedir(dir);
+}
+
+QString findSymbolicLink(const QString& folder, int depth) {
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QFileInfo& entry : entries)
+    if (entry.isSymLink()) return entry.filePath();
+  if (depth <= 0) return {};
+  for (const QFileInfo& entry : entries) {
+    if (!entry.isDir()) continue;
+    const QString inside = findSymbolicLink(entry.filePath(), depth - 1);
+    if (!inside.isEmpty()) return inside;
+  }
+  return {};
 }
 
 bool readWholeFile(const QString& path, QByteArray* out, qint64 maxBytes, QString* error) {

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "platform/durable_calls.h"
+
 namespace orvella {
 
 // Replaces `path` with `bytes` so that a crash at any instant leaves either the old file or the
@@ -13,6 +15,12 @@ namespace orvella {
 // and the folder is flushed. On failure before the rename the old file is untouched and the
 // temporary file is gone. An existing target's permission bits are kept.
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
+// The same safe writer for a file that must not exist yet: fails (EEXIST) when `path` is taken,
+// which leaves that file as it is.
+bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// The same, with a copy of the regular file `from` (read in pieces, never whole in memory).
+bool copyToNewFile(const QString& from, const QString& to, QString* error = nullptr);
 
 // The steps of writeFileAtomically, in order, for fault trials.
 enum class ReplaceStep : uint8_t {
@@ -28,37 +36,20 @@ enum class ReplaceStep : uint8_t {
 using ReplaceHook = bool (*)(ReplaceStep step, const QString& path);
 void setReplaceHook(ReplaceHook hook);
 
-// The system calls of writeFileAtomically that decide what survives a power cut, for the
-// power-loss model of the tests: each is reported with what it touches, a write or rename once it
-// is made, a flush just before. A recorder that declines a flush leaves it out (the writer goes on
-// as if it had been made), which shows what a writer without that flush would leave behind.
-enum class ReplaceCall : uint8_t {
-  Write,       // `file`, the new temporary file, now holds `bytes`
-  Sync,        // fsync of `file`
-  Rename,      // `file` renamed over `target`
-  SyncFolder,  // fsync of the folder `file`
-  Remove,      // `file` unlinked (removeFile)
-};
-struct ReplaceCallInfo {
-  ReplaceCall call;
-  const QString& file;
-  const QString& target;
-  QByteArrayView bytes;
-};
-class ReplaceRecorder {
- public:
-  // False leaves a Sync or SyncFolder out; the answer is ignored for the others.
-  virtual bool record(const ReplaceCallInfo& info) = 0;
-
- protected:
-  ~ReplaceRecorder() = default;
-};
-// Null, the default, for none. Set it before any thread writes files.
-void setReplaceRecorder(ReplaceRecorder* recorder);
-
-// Removes a file, as a save's last step does with what it no longer needs; the recorder sees it.
+// Removes a file, as a save's last step does with what it no longer needs.
 // True when the file is gone (also when it was missing).
 bool removeFile(const QString& path);
+
+// The names writeFileAtomically gives its temporary files: ".orvella-tmp-" and 16 hex digits.
+bool isReplaceTemporaryName(QStringView name);
+// Removes what replaces killed part of the way left directly in `folder`: regular files of exactly
+// a temporary's name, nothing else. A folder that is a symbolic link is left alone, and no entry is
+// followed.
+void removeReplaceTemporaries(const QString& folder);
+
+// The first symbolic link among the entries of `folder`, looking `depth` levels further into its
+// subfolders (which are never entered through a link); empty when there is none.
+QString findSymbolicLink(const QString& folder, int depth);
 
 // Reads a whole regular file of at most `maxBytes` bytes. FIFOs, devices and folders are refused
 // without being read (a FIFO is never waited on); `out` is only changed on success.

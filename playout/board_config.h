@@ -69,7 +69,9 @@ enum class OutputChoice {
 struct OutputSettings {
   OutputChoice choice = OutputChoice::Automatic;
   std::string mode;      // name of the video mode last played; empty: from the record alone
-  bool preview = true;   // the software output's preview window, when a display exists
+  bool preview = true;   // the software output's window
+  std::string windowScreen;       // the screen that window was last on (UTF-8); empty: the primary
+  bool windowFullScreen = false;  // whether it filled that screen
 };
 
 }  // namespace orvella

@@ -21,6 +21,8 @@ void readBoardIni(const ProfileFile& file, stBoardConfig* config, OutputSettings
     if (findVideoMode(name)) output->mode = name;
   }
   if (std::optional<QString> v = get(kPreviewKey)) output->preview = *v != QLatin1String("0");
+  if (std::optional<QString> v = get(kWindowScreenKey)) output->windowScreen = v->toStdString();
+  if (std::optional<QString> v = get(kWindowFullScreenKey)) output->windowFullScreen = *v == QLatin1String("1");
 }
 
 void LoadBoardConfig(stBoardConfig* config, OutputSettings* output, const QString& path) {
@@ -38,7 +40,9 @@ bool SaveBoardConfig(const stBoardConfig& config, const OutputSettings& output, 
   return set(kBoardKey, encodeProfileStruct(&config, sizeof config)) &&
          set(kOutputKey, QString::fromLatin1(output.choice == OutputChoice::Software ? "software" : "auto")) &&
          set(kModeKey, QString::fromStdString(output.mode)) &&
-         set(kPreviewKey, QString::fromLatin1(output.preview ? "1" : "0")) && file.save(path);
+         set(kPreviewKey, QString::fromLatin1(output.preview ? "1" : "0")) &&
+         set(kWindowScreenKey, QString::fromStdString(output.windowScreen)) &&
+         set(kWindowFullScreenKey, QString::fromLatin1(output.windowFullScreen ? "1" : "0")) && file.save(path);
 }
 
 }  // namespace orvella

@@ -2,7 +2,8 @@
 
 // "board.ini" in the settings folder: section "LMX_BOARD_INI", key "Orvella-HD" holding the
 // 104-byte board record in the profile struct encoding, and beside it the output choice:
-// "Output" ("auto" or "software"), "Mode" (the video mode's name) and "Preview" (1 or 0).
+// "Output" ("auto" or "software"), "Mode" (the video mode's name), "Preview" (1 or 0: the output
+// window) and where that window was: "WindowScreen" (the screen's name) and "WindowFullScreen".
 
 #include <QString>
 
@@ -17,6 +18,8 @@ inline constexpr char kBoardKey[] = "Orvella-HD";
 inline constexpr char kOutputKey[] = "Output";
 inline constexpr char kModeKey[] = "Mode";
 inline constexpr char kPreviewKey[] = "Preview";
+inline constexpr char kWindowScreenKey[] = "WindowScreen";
+inline constexpr char kWindowFullScreenKey[] = "WindowFullScreen";
 
 QString boardIniPath();
 

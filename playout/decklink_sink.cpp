@@ -87,7 +87,8 @@ bool DeckLinkSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, con
     if (error) *error = std::string("decklinkvideosink cannot play mode ") + mode.name;
     return false;
   }
-  g_object_set(video, "device-number", device_.deviceNumber, "keyer-level", 255, nullptr);
+  // Not async: the start does not wait for a preroll the first frame only brings after it.
+  g_object_set(video, "device-number", device_.deviceNumber, "keyer-level", 255, "async", FALSE, nullptr);
 
   const AudioFormat f = deckLinkAudioFormat(config);
   setEnumByNick(silence, "wave", "silence");
@@ -98,7 +99,7 @@ bool DeckLinkSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, con
                                            G_TYPE_INT, f.rate, nullptr);
   g_object_set(filter, "caps", audioCaps, nullptr);
   gst_caps_unref(audioCaps);
-  g_object_set(audio, "device-number", device_.deviceNumber, nullptr);
+  g_object_set(audio, "device-number", device_.deviceNumber, "async", FALSE, nullptr);
   if (!gst_element_link(appsrc, video) || !gst_element_link_many(silence, filter, audio, nullptr)) {
     if (error) *error = "cannot link the DeckLink sinks";
     return false;

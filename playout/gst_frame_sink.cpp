@@ -8,7 +8,6 @@ namespace {
 
 // Enough for the frames in the appsrc queue, the one being drawn and those the sinks hold.
 constexpr guint kPoolBuffers = 6;
-constexpr GstClockTime kStartWait = 5 * GST_SECOND;
 
 }  // namespace
 
@@ -51,10 +50,11 @@ bool GstFrameSink::start(const VideoMode& mode, const stBoardConfig& config, Fra
   bus_ = gst_element_get_bus(pipeline_);
   // Before the state change: streaming threads announce themselves from inside as they start.
   gst_bus_set_sync_handler(bus_, &GstFrameSink::onBusSync, this, nullptr);
-  // Frames pushed before the pipeline plays would only queue up and arrive late together, so the
-  // start waits (bounded) until it plays.
+  // The sinks are not async, so a live pipeline plays when this returns: no preroll to wait for
+  // (a live appsrc gives none before the first frame, which comes after the start). An error
+  // the device reports later fails the next frame's push, and the board tells the operator.
   if (gst_element_set_state(pipeline_, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ||
-      gst_element_get_state(pipeline_, nullptr, nullptr, kStartWait) == GST_STATE_CHANGE_FAILURE) {
+      gst_element_get_state(pipeline_, nullptr, nullptr, 0) == GST_STATE_CHANGE_FAILURE) {
     const std::string why = pendingBusError(bus_);
     if (error) *error = why.empty() ? "the pipeline does not start" : why;
     teardown();
@@ -81,8 +81,8 @@ GstBusSyncReply GstFrameSink::onBusSync(GstBus*, GstMessage* message, gpointer s
   GstStreamStatusType type;
   GstElement* owner = nullptr;
   gst_message_parse_stream_status(message, &type, &owner);
-  // This runs on the thread itself. A preview's threads keep normal scheduling; the threads come
-  // from a pool, so one that leaves goes back to normal too.
+  // This runs on the thread itself. Other elements' threads keep normal scheduling; the threads
+  // come from a pool, so one that leaves goes back to normal too.
   if (owner == static_cast<GstFrameSink*>(self)->appsrc_) {
     if (type == GST_STREAM_STATUS_TYPE_ENTER) enterRealTimeScheduling();
     if (type == GST_STREAM_STATUS_TYPE_LEAVE) leaveRealTimeScheduling();

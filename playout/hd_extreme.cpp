@@ -91,7 +91,7 @@ void IF_HDExtreme::startOutput() {
     }
   }
   orvella::SoftwareSinkOptions software = setup_.software;
-  software.preview = software.preview || (settings_.preview && orvella::displayAvailable());
+  if (!settings_.preview) software.window = nullptr;
   if (!start(orvella::makeSoftwareSink(software))) startNotice_ = OutputNotice::NoOutput;
 }
 

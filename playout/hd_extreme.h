@@ -26,7 +26,7 @@ struct BoardSetup {
   std::optional<stBoardConfig> config;    // set: used instead of "board.ini", which is then neither read nor written
   std::optional<OutputSettings> output;   // set: used instead of the choice stored in "board.ini"
   std::function<std::vector<DeckLinkDevice>()> findDevices;  // null: findDeckLinkDevices
-  SoftwareSinkOptions software;           // the software output's frame callback and preview
+  SoftwareSinkOptions software;           // the software output's frame callback and window (shown when the setting asks)
 };
 
 // Why the output is not the DeckLink device, for the status bar.

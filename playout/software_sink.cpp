@@ -2,47 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+
+#include "platform/startup_timeline.h"
 
 namespace orvella {
-
-namespace {
-
-// Adds the elements to the bin and links them in order; false (elements then owned by the bin)
-// when a link fails.
-bool addChain(GstElement* bin, std::initializer_list<GstElement*> chain, std::string* error) {
-  GstElement* previous = nullptr;
-  for (GstElement* e : chain) {
-    gst_bin_add(GST_BIN(bin), e);
-    if (previous && !gst_element_link(previous, e)) {
-      if (error) *error = std::string("cannot link ") + GST_ELEMENT_NAME(previous) + " to " + GST_ELEMENT_NAME(e);
-      return false;
-    }
-    previous = e;
-  }
-  return true;
-}
-
-// Makes each factory's element; all or none.
-bool makeElements(std::initializer_list<std::pair<const char*, GstElement**>> wanted, std::string* error) {
-  bool ok = true;
-  for (auto [factory, out] : wanted) {
-    *out = makeElement(factory, error);
-    ok = ok && *out;
-  }
-  if (!ok) {
-    for (auto [factory, out] : wanted) {
-      unrefObject(*out);
-      *out = nullptr;
-    }
-  }
-  return ok;
-}
-
-}  // namespace
-
-bool displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
 
 std::shared_ptr<FrameSink> makeSoftwareSink(SoftwareSinkOptions options) {
   return std::make_shared<SoftwareSink>(std::move(options));
@@ -58,9 +21,18 @@ SoftwareSink::~SoftwareSink() { stop(); }
 bool SoftwareSink::start(const VideoMode& mode, const stBoardConfig& config, FrameSource& source,
                          std::string* error) {
   GstFrameSink::stop();  // no thread of an earlier start still holds a frame
+  stopFeedingWindow();
   dropping_.store(false);
   release_.reset();
-  return GstFrameSink::start(mode, config, source, error);
+  if (!GstFrameSink::start(mode, config, source, error)) return false;
+  windowFed_ = options_.window != nullptr;
+  if (windowFed_) options_.window->outputStarted(mode.width, mode.height);
+  return true;
+}
+
+void SoftwareSink::stopFeedingWindow() {
+  if (windowFed_) options_.window->outputStopped();
+  windowFed_ = false;
 }
 
 void SoftwareSink::dropHeld() {
@@ -75,62 +47,29 @@ void SoftwareSink::interrupt() {
 
 void SoftwareSink::stop() {
   dropHeld();
-  GstFrameSink::stop();
+  GstFrameSink::stop();  // the streaming thread is gone after this
+  stopFeedingWindow();
 }
 
-bool SoftwareSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, const VideoMode& mode,
+bool SoftwareSink::buildDownstream(GstElement* pipeline, GstElement* appsrc, const VideoMode&,
                                    const stBoardConfig&, std::string* error) {
   GstElement* appsink = makeElement("appsink", error);
   if (!appsink) return false;
-  g_object_set(appsink, "sync", FALSE, "max-buffers", 4u, "drop", TRUE, "enable-last-sample", FALSE, nullptr);
+  // Not async: a live source gives no preroll, and the start must not wait for one.
+  g_object_set(appsink, "sync", FALSE, "async", FALSE, "max-buffers", 4u, "drop", TRUE,
+               "enable-last-sample", FALSE, nullptr);
   GstAppSinkCallbacks callbacks{};
   callbacks.new_sample = &SoftwareSink::onSample;
   gst_app_sink_set_callbacks(GST_APP_SINK(appsink), &callbacks, this, nullptr);
   GstPad* leaving = gst_element_get_static_pad(appsrc, "src");
   gst_pad_add_probe(leaving, GST_PAD_PROBE_TYPE_BUFFER, &SoftwareSink::holdUntilDue, this, nullptr);
   gst_object_unref(leaving);
-
-  previewShown_ = false;
-  if (!options_.preview) return addChain(pipeline, {appsink}, error) && gst_element_link(appsrc, appsink);
-
-  // The appsink hangs off the tee without a queue of its own: its frames stay on the thread
-  // that held them, and the preview's leaky queue keeps a slow window off that thread.
-  GstElement* tee = makeElement("tee", error);
-  if (!tee) {
-    unrefObject(appsink);
+  gst_bin_add(GST_BIN(pipeline), appsink);
+  if (!gst_element_link(appsrc, appsink)) {
+    if (error) *error = "cannot link appsrc to appsink";
     return false;
   }
-  if (!addChain(pipeline, {tee, appsink}, error) || !gst_element_link(appsrc, tee)) return false;
-  std::string why;
-  previewShown_ = buildPreview(pipeline, tee, mode, &why);
-  if (!previewShown_) std::fprintf(stderr, "orvella: no preview window: %s\n", why.c_str());
   return true;
-}
-
-bool SoftwareSink::buildPreview(GstElement* pipeline, GstElement* tee, const VideoMode& mode, std::string* error) {
-  // The compositor's default background is a checkerboard: the key shows through it. It takes
-  // progressive frames only, so interlaced ones are shown as they are, woven.
-  GstElement *queue = nullptr, *weave = nullptr, *convertIn = nullptr, *compositor = nullptr,
-             *convertOut = nullptr, *window = nullptr;
-  if (!makeElements({{"queue", &queue},
-                     {"capssetter", &weave},
-                     {"videoconvert", &convertIn},
-                     {"compositor", &compositor},
-                     {"videoconvert", &convertOut},
-                     {options_.previewSink.c_str(), &window}},
-                    error))
-    return false;
-  // A slow window drops frames instead of holding up the program output.
-  g_object_set(queue, "max-size-buffers", 1u, "max-size-bytes", 0u, "max-size-time", guint64{0}, nullptr);
-  setEnumByNick(queue, "leaky", "downstream");
-  GstCaps* progressive = videoCapsFor(mode);
-  gst_caps_set_simple(progressive, "interlace-mode", G_TYPE_STRING, "progressive", nullptr);
-  gst_structure_remove_field(gst_caps_get_structure(progressive, 0), "field-order");
-  g_object_set(weave, "caps", progressive, "join", FALSE, "replace", TRUE, nullptr);
-  gst_caps_unref(progressive);
-  g_object_set(window, "sync", FALSE, nullptr);
-  return addChain(pipeline, {queue, weave, convertIn, compositor, convertOut, window}, error) &&
-         gst_element_link(tee, queue);
 }
 
 bool SoftwareSink::submitFrame(const FrameInfo& info) {
@@ -159,8 +98,10 @@ GstFlowReturn SoftwareSink::onSample(GstAppSink* appsink, gpointer self) {
   GstSample* sample = gst_app_sink_pull_sample(appsink);
   if (!sample) return GST_FLOW_OK;
   GstBuffer* buffer = gst_sample_get_buffer(sample);
+  markStartup("output running");
   GstMapInfo map;
-  if (buffer && sink->options_.onFrame && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+  const bool watched = sink->options_.onFrame || sink->options_.window;
+  if (buffer && watched && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
     ArrivedFrame f;
     f.index = static_cast<int64_t>(GST_BUFFER_OFFSET(buffer));
     f.pts = std::chrono::nanoseconds(GST_BUFFER_PTS(buffer));
@@ -169,7 +110,8 @@ GstFlowReturn SoftwareSink::onSample(GstAppSink* appsink, gpointer self) {
     f.pixels = reinterpret_cast<const uint32_t*>(map.data);
     f.width = sink->mode_->width;
     f.height = sink->mode_->height;
-    sink->options_.onFrame(f);
+    if (sink->options_.onFrame) sink->options_.onFrame(f);
+    if (sink->options_.window) sink->options_.window->consumeFrame(f);
     gst_buffer_unmap(buffer, &map);
   }
   gst_sample_unref(sample);

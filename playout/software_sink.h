@@ -2,8 +2,7 @@
 
 // The software output, the one that plays when no DeckLink device is found: frames paced by the
 // output clock into an appsink (which does not sync; the pace is ours), whose callback sees every
-// frame that reaches air, and, when asked, a preview window showing the output with its key over
-// a checkerboard. Frames are handed on half a slot early and the streaming thread holds each one
+// frame that reaches air, and the program's output window, when one is given. Frames are handed on half a slot early and the streaming thread holds each one
 // on the output clock until its slot starts, so a frame reaches air after one timed wake-up.
 
 #include <atomic>
@@ -29,9 +28,8 @@ class SoftwareSink : public GstFrameSink {
   void stop() override;
   bool submitFrame(const FrameInfo& info) override;
 
-  // Whether the preview branch was built at the last start (it is left out, with a note on
-  // stderr, when its elements are missing).
-  bool previewShown() const { return previewShown_; }
+  // Whether the window is fed: from a successful start until the stop.
+  bool windowFed() const { return windowFed_; }
 
  protected:
   bool buildDownstream(GstElement* pipeline, GstElement* appsrc, const VideoMode& mode,
@@ -43,13 +41,13 @@ class SoftwareSink : public GstFrameSink {
   static GstPadProbeReturn holdUntilDue(GstPad* pad, GstPadProbeInfo* info, gpointer self);
   // Drops a held frame at once, and every later one.
   void dropHeld();
-  bool buildPreview(GstElement* pipeline, GstElement* tee, const VideoMode& mode, std::string* error);
+  void stopFeedingWindow();
 
   SoftwareSinkOptions options_;
   std::atomic<int64_t> dueBase_{0};  // due - pts, the same for every frame of a run
   Event release_;
   std::atomic<bool> dropping_{false};
-  bool previewShown_ = false;
+  bool windowFed_ = false;
 };
 
 }  // namespace orvella

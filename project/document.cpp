@@ -18,9 +18,6 @@ using orvella::MessageKind;
 
 namespace {
 
-// The prefix writeFileAtomically gives its temporary files.
-constexpr char kTemporaryPrefix[] = ".orvella-tmp-";
-
 // The last path component without its extension (from its last '.', unless that is the first
 // character), then ".tga".
 QString withTgaExtension(const QString& path) {
@@ -74,16 +71,17 @@ CPageManager* CLumatixDoc::GetPageAtCurrentIndex() const {
 
 void CLumatixDoc::removeStaleTemporaries() const {
   // Left by a run killed inside a replace; never part of the project.
-  for (const QString& path : {m_strProjectFolder, m_strDataFolder}) {
-    const QDir folder(path);
-    for (const QString& name : folder.entryList({QString(kTemporaryPrefix) + "*"},
-                                                QDir::Files | QDir::Hidden | QDir::System))
-      QFile::remove(folder.filePath(name));
-  }
+  for (const QString& path : {m_strProjectFolder, m_strDataFolder}) orvella::removeReplaceTemporaries(path);
 }
 
 bool CLumatixDoc::OnOpenDocument(const QString& path) {
   SetPaths(path);
+  // A link would let the project read, write or delete another project's or the user's files.
+  if (const QString link = orvella::findSymbolicLink(m_strProjectFolder, 1); !link.isEmpty()) {
+    orvella::showMessage(orvella::kMsgProjectHoldsLink, orvella::loadString(orvella::kMsgProjectHoldsLink).arg(link),
+                         orvella::MessageKind::Warning, orvella::Buttons::Ok);
+    return false;
+  }
   removeStaleTemporaries();
   // A working copy left behind replaces the project file only once it has been read in full; one
   // that cannot be read is set aside and the project file opens as it is.

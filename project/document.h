@@ -28,6 +28,7 @@ inline constexpr int kMsgCopyFailed = 7105;
 inline constexpr int kMsgExitPlayMode = 7108;
 inline constexpr int kMsgSaved = 7118;
 inline constexpr int kMsgExportTitle = 7018;
+inline constexpr int kMsgProjectHoldsLink = 18301;
 
 
 class DocumentShell {

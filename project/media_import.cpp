@@ -57,19 +57,6 @@ bool liesIn(const QString& path, const QString& folder) {
   return withoutTrailingSeparators(GetFolderPath(path)) == folder;
 }
 
-// Copies to a path that must not exist yet, flushed to disk; a partial copy is removed.
-bool copyToNewFile(const QString& from, const QString& to) {
-  std::error_code ec;
-  if (fs::copy_file(fsPath(from), fsPath(to), fs::copy_options::none, ec)) {
-    QFile copy(to);
-    if (copy.open(QIODevice::ReadOnly) && ::fsync(copy.handle()) == 0) return true;
-  } else if (ec == std::errc::file_exists) {
-    return false;  // someone else's file
-  }
-  fs::remove(fsPath(to), ec);
-  return false;
-}
-
 FILE_LINK& findOrAddLink(std::vector<FILE_LINK>& links, const QString& path) {
   for (FILE_LINK& link : links)
     if (std::find(link.begin(), link.end(), path) != link.end()) return link;

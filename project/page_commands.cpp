@@ -1,6 +1,6 @@
-// The page's command dispatcher: attribute, insert, page type, key colour, delete, cut and paste
-// commands, and the effect block. Alignment, stacking and grouping are in page_arrange.cpp, the
-// separation of texts in page_separate.cpp.
+// The page's command dispatcher: attribute, insert, page type, key colour, delete, copy, cut and
+// paste commands, and the effect block. Alignment, stacking and grouping are in page_arrange.cpp,
+// the separation of texts in page_separate.cpp.
 
 #include <cstring>
 
@@ -200,6 +200,10 @@ int CPageManager::ExecuteCommand(const CommandValue& value, int32_t command, CLM
       if (changed) redrawSelection(before);
       return CompleteChange();
     }
+    case orvella::kCmdCopy: {
+      orvella::Clipboard* clipboard = project_ ? project_->clipboard() : nullptr;
+      return clipboard && CopyToClipboard(*clipboard) ? 1 : 0;
+    }
     case orvella::kCmdCut: {
       orvella::Clipboard* clipboard = project_ ? project_->clipboard() : nullptr;
       // Nothing goes before it is safely on the clipboard.
@@ -299,8 +303,8 @@ int CPageManager::pasteIntoEditedText() {
   if (const std::optional<QByteArray> block =
           orvella::clipboardBlock(*clipboard, orvella::ClipboardBlock::Objects)) {
     // Only one text record is taken; any other block is left alone. The record is read into a
-    // scratch text first, so a damaged one changes nothing; its characters then go in at the
-    // caret, which keeps the caret and the rest of the edited text valid.
+    // scratch text first, so a damaged one changes nothing; the edited text then reads it again,
+    // which puts its characters, each with its own format, in at the caret.
     orvella::ByteReader in(*block);
     const uint32_t count = in.u32();
     const size_t at = in.offset();
@@ -309,7 +313,8 @@ int CPageManager::pasteIntoEditedText() {
       in.seek(at);
       CLMXObjectText scratch(this);
       if (scratch.ReadBuffer(in, false) && in.remaining() == 0 && !scratch.GetName().isEmpty()) {
-        text->InsertString(scratch.GetName());
+        in.seek(at);
+        text->ReadBuffer(in, false);
         RenderExcept(text);
         text->Draw();
         InvalidateSelection();

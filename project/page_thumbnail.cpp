@@ -52,19 +52,6 @@ std::span<const uint8_t> loadRows(const QString& dataFolder, const QString& name
   return thumbnailRows(*file, height, &header);
 }
 
-// Writes a file that must not exist yet; a partial file is removed again.
-bool writeNewFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-  if (file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0) {
-    file.close();
-    if (file.error() == QFileDevice::NoError) return true;
-  }
-  file.close();
-  file.remove();
-  return false;
-}
-
 }  // namespace
 
 std::unique_ptr<uint8_t[]> NewPageThumbnail(const QString& dataFolder, QString* name, int width,

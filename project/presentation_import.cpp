@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "objects/command_ids.h"
 #include "platform/bmp_file.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int kMsgPresentationFailedToStart = 7122;
 constexpr int kMsgPresentationUnreadable = 18001;
 constexpr int kStrLoadingSlides = 18002;
+constexpr int kMsgPresentationEmpty = 18300;
 constexpr int kStrExtracting = 18003;
 constexpr int kStrInserting = 18004;
 constexpr int kNameAttempts = 5;
@@ -78,6 +80,11 @@ QSize presentationExportSize(QSizeF slidePoints, int32_t formatIndex, bool sdFor
 int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdFormat,
                      IPresentationExporter& exporter, CancellableProgress* progress) {
   auto cancelled = [progress] { return progress && progress->cancelled(); };
+  // The converter makes one blank slide of an empty file.
+  if (const QFileInfo file(path); file.exists() && file.size() == 0) {
+    showMessage(kMsgPresentationEmpty);
+    return 0;
+  }
   const IPresentationExporter::OpenResult opened = exporter.open(path, cancelled);
   if (opened == IPresentationExporter::OpenResult::NotInstalled) {
     showMessage(kMsgPresentationFailedToStart);

@@ -194,13 +194,21 @@ int InitFileServices(const FolderRoots& roots) {
   if (makeFolder(data + "STYLE/COLOR")) writeEmptyList(data + "STYLE/COLOR/style.stcolor");
   makeFolder(GetProjectsRoot());
   makeFolder(GetProjectsRoot() + "Workspaces");
+  // Left by a run killed inside a replace (the one instance is ours by now).
+  for (const QString& folder : {settings, data, data + "STYLE", data + "STYLE/SHAPE", data + "STYLE/TEXT",
+                                data + "STYLE/COLOR", data + "STYLE/BACKPIC", data + "STYLE/PICTURE"})
+    removeReplaceTemporaries(folder);
   return 1;
 }
 
 bool WriteLastProject(const QString& workspace, const QString& project) {
+  // Both keys in one replace: a cut between two would pair a new workspace with an old project.
   const QString path = settingsFile(kProjectIni);
-  return writeProfileString(path, kProjectSection, "Workspace", workspace) &&
-         writeProfileString(path, kProjectSection, "Project", project);
+  ProfileFile file;
+  if (ProfileFile::load(path, &file) == ProfileFile::Load::Failed) return false;
+  const QString section = QString::fromLatin1(kProjectSection);
+  return file.setValue(section, u"Workspace", workspace) && file.setValue(section, u"Project", project) &&
+         file.save(path);
 }
 
 bool ReadLastProject(QString* workspace, QString* project) {
@@ -214,8 +222,7 @@ bool ReadLastProject(QString* workspace, QString* project) {
     // Left in place, the file could never be rewritten and every start would make another
     // default project: it is set aside, so a new one is written and read at the next start.
     const QString aside = path + QStringLiteral(".unreadable");
-    const bool moved = ::rename(QFile::encodeName(path).constData(),
-                                QFile::encodeName(aside).constData()) == 0;
+    const bool moved = renameFile(path, aside) == 0;
     reportOnce(path, moved ? QStringLiteral("%1 cannot be read (%2); it is kept as %3 and a new one "
                                             "is written")
                                  .arg(path, error, aside)

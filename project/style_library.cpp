@@ -111,7 +111,7 @@ bool addClipArt(StyleGallery gallery, const QString& imageFile, stPic* item) {
     const QString image = stamp + '.' + extension;
     const QString thumb = stamp + QStringLiteral("_TB.BMP");
     if (FileExists(folder + image) || FileExists(folder + thumb)) continue;
-    if (!QFile::copy(imageFile, folder + image)) return false;
+    if (!copyToNewFile(imageFile, folder + image)) return false;
     const DecodedImage decoded = LoadImageFile(folder + image);
     QImage thumbnail;
     if (!decoded.isNull()) {
@@ -122,7 +122,7 @@ bool addClipArt(StyleGallery gallery, const QString& imageFile, stPic* item) {
     QByteArray bmp;
     QBuffer buffer(&bmp);
     if (thumbnail.isNull() || !buffer.open(QIODevice::WriteOnly) ||
-        !thumbnail.save(&buffer, "BMP") || !writeFileAtomically(folder + thumb, bmp)) {
+        !thumbnail.save(&buffer, "BMP") || !writeNewFile(folder + thumb, bmp)) {
       removeFile(folder + image);
       return false;
     }
@@ -245,16 +245,11 @@ bool writeStyleThumbnail(const QString& folder, const QImage& thumbnail, const Q
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const QString candidate = MakeTimeStampName() + suffix;
-    const QString path = folder + candidate;
-    // Claiming the name first keeps a file that appears meanwhile from being replaced.
-    QFile claim(path);
-    if (FileExists(path) || !claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) continue;
-    claim.close();
-    if (writeFileAtomically(path, bmp)) {
+    // Never over a file that appears meanwhile.
+    if (writeNewFile(folder + candidate, bmp)) {
       *name = candidate;
       return true;
     }
-    removeFile(path);
   }
   return false;
 }

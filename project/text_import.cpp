@@ -5,10 +5,14 @@
 #include <map>
 #include <memory>
 
+#include <QElapsedTimer>
 #include <QPointF>
 
 #include "objects/command_ids.h"
 #include "objects/text_object.h"
+#include "platform/prompter.h"
+#include "platform/strings.h"
+#include "project/cancellable_progress.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "render/text_layout.h"
@@ -19,6 +23,30 @@ namespace {
 
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
+
+constexpr int kMsgLineTooLong = 18302;
+constexpr int kMsgTooManyCharacters = 18303;
+constexpr int kMsgTooManyPages = 18304;
+constexpr int kStrImportingText = 18305;
+constexpr int kStrInserting = 18004;
+constexpr qint64 kQuietMs = 1000;  // an import done sooner shows no progress
+
+void refuse(int message, qint64 limit) {
+  showMessage(message, loadString(message).arg(uiLocale().toString(limit)), MessageKind::Warning,
+              Buttons::Ok);
+}
+
+// The longest line between two CRs of normalised text.
+qsizetype longestLine(QStringView text) {
+  qsizetype longest = 0, start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == u'\r') {
+      longest = std::max(longest, i - start);
+      start = i + 1;
+    }
+  }
+  return longest;
+}
 
 int32_t codeOf(const stCharAttr& c) { return c.code & 0xFFFF; }
 
@@ -141,9 +169,18 @@ std::vector<std::vector<stCharAttr>> cutLinePages(const std::vector<stCharAttr>&
 }
 
 int ImportText(CProjectManager& project, const stAttribute& block,
-               const TextImportSettings& settings) {
+               const TextImportSettings& settings, CancellableProgress* progress) {
   const QString text = normalizeImportText(settings.text);
   if (text.isEmpty()) return 0;
+  // Measured before anything is laid out: every record below is bounded by these.
+  if (text.size() > kMaxImportCharacters) {
+    refuse(kMsgTooManyCharacters, kMaxImportCharacters);
+    return 0;
+  }
+  if (longestLine(text) > kMaxImportLineCharacters) {
+    refuse(kMsgLineTooLong, kMaxImportLineCharacters);
+    return 0;
+  }
 
   std::vector<std::vector<stCharAttr>> pages;
   if (isMarkedText(text)) {
@@ -159,6 +196,10 @@ int ImportText(CProjectManager& project, const stAttribute& block,
     pages = cutLinePages(chars, settings.linesPerPage);
   }
   if (pages.empty()) return 0;
+  if (pages.size() > static_cast<size_t>(kMaxImportPages)) {
+    refuse(kMsgTooManyPages, kMaxImportPages);
+    return 0;
+  }
 
   const int32_t current = project.currentIndex();
   const bool append = settings.append != 0 || project.pageCount() == 0;
@@ -166,8 +207,26 @@ int ImportText(CProjectManager& project, const stAttribute& block,
   if (!append && !project.multiSelection().empty())
     project.ExecuteCommand(int32_t{0}, kCmdClearMultiSelection);
   int32_t after = std::max(current, 0);
-  for (const std::vector<stCharAttr>& chars : pages)
+  const int n = static_cast<int>(pages.size());
+  QElapsedTimer clock;
+  clock.start();
+  bool shown = false;
+  int made = 0;
+  for (std::vector<stCharAttr>& chars : pages) {
+    if (progress && !shown && clock.elapsed() > kQuietMs) {
+      shown = true;
+      progress->setTitle(loadString(kStrImportingText));
+      progress->setRange(0, n);
+    }
+    if (shown) {
+      if (progress->cancelled()) break;
+      progress->setText(loadString(kStrInserting).arg(made + 1).arg(n));
+      progress->setPos(made + 1);
+    }
     after = addTextPage(project, after, append, chars, settings.x, settings.y);
+    std::vector<stCharAttr>().swap(chars);  // the page holds its own copy now
+    ++made;
+  }
 
   // The current page was let go while pages were added; it stays the current one.
   if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
@@ -175,7 +234,7 @@ int ImportText(CProjectManager& project, const stAttribute& block,
     frame->ReloadPagePane();
     frame->RepaintPagePanes();
   }
-  return static_cast<int>(pages.size());
+  return made;
 }
 
 }  // namespace orvella

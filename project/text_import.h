@@ -27,6 +27,14 @@ struct TextImportSettings {
 inline constexpr int32_t kMinImportLines = 1;
 inline constexpr int32_t kMaxImportLines = 15;
 
+// What one import takes, so that a hostile or mistaken file cannot exhaust memory or time: the
+// text is refused, with a message naming the limit, before any page is made.
+inline constexpr qsizetype kMaxImportLineCharacters = 2000;  // a line between two breaks
+inline constexpr qsizetype kMaxImportCharacters = 1000000;
+inline constexpr int kMaxImportPages = 2000;
+
+class CancellableProgress;
+
 // CR LF becomes CR, runs of CR become one (blank lines go), runs of spaces become one, and tabs
 // become spaces, in that order.
 QString normalizeImportText(QStringView text);
@@ -51,8 +59,10 @@ std::vector<std::vector<stCharAttr>> cutLinePages(const std::vector<stCharAttr>&
 
 // Makes the pages and inserts them (after the current page, or at the end with append), each
 // prepared once for its text and thumbnail. The current page stays current. Returns the number of
-// pages made; an empty text makes none.
+// pages made; an empty text makes none, and so does a text over one of the limits, which is
+// reported. An import that takes over a second shows `progress` (may be null) and stops between
+// two pages when it is cancelled, keeping the pages made.
 int ImportText(CProjectManager& project, const stAttribute& block,
-               const TextImportSettings& settings);
+               const TextImportSettings& settings, CancellableProgress* progress = nullptr);
 
 }  // namespace orvella

@@ -55,10 +55,8 @@ Recovery restoreWorkingCopy(const QString& projectFile, QString* error,
       break;
   }
   // A half-written copy must neither replace the project file nor be taken for a fresh one.
-  const QByteArray from = QFile::encodeName(workingCopyPath(projectFile));
-  const QByteArray to = QFile::encodeName(rejectedCopyPath(projectFile));
-  return std::rename(from.constData(), to.constData()) == 0 ? Recovery::Rejected
-                                                            : Recovery::Failed;
+  return renameFile(workingCopyPath(projectFile), rejectedCopyPath(projectFile)) == 0 ? Recovery::Rejected
+                                                                                     : Recovery::Failed;
 }
 
 bool commitWorkingCopy(const QString& projectFile, QString* error,

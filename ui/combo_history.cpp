@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include <QCompleter>
 #include <QSettings>
 
 namespace orvella {
@@ -21,6 +22,9 @@ CComboHistory::CComboHistory(QWidget* parent, bool editable) : QComboBox(parent)
   setEditable(editable);
   // The list is ordered by this class; the line edit must not add entries of its own on Enter.
   setInsertPolicy(QComboBox::NoInsert);
+  // History is offered in a list, never typed into the field: an inline completion would turn
+  // "John 3:1" into the "John 3:16" of the list when Return is pressed.
+  if (completer()) completer()->setCompletionMode(QCompleter::PopupCompletion);
   setMaxCount(kMaxEntries + 1);
 }
 

@@ -43,6 +43,9 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
     updateMenu(appMenu_);
     updateStates();
   });
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    if (now && isAncestorOf(now) && old && old != this && !isAncestorOf(old)) focusBefore_ = old;
+  });
 
   quickAccess_ = new QWidget(this);
   quickAccess_->setObjectName(QStringLiteral("quickAccessBar"));
@@ -77,7 +80,9 @@ RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
   aboutRow_ = top;
 
   connect(tabBar_, &QTabBar::currentChanged, this, [this](int tab) {
-    if (tab >= 0) stack_->setCurrentIndex(tab);
+    if (tab < 0) return;
+    stack_->setCurrentIndex(tab);
+    fitGroups();
   });
   qApp->installEventFilter(this);
 }
@@ -91,6 +96,8 @@ int RibbonBar::addTab(int id) {
   scroller->setWidgetResizable(true);
   scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // A click in the ribbon would otherwise give the scroller the keyboard.
+  scroller->setFocusPolicy(Qt::NoFocus);
   auto* page = new QWidget(scroller);
   page->setObjectName(QStringLiteral("tab%1").arg(id));
   page->setProperty("ribbonPanel", true);
@@ -173,6 +180,29 @@ void RibbonBar::selectTab(int tab) {
   if (tab >= 0 && tab < tabCount() && tabBar_->isTabVisible(tab)) tabBar_->setCurrentIndex(tab);
 }
 
+void RibbonBar::fitGroups() {
+  auto* scroller = qobject_cast<QScrollArea*>(stack_->currentWidget());
+  if (!scroller) return;
+  QWidget* page = scroller->widget();
+  const std::vector<RibbonGroup*> groups = [page] {
+    const QList<RibbonGroup*> found = page->findChildren<RibbonGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    return std::vector<RibbonGroup*>(found.begin(), found.end());
+  }();
+  const QMargins margins = page->layout()->contentsMargins();
+  auto needed = [&] {
+    int total = margins.left() + margins.right();
+    for (RibbonGroup* group : groups) total += group->sizeHint().width();
+    return total;
+  };
+  for (RibbonGroup* group : groups) group->setCompact(false);
+  for (auto it = groups.rbegin(); it != groups.rend() && needed() > width(); ++it) (*it)->setCompact(true);
+}
+
+void RibbonBar::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitGroups();
+}
+
 void RibbonBar::setMinimised(bool minimised) {
   minimised_ = minimised;
   stack_->setVisible(!minimised);
@@ -192,7 +222,24 @@ bool RibbonBar::run(int id) {
   return true;
 }
 
-void RibbonBar::registerControl(int id, QWidget* widget) { controls_.emplace_back(id, widget); }
+void RibbonBar::registerControl(int id, QWidget* widget) {
+  controls_.emplace_back(id, widget);
+  // Only the text fields take the keyboard: a click on a button, a list or a gallery leaves it
+  // with the editor, whose keys (the arrows among them) keep working.
+  auto* combo = qobject_cast<QComboBox*>(widget);
+  if (qobject_cast<QLineEdit*>(widget) || (combo && combo->isEditable())) return;
+  widget->setFocusPolicy(Qt::NoFocus);
+  for (QWidget* child : widget->findChildren<QWidget*>()) child->setFocusPolicy(Qt::NoFocus);
+}
+
+void RibbonBar::endFieldEntry() {
+  QWidget* focus = QApplication::focusWidget();
+  if (!focus || !isAncestorOf(focus)) return;
+  if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
+    focusBefore_->setFocus(Qt::OtherFocusReason);
+  else
+    focus->clearFocus();
+}
 
 void RibbonBar::registerField(int id, QWidget* field) {
   fields_[id] = field;
@@ -381,9 +428,16 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
     }
     return QWidget::eventFilter(watched, event);
   }
-  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+  const QEvent::Type type = event->type();
+  if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride) return false;
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget || widget->window() != window() || !isVisible()) return false;
+  if (type == QEvent::ShortcutOverride) {
+    // While the tips show, every key is theirs: Escape and the letters would otherwise go to the
+    // window's shortcuts and the key press would never come.
+    if (keyTipsShown()) event->accept();
+    return false;
+  }
   const auto* key = static_cast<QKeyEvent*>(event);
   if (event->type() == QEvent::KeyPress) {
     // Alt alone: whether it carries its own modifier flag differs between window systems.

@@ -73,6 +73,8 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
   QTabBar* tabBar() const { return tabBar_; }
   bool isMinimised() const { return minimised_; }
   void setMinimised(bool minimised);
+  // Makes the selected tab's groups compact from the right until they fit the ribbon's width.
+  void fitGroups();
 
   // Key tips: shown by Alt alone; a tip's letter then runs its command.
   void showKeyTips(bool show);
@@ -87,6 +89,9 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
   RibbonState stateOf(int id) const override;
   // Asks every control's state and each tab's visibility.
   void updateStates();
+
+  // The operator is done with a text field: the keyboard goes back to where it was before.
+  void endFieldEntry() override;
 
   // The controls of a command (several may share one id: a menu entry and a button).
   QWidget* control(int id) const;
@@ -114,6 +119,7 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QToolButton* smallCommandButton(int id, QWidget* parent);
@@ -141,6 +147,8 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
   std::map<int, QPointer<QWidget>> fields_;
   std::map<int, QString> keyTips_;
   std::vector<QPointer<QLabel>> tipLabels_;
+  // What had the keyboard before a ribbon field took it.
+  QPointer<QWidget> focusBefore_;
 };
 
 }  // namespace orvella

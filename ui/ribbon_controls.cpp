@@ -14,6 +14,11 @@ bool isKeypadPlayKey(const QKeyEvent& event) {
   return stroke.vk && IsNumPadKey(stroke.vk, stroke.repeat, stroke.flags);
 }
 
+bool isEscapeOverride(const QEvent& event) {
+  return event.type() == QEvent::ShortcutOverride &&
+         static_cast<const QKeyEvent&>(event).key() == Qt::Key_Escape;
+}
+
 RibbonEdit::RibbonEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void RibbonEdit::showText(const QString& text) {
@@ -26,6 +31,14 @@ void RibbonEdit::commit() {
   if (commit_) commit_();
 }
 
+bool RibbonEdit::event(QEvent* event) {
+  if (isEscapeOverride(*event)) {
+    event->accept();
+    return true;
+  }
+  return QLineEdit::event(event);
+}
+
 void RibbonEdit::keyPressEvent(QKeyEvent* event) {
   if (isKeypadPlayKey(*event)) {
     event->ignore();
@@ -34,6 +47,13 @@ void RibbonEdit::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     commit();
     event->accept();
+    if (leave_) leave_();
+    return;
+  }
+  if (event->key() == Qt::Key_Escape) {
+    setModified(false);
+    event->accept();
+    if (leave_) leave_();
     return;
   }
   QLineEdit::keyPressEvent(event);
@@ -72,10 +92,6 @@ RibbonCombo::RibbonCombo(bool editable, QWidget* parent) : QComboBox(parent) {
   if (editable) {
     completer()->setCompletionMode(QCompleter::InlineCompletion);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);
-    // Enter in the field is an entry too; with NoInsert the combo itself reports nothing.
-    connect(lineEdit(), &QLineEdit::returnPressed, this, [this] {
-      if (commit_) commit_();
-    });
   }
   connect(this, qOverload<int>(&QComboBox::activated), this, [this](int) {
     if (commit_) commit_();
@@ -88,12 +104,19 @@ void RibbonCombo::showText(const QString& text) {
   const int index = findText(text, Qt::MatchFixedString);
   if (index >= 0) setCurrentIndex(index);
   if (isEditable()) setEditText(text);
+  showStart();
 }
 
 void RibbonCombo::showIndex(int index) {
   if (isPopupOpen() || index == currentIndex()) return;
   const QSignalBlocker block(this);
   setCurrentIndex(index);
+  showStart();
+}
+
+void RibbonCombo::showStart() {
+  // A shown text leaves the caret at its end, which scrolls a long name's start out of the field.
+  if (isEditable()) lineEdit()->setCursorPosition(0);
 }
 
 void RibbonCombo::setPopupSize(int width, int height) {
@@ -116,14 +139,37 @@ void RibbonCombo::hidePopup() {
   popupOpen_ = false;
 }
 
+bool RibbonCombo::event(QEvent* event) {
+  if (isEditable() && isEscapeOverride(*event)) {
+    event->accept();
+    return true;
+  }
+  return QComboBox::event(event);
+}
+
 void RibbonCombo::keyPressEvent(QKeyEvent* event) {
   if (isKeypadPlayKey(*event)) {
     event->ignore();
     return;
   }
-  // The field has reported its Enter already; the combo would hand it to the field again.
+  // Enter ends an entry of any text, in the list or not. The combo has the focus for its field
+  // and takes Enter itself: handed on, the field would also report a text of the list as a
+  // choice, a second entry.
   if (isEditable() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     event->accept();
+    const int listed = findText(currentText(), Qt::MatchFixedString);
+    if (listed >= 0 && listed != currentIndex()) {
+      // Leaving the field later finds the entry shown already and reports nothing.
+      const QSignalBlocker block(this);
+      setCurrentIndex(listed);
+    }
+    if (commit_) commit_();
+    if (leave_) leave_();
+    return;
+  }
+  if (isEditable() && event->key() == Qt::Key_Escape) {
+    event->accept();
+    if (leave_) leave_();
     return;
   }
   QComboBox::keyPressEvent(event);

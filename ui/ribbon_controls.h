@@ -3,7 +3,8 @@
 // The ribbon's value controls. Each fires its command only on the operator's own entry: Enter
 // or leaving a changed edit, a list choice of a combo, a slider moved by the operator. Showing a
 // value from the program fires nothing. Keypad keys pass through to the window, so the play
-// keys work while a field has the focus.
+// keys work while a field has the focus. Enter and Esc end the operator's work in a text field
+// and hand the keyboard back (`setLeave`); Esc drops what was typed.
 
 #include <functional>
 
@@ -19,22 +20,26 @@ class RibbonEdit : public QLineEdit {
  public:
   explicit RibbonEdit(QWidget* parent = nullptr);
   void setCommit(FieldCommit commit) { commit_ = std::move(commit); }
+  void setLeave(FieldCommit leave) { leave_ = std::move(leave); }
   // Shows a value without firing; ignored while the operator is typing here.
   void showText(const QString& text);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void commit();
   FieldCommit commit_;
+  FieldCommit leave_;
 };
 
 class RibbonCombo : public QComboBox {
  public:
   explicit RibbonCombo(bool editable, QWidget* parent = nullptr);
   void setCommit(FieldCommit commit) { commit_ = std::move(commit); }
+  void setLeave(FieldCommit leave) { leave_ = std::move(leave); }
   void showText(const QString& text);
   void showIndex(int index);
   bool isPopupOpen() const { return popupOpen_; }
@@ -45,10 +50,14 @@ class RibbonCombo : public QComboBox {
   void hidePopup() override;
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void showStart();
+
   FieldCommit commit_;
+  FieldCommit leave_;
   bool popupOpen_ = false;
   int popupWidth_ = 0;
   int popupHeight_ = 0;
@@ -63,6 +72,9 @@ class RibbonSlider : public QSlider {
  private:
   FieldCommit commit_;
 };
+
+// True for a shortcut request of Esc, which a text field keeps for itself to end the entry.
+bool isEscapeOverride(const QEvent& event);
 
 // True for a key event that the keypad's play keys own.
 bool isKeypadPlayKey(const QKeyEvent& event);

@@ -125,7 +125,17 @@ QToolButton* RibbonGroup::addSmallButton(int id, bool checkable) {
   connect(button, &QToolButton::clicked, this, [this, id] { bar_.run(id); });
   bar_.registerControl(id, button);
   addSmall(button);
+  if (!button->icon().isNull()) iconButtons_.push_back(button);
   return button;
+}
+
+void RibbonGroup::setCompact(bool compact) {
+  if (compact == compact_) return;
+  compact_ = compact;
+  for (QToolButton* button : iconButtons_)
+    button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+  // The group's size is asked at once, before the posted layout request arrives.
+  layout()->activate();
 }
 
 QCheckBox* RibbonGroup::addCheckBox(int id) {
@@ -187,6 +197,7 @@ RibbonCombo* RibbonGroup::addCombo(int id, int width, bool editable, bool showCa
   combo->setFixedWidth(width);
   combo->setToolTip(loadString(id));
   combo->setCommit([this, id] { bar_.run(id); });
+  combo->setLeave([this] { bar_.endFieldEntry(); });
   bar_.registerField(id, combo);
   addSmall(showCaption ? captioned(id, combo) : combo);
   return combo;
@@ -198,6 +209,7 @@ RibbonEdit* RibbonGroup::addEdit(int id, int width) {
   edit->setFixedWidth(width);
   edit->setToolTip(loadString(id));
   edit->setCommit([this, id] { bar_.run(id); });
+  edit->setLeave([this] { bar_.endFieldEntry(); });
   bar_.registerField(id, edit);
   addSmall(captioned(id, edit));
   return edit;

@@ -36,6 +36,8 @@ class RibbonGroupHost {
   virtual void fillMenu(QMenu* menu, const std::vector<int>& ids) = 0;
   virtual QAction* addMenuCommand(QMenu* menu, int id, const QString& text) = 0;
   virtual void updateMenu(QMenu* menu) = 0;
+  // The operator is done with a text field: the keyboard goes back to where it was before.
+  virtual void endFieldEntry() = 0;
 
  protected:
   ~RibbonGroupHost() = default;
@@ -66,6 +68,10 @@ class RibbonGroup : public QFrame {
   void shareRow();
 
   QString caption() const;
+  // Compact, the small buttons show their icons alone (their captions stay as tooltips), so a
+  // narrow window keeps the group in view.
+  void setCompact(bool compact);
+  bool isCompact() const { return compact_; }
 
  private:
   void addLarge(QWidget* widget);
@@ -79,6 +85,8 @@ class RibbonGroup : public QFrame {
   int smallCount_ = 0;
   bool shareRow_ = false;
   QLabel* caption_;
+  std::vector<QToolButton*> iconButtons_;
+  bool compact_ = false;
 };
 
 }  // namespace orvella

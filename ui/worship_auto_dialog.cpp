@@ -14,6 +14,9 @@ namespace orvella {
 CAutoDlg::CAutoDlg(PlayPageFrame* frame, QWidget* parent)
     : QDialog(parent, Qt::Window), sheet_(new QTabWidget(this)), page_(new CPropAutoWS(frame)) {
   setModal(false);
+  // Given a parent, a child over its view rather than a window of its own: it cannot fall behind
+  // the main window, it moves with it, and the main window's shortcuts reach it.
+  if (parent) setWindowFlags(Qt::Widget);
   setWindowTitle(loadString(kStrAutomationTitle));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(5, 5, 5, 5);

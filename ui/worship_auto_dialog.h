@@ -11,8 +11,9 @@ namespace orvella {
 class CPropAutoWS;
 class PlayPageFrame;
 
-// The automation dialog: modeless, made hidden with the main frame and shown over the view in
-// play mode. It holds the play page and forwards the main frame's calls to it.
+// The automation dialog: made hidden with the main frame, as a child of it, and shown over the
+// view in play mode. It holds the play page and forwards the main frame's calls to it. Without a
+// parent it is a window (the tests of the play page).
 class CAutoDlg : public QDialog {
   Q_OBJECT
  public:

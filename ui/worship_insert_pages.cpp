@@ -48,8 +48,15 @@ int InsertToProject(CProjectManager& project, PageView* view, std::span<const Wo
       if (text->ReadBuffer(in, false)) page->AddObject(std::move(text));
       // A picture the page cannot take leaves it without a background; the page is added all the same.
       if (item->hasBackground) page->SetBackgroundFile(item->background);
-      page->SetModified(true);
+      CPageManager* appended = page.get();
       project.AppendPage(std::move(page));
+      // Appending binds the page as one read from a file, which takes the blank thumbnail made
+      // with it: the thumbnail is drawn only now, and written back at the next save.
+      appended->LoadBackground();
+      appended->PrepareAllObjects();
+      appended->RenderThumbnail();
+      appended->Unprepare();
+      appended->SetModified(true);
       ++added;
     }
   }

@@ -64,6 +64,9 @@ CPropAutoWS::CPropAutoWS(PlayPageFrame* frame, QWidget* parent)
   holdIcons_ << QPixmap::fromImage(holdIcon(0)) << QPixmap::fromImage(holdIcon(1));
   setWindowTitle(loadString(kStrPlayCaption));
   buildControls();
+  // Return belongs to the field it is typed in (each box runs its own search or go-to); in the
+  // automation dialog a default button would take it as well and run a search besides.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 }
 
 CPropAutoWS::~CPropAutoWS() { DetachPlayEngine(); }

@@ -129,6 +129,7 @@ class CPropAutoWS : public QWidget,
   QSpinBox* repeatField() const { return repeatField_; }
   QRadioButton* automaticRadio() const { return automatic_; }
   QCheckBox* ignoreDiscardedBox() const { return ignoreBox_; }
+  QLineEdit* moveToField() const { return moveTo_; }
   QGroupBox* monitorBox() const { return monitorBox_; }
   int currentItem() const { return sectionItem_; }
   int onAirItem() const { return onAir_.item; }

@@ -1,7 +1,5 @@
 #include "ui/worship_tab_model.h"
 
-#include <array>
-
 #include "platform/strings.h"
 #include "ui/worship_tab_strings.h"
 #include "worship/bible_books.h"
@@ -10,26 +8,10 @@ namespace orvella {
 
 namespace {
 
-constexpr std::array<const char*, kBibleBookCount> kEnglishBooks = {
-    "Gen",   "Exod",   "Lev",    "Num",   "Deut",  "Josh", "Judg",  "Ruth",  "1Sam",  "2Sam",
-    "1Kgs",  "2Kgs",   "1Chr",   "2Chr",  "Ezra",  "Neh",  "Esth",  "Job",   "Ps",    "Prov",
-    "Eccl",  "Song",   "Isa",    "Jer",   "Lam",   "Ezek", "Dan",   "Hos",   "Joel",  "Amos",
-    "Obad",  "Jonah",  "Mic",    "Nah",   "Hab",   "Zeph", "Hag",   "Zech",  "Mal",   "Matt",
-    "Mark",  "Luke",   "John",   "Acts",  "Rom",   "1Cor", "2Cor",  "Gal",   "Eph",   "Phil",
-    "Col",   "1Thess", "2Thess", "1Tim",  "2Tim",  "Titus", "Phlm", "Heb",   "Jas",   "1Pet",
-    "2Pet",  "1John",  "2John",  "3John", "Jude",  "Rev",
-};
-
 constexpr int kBibleHeaders[] = {kStrColumnBook, kStrColumnChapter, kStrColumnVerse, kStrColumnVerseText};
 constexpr int kTextHeaders[] = {kStrColumnNumber, kStrColumnTitle, kStrColumnContent};
 
 }  // namespace
-
-QString englishBookName(const QString& koreanAbbreviation) {
-  const int book = bibleBookIndex(koreanAbbreviation);
-  if (book < 0) return koreanAbbreviation;
-  return QString::fromLatin1(kEnglishBooks[static_cast<size_t>(book)]);
-}
 
 WorshipTabModel::WorshipTabModel(RowLayout layout, QObject* parent)
     : WorshipResultModel(layout, parent), layout_(layout) {}

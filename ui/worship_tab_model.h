@@ -24,7 +24,4 @@ class WorshipTabModel : public WorshipResultModel {
   bool englishBooks_ = false;
 };
 
-// "Gen" ... "Rev" for a Korean book abbreviation; the abbreviation itself when it names no book.
-QString englishBookName(const QString& koreanAbbreviation);
-
 }  // namespace orvella

@@ -124,11 +124,14 @@ QWidget* WorshipTabPanel::buildBibleControls() {
   auto* rows = new QVBoxLayout(box);
   rows->setContentsMargins(0, 0, 0, 0);
   auto* books = new QHBoxLayout;
-  auto bookBox = [this, box, books](QComboBox*& out, int first, int count, int tip) {
+  // An English or Chinese operator reads the books in English; the queries keep the Korean
+  // abbreviation the tables hold.
+  const bool english = uiLanguage() != kLanguageKorean;
+  auto bookBox = [this, box, books, english](QComboBox*& out, int first, int count, int tip) {
     out = new QComboBox(box);
-    for (int b = first; b < first + count; ++b) out->addItem(bibleBookAbbreviation(b));
+    for (int b = first; b < first + count; ++b) out->addItem(english ? englishBookName(b) : bibleBookAbbreviation(b));
     out->setToolTip(loadString(tip));
-    connect(out, &QComboBox::activated, this, [this, out](int i) { setBibleBook(out->itemText(i)); });
+    connect(out, &QComboBox::activated, this, [this, first](int i) { setBibleBook(bibleBookAbbreviation(first + i)); });
     books->addWidget(out);
   };
   bookBox(oldBooks_, 0, kOldTestamentBookCount, kStrOldTestament);
@@ -308,14 +311,19 @@ void WorshipTabPanel::setBibleVersion(int version) {
 void WorshipTabPanel::setBibleBook(const QString& book) {
   if (kind_ != kWorshipBible || bibleBookIndex(book) < 0) return;
   book_ = book;
-  const int index = bibleBookIndex(book);
-  QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
-  const int item = index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount;
-  if (box->currentIndex() != item) box->setCurrentIndex(item);
+  showBookInBoxes();
   if (db_ == nullptr) return;
   db_->ReloadBibleBook(book_);
   fillRanges();
   showRows();
+}
+
+void WorshipTabPanel::showBookInBoxes() {
+  const int index = bibleBookIndex(book_);
+  if (index < 0 || oldBooks_ == nullptr) return;
+  QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
+  const int item = index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount;
+  if (box->currentIndex() != item) box->setCurrentIndex(item);
 }
 
 void WorshipTabPanel::InitDb() {
@@ -362,22 +370,15 @@ bool WorshipTabPanel::Goto() {
     return false;
   }
   goto_->AddToHistory(goto_->currentText());
-  const QString book = bibleBookAbbreviation(target->book);
-  const std::vector<int> verses = db_->chapterVerseCounts(book);
-  // The counts are indexed by chapter - 1.
-  const int chapter = target->chapter;
-  const int last = chapter >= 1 && chapter <= static_cast<int>(verses.size()) ? verses[static_cast<size_t>(chapter - 1)] : 0;
-  if (last < target->verse) return false;
-  if (book != book_) {
-    book_ = book;
-    const int index = target->book;
-    QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
-    box->setCurrentIndex(index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount);
+  if (target->book != bibleBookIndex(book_)) {
+    book_ = bibleBookAbbreviation(target->book);
+    showBookInBoxes();
     fillRanges();
   }
-  if (db_->BibleRange(book, target->chapter, target->chapter, target->verse, last) != DbStatus::Ok) return false;
+  if (db_->BibleRange(book_, target->chapter, target->chapter, target->verse, target->lastVerse) != DbStatus::Ok)
+    return false;
   showRows();
-  return true;
+  return model_->rowCount() > 0;
 }
 
 bool WorshipTabPanel::SearchRange() {

@@ -27,7 +27,7 @@ class WorshipUserPages;
 
 // One worship tab: a keyword search (with its history), the result list over the tab's
 // recordset, and Add, which puts the selected rows into the schedule. The Bible tab has its
-// version and book boxes, the goto box ("John 3:16") and the range boxes; the others the search
+// version and book boxes, the goto box ("요 3:16", "John 3:16-18") and the range boxes; the others the search
 // field box, and the hymn and gospel tabs their table box (on the gospel tab with the user
 // categories, whose pages are edited there). Init DB drops the search.
 class WorshipTabPanel : public QWidget, public WorshipPanelView {
@@ -45,7 +45,7 @@ class WorshipTabPanel : public QWidget, public WorshipPanelView {
 
   // Runs the search box's text (history kept); false when nothing ran.
   bool Search();
-  // The Bible's goto: shows the verses from there to the end of the chapter, the first one
+  // The Bible's goto: shows the verse asked for, or the verses of the range given, the first one
   // selected; false when the text names no verse.
   bool Goto();
   // The Bible's range search over the range boxes.
@@ -99,6 +99,8 @@ class WorshipTabPanel : public QWidget, public WorshipPanelView {
   QWidget* buildTableControls();
   void fillRanges();
   void showEnglishBooks();
+  // The book boxes select the current book.
+  void showBookInBoxes();
   void fitColumns();
   void rowChosen(int row);
   void fillCategories();

@@ -29,6 +29,8 @@ inline constexpr int kStrOldTestament = 9690;
 inline constexpr int kStrNewTestament = 9691;
 inline constexpr int kStrRangeFrom = 9692;
 inline constexpr int kStrRangeTo = 9693;
+// The translation shown under the fixed Korean warning for an empty field.
+inline constexpr int kStrEmptyFieldTranslation = 9694;
 
 inline constexpr int kMsgIllegalKeyword = 7123;
 inline constexpr int kMsgReenterCategory = 7125;

@@ -20,8 +20,9 @@
 namespace orvella {
 
 void showEmptyFieldWarning() {
-  showMessage(0, QStringLiteral(u"하나 이상의 필드가 입력되지 않았습니다."), MessageKind::Warning,
-              Buttons::Ok);
+  QString text = QStringLiteral(u"하나 이상의 필드가 입력되지 않았습니다.");
+  if (uiLanguage() != kLanguageKorean) text += u'\n' + loadString(kStrEmptyFieldTranslation);
+  showMessage(0, text, MessageKind::Warning, Buttons::Ok);
 }
 
 void showWriteFailure(const QString& error) {

@@ -80,7 +80,8 @@ class WorshipTextFields : public QWidget {
   QString oldTitle_;
 };
 
-// The warning for an empty number, title or text: a fixed Korean text in every language.
+// The warning for an empty number, title or text: a fixed Korean text in every language, with its
+// translation under it in an English or Chinese interface.
 void showEmptyFieldWarning();
 // A database write that failed, with the database's reason.
 void showWriteFailure(const QString& error);

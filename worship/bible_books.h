@@ -18,6 +18,14 @@ inline constexpr int kBibleBookCount = kOldTestamentBookCount + kNewTestamentBoo
 QString bibleBookAbbreviation(int canonicalIndex);
 // Exact match, the Old Testament first; -1 when neither list has it.
 int bibleBookIndex(QStringView abbreviation);
+// "Gen" ... "Rev": the short English name the lists and book boxes show; empty outside 0..65.
+QString englishBookName(int canonicalIndex);
+// The English name for a Korean abbreviation; the text itself when it names no book.
+QString englishBookName(const QString& koreanAbbreviation);
+// The book a typed name means: a Korean abbreviation exactly, or an English name or one of its
+// usual abbreviations in any case, with or without a full stop and the blank after a leading
+// number ("John", "Jn", "1 Cor", "1Cor."). -1 when it names none.
+int bibleBookFromName(QStringView name);
 
 // Digits only (ASCII), not empty and at most INT32_MAX; anything else is no number.
 std::optional<int> parseDecimal(QStringView text);
@@ -29,11 +37,14 @@ struct GotoTarget {
   int book = 0;  // canonical index
   int chapter = 0;
   int verse = 0;
+  int lastVerse = 0;  // the verse itself unless a range was given
 };
 
-// The goto box's text: two spaces made one and trimmed, then "book chapter:verse" with one space
-// after the book. Nothing when there is no space, the book is in neither list, the colon is
-// missing, or chapter or verse is not a decimal number.
+// The goto box's text: two spaces made one and trimmed, then "book chapter:verse" or
+// "book chapter:verse-verse" with one space after the book (the book is all before the last
+// space, so "1 Cor 13:4" names 1 Corinthians). Nothing when there is no space, no book of that
+// name (bibleBookFromName), the colon is missing, a number is not decimal, or a range runs
+// backwards.
 std::optional<GotoTarget> parseGoto(const QString& text);
 
 }  // namespace orvella

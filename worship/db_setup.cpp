@@ -26,7 +26,7 @@ QString systemError() { return QString::fromLocal8Bit(strerror(errno)); }
 bool flush(const QString& path, int flags) {
   const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot flush a folder
+  const bool ok = ((flags & O_DIRECTORY) ? syncFolder(fd, path) : syncFile(fd, path)) == 0;
   ::close(fd);
   return ok;
 }
@@ -40,16 +40,8 @@ bool isEmptyFile(const QString& path) {
 // Gives the built file its name unless that name is taken (EEXIST), or held by an empty file
 // when `replaceEmpty` is set.
 bool publish(const QString& temp, const QString& target, bool replaceEmpty) {
-  const QByteArray from = QFile::encodeName(temp);
-  const QByteArray to = QFile::encodeName(target);
-  if (replaceEmpty && isEmptyFile(target)) return ::rename(from.constData(), to.constData()) == 0;
-  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-    return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // File systems without the no-replace rename: a hard link fails on a taken name just the same.
-  if (::link(from.constData(), to.constData()) != 0) return false;
-  ::unlink(from.constData());
-  return true;
+  if (replaceEmpty && isEmptyFile(target)) return renameFile(temp, target) == 0;
+  return renameNoReplace(temp, target) == 0;
 }
 
 bool build(WorshipDatabase& db, WorshipDbFile file, const QString& mdbPath,

@@ -164,14 +164,16 @@ std::vector<int> WorshipDb::chapterVerseCounts(const QString& book) {
   if (!table) return {};
   std::vector<qint64> pairs;
   const QString sql = QStringLiteral(
-      "SELECT [CHAP], MAX([PAR]) FROM %1 WHERE [BOOK] = ? AND [CHAP] BETWEEN 1 AND %2 "
-      "GROUP BY [CHAP] ORDER BY [CHAP]").arg(worshipTableName(*table)).arg(kMaxChapters);
+      "SELECT [CHAP], MAX([PAR]) FROM %1 WHERE [BOOK] = ? GROUP BY [CHAP] ORDER BY [CHAP]")
+      .arg(worshipTableName(*table));
   if (!database(WorshipDbFile::Bible).selectIntegers(sql, {book}, &pairs)) {
     error_ = database(WorshipDbFile::Bible).lastError();
     return {};
   }
   std::vector<int> counts;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    // A damaged chapter number (0, negative, past any book) is left out.
+    if (pairs[i] < 1 || pairs[i] > kMaxChapters) continue;
     const auto chapter = static_cast<size_t>(pairs[i]);
     counts.resize(std::max(counts.size(), chapter), 0);
     counts[chapter - 1] = static_cast<int>(std::clamp<qint64>(pairs[i + 1], 0, INT32_MAX));

@@ -421,8 +421,9 @@ TEST_F(AttributeEffectTest, TheEffectGalleryFollowsKeysModeIconAndSelection) {
       {"Shift Ctrl in edit mode", shiftCtrl, kModeEdit, true, noIcon, {}, 5, {{{7, 9}, {5, 9}, {5, 9}}}, {}},
       {"selected pages take both", none, kModeEdit, false, in1, {1, 2}, 5, {{{7, 7}, {7, 7}, {7, 7}}}, {}},
       {"the in-effect icon's page", none, kModeEdit, false, in1, {}, 4, {{{5, 9}, {6, 9}, {5, 9}}}, {}},
-      {"the in-effect icon and No transition", none, kModeEdit, false, in1, {}, 0, start, {}},
-      {"the out-effect icon and Cut", none, kModeEdit, false, out1, {}, 1, start, {}},
+      // What an icon cannot show falls to the current-index page, as without an icon.
+      {"the in-effect icon and No transition", none, kModeEdit, false, in1, {}, 0, {{{5, 2}, {5, 9}, {5, 9}}}, {}},
+      {"the out-effect icon and Cut", none, kModeEdit, false, out1, {}, 1, {{{3, 9}, {5, 9}, {5, 9}}}, {}},
       {"the out-effect icon's page", none, kModeEdit, false, out2, {}, 6, {{{5, 9}, {5, 9}, {5, 8}}}, {}},
       {"no icon: both types", none, kModeEdit, false, noIcon, {}, 5, {{{7, 7}, {5, 9}, {5, 9}}}, {}},
       {"no icon and No transition", none, kModeEdit, false, noIcon, {}, 0, {{{5, 2}, {5, 9}, {5, 9}}}, {}},

@@ -3,14 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QMenu>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QTest>
 
 #include "app/application.h"
 #include "app/main_frame.h"
+#include "app/main_frame_options.h"
 #include "app/message_bus.h"
 #include "objects/command_ids.h"
 #include "objects/text_object.h"
@@ -22,6 +28,12 @@
 #include "project/settings_files.h"
 #include "project/undo_store.h"
 #include "tests/app/frame_fixture.h"
+#include "ui/image_file_dialog.h"
+#include "ui/ribbon_bar.h"
+#include "ui/ribbon_controls.h"
+#include "ui/ribbon_gallery.h"
+#include "ui/ribbon_gallery_view.h"
+#include "ui/pane_slide.h"
 
 namespace orvella {
 namespace {
@@ -113,6 +125,71 @@ TEST_F(EditorViewTest, ArrowKeysNudgeTheSelectionOneOrTenPixels) {
   }
 }
 
+TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
+  CLMXObject* text = typeText("Move");
+  ASSERT_NE(text, nullptr);
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+  ASSERT_EQ(page()->selection().size(), 1u);
+  // Keys go where the keyboard sends them: to the focus widget.
+  auto right = [&] {
+    const int before = text->displayRect().l;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    return text->displayRect().l - before;
+  };
+  RibbonBar* ribbon = frame->ribbon();
+
+  // A click on a gallery, a list or a button leaves the keyboard with the view.
+  GalleryView* palette = ribbon->gallery(2103)->view();
+  QTest::mouseClick(palette->viewport(), Qt::LeftButton, {}, palette->visualRect(3).center());
+  EXPECT_EQ(right(), 1) << "after a palette colour";
+  QTest::mouseClick(ribbon->control(57634), Qt::LeftButton);
+  EXPECT_EQ(right(), 1) << "after a button";
+  RibbonCombo* pageType = ribbon->combo(736);
+  QTest::mouseClick(pageType, Qt::LeftButton);
+  pageType->hidePopup();
+  EXPECT_EQ(right(), 1) << "after the page type list";
+  EXPECT_EQ(page()->pageType(), kPageStill);
+
+  // A field keeps the keys while the operator types; Enter or Esc ends the entry and hands the
+  // keyboard back.
+  RibbonEdit* edge = ribbon->edit(225);
+  QTest::mouseClick(edge, Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), edge);
+  edge->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), "4");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(int32_t{frame->selectionAttributes().textParams.settings[stTextParams::kEdgeSize]}, 4);
+  EXPECT_EQ(right(), 1) << "after Enter in a field";
+  RibbonCombo* size = ribbon->combo(203);
+  QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
+  ASSERT_EQ(QApplication::focusWidget(), size);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(right(), 1) << "after Esc in the size box";
+}
+
+TEST_F(EditorViewTest, PicturesBackgroundsAndAnimationsAreChosenWithAPreview) {
+  QImage red(40, 20, QImage::Format_ARGB32);
+  red.fill(0xFFFF0000u);
+  const QString file = home.path("red.png");
+  ASSERT_TRUE(red.save(file));
+  for (const int command : {243, 240, 242, 245}) {
+    bool preview = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr) << command;
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        preview |= label->minimumSize() == kImagePreviewSize && label->maximumSize() == kImagePreviewSize;
+      if (command != 243) return dialog->reject();
+      dialog->selectFile(file);
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    frame->router().execute(command);
+    EXPECT_TRUE(preview) << command;
+  }
+  ASSERT_EQ(page()->objects().size(), 1u) << "the chosen picture";
+  EXPECT_EQ(page()->objects().front()->GetType(), kObjectPicture);
+}
+
 TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
   CLMXObject* text = typeText("Gone");
   ASSERT_NE(text, nullptr);
@@ -126,6 +203,44 @@ TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
   frame->SetPageListFocus(true, false);
   QTest::keyClick(view, Qt::Key_Delete);
   EXPECT_EQ(project()->pageCount(), 1);
+}
+
+TEST_F(EditorViewTest, TheWheelScrollsThePageListWhileItHasTheFocus) {
+  for (int i = 0; i < 12; ++i) project()->InsertPage(0);
+  frame->ReloadPagePane();
+  QScrollBar* bar = frame->slideDlg()->scrollBar();
+  ASSERT_GT(bar->maximum(), 0) << "thirteen pages overflow the Slide pane";
+  auto wheel = [&](int delta) {
+    QWheelEvent event(QPointF(centre()), view->mapToGlobal(QPointF(centre())), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+  };
+  // A still page ignores the wheel; the page list does not move without its focus.
+  wheel(-120);
+  EXPECT_EQ(bar->value(), 0);
+  frame->SetPageListFocus(true, false);
+  wheel(-120);
+  EXPECT_GT(bar->value(), 0) << "down the list";
+  const int down = bar->value();
+  wheel(120);
+  EXPECT_LT(bar->value(), down) << "and back up";
+}
+
+TEST_F(EditorViewTest, FindStopsTheEditAndClearsTheSelectionFirst) {
+  CLMXObject* text = typeText("Sought");
+  ASSERT_NE(text, nullptr);
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+  ASSERT_NE(CLMXObjectText::editingObject(), nullptr) << "editing the text again";
+  bool shown = false;
+  frame->dialogCommands().runModal = [&](QDialog&) {
+    shown = true;
+    EXPECT_EQ(CLMXObjectText::editingObject(), nullptr);
+    EXPECT_FALSE(page()->HasSelection());
+    return int(QDialog::Rejected);
+  };
+  ASSERT_TRUE(frame->router().execute(57636));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(page()->objects().size(), 1u) << "the text stays";
 }
 
 TEST_F(EditorViewTest, EscapeOrALostFocusCancelsADragAndChangesNothing) {

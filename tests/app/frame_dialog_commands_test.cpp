@@ -7,11 +7,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
 
 #include "platform/files.h"
+#include "platform/strings.h"
 #include "tests/app/frame_fixture.h"
 #include "ui/dialog_controls.h"
 #include "ui/move_to_page_dialog.h"
@@ -113,6 +116,24 @@ TEST_F(FrameDialogs, OptionsOkStoresTheBlockAndAsksAboutTheLanguage) {
   expected.language = kLanguageChinese;
   expected.gridSpacing = 25;
   EXPECT_TRUE(same(frame->environmentBlock(), expected));
+}
+
+TEST_F(FrameDialogs, AboutShowsTheNameTheVersionAndTheMakersNotice) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
+  int shown = 0;
+  commands().runModal = [&](QDialog& dialog) {
+    ++shown;
+    EXPECT_EQ(dialog.windowTitle(), "About Orvella-HD");
+    auto* version = controlById<QLabel>(&dialog, 1097);
+    auto* notice = controlById<QLabel>(&dialog, 1059);
+    EXPECT_TRUE(version && version->text() == "Orvella-HD(W) Version 1.62");
+    EXPECT_TRUE(notice && notice->text().count('\n') == 1) << "two lines";
+    EXPECT_NE(controlById<QPushButton>(&dialog, 1), nullptr) << "OK";
+    return int(QDialog::Accepted);
+  };
+  EXPECT_TRUE(frame->router().state(57664).enabled);
+  ASSERT_TRUE(frame->router().execute(57664));
+  EXPECT_EQ(shown, 1);
 }
 
 TEST_F(FrameDialogs, OptionsCancelChangesNothing) {

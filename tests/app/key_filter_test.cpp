@@ -120,14 +120,24 @@ TEST(KeyFilter, Table) {
       // Releases are never taken.
       {kUp, None, kF12, kOn, 1, kPass},
       {kUp, None, kLetter, kOn, 2, kPass},
-      // A modal dialog takes every key itself, so Enter and Esc answer it while output runs.
+      // Under a modal dialog the play keys still play; what types, and Enter and Esc, reach the
+      // dialog, also while output runs.
+      {kDown, None, kF12, kOn, 0, kRoute, kModal},
+      {kDown, None, kF12, kOn, 2, kRoute, kModal},
+      {kDown, None, kF9, kOn, 0, kRoute, kModal},
+      {kDown, None, kF11, kOn, 2, kRoute, kModal},
+      {kDown, None, kF8, kOn, 2, kSwallow, kModal},
+      {kSys, Alt, kF9, kOn, 1, kRoute, kModal},
+      {kDown, None, kPadHome, kOff, 1, kRoute, kModal},
+      {kDown, None, kPadEnter, kOff, 1, kRoute, kModal},
+      {kDown, None, kPadDigit, kOn, 0, kPass, kModal},
+      {kDown, None, kPadDigit, kOn, 2, kPass, kModal},
+      {kDown, None, kPadSub, kOn, 1, kPass, kModal},
+      {kDown, None, kPadMul, kOn, 2, kPass, kModal},
       {kDown, None, kEnter, kOn, 2, kPass, kModal},
       {kDown, None, kEscape, kOn, 2, kPass, kModal},
       {kDown, None, kLetter, kOn, 2, kPass, kModal},
-      {kDown, None, kF12, kOn, 2, kPass, kModal},
-      {kDown, None, kPadDigit, kOn, 0, kPass, kModal},
-      {kDown, None, kPadEnter, kOff, 1, kPass, kModal},
-      {kSys, Alt, kF9, kOn, 1, kPass, kModal},
+      {kDown, Ctrl, kF12, kOn, 0, kPass, kModal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << messageName(c.message) << ", " << modName(c.mod) << ", "

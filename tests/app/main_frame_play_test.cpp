@@ -1,11 +1,19 @@
 // Play mode and the engine that plays the bound project's pages from the play page.
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "app/key_router.h"
 #include "objects/shape_object.h"
+#include "platform/key_state.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
@@ -41,6 +49,42 @@ class MainFramePlayTest : public test::FrameFixture {
   }
   test::ManualBoard board{"1080i5994", quickTimeOut()};
 };
+
+TEST_F(MainFramePlayTest, PlayKeysPlayUnderAModalDialogAndTypingStaysInIt) {
+  CLumatixDoc* doc = openProject("p");
+  ASSERT_NE(doc, nullptr);
+  CProjectManager* project = doc->project();
+  project->InsertPage(1);
+  project->ExecuteCommand(CommandValue{int32_t{1}}, kCmdSelectPage);
+  ASSERT_EQ(project->currentIndex(), 1);
+  KeyRouter router;
+  qApp->installEventFilter(&router);
+  setNumLockProvider([] { return true; });
+  frame->show();
+
+  QDialog dialog(frame.get());
+  auto* field = new QLineEdit(&dialog);
+  (new QVBoxLayout(&dialog))->addWidget(field);
+  QString typed;
+  int indexAfterF8 = -1;
+  QTimer::singleShot(0, &dialog, [&] {
+    field->setFocus();
+    // F8 is Page Up: the editor goes to the page before.
+    QTest::keyClick(field, Qt::Key_F8);
+    indexAfterF8 = project->currentIndex();
+    QTest::keyClicks(field, "12");
+    QTest::keyClick(field, Qt::Key_3, Qt::KeypadModifier);
+    typed = field->text();
+    QTest::keyClick(field, Qt::Key_Escape);
+  });
+  dialog.exec();
+
+  EXPECT_EQ(indexAfterF8, 0) << "F8 played under the dialog";
+  EXPECT_EQ(typed, QStringLiteral("123")) << "keys and keypad digits type in the dialog";
+  EXPECT_FALSE(dialog.isVisible()) << "Esc answered the dialog";
+  qApp->removeEventFilter(&router);
+  setNumLockProvider({});
+}
 
 TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsThePage) {
   CLumatixDoc* doc = openProject("p");

@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSpinBox>
+#include <QTest>
 
 #include "app/application.h"
 #include "app/child_frame.h"
@@ -15,6 +17,10 @@
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "tests/app/frame_fixture.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
+#include "ui/combo_history.h"
+#include "ui/worship_tab_panel.h"
 
 namespace orvella {
 namespace {
@@ -109,6 +115,65 @@ TEST_F(MainFrameTest, LeavingPlayModeOnAirStopsTheEngineAndTheEngineCannotUndoIt
   EXPECT_EQ(mainFrameMode(), kModeEdit);
   frame->setMode(kModeOutput);
   EXPECT_EQ(mainFrameMode(), kModeEdit);
+}
+
+TEST_F(MainFrameTest, AProjectOpenedInPlayModeIsThePlayPagesFromThen) {
+  CLumatixDoc* first = openProject("a");
+  ASSERT_NE(first, nullptr);
+  CLumatixDoc* second = openProject("b");
+  ASSERT_NE(second, nullptr);
+  second->project()->InsertPage(1);
+  second->project()->InsertPage(2);
+  frame->OpenDocument(first->GetProjectPath());
+  frame->OnPlayMode();
+  CPropAutoWS* page = frame->autoDialog()->page();
+  ASSERT_EQ(page->pageCount(), 1);
+
+  // Opening a project that is open already activates it, play mode stays.
+  ASSERT_TRUE(frame->OpenDocument(second->GetProjectPath()));
+  ASSERT_EQ(frame->GetActiveDoc(), second);
+  EXPECT_EQ(mainFrameMode(), kModePlay);
+  EXPECT_EQ(page->pageCount(), 3) << "the play page plays the project now shown";
+  EXPECT_EQ(second->project()->currentPage(), nullptr) << "no page of it is edited";
+  frame->OnPlayMode();
+  EXPECT_EQ(page->pageCount(), 0);
+  EXPECT_NE(second->project()->currentPage(), nullptr);
+}
+
+TEST_F(MainFrameTest, WithoutTheAutomationDialogPlayModeIsNotEntered) {
+  ASSERT_NE(openProject("p"), nullptr);
+  delete frame->autoDialog();
+  ASSERT_EQ(frame->autoDialog(), nullptr);
+  frame->OnPlayMode();
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  EXPECT_NE(frame->GetCurrentPage(), nullptr) << "the page stays in the editor";
+}
+
+TEST_F(MainFrameTest, TheAutomationDialogLiesOverTheViewFollowsItAndTakesTheFramesKeys) {
+  ASSERT_NE(openProject("p"), nullptr);
+  frame->show();
+  QApplication::setActiveWindow(frame.get());
+  frame->OnPlayMode();
+  QApplication::processEvents();
+  CAutoDlg* dialog = frame->autoDialog();
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(dialog->isWindow()) << "a window of its own falls behind the main window";
+  CLumatixView* view = frame->GetActiveView();
+  auto overView = [&] {
+    return QRect(view->mapTo(frame.get(), QPoint(0, 0)) + QPoint(2, 1), view->size() - QSize(4, 2));
+  };
+  EXPECT_EQ(dialog->geometry(), overView());
+  frame->resize(1000, 640);
+  QApplication::processEvents();
+  EXPECT_EQ(dialog->geometry(), overView()) << "after the frame's size changed";
+
+  // Ctrl+M from a field of the play page leaves play mode.
+  QWidget* field = dialog->page()->tab(kWorshipBible)->searchBox();
+  field->setFocus();
+  ASSERT_TRUE(field->hasFocus());
+  QTest::keyClick(field, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(MainFrameTest, StatusBarTexts) {

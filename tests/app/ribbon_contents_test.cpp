@@ -154,6 +154,25 @@ TEST_F(RibbonContentsTest, ControlsFollowTheirCommandsStates) {
   EXPECT_TRUE(ribbon().control(57600)->isEnabled());
 }
 
+TEST_F(RibbonContentsTest, AnySizeTypedIntoTheSizeComboIsTakenOnEnter) {
+  frame->show();
+  sweep();
+  RibbonCombo* size = ribbon().combo(203);
+  ASSERT_NE(size, nullptr);
+  // Sizes in the list, beside it and beyond its end; letters give 0, which clamps to 1.
+  const std::pair<const char*, int32_t> cases[] = {
+      {"72", 72}, {"90", 90}, {"100", 100}, {"110", 110}, {"13", 13}, {"850", 850}, {"1500", 999},
+      {"abc", 1}};
+  for (const auto& [typed, expected] : cases) {
+    size->setFocus();
+    size->lineEdit()->selectAll();
+    // The combo has the focus for its field: the keys go to it.
+    QTest::keyClicks(size, typed);
+    QTest::keyClick(size, Qt::Key_Return);
+    EXPECT_EQ(int32_t{frame->defaultBlock().font.desc.pointSize}, expected) << typed;
+  }
+}
+
 TEST_F(RibbonContentsTest, RecentFontsAreWrittenWithAllTenKeysWhenTheFrameCloses) {
   const std::optional<FontChoice> face = frame->ribbonFields()->installedFont("DejaVu Sans");
   ASSERT_TRUE(face);

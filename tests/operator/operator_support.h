@@ -76,7 +76,7 @@ class OutputWatch {
   std::vector<int64_t> inked_;
 };
 
-// A run that plays to the software output (no device here) without its preview window;
+// A run that plays to the software output (no device here) without its window;
 // `onFrame`, when given, sees every frame the output makes, on the output's thread.
 inline ProgramOptions softwareOutputRun(Prompter* answers, std::function<void(GuiStartup&)> steps,
                                         std::function<void(const ArrivedFrame&)> onFrame = {}) {
@@ -86,7 +86,6 @@ inline ProgramOptions softwareOutputRun(Prompter* answers, std::function<void(Gu
   output.choice = OutputChoice::Automatic;
   output.preview = false;
   options.board.output = output;
-  options.board.software.preview = false;
   if (onFrame) options.board.software.onFrame = std::move(onFrame);
   if (steps) {
     // A check that fails part way leaves the steps before they close the window: close it here,

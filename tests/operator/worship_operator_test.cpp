@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
@@ -20,6 +22,7 @@
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
 #include "tests/operator/operator_support.h"
+#include "tests/operator/window_manager.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "ui/combo_history.h"
@@ -50,6 +53,36 @@ QString pageText(const CPageManager& page) {
     }
   }
   return out;
+}
+
+
+// The operator's drag of one schedule row onto another with the display's own pointer, as a
+// person's mouse does it (xdotool): press, pull past the drag distance, move onto the target,
+// release. Waits until the pointer's steps have all been sent and the events have arrived.
+bool dragScheduleRow(WorshipScheduleList& list, int from, int onto) {
+  QWidget* port = list.viewport();
+  if (!list.item(from) || !list.item(onto)) return false;
+  auto at = [&](int row) { return port->mapToGlobal(list.visualItemRect(list.item(row)).center()); };
+  const QPoint start = at(from);
+  const QPoint target = at(onto);
+  const int pull = 3 * QApplication::startDragDistance();
+  auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+  // A click on the row first, as the operator picks it; the press that drags lies far enough
+  // from it that the two make no double click.
+  QStringList steps = QStringList{"mousemove", "--sync"} + xy(start - QPoint(40, 0)) + QStringList{"click", "1"};
+  steps += QStringList{"mousemove", "--sync"} + xy(start) + QStringList{"mousedown", "1"};
+  steps += QStringList{"mousemove", "--sync"} + xy(start + QPoint(0, pull / 2));
+  steps += QStringList{"mousemove", "--sync"} + xy(start + QPoint(0, pull));
+  steps += QStringList{"mousemove", "--sync"} + xy(target + QPoint(0, -2));
+  steps += QStringList{"mousemove", "--sync"} + xy(target);
+  steps += QStringList{"mouseup", "1"};
+  QProcess pointer;
+  pointer.start(QStandardPaths::findExecutable("xdotool"), steps);
+  if (!pointer.waitForStarted()) return false;
+  // The program's events go on while the pointer moves: the drag runs its own loop meanwhile.
+  if (!QTest::qWaitFor([&] { return pointer.state() == QProcess::NotRunning; }, 20000)) return false;
+  QApplication::processEvents();
+  return pointer.exitCode() == 0;
 }
 
 }  // namespace
@@ -156,5 +189,41 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     frame.OnPlayMode();
     frame.grab().save(worshipShot("worship-inserted-en"));
   };
+  EXPECT_EQ(runProgram(*qApp, options), 0);
+}
+
+// Under a window manager, as in a service: two verses, the second dragged above the first by
+// the pointer.
+TEST(WorshipOperator, ReordersTheScheduleByDragUnderAWindowManager) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.running());
+  ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.OnPlayMode();
+    CAutoDlg& dialog = *frame.autoDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CPropAutoWS& page = *dialog.page();
+    WorshipTabPanel& bible = *page.tab(kWorshipBible);
+    QLineEdit* go = bible.gotoBox()->lineEdit();
+    go->setText(QStringLiteral("요 3:16"));
+    ASSERT_TRUE(bible.Goto());
+    ASSERT_GE(bible.resultModel()->rowCount(), 2);
+    for (int row : {0, 1})
+      bible.resultView()->selectionModel()->select(bible.resultModel()->index(row, 0),
+                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(bible.AddSelectedToSchedule(), 2);
+    WorshipScheduleList& list = *page.scheduleList();
+    const QString first = page.schedule().item(0).title;
+    const QString second = page.schedule().item(1).title;
+    ASSERT_TRUE(dragScheduleRow(list, 0, 1));
+    EXPECT_EQ(page.schedule().item(0).title, second) << "the first row went below the second";
+    EXPECT_EQ(page.schedule().item(1).title, first);
+    EXPECT_EQ(list.item(0)->text(1), second);
+    frame.OnPlayMode();
+    frame.close();
+  });
   EXPECT_EQ(runProgram(*qApp, options), 0);
 }

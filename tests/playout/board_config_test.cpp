@@ -42,7 +42,8 @@ TEST(BoardIni, TheDefaultRecordHasItsKnownBytes) {
   IniFile f;
   ASSERT_TRUE(SaveBoardConfig(d, OutputSettings{}, f.path));
   const QString text = QString::fromUtf8(test::readFile(f.path));
-  EXPECT_EQ(text, boardIniText(kDefaultHex) + QStringLiteral("Output=auto\r\nMode=\r\nPreview=1\r\n"));
+  EXPECT_EQ(text, boardIniText(kDefaultHex) + QStringLiteral("Output=auto\r\nMode=\r\nPreview=1\r\n"
+                                                                 "WindowScreen=\r\nWindowFullScreen=0\r\n"));
 }
 
 TEST(BoardIni, RoundTripsTheRecordAndTheOutputChoice) {
@@ -53,7 +54,7 @@ TEST(BoardIni, RoundTripsTheRecordAndTheOutputChoice) {
   c.audioChannels = 8;
   c.modeReserved[3] = 0x5A;  // kept as written
   setBoardDeviceName(c, u"DeckLink Mini Monitor 4K");
-  const OutputSettings o{OutputChoice::Software, "1080p25", false};
+  const OutputSettings o{OutputChoice::Software, "1080p25", false, "HDMI-1 프로젝터", true};
   ASSERT_TRUE(SaveBoardConfig(c, o, f.path));
   stBoardConfig back;
   OutputSettings backOutput;
@@ -62,6 +63,8 @@ TEST(BoardIni, RoundTripsTheRecordAndTheOutputChoice) {
   EXPECT_EQ(backOutput.choice, OutputChoice::Software);
   EXPECT_EQ(backOutput.mode, "1080p25");
   EXPECT_FALSE(backOutput.preview);
+  EXPECT_EQ(backOutput.windowScreen, o.windowScreen);
+  EXPECT_TRUE(backOutput.windowFullScreen);
   EXPECT_EQ(boardDeviceName(back), u"DeckLink Mini Monitor 4K");
 }
 
@@ -87,7 +90,7 @@ TEST(BoardIni, ADamagedOrMissingBlockGivesTheDefaults) {
   }
   IniFile missing;
   stBoardConfig c;
-  OutputSettings o{OutputChoice::Software, "pal", false};
+  OutputSettings o{OutputChoice::Software, "pal", false, "", false};
   missing.load(&c, &o);
   EXPECT_TRUE(sameRecord(c, defaultBoardConfig()));
   EXPECT_EQ(o.choice, OutputChoice::Automatic);

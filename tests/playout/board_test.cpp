@@ -232,6 +232,32 @@ TEST(HdExtremeBoard, WithoutADeviceTheSoftwareOutputPlaysAndTheProgramSaysSo) {
   EXPECT_EQ(output.choice, OutputChoice::Automatic);
 }
 
+TEST(HdExtremeBoard, TheOutputWindowIsFedWhenTheSettingAsksAndKeepsItsPlace) {
+  struct Window : FrameConsumer {
+    void outputStarted(int, int) override { ++starts; }
+    void consumeFrame(const ArrivedFrame&) override {}
+    void outputStopped() override {}
+    int starts = 0;
+  };
+  for (bool wanted : {true, false}) {
+    FileBoard f;
+    Window window;
+    f.setup.software.window = &window;
+    ASSERT_TRUE(SaveBoardConfig(defaultBoardConfig(), {OutputChoice::Software, "", wanted, "HDMI-2", true}));
+    IF_HDExtreme& board = f.open();
+    EXPECT_EQ(window.starts, wanted ? 1 : 0) << wanted;
+    EXPECT_EQ(board.outputSettings().windowScreen, "HDMI-2");
+    board.outputSettings().windowFullScreen = false;  // as the window reports a change
+    board.Close();
+    stBoardConfig config;
+    OutputSettings output;
+    LoadBoardConfig(&config, &output);
+    EXPECT_EQ(output.preview, wanted);
+    EXPECT_EQ(output.windowScreen, "HDMI-2");
+    EXPECT_FALSE(output.windowFullScreen);
+  }
+}
+
 TEST(HdExtremeBoard, ADeviceThatWillNotStartFallsBackToSoftware) {
   // No vendor runtime here, so a listed device cannot start. Its name is kept, cut to fit.
   FileBoard f({{u"DeckLink Duo 2 (1) with a name far longer than the record holds", 0}});
@@ -246,7 +272,7 @@ TEST(HdExtremeBoard, TheSoftwareChoiceLooksForNoDevice) {
   FileBoard f({{u"DeckLink", 0}});
   stBoardConfig config = defaultBoardConfig();
   applyVideoMode(config, *findVideoMode("720p50"));
-  ASSERT_TRUE(SaveBoardConfig(config, {OutputChoice::Software, "720p50", false}));
+  ASSERT_TRUE(SaveBoardConfig(config, {OutputChoice::Software, "720p50", false, "", false}));
   IF_HDExtreme& board = f.open();
   EXPECT_EQ(f.probes, 0);
   EXPECT_EQ(board.outputNotice(), OutputNotice::None);
@@ -259,7 +285,7 @@ TEST(HdExtremeBoard, ARecordOfNoKnownModePlaysTheDefaultAndSaysSoInItsSize) {
   stBoardConfig config = defaultBoardConfig();
   config.width = 1000;
   config.height = 700;
-  ASSERT_TRUE(SaveBoardConfig(config, {OutputChoice::Software, "", false}));
+  ASSERT_TRUE(SaveBoardConfig(config, {OutputChoice::Software, "", false, "", false}));
   IF_HDExtreme& board = f.open();
   BoardSize size;
   board.GetOutputSize(&size, 0);

@@ -9,7 +9,7 @@ BoardSetup fixedBoardSetup(const char* mode, std::shared_ptr<FrameSink> sink, st
   stBoardConfig config = defaultBoardConfig();
   applyVideoMode(config, *findVideoMode(mode));
   setup.config = config;
-  setup.output = OutputSettings{OutputChoice::Automatic, mode, false};
+  setup.output = OutputSettings{OutputChoice::Automatic, mode, false, "", false};
   return setup;
 }
 

@@ -4,9 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include <QDir>
 #include <QImage>
-#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +19,8 @@
 #include "tests/playout/engine_fakes.h"
 #include "tests/playout/manual_board.h"
 #include "tests/support/lmxani_encoder.h"
-#include "tests/support/null_project_frame.h"
+#include "tests/playout/project_rig.h"
 #include "tests/support/temp_home.h"
-#include "tests/support/test_fonts.h"
 
 namespace orvella {
 namespace {
@@ -31,81 +28,13 @@ namespace {
 using namespace std::chrono_literals;
 using test::States;
 
-// What a project needs around it to hold pages: the view at 100 %, the editor's attributes (new
-// text in the pinned sans face, white), the main frame and the folders.
-class StandInView : public PageView {
- public:
-  StandInView() : image_(1920, 1080, QImage::Format_ARGB32_Premultiplied), painter_(&image_) {}
-  bool isLayoutDone() const override { return true; }
-  RectI pageRect() const override { return {0, 0, 1920, 1080}; }
-  QPainter* drawingSurface() override { return &painter_; }
-  void SetPageLayout(int32_t, bool) override {}
-  int32_t SetVertScroll(int32_t position, int32_t) override { return position; }
-  int32_t SetHorzScroll(int32_t position, int32_t) override { return position; }
-  void invalidate(const RectI&) override {}
-  void invalidateAll() override {}
-
- private:
-  QImage image_;
-  QPainter painter_;
-};
-
-class StandInEditor : public PageFrame {
- public:
-  explicit StandInEditor(int32_t pointSize) {
-    stFontAttr font{};
-    font.desc.charset = 1;
-    font.desc.pitchAndFamily = 0x22;
-    font.desc.pointSize = pointSize;
-    setFaceName(font.desc, test::kTestSans);
-    font.widthPercent = 100;
-    for (stAttribute* a : {&defaults_, &selection_}) {
-      a->font = font;
-      a->layerSet.layers[stLayerSet::kFill].color = 0xFFFFFFFF;
-    }
-  }
-  int32_t toolMode() const override { return kToolSelect; }
-  void setToolMode(int32_t) override {}
-  const stAttribute& defaultAttributes() const override { return defaults_; }
-  stAttribute& selectionAttributes() override { return selection_; }
-  void attributesChanged() override {}
-  float zoom() const override { return 100.0f; }
-  void UpdateLayerButtons(int32_t) override {}
-
- private:
-  stAttribute defaults_{};
-  stAttribute selection_{};
-};
-
-class StandInDocument : public ProjectDocument {
- public:
-  explicit StandInDocument(const QString& folder) : folder_(folder) {
-    QDir().mkpath(dataFolder());
-    QDir().mkpath(objectFolder());
-  }
-  QString dataFolder() const override { return folder_ + "/Data/"; }
-  QString objectFolder() const override { return folder_ + "/Object/"; }
-
- private:
-  QString folder_;
-};
-
-// An HD project of `pages` empty pages.
+// An HD project of `pages` empty pages in a fresh home.
 struct ProjectRig {
-  explicit ProjectRig(int pages, int32_t pointSize = 150)
-      : editor(pointSize), frame(&editor), document(home.path("project")) {
-    test::pinTestFonts();
-    project.SetDocView(&document, &view, &frame);
-    project.BuildPageArray();
-    while (project.pageCount() < pages) project.InsertPage(project.pageCount() - 1);
-  }
+  explicit ProjectRig(int pages, int32_t pointSize = 150) : stand(home.path("project"), pages, pointSize) {}
 
   test::TempHome home;
-  StandInView view;
-  StandInEditor editor;
-  test::NullProjectFrame frame;
-  StandInDocument document;
-  CProjectManager project;
+  test::ProjectStandIn stand;
+  CProjectManager& project = stand.project;
 };
 
 QByteArray toByteArray(const std::vector<uint8_t>& bytes) {

@@ -1,5 +1,5 @@
-// The real software output: GStreamer appsrc into appsink, paced by the steady clock. No time is
-// asserted; the frames are counted and looked at.
+// The real software output: GStreamer appsrc into appsink, paced by the steady clock. No frame
+// time is asserted; the frames are counted and looked at.
 //
 // These tests stay out of the ThreadSanitizer tree. Every frame passes from our playout thread
 // through GStreamer's queues to its streaming thread and back to the appsink callback; GStreamer
@@ -69,6 +69,27 @@ struct Arrivals {
   }
 };
 
+// A window as the output sees it: what it was told, and frames that came outside a start.
+struct CountingWindow : FrameConsumer {
+  void outputStarted(int w, int h) override {
+    width = w;
+    height = h;
+    running.store(true);
+    starts.fetch_add(1);
+  }
+  void consumeFrame(const ArrivedFrame& f) override {
+    outside.fetch_add(running.load() && f.width == width && f.height == height ? 0 : 1);
+    frames.fetch_add(1);
+  }
+  void outputStopped() override {
+    running.store(false);
+    stops.fetch_add(1);
+  }
+  int width = 0, height = 0;
+  std::atomic<bool> running{false};
+  std::atomic<int> starts{0}, stops{0}, frames{0}, outside{0};
+};
+
 BoardSetup softwareSetup(const char* mode, Arrivals* arrivals) {
   BoardSetup setup = test::fixedBoardSetup(mode, nullptr, nullptr);
   setup.output->choice = OutputChoice::Software;
@@ -111,31 +132,43 @@ TEST(SoftwareOutput, ARollReachesTheOutputRowByRowInOrder) {
   EXPECT_GT(arrivals.tops.back(), 64);  // it rolled across the canvas edge
 }
 
-TEST(SoftwareOutput, InterlacedFramesArriveWithThePreviewBranchBuilt) {
+TEST(SoftwareOutput, InterlacedFramesReachTheWindowBetweenItsStartAndStop) {
   Arrivals arrivals;
+  CountingWindow window;
   auto clock = makeSteadyOutputClock();
   SoftwareSinkOptions options;
   options.onFrame = [&](const ArrivedFrame& f) { arrivals.take(f); };
   options.clock = clock;
-  options.preview = true;
-  options.previewSink = "fakesink";
+  options.window = &window;
   auto sink = std::make_shared<SoftwareSink>(options);
   std::vector<uint32_t> canvas(kCanvasWords, test::StampedRoll::stamp(0));
   stBoardConfig config = defaultBoardConfig();
   CDeckLinkOutput out;
+  // A live appsrc gives no preroll before its first frame: a start that waits for one takes
+  // its whole time-out (seconds) with the user interface frozen.
+  const auto before = std::chrono::steady_clock::now();
   ASSERT_EQ(out.Init(canvas.data(), &config, sink, {clock, ""}), 1);
-  EXPECT_TRUE(sink->previewShown());
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+  EXPECT_TRUE(sink->windowFed());
   EXPECT_STREQ(out.mode().name, "1080i5994");
-  EXPECT_TRUE(eventually([&] { return arrivals.count.load() >= 10; }));
+  EXPECT_TRUE(eventually([&] { return arrivals.count.load() >= 10 && window.frames.load() >= 10; }));
   out.Close();
+  EXPECT_FALSE(sink->windowFed());
+  EXPECT_EQ(window.starts.load(), 1);
+  EXPECT_EQ(window.stops.load(), 1);
+  EXPECT_EQ(window.width, 1920);
+  EXPECT_EQ(window.height, 1080);
+  EXPECT_EQ(window.outside.load(), 0);
   std::lock_guard lock(arrivals.mutex);
   EXPECT_EQ(arrivals.indices.front(), 0);
+  EXPECT_EQ(window.frames.load(), arrivals.count.load()) << "the window sees every frame the appsink sees";
 }
 
 TEST(SoftwareOutput, FramesReachTheAppsinkAtTheirSlotsNeverBefore) {
   bool realTime = false;
   std::thread([&] { realTime = enterRealTimeScheduling(); }).join();
-  for (bool preview : {false, true}) {
+  for (bool shown : {false, true}) {
+    CountingWindow window;
     // What the streaming thread saw: frames that arrived before their slot, its policy.
     std::atomic<int> count{0}, early{0}, policy{-1};
     auto clock = makeSteadyOutputClock();
@@ -146,19 +179,18 @@ TEST(SoftwareOutput, FramesReachTheAppsinkAtTheirSlotsNeverBefore) {
       count.fetch_add(1);
     };
     options.clock = clock;
-    options.preview = preview;
-    options.previewSink = "fakesink";
+    options.window = shown ? &window : nullptr;
     auto sink = std::make_shared<SoftwareSink>(options);
     std::vector<uint32_t> canvas(kCanvasWords, 0);
     stBoardConfig config = defaultBoardConfig();
     applyVideoMode(config, *findVideoMode("720p5994"));
     CDeckLinkOutput out;
-    ASSERT_EQ(out.Init(canvas.data(), &config, sink, {clock, "720p5994"}), 1) << preview;
-    EXPECT_EQ(sink->previewShown(), preview);
-    EXPECT_TRUE(eventually([&] { return count.load() >= 20; })) << preview;
+    ASSERT_EQ(out.Init(canvas.data(), &config, sink, {clock, "720p5994"}), 1) << shown;
+    EXPECT_EQ(sink->windowFed(), shown);
+    EXPECT_TRUE(eventually([&] { return count.load() >= 20; })) << shown;
     out.Close();
-    EXPECT_EQ(early.load(), 0) << preview;
-    EXPECT_EQ(policy.load(), realTime ? SCHED_FIFO : SCHED_OTHER) << preview;
+    EXPECT_EQ(early.load(), 0) << shown;
+    EXPECT_EQ(policy.load(), realTime ? SCHED_FIFO : SCHED_OTHER) << shown;
   }
 }
 

@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/files.h"
 #include "platform/strings.h"
 #include "project/project_files.h"
 #include "render/tga_file.h"
 #include "tests/project/project_fakes.h"
+#include "tests/support/power_loss_model.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 
@@ -215,6 +217,49 @@ TEST_F(DocumentTest, AnUnreadableProjectIsNotOpenedAndStaysAsItIs) {
   EXPECT_EQ(test::readFile(projectFile), cut);
   EXPECT_FALSE(QFile::exists(workingCopy));
   EXPECT_TRUE(shell.open.isEmpty());
+}
+
+// A project folder holding a symbolic link anywhere (the working copy, Data, Object, a file in
+// them) is not opened: nothing is read, written or deleted through the link.
+TEST_F(DocumentTest, AProjectHoldingASymbolicLinkIsRefusedAndNothingBeyondItChanges) {
+  const QString other = home.path("Workspaces/Other");
+  QDir().mkpath(other);
+  QString otherProject = other;
+  ASSERT_TRUE(CreateProjectFiles(&otherProject, 1920, 1080));
+  ASSERT_TRUE(test::writeFile(other + "/Data/.orvella-tmp-0123456789abcdef", "theirs"));
+  const test::FolderFiles otherBefore = test::readFolder(other);
+  const test::FolderFiles ownBefore = test::readFolder(folder);
+  struct Case {
+    const char* name;
+    QString link;    // made in the project folder
+    QString target;  // outside it
+  };
+  const Case cases[] = {
+      {"working copy", workingCopy, otherProject},
+      {"Data folder", folder + "/Data", other + "/Data"},
+      {"Object folder", folder + "/Object", other + "/Object"},
+      {"a picture in Object", folder + "/Object/photo.png", otherProject},
+      {"a thumbnail in Data", folder + "/Data/thumb.bmp", other + "/Data/.orvella-tmp-0123456789abcdef"},
+  };
+  for (const Case& c : cases) {
+    const QString aside = c.link + ".aside";
+    const bool existed = QFileInfo::exists(c.link);
+    if (existed) {
+      ASSERT_TRUE(QDir().rename(c.link, aside)) << c.name;
+    }
+    ASSERT_TRUE(QFile::link(c.target, c.link)) << c.name;
+    test::RecordingPrompter shown;
+    CLumatixDoc doc(&shell);
+    EXPECT_FALSE(doc.OnOpenDocument(projectFile)) << c.name;
+    EXPECT_EQ(doc.project(), nullptr) << c.name;
+    EXPECT_EQ(shown.ids(), std::vector<int>{18301}) << c.name;
+    EXPECT_EQ(test::readFolder(other), otherBefore) << c.name;
+    ASSERT_TRUE(QFile::remove(c.link)) << c.name;
+    if (existed) {
+      ASSERT_TRUE(QDir().rename(aside, c.link)) << c.name;
+    }
+    EXPECT_EQ(test::readFolder(folder), ownBefore) << c.name;
+  }
 }
 
 // Failed saves -----------------------------------------------------------------------------------

@@ -179,5 +179,58 @@ TEST_F(TextPageTest, CutTakesTheSelectedCharactersOnly) {
   EXPECT_TRUE(text->GetName().contains(QStringLiteral("xy"))) << "line feeds are dropped";
 }
 
+
+TEST_F(TextPageTest, CopyPutsTheRangeOrTheObjectsOnTheClipboardAndChangesNothing) {
+  MemoryClipboard clipboard;
+  project.clip = &clipboard;
+  CLMXObjectText* text = addText(QStringLiteral("abcd"));
+  EXPECT_EQ(page->ExecuteCommand({}, kCmdCopy), 0) << "nothing selected, nothing copied";
+  EXPECT_EQ(clipboard.mimeData(), nullptr);
+
+  select({text});
+  EXPECT_EQ(page->ExecuteCommand({}, kCmdCopy), 1);
+  ASSERT_NE(clipboard.mimeData(), nullptr);
+  std::optional<QByteArray> block = clipboardBlock(clipboard, ClipboardBlock::Objects);
+  ASSERT_TRUE(block.has_value());
+  EXPECT_EQ(block->size(), 4 + text->GetBufferSize()) << "the whole object";
+  EXPECT_EQ(page->objects().size(), 1u);
+
+  ASSERT_TRUE(page->EditSelectedText());
+  text->setSelection(1, 3);
+  EXPECT_EQ(page->ExecuteCommand({}, kCmdCopy), 1);
+  EXPECT_EQ(clipboard.mimeData()->text(), QStringLiteral("bc"));
+  EXPECT_EQ(text->GetName(), QStringLiteral("abcd")) << "copy leaves the text as it was";
+  EXPECT_TRUE(text->IsEditing());
+  EXPECT_TRUE(project.undo.empty());
+  EXPECT_FALSE(page->IsModified());
+}
+
+TEST_F(TextPageTest, APastedTextRecordKeepsEachCharactersFormat) {
+  MemoryClipboard clipboard;
+  project.clip = &clipboard;
+  // A source whose characters each have their own size and colour.
+  auto source = std::make_unique<CLMXObjectText>(page.get());
+  std::vector<stCharAttr> chars = test::makeChars(QStringLiteral("xy"), test::testFormat(40));
+  chars[1] = test::makeChars(QStringLiteral("y"), test::testFormat(60), 0xFF00FF00).front();
+  source->SetCharacters(chars, 100, 100);
+  std::vector<CLMXObject*> one{source.get()};
+  ASSERT_TRUE(putClipboardBlock(clipboard, ClipboardBlock::Objects, *buildObjectBlock(one)));
+
+  CLMXObjectText* text = addText(QStringLiteral("ab"));
+  select({text});
+  ASSERT_TRUE(page->EditSelectedText());
+  text->setCaret(1);
+  EXPECT_EQ(page->ExecuteCommand({}, kCmdPaste), 1);
+
+  EXPECT_EQ(text->GetName(), QStringLiteral("axyb"));
+  const std::vector<stCharAttr>& got = text->characters();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(int32_t{got[1].font.desc.pointSize}, 40);
+  EXPECT_EQ(int32_t{got[2].font.desc.pointSize}, 60);
+  EXPECT_EQ(uint32_t{got[2].color}, 0xFF00FF00u);
+  EXPECT_EQ(int32_t{got[3].font.desc.pointSize}, 10) << "the text's own characters keep theirs";
+  EXPECT_EQ(text->caret(), 3) << "the caret stands behind the pasted characters";
+}
+
 }  // namespace
 }  // namespace orvella

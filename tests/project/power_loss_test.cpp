@@ -104,23 +104,6 @@ std::optional<FolderFiles> openedFrom(const QString& scratch, const FolderFiles&
   return test::readFolder(scratch);
 }
 
-// Every file holds its old bytes or its new ones (absent counts as a content too).
-bool eachFileOldOrNew(const FolderFiles& got, const FolderFiles& old, const FolderFiles& fresh) {
-  std::map<QString, int> names;
-  for (const auto* files : {&got, &old, &fresh})
-    for (const auto& entry : *files) names[entry.first] = 0;
-  auto at = [](const FolderFiles& f, const QString& n) -> std::optional<QByteArray> {
-    const auto it = f.find(n);
-    if (it == f.end()) return std::nullopt;
-    return it->second;
-  };
-  for (const auto& entry : names) {
-    const auto g = at(got, entry.first);
-    if (g != at(old, entry.first) && g != at(fresh, entry.first)) return false;
-  }
-  return true;
-}
-
 // Empty when every crash state of the log opens as the old or the new project, the state after
 // the last call only as the new one; otherwise the first state that does not.
 QString powerLossFailure(const QString& root, const QString& scratch, const SaveLog& log) {
@@ -133,7 +116,7 @@ QString powerLossFailure(const QString& root, const QString& scratch, const Save
     const bool returned = state.cut == log.calls.size();
     const char* why = !got                    ? "does not open"
                       : returned && *got != *fresh ? "is not the new project after the save returned"
-                      : !eachFileOldOrNew(*got, *old, *fresh) ? "is neither the old nor the new project"
+                      : !test::eachFileOldOrNew(*got, *old, *fresh) ? "is neither the old nor the new project"
                                                               : nullptr;
     if (why)
       return QStringLiteral("cut after %1 of %2 calls (%3): %4")

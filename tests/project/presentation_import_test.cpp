@@ -148,6 +148,18 @@ TEST_F(PresentationProject, FailuresMakeNoPages) {
   }
 }
 
+TEST_F(PresentationProject, AnEmptyFileIsRefusedBeforeTheConverterSeesIt) {
+  const QString empty = rig.home.path("empty.pptx");
+  ASSERT_TRUE(writeFileAtomically(empty, QByteArray()));
+  test::RecordingPrompter shown;
+  FakeExporter fake;  // as the converter does: one blank slide
+  fake.slides = 1;
+  EXPECT_EQ(ImportPowerPoint(rig.project, empty, true, fake, nullptr), 0);
+  EXPECT_EQ(rig.project.pageCount(), 3);
+  EXPECT_EQ(shown.ids(), std::vector<int>{18300});
+  EXPECT_TRUE(fake.opened.isEmpty());
+}
+
 TEST_F(PresentationProject, CancelLeavesWholePagesAndNoStrayBitmaps) {
   struct Case {
     const char* stopAt;

@@ -72,6 +72,33 @@ TEST_F(SettingsFiles, FirstStartCreatesFoldersListsAndSettings) {
   EXPECT_EQ(pr2, project);
 }
 
+// A save killed part of the way (a file-size limit, a crash) leaves its temporary; the next start
+// removes exactly those names, and nothing a link points at.
+TEST_F(SettingsFiles, StartRemovesTheTemporariesOfKilledSavesAndNothingElse) {
+  const QString data = home_.dataHome() + "/Halvik/";
+  const QString outside = home_.path("elsewhere.ini");
+  ASSERT_TRUE(writeFileAtomically(outside, "theirs"));
+  struct Entry {
+    QString path;
+    bool link;
+    bool stays;
+  };
+  const Entry entries[] = {
+      {GetSettingsFolder() + ".orvella-tmp-0123456789abcdef", false, false},
+      {data + "STYLE/TEXT/.orvella-tmp-fedcba9876543210", false, false},
+      {data + ".orvella-tmp-00000000000000ff", false, false},
+      {GetSettingsFolder() + ".orvella-tmp-0123456789abcdef.keep", false, true},  // not our name
+      {GetSettingsFolder() + ".orvella-tmp-0123", false, true},
+      {GetSettingsFolder() + ".orvella-tmp-0123456789ABCDEF", false, true},
+      {GetSettingsFolder() + ".orvella-tmp-1111111111111111", true, true},  // a link, not ours
+  };
+  for (const Entry& e : entries)
+    ASSERT_TRUE(e.link ? QFile::link(outside, e.path) : writeFileAtomically(e.path, "half")) << e.path.toStdString();
+  InitFileServices();
+  for (const Entry& e : entries) EXPECT_EQ(FileExists(e.path), e.stays) << e.path.toStdString();
+  EXPECT_EQ(test::readFile(outside), "theirs");
+}
+
 TEST_F(SettingsFiles, EnvironmentDefaultsAtTheirOffsets) {
   stEnvironment env;
   MakeDefaultEnvironment(&env, kLanguageKorean);

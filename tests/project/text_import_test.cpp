@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "objects/text_object.h"
+#include "platform/strings.h"
 #include "render/text_layout.h"
 #include "tests/project/project_fakes.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/test_fonts.h"
 
 namespace orvella {
@@ -129,6 +131,42 @@ class TextImportProject : public ::testing::Test {
   test::ProjectRig rig;
   stAttribute block{};
 };
+
+// Texts that would exhaust memory or time are refused whole, before any page is made, with a
+// message naming the limit; a text just inside the limits imports.
+TEST_F(TextImportProject, TextsOverTheLimitsAreRefusedBeforeAnyPageIsMade) {
+  installUiLanguage(kLanguageEnglish);
+  auto lines = [](int count, int length) {
+    QString line(length, u'x');
+    line.append(QStringLiteral("\r\n"));
+    return line.repeated(count);
+  };
+  struct Case {
+    const char* name;
+    QString text;
+    int32_t linesPerPage;
+    int pages;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"one line over the line limit", QString(2001, u'x'), 1, 0, {18302}},
+      {"a long line among short ones", lines(3, 5) + QString(2001, u'x') + lines(3, 5), 1, 0, {18302}},
+      {"over the character limit in short lines", lines(250001, 3), 15, 0, {18303}},
+      {"over the page limit", lines(2001, 1), 1, 0, {18304}},
+      {"over the page limit by marks", QStringLiteral("a//\r\n").repeated(2001), 1, 0, {18304}},
+      {"a line at the limit", QString(2000, u'x'), 1, 1, {}},
+  };
+  for (const Case& c : cases) {
+    test::RecordingPrompter shown;
+    const int before = rig.project.pageCount();
+    TextImportSettings s = settings(u"", c.linesPerPage);
+    s.text = c.text;
+    s.right = 1 << 20;  // no wrapping: the long line stays one line
+    EXPECT_EQ(ImportText(rig.project, block, s), c.pages) << c.name;
+    EXPECT_EQ(rig.project.pageCount(), before + c.pages) << c.name;
+    EXPECT_EQ(shown.ids(), c.messages) << c.name;
+  }
+}
 
 TEST_F(TextImportProject, PagesGoAfterTheCurrentPageOrAtTheEnd) {
   struct Case {

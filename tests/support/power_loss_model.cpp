@@ -15,7 +15,12 @@ SaveRecorder::~SaveRecorder() { setReplaceRecorder(nullptr); }
 
 bool SaveRecorder::record(const ReplaceCallInfo& info) {
   if (info.call == leaveOut_) return false;
-  calls.push_back({info.call, info.file, info.target, info.bytes.toByteArray()});
+  QByteArray bytes = info.bytes.toByteArray();
+  if (info.call == ReplaceCall::Write && info.bytes.data() == nullptr) {
+    QFile written(info.file);
+    if (written.open(QIODevice::ReadOnly)) bytes = written.readAll();
+  }
+  calls.push_back({info.call, info.file, info.target, std::move(bytes)});
   return true;
 }
 
@@ -228,6 +233,52 @@ std::vector<CrashState> crashStates(const QString& root, const FolderFiles& befo
     statesAt(disk, i + 1, &states);
   }
   return states;
+}
+
+}  // namespace orvella::test
+
+namespace orvella::test {
+
+bool eachFileOldOrNew(const FolderFiles& got, const FolderFiles& old, const FolderFiles& fresh) {
+  std::map<QString, int> names;
+  for (const auto* files : {&got, &old, &fresh})
+    for (const auto& entry : *files) names[entry.first] = 0;
+  auto at = [](const FolderFiles& f, const QString& n) -> std::optional<QByteArray> {
+    const auto it = f.find(n);
+    if (it == f.end()) return std::nullopt;
+    return it->second;
+  };
+  for (const auto& entry : names) {
+    const auto g = at(got, entry.first);
+    if (g != at(old, entry.first) && g != at(fresh, entry.first)) return false;
+  }
+  return true;
+}
+
+QString powerLossOfAction(const QString& root, const std::function<bool()>& action) {
+  const FolderFiles before = readFolder(root);
+  std::vector<RecordedCall> calls;
+  {
+    SaveRecorder recorder;
+    if (!action()) return QStringLiteral("the action failed");
+    calls = recorder.calls;
+  }
+  const FolderFiles after = readFolder(root);
+  if (after == before) return QStringLiteral("the action changed nothing");
+  for (CrashState& state : crashStates(root, before, calls)) {
+    // A temporary a cut leaves behind is removed by its name at the next start or open.
+    std::erase_if(state.files, [](const auto& entry) { return isReplaceTemporaryName(QFileInfo(entry.first).fileName()); });
+    const bool returned = state.cut == calls.size();
+    const char* why = returned && state.files != after             ? "is not what the action left once it returned"
+                      : !eachFileOldOrNew(state.files, before, after) ? "holds a file neither old nor new"
+                                                                     : nullptr;
+    if (why)
+      return QStringLiteral("cut after %1 of %2 calls (%3): %4")
+          .arg(state.cut)
+          .arg(calls.size())
+          .arg(state.choice, QLatin1String(why));
+  }
+  return {};
 }
 
 }  // namespace orvella::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -59,5 +60,13 @@ struct CrashState {
 // the log does not touch stay as they were.
 std::vector<CrashState> crashStates(const QString& root, const FolderFiles& before,
                                     const std::vector<RecordedCall>& calls);
+
+// Every file of `got` holds its bytes of `old` or of `fresh` (absent counts as a content too).
+bool eachFileOldOrNew(const FolderFiles& got, const FolderFiles& old, const FolderFiles& fresh);
+
+// Records the calls `action` makes below `root`, then replays every power cut of them: empty
+// when each leaves every file old or new and the cut after the last call leaves the folder as the
+// action did; otherwise the first state that does not, with what was lost.
+QString powerLossOfAction(const QString& root, const std::function<bool()>& action);
 
 }  // namespace orvella::test

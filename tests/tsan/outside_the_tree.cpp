@@ -26,7 +26,6 @@ namespace orvella {
 std::vector<DeckLinkDevice> findDeckLinkDevices() { outsideTheTree("findDeckLinkDevices"); }
 std::shared_ptr<FrameSink> makeDeckLinkSink(DeckLinkDevice) { outsideTheTree("makeDeckLinkSink"); }
 std::shared_ptr<FrameSink> makeSoftwareSink(SoftwareSinkOptions) { outsideTheTree("makeSoftwareSink"); }
-bool displayAvailable() { outsideTheTree("displayAvailable"); }
 
 QString boardIniPath() { outsideTheTree("boardIniPath"); }
 void LoadBoardConfig(stBoardConfig*, OutputSettings*, const QString&) { outsideTheTree("LoadBoardConfig"); }

@@ -5,10 +5,12 @@
 #include <map>
 #include <set>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSizeGrip>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -144,7 +146,10 @@ TEST_F(RibbonBarTest, AnEntryFiresItsCommandOnce) {
       {"edit, Enter", 218, [&] { focus(field(218)); QTest::keyClicks(field(218), "34"); QTest::keyClick(field(218), Qt::Key_Return); focus(copy); }},
       {"edit, left changed", 218, [&] { focus(field(218)); QTest::keyClicks(field(218), "5"); focus(copy); }},
       {"list choice", 736, [&] { focus(combo); QTest::keyClick(combo, Qt::Key_Down); }},
-      {"typed size, Enter", 203, [&] { focus(sizes); QTest::keyClicks(sizes->lineEdit(), "48"); QTest::keyClick(sizes->lineEdit(), Qt::Key_Return); }},
+      // Keys reach the combo, which has the focus for its field, as the keyboard sends them.
+      {"typed size, Enter", 203, [&] { focus(sizes); QTest::keyClicks(sizes, "48"); QTest::keyClick(sizes, Qt::Key_Return); focus(copy); }},
+      {"size beside the list, Enter", 203, [&] { focus(sizes); sizes->lineEdit()->selectAll(); QTest::keyClicks(sizes, "13"); QTest::keyClick(sizes, Qt::Key_Return); focus(copy); }},
+      {"size past the list, Enter", 203, [&] { focus(sizes); sizes->lineEdit()->selectAll(); QTest::keyClicks(sizes, "850"); QTest::keyClick(sizes, Qt::Key_Return); focus(copy); }},
       {"slider moved", 768, [&] { focus(field(768)); QTest::keyClick(field(768), Qt::Key_Right); }},
       {"gallery item clicked", 2103, [&] {
          GalleryView* view = gallery->view();
@@ -237,6 +242,41 @@ TEST_F(RibbonBarTest, AltShowsTheKeyTipsAndATipsLetterRunsItsCommand) {
   QTest::keyClick(field(218), Qt::Key_Down, Qt::AltModifier);
   QTest::keyRelease(field(218), Qt::Key_Alt, Qt::NoModifier);
   EXPECT_FALSE(bar->keyTipsShown());
+}
+
+TEST_F(RibbonBarTest, EscapeTakesTheKeyTipsAwayEvenWhenTheWindowHasItAsAShortcut) {
+  // The main window's Escape is "Stop Editing": with the tips shown it closes them instead.
+  int stops = 0;
+  auto* stop = new QAction(&window);
+  stop->setShortcut(Qt::Key_Escape);
+  stop->setShortcutContext(Qt::WindowShortcut);
+  QObject::connect(stop, &QAction::triggered, [&] { ++stops; });
+  window.addAction(stop);
+  focus(field(218));
+  QTest::keyPress(field(218), Qt::Key_Alt, Qt::AltModifier);
+  QTest::keyRelease(field(218), Qt::Key_Alt, Qt::NoModifier);
+  ASSERT_TRUE(bar->keyTipsShown());
+  QTest::keyClick(field(218), Qt::Key_Escape);
+  EXPECT_FALSE(bar->keyTipsShown());
+  EXPECT_EQ(bar->findChild<QLabel*>("keyTip57634"), nullptr) << "no tip stays painted";
+  EXPECT_EQ(stops, 0);
+  QTest::keyClick(field(218), Qt::Key_Escape);
+  EXPECT_EQ(stops, 1) << "without tips Escape is the window's again";
+}
+
+TEST_F(RibbonBarTest, ANameLongerThanItsFieldShowsItsStart) {
+  // "Noto Sans CJK SC" in a narrow field reads "Noto Sans C", never "loto Sans CJK SC".
+  const QString name = QStringLiteral("Noto Sans CJK SC");
+  sizes->addItem(name);
+  QLineEdit* edit = sizes->lineEdit();
+  ASSERT_GT(edit->fontMetrics().horizontalAdvance(name), edit->width());
+  bar->showFieldText(203, name);
+  EXPECT_EQ(sizes->currentText(), name);
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "the field is scrolled to the name's end";
+  bar->showFieldText(203, "8");
+  bar->showFieldIndex(203, 3);
+  EXPECT_EQ(sizes->currentText(), name);
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "chosen by index";
 }
 
 TEST_F(RibbonBarTest, KeypadKeysPassThroughTheFieldsToTheWindow) {

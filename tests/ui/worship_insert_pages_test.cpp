@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
+
 #include "objects/text_object.h"
+#include "platform/byte_reader.h"
 #include "platform/strings.h"
+#include "project/page_host.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "tests/support/temp_home.h"
@@ -72,6 +77,88 @@ TEST(WorshipInsertPages, ItemsBecomePagesInOrderWithTheirTextAndEffect) {
 
   EXPECT_EQ(InsertToProject(project, nullptr, {}, settings.play, metrics), 0);
   EXPECT_EQ(project.pageCount(), before + 3);
+}
+
+// A verse laid out as the schedule lays it out, in the default Bible style.
+std::unique_ptr<WorshipDef> laidOutVerse(const WorshipSettings& settings, FontCharMetrics& metrics) {
+  WorshipResultRow row;
+  row.recordId = 1;
+  row.columns = {QStringLiteral("요"), QStringLiteral("3"), QStringLiteral("16"),
+                 QStringLiteral("For God so loved the world")};
+  WorshipSource source;
+  source.kind = kWorshipBible;
+  source.table = QStringLiteral("[ENGKJV]");
+  std::unique_ptr<WorshipDef> item = makeResultItem(row, source, 0, 0);
+  LayoutWorshipItem(item.get(), settings, WorshipOutput{}, metrics);
+  return item;
+}
+
+// The editor's page area at full size (no frame: the zoom is 100 %), which the new pages and their
+// thumbnails take.
+class FullSizeView : public PageView {
+ public:
+  bool isLayoutDone() const override { return true; }
+  RectI pageRect() const override { return {0, 0, 1920, 1080}; }
+  QPainter* drawingSurface() override { return nullptr; }
+  void SetPageLayout(int32_t, bool) override {}
+  int32_t SetVertScroll(int32_t position, int32_t) override { return position; }
+  int32_t SetHorzScroll(int32_t position, int32_t) override { return position; }
+  void invalidate(const RectI&) override {}
+  void invalidateAll() override {}
+};
+
+int litPixels(const uint32_t* pixels, int width, int height) {
+  int lit = 0;
+  for (int i = 0; i < width * height; ++i)
+    if ((pixels[i] & 0xFFFFFFu) != 0) ++lit;
+  return lit;
+}
+
+// The page as the output renders it: the thumbnail holds the text, and so does a frame of the page
+// and of its copy read back from its buffer (the copy the engine plays, and a page read after a
+// restart).
+TEST(WorshipInsertPages, TheNewPagesShowTheirTextInTheThumbnailAndOnTheOutput) {
+  test::TempHome home;
+  test::pinTestFonts();
+  WorshipSettings settings;
+  SetDefaultStyles(&settings, 1, kLanguageEnglish);
+  for (stWorshipStyle& s : settings.play.styles) s.referenceMode = 0;
+  for (stFontDesc& f : settings.fonts) setFaceName(f, test::kTestSans);
+  FontCharMetrics metrics;
+  CProjectManager project;
+  const int before = project.pageCount();
+  std::unique_ptr<WorshipDef> verse = laidOutVerse(settings, metrics);
+  ASSERT_GT(verse->lineCount, 0);
+  const WorshipDef* items[] = {verse.get()};
+  FullSizeView view;
+  ASSERT_EQ(InsertToProject(project, &view, items, settings.play, metrics), 1);
+  CPageManager* page = project.GetPage(before);
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->thumbnailPixels(), nullptr);
+  // Modified, so the next save writes the thumbnail file a restart reads.
+  EXPECT_TRUE(page->IsModified());
+  EXPECT_GT(litPixels(reinterpret_cast<const uint32_t*>(page->thumbnailPixels()), page->thumbnailWidth(),
+                      page->thumbnailHeight()),
+            0);
+
+  const int w = project.frameSize().width(), h = project.frameSize().height();
+  auto frameOf = [w, h](CPageManager& p) {
+    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+    image.fill(0);
+    QPainter painter(&image);
+    p.RenderPlayoutFrame(&painter, reinterpret_cast<uint32_t*>(image.bits()), nullptr, nullptr, w, h);
+    painter.end();
+    return litPixels(reinterpret_cast<const uint32_t*>(image.constBits()), w, h);
+  };
+  EXPECT_GT(frameOf(*page), 0);
+  ByteWriter out;
+  ASSERT_TRUE(page->WriteToBuffer(out));
+  const QByteArray bytes = out.take();
+  CPageManager copy;
+  ByteReader in{QByteArrayView(bytes)};
+  ASSERT_TRUE(copy.ReadFromBuffer(in));
+  copy.PrepareAllObjects();
+  EXPECT_GT(frameOf(copy), 0);
 }
 
 }  // namespace

@@ -228,24 +228,35 @@ TEST(WorshipScheduleListDrop, RowsLandAfterTheDropRowOrAtTheEnd) {
 namespace orvella {
 namespace {
 
-TEST(WorshipTabGoto, ShowsTheVersesFromThereToTheChaptersEnd) {
+TEST(WorshipTabGoto, ShowsTheVerseAskedForOrTheRangeGiven) {
   PlayPageFixture f;
   WorshipTabPanel* bible = f.page->tab(kWorshipBible);
-  struct Case { const char* name; const char* text; bool found; int rows; };
+  struct Case { const char* name; const char* text; bool found; QStringList verses; };
   const Case cases[] = {
-      {"first verse of the chapter", "시 122:6", true, 2},
-      {"last verse", "시 122:7", true, 1},
-      {"past the last verse", "시 122:8", false, 0},
-      {"chapter without verses", "시 1:1", false, 0},
-      {"not a place", "Psalm", false, 0},
+      {"the first verse of a chapter alone", "시 122:6", true, {"시 122:6"}},
+      {"the last verse", "시 122:7", true, {"시 122:7"}},
+      {"a range", "시 122:6-7", true, {"시 122:6", "시 122:7"}},
+      {"a range past the chapter's end", "시 122:7-9", true, {"시 122:7"}},
+      {"an English name", "Psalm 125:2", true, {"시 125:2"}},
+      {"an English abbreviation in another book", "Mt 2:1", true, {"마 2:1"}},
+      {"past the last verse", "시 122:8", false, {}},
+      {"chapter without verses", "시 1:1", false, {}},
   };
   for (const Case& c : cases) {
     bible->gotoBox()->setEditText(QString::fromUtf8(c.text));
     EXPECT_EQ(bible->Goto(), c.found) << c.name;
-    if (c.found) {
-      EXPECT_EQ(bible->resultModel()->rowCount(), c.rows) << c.name;
-    }
+    QStringList verses;
+    const WorshipRows& rows = bible->resultModel()->rows();
+    for (int r = 0; r < rows.size(); ++r)
+      verses << QStringLiteral("%1 %2:%3").arg(rows.book(r)).arg(rows.chapter(r)).arg(rows.verse(r));
+    EXPECT_EQ(verses, c.verses) << c.name;
   }
+  // A text that names no place leaves the list as it was.
+  bible->gotoBox()->setEditText(QStringLiteral("Mt 2:1"));
+  ASSERT_TRUE(bible->Goto());
+  bible->gotoBox()->setEditText(QStringLiteral("Psalm"));
+  EXPECT_FALSE(bible->Goto());
+  EXPECT_EQ(bible->resultModel()->rowCount(), 1);
 }
 
 }  // namespace

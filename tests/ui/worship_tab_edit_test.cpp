@@ -212,7 +212,7 @@ TEST(WorshipTabSave, ARefusedOrFailedSaveChangesNothing) {
     const test::ShownMessage& m = f.prompter.messages().back();
     EXPECT_EQ(m.stringId, c.message) << c.name;
     if (c.message == 0) {
-      EXPECT_EQ(m.text, kEmptyFieldWarning) << c.name;
+      EXPECT_TRUE(m.text.startsWith(kEmptyFieldWarning)) << c.name;
     }
     EXPECT_TRUE(m.text.contains(QLatin1String(c.says))) << c.name << ": " << m.text.toStdString();
     EXPECT_EQ(test::queryRows(hymnDb, "SELECT * FROM [HYMN] ORDER BY [ID]"), stored) << c.name;
@@ -222,6 +222,25 @@ TEST(WorshipTabSave, ARefusedOrFailedSaveChangesNothing) {
     EXPECT_EQ(f.schedule().item(0).title, "Jesus' love") << c.name;
     EXPECT_EQ(f.fields().numberField()->text(), QString::fromUtf8(c.number)) << c.name << ": the edit stays";
   }
+}
+
+// The fixed Korean warning stays in every language; an English or Chinese operator reads its
+// translation under it.
+TEST(WorshipTabSave, TheFixedKoreanWarningCarriesItsTranslationBesideIt) {
+  test::RecordingPrompter prompter;
+  struct Case { uint16_t language; const char* translation; };
+  const Case cases[] = {{kLanguageKorean, ""},
+                        {kLanguageEnglish, "One or more fields were not filled in."},
+                        {kLanguageChinese, "有一个或多个字段未填写。"}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(installUiLanguage(c.language));
+    showEmptyFieldWarning();
+    const QString translation = QString::fromUtf8(c.translation);
+    EXPECT_EQ(prompter.messages().back().text,
+              translation.isEmpty() ? kEmptyFieldWarning : kEmptyFieldWarning + u'\n' + translation)
+        << c.language;
+  }
+  installUiLanguage(kLanguageEnglish);
 }
 
 TEST(WorshipUserPages, CategoriesAreAddedOnlyWithANewNameAndPagesInsertedOnlyWhole) {

@@ -19,6 +19,21 @@ TEST(BibleBooks, CanonicalOrderOfTheAbbreviations) {
     EXPECT_EQ(bibleBookIndex(bibleBookAbbreviation(i)), i);
 }
 
+TEST(BibleBooks, EveryEnglishNameNamesOneBook) {
+  for (int i = 0; i < kBibleBookCount; ++i) {
+    // The short English name the lists show is typed back to the same book.
+    EXPECT_EQ(bibleBookFromName(englishBookName(i)), i) << englishBookName(i).toStdString();
+    EXPECT_EQ(bibleBookFromName(bibleBookAbbreviation(i)), i) << i;
+  }
+  const std::pair<const char*, int> cases[] = {
+      {"Gen", 0}, {"EXODUS", 1}, {"2 Kings", 11}, {"2Kgs", 11}, {"Eccl.", 20}, {"Mt", 39},
+      {"Mk", 40}, {"Lk", 41}, {"Jhn", 42}, {"Phil", 49}, {"Phlm", 56}, {"3 John", 63},
+      {"창세기", -1}, {"", -1}, {"1", -1}, {"Jo", -1},
+  };
+  for (auto [name, book] : cases) EXPECT_EQ(bibleBookFromName(QString::fromUtf8(name)), book) << name;
+  EXPECT_EQ(englishBookName(-1), QString());
+}
+
 TEST(BibleBooks, DecimalNumbers) {
   const std::pair<const char*, std::optional<int>> cases[] = {
       {"0", 0}, {"7", 7}, {"0012", 12}, {"2147483647", 2147483647},
@@ -33,13 +48,32 @@ TEST(BibleBooks, DecimalNumbers) {
 TEST(BibleBooks, GotoText) {
   struct Case {
     const char* text;
-    std::optional<std::tuple<int, int, int>> expected;
+    std::optional<std::tuple<int, int, int, int>> expected;  // book, chapter, first and last verse
   };
   const Case cases[] = {
-      {"창 1:1", std::tuple{0, 1, 1}},
-      {"  창  1:1  ", std::tuple{0, 1, 1}},   // two spaces made one, then trimmed
-      {"요일 5:13", std::tuple{61, 5, 13}},
-      {"시 150:6", std::tuple{18, 150, 6}},
+      {"창 1:1", std::tuple{0, 1, 1, 1}},
+      {"  창  1:1  ", std::tuple{0, 1, 1, 1}},   // two spaces made one, then trimmed
+      {"요일 5:13", std::tuple{61, 5, 13, 13}},
+      {"시 150:6", std::tuple{18, 150, 6, 6}},
+      {"요 3:16-18", std::tuple{42, 3, 16, 18}},   // a range of verses
+      {"요 3:18-16", std::nullopt},               // a range that runs backwards
+      {"요 3:16-", std::nullopt},
+      {"요 3:16-17-18", std::nullopt},
+      // English names and their usual abbreviations, in any case, a full stop allowed
+      {"John 3:16", std::tuple{42, 3, 16, 16}},
+      {"jn 3:16", std::tuple{42, 3, 16, 16}},
+      {"Jn. 3:16-18", std::tuple{42, 3, 16, 18}},
+      {"1 Cor 13:4", std::tuple{45, 13, 4, 4}},
+      {"1Cor 13:4", std::tuple{45, 13, 4, 4}},
+      {"1 Corinthians 13:4", std::tuple{45, 13, 4, 4}},
+      {"Genesis 1:1", std::tuple{0, 1, 1, 1}},
+      {"Ps 23:1", std::tuple{18, 23, 1, 1}},
+      {"Psalm 23:1", std::tuple{18, 23, 1, 1}},
+      {"1 John 1:9", std::tuple{61, 1, 9, 9}},
+      {"Song of Solomon 2:1", std::tuple{21, 2, 1, 1}},
+      {"Rev 22:21", std::tuple{65, 22, 21, 21}},
+      {"John3:16", std::nullopt},                 // no space
+      {"Johnny 3:16", std::nullopt},
       {"창1:1", std::nullopt},                // no space
       {"창   1:1", std::nullopt},             // three spaces leave two
       {"창세기 1:1", std::nullopt},           // not an abbreviation
@@ -56,7 +90,7 @@ TEST(BibleBooks, GotoText) {
     const std::optional<GotoTarget> t = parseGoto(QString::fromUtf8(c.text));
     ASSERT_EQ(t.has_value(), c.expected.has_value()) << c.text;
     if (t) {
-      EXPECT_EQ(std::tuple(t->book, t->chapter, t->verse), *c.expected) << c.text;
+      EXPECT_EQ(std::tuple(t->book, t->chapter, t->verse, t->lastVerse), *c.expected) << c.text;
     }
   }
   EXPECT_EQ(collapseDoubleSpaces(QStringLiteral("a  b   c    d")), QStringLiteral("a b  c  d"));

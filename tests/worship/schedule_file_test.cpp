@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include "platform/ansi_codec.h"
+#include "tests/support/power_loss_model.h"
 #include "tests/support/temp_home.h"
 
 namespace orvella {
@@ -334,6 +335,17 @@ TEST(ScheduleFile, FilesAreReadBoundedAndWrittenOnlyWhenEveryItemIsValid) {
   EXPECT_FALSE(writeScheduleFile(path + "/inner.lmxws", items, &error));
   EXPECT_FALSE(error.isEmpty());
   EXPECT_EQ(back.size(), 2u);
+}
+
+// A save over last week's schedule: every power cut leaves the old file or the new one.
+TEST(ScheduleFile, ASaveSurvivesAPowerCutAsTheOldOrTheNewFile) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("sunday.lmxws");
+  Schedule old, fresh;
+  ASSERT_TRUE(decodeSchedule(file({Fields{}}), &old));
+  ASSERT_TRUE(decodeSchedule(file({Fields{}, hymn()}), &fresh));
+  ASSERT_TRUE(writeScheduleFile(path, old));
+  EXPECT_EQ(test::powerLossOfAction(dir.path(), [&] { return writeScheduleFile(path, fresh); }).toStdString(), "");
 }
 
 TEST(ScheduleFile, OpenAndSaveNames) {

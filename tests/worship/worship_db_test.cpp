@@ -155,7 +155,8 @@ TEST_P(WorshipQueries, VerseCountsComeFromTheBookNotTheLastSearch) {
   // A chapter without verses counts 0; a damaged chapter number is left out.
   test::runSql(db_.database(WorshipDbFile::Bible).path(),
                "INSERT INTO [KORNKRV] ([BOOK], [CHAP], [PAR], [CONTENT]) VALUES "
-               "('창', 5, 2, 'x'), ('창', 2000000000, 1, 'y')");
+               "('창', 5, 2, 'x'), ('창', 2000000000, 1, 'y'), ('창', 1001, 1, 'y'), ('창', 0, 9, 'z'), "
+               "('창', -3, 9, 'z')");
   EXPECT_EQ(db_.chapterVerseCounts(QStringLiteral("창")), (std::vector<int>{5, 5, 5, 0, 2}));
 }
 

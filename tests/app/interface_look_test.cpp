@@ -1,0 +1,90 @@
+// The look of the interface in each language: the faces its texts are drawn in and the ribbon's
+// Home tab at the width of a full-HD screen.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextLayout>
+
+#include "app/interface_font.h"
+#include "platform/strings.h"
+#include "tests/app/frame_fixture.h"
+#include "ui/ribbon_bar.h"
+#include "ui/ribbon_group.h"
+
+namespace orvella {
+namespace {
+
+// The faces that draw `text` in `font`, in order.
+QStringList facesDrawing(const QString& text, const QFont& font) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  QStringList faces;
+  for (const QGlyphRun& run : layout.glyphRuns()) faces << run.rawFont().familyName();
+  faces.removeDuplicates();
+  return faces;
+}
+
+TEST(InterfaceFont, EachLanguageDrawsItsTextsInItsOwnFace) {
+  const struct {
+    uint16_t language;
+    QString text;
+    QStringList faces;
+  } cases[] = {
+      // The Korean face draws a backslash as the Won sign: English keeps it from its own face.
+      {kLanguageEnglish, QStringLiteral("C:\\Projects"), {"DejaVu Sans"}},
+      {kLanguageEnglish, QStringLiteral("한"), {"NanumGothic"}},
+      {kLanguageKorean, QStringLiteral("편집 Edit"), {"NanumGothic"}},
+      {kLanguageChinese, QStringLiteral("编辑 Edit\\"), {"Noto Sans CJK SC"}},
+      {0x07, QStringLiteral("Edit\\"), {"DejaVu Sans"}},  // any other stored language is English
+  };
+  for (const auto& c : cases) {
+    const QFont font = interfaceFont(c.language, QApplication::font());
+    EXPECT_EQ(facesDrawing(c.text, font), c.faces) << c.language << " " << c.text.toStdString();
+    EXPECT_EQ(font.pointSizeF(), QApplication::font().pointSizeF());
+  }
+}
+
+class InterfaceLook : public test::FrameFixture {
+ protected:
+  void TearDown() override {
+    test::FrameFixture::TearDown();
+    QApplication::setFont(base_);
+    installUiLanguage(kLanguageEnglish);
+  }
+  // A new frame in the language, with its interface font.
+  void startIn(uint16_t language) {
+    frame.reset();
+    ASSERT_TRUE(installUiLanguage(language));
+    QApplication::setFont(interfaceFont(language, base_));
+    frame = std::make_unique<CMainFrame>(app, nullptr);
+    ASSERT_TRUE(frame->Create());
+  }
+  const QFont base_ = QApplication::font();
+};
+
+TEST_F(InterfaceLook, TheHomeTabFitsAFullHdFrameInEveryLanguage) {
+  for (const uint16_t language : {kLanguageEnglish, kLanguageKorean, kLanguageChinese}) {
+    startIn(language);
+    frame->resize(1920, 1000);
+    frame->show();
+    QApplication::processEvents();
+    QWidget* home = frame->ribbon()->findChild<QWidget*>(QStringLiteral("tab5000"));
+    ASSERT_NE(home, nullptr);
+    auto* scroller = qobject_cast<QScrollArea*>(home->parentWidget()->parentWidget());
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_LE(home->minimumSizeHint().width(), scroller->viewport()->width()) << language;
+    EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << language << ": the tab scrolls";
+    // Only what does not fit gave up its captions: the first group keeps them.
+    EXPECT_FALSE(home->findChild<RibbonGroup*>(QStringLiteral("group4000"))->isCompact()) << language;
+  }
+}
+
+}  // namespace
+}  // namespace orvella
