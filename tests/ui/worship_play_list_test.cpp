@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +23,7 @@
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
@@ -59,16 +59,6 @@ class RecordingFrame : public PlayPageFrame {
   stEnvironment env{};
   CPropAutoWS* cueOn = nullptr;
 };
-
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;  // ends a test that would hang
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
 
 // Pages that go on and off air at once: cut in, no hold, no transition out, no gap.
 void addPages(CProjectManager& project, int count, const std::set<int>& discarded) {
@@ -153,7 +143,7 @@ TEST(WorshipPlayList, TheAutomaticLoopPlaysTheBoundProjectsPages) {
     rig.frame.moves.clear();  // the change to the loop put the cursor on the start
     page.HandleKey(VK_RETURN);
     // The loop ends by itself: its last idle state moves the cursor back to the start (flag 0).
-    ASSERT_TRUE(waitFor([&] { return !rig.started(0).empty(); })) << c.name;
+    ASSERT_TRUE(test::waitForEvents([&] { return !rig.started(0).empty(); })) << c.name;
     EXPECT_EQ(rig.started(1), c.want) << c.name;
     EXPECT_TRUE(page.startField()->isEnabled()) << c.name << ": the fields come back after the loop";
   }
@@ -167,7 +157,7 @@ TEST(WorshipPlayList, TheManualStepGoesThroughThePagesOnePerPress) {
     ASSERT_TRUE(rig.engine->waitUntilIdle(std::chrono::seconds(20))) << press;
     QCoreApplication::processEvents();  // the step's states reach the page before the next press
   }
-  ASSERT_TRUE(waitFor([&] { return rig.started(0).size() >= 3; }));
+  ASSERT_TRUE(test::waitForEvents([&] { return rig.started(0).size() >= 3; }));
   EXPECT_EQ(rig.started(0), (std::vector<int>{0, 1, 2}));
 }
 
@@ -260,7 +250,7 @@ TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
     states.clear();
     page.PlayScheduleItem(0);
     std::string seen;
-    const bool cued = waitFor([&] { return !states.empty() && states.back() == 0; });
+    const bool cued = test::waitForEvents([&] { return !states.empty() && states.back() == 0; });
     for (int st : states) seen += std::to_string(st) + " ";
     ASSERT_TRUE(cued) << "round " << round << ": states " << seen;
   }

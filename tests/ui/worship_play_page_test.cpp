@@ -4,7 +4,6 @@
 #include <functional>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -13,6 +12,7 @@
 #include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
@@ -40,18 +40,6 @@ class FakeFrame : public PlayPageFrame {
   void reloadPagePane() override { ++reloads; }
   int reloads = 0;
 };
-
-// Delivers queued events until the condition holds; the engine's messages arrive as events, so
-// this waits on them, not on time. The deadline only ends a test that would hang.
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
 
 struct Shown { int item; int state; int line; };
 
@@ -92,7 +80,7 @@ struct PlayPageFixture {
     engine.reset();
   }
   bool waitShown(int item, int state) {
-    return waitFor([&] {
+    return test::waitForEvents([&] {
       for (const Shown& s : shown) {
         if (s.item == item && s.state == state) return true;
       }

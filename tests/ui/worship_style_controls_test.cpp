@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +24,7 @@
 #include "records/fixed_string.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
@@ -268,17 +268,6 @@ TEST(WorshipStyleControls, AttributesCancelChangesNothingAndOkRecoloursTheStyle)
   EXPECT_EQ(f.recued, std::vector<int>{kIdAttributes});
 }
 
-// Delivers queued events until the condition holds; the deadline only ends a hung test.
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
 TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine) {
   StyleFixture f;
   auto road = std::make_shared<EngineWorshipAdapter>();
@@ -304,7 +293,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
     return t;
   };
   auto sawState = [&](int item, int state) {
-    return waitFor([&] {
+    return test::waitForEvents([&] {
       for (const auto& s : shown)
         if (s[0] == item && s[1] == state) return true;
       return false;
@@ -318,7 +307,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   for (int line : {0, 2}) {
     shown.clear();
     f.page->HandleKey(VK_RETURN);
-    ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == line; })) << trace();
+    ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == line; })) << trace();
     ASSERT_TRUE(sawState(hymn, 3)) << trace();
   }
   shown.clear();
@@ -328,7 +317,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   // Stopped and cued again from the first line: the next Enter puts line 0 on air.
   ASSERT_TRUE(sawState(hymn, 0)) << trace();
   f.page->HandleKey(VK_RETURN);
-  ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == 0; })) << trace();
+  ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == 0; })) << trace();
   EXPECT_EQ(int32_t{f.page->schedule().item(StyleFixture::kHymnRow).characters.front().font.desc.pointSize}, 8);
 }
 
