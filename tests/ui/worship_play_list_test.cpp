@@ -210,13 +210,9 @@ TEST(WorshipPlayList, TheWorshipStateIsTheWholeLowWord) {
 // The main frame replaces the engine at every project close: the page lets the old one go before
 // it stops, then takes the new one, whose worship pages reach the same monitors.
 TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
-  test::TempHome home;
+  test::OpenWorshipDbs dbs;
   test::pinTestFonts();
-  test::buildFixtureDbs(home.path("db"));
-  WorshipDb db;
-  db.open(home.path("db"));
-  QStringList categories;
-  db.openAtStartup(&categories);
+  WorshipDb& db = dbs.db;
   RecordingFrame frame;
   CPropAutoWS page(&frame);
   page.InitDatabases(&db, 1, kLanguageEnglish);

@@ -44,9 +44,7 @@ class FakeFrame : public PlayPageFrame {
 struct Shown { int item; int state; int line; };
 
 // A play page over the fixture databases and a real engine without a board.
-struct PlayPageFixture {
-  test::TempHome home;
-  WorshipDb db;
+struct PlayPageFixture : test::OpenWorshipDbs {
   FakeFrame frame;
   std::shared_ptr<EngineWorshipAdapter> road = std::make_shared<EngineWorshipAdapter>();
   std::unique_ptr<CPlayEngine> engine;
@@ -55,11 +53,6 @@ struct PlayPageFixture {
 
   PlayPageFixture() {
     test::pinTestFonts();
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     PlayEngineSetup setup;
     setup.width = 1920;
     setup.height = 1080;

@@ -55,10 +55,8 @@ std::unique_ptr<WorshipDef> hymn(const QString& title, int number) {
 
 // A play page without an engine over the fixture databases; the file dialogs answer from a queue
 // and remember what they were asked.
-struct SchedulePage {
-  test::TempHome home;
+struct SchedulePage : test::OpenWorshipDbs {
   test::RecordingPrompter answers;
-  WorshipDb db;
   QuietFrame frame;
   std::unique_ptr<CPropAutoWS> page;
   std::deque<QString> choices;
@@ -67,11 +65,6 @@ struct SchedulePage {
   explicit SchedulePage(uint16_t language = kLanguageEnglish) {
     test::pinTestFonts();
     installUiLanguage(language);
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     page = std::make_unique<CPropAutoWS>(&frame);
     page->InitDatabases(&db, 1, language);
     commands().setFileChooser([this](ScheduleDialog dialog, const QString&) {

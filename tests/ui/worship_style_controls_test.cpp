@@ -46,20 +46,13 @@ using QuietFrame = test::QuietPlayPageFrame;
 
 // The real play page over the fixture databases, with the three "jerusalem" verses and one
 // hymn of two sections in its schedule; the re-cues the controls ask for are recorded.
-struct StyleFixture {
-  test::TempHome home;
-  WorshipDb db;
+struct StyleFixture : test::OpenWorshipDbs {
   QuietFrame frame;
   std::unique_ptr<CPropAutoWS> page;
   std::vector<int> recued;
 
   StyleFixture() {
     test::pinTestFonts();
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     page = std::make_unique<CPropAutoWS>(&frame);
     page->InitDatabases(&db, 1, kLanguageEnglish);
     WorshipTabPanel* bible = page->tab(kWorshipBible);

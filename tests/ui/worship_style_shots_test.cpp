@@ -39,13 +39,8 @@ void expectTranslated(QWidget* w, const char* lang) {
 }
 
 TEST(WorshipStyleShots, TheStyleControlsAndTheAttributesDialogInEachLanguage) {
-  test::TempHome home;
-  const QString folder = home.path("db");
-  test::buildFixtureDbs(folder);
-  WorshipDb db;
-  db.open(folder);
-  QStringList categories;
-  db.openAtStartup(&categories);
+  test::OpenWorshipDbs dbs;
+  WorshipDb& db = dbs.db;
   QDir().mkpath("operator-shots");
   struct Language { uint16_t id; const char* name; };
   for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},

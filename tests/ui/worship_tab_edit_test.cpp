@@ -39,22 +39,17 @@ using QuietFrame = test::QuietPlayPageFrame;
 const QString kEmptyFieldWarning = QStringLiteral(u"하나 이상의 필드가 입력되지 않았습니다.");
 
 // A play page over the fixture databases, without an engine.
-struct TabFixture {
-  test::TempHome home;
+struct TabFixture : test::OpenWorshipDbs {
   test::RecordingPrompter prompter;
-  QString folder = home.path("db");
-  WorshipDb db;
   QuietFrame frame;
   std::unique_ptr<CPropAutoWS> page;
 
-  explicit TabFixture(bool gospel = true) {
-    test::buildFixtureDbs(folder);
-    if (!gospel) {
-      EXPECT_TRUE(QFile::remove(path(WorshipDbFile::Gospel)));
-    }
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
+  explicit TabFixture(bool gospel = true)
+      : OpenWorshipDbs([gospel](const QString& folder) {
+          if (!gospel) {
+            EXPECT_TRUE(QFile::remove(folder + u'/' + worshipDbFileName(WorshipDbFile::Gospel)));
+          }
+        }) {
     page = std::make_unique<CPropAutoWS>(&frame);
     page->InitDatabases(&db, 1, kLanguageEnglish);
   }
