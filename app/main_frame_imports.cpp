@@ -6,13 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/shell_frame.h"
-#include "project/project_manager.h"
 #include "app/main_frame_options.h"
+#include "app/shell_frame.h"
+#include "objects/animation_object.h"
 #include "objects/command_ids.h"
 #include "platform/strings.h"
-#include "objects/animation_object.h"
 #include "project/presentation_import.h"
+#include "project/project_manager.h"
 #include "project/text_import.h"
 #include "ui/animation_dialog.h"
 #include "ui/blink_dialog.h"

@@ -7,12 +7,12 @@
 
 #include "app/application.h"
 #include "app/shell_frame.h"
-#include "project/project_manager.h"
 #include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "project/project_manager.h"
 #include "ui/about_dialog.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"

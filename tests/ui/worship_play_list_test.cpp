@@ -24,15 +24,16 @@
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/shot_languages.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
-#include "ui/worship_tab_panel.h"
 #include "ui/static_view.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_layout.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_tab_panel.h"
 #include "worship/engine_worship_road.h"
 #include "worship/worship_db.h"
 
@@ -297,10 +298,8 @@ TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {
 
 TEST(WorshipPlayLayout, ThePageFitsNarrowAndWideInEveryLanguage) {
   test::TempHome home;
-  struct Language { uint16_t id; const char* name; };
-  for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},
-                              Language{kLanguageChinese, "zh"}}) {
-    ASSERT_TRUE(installUiLanguage(lang.id)) << lang.name;
+  for (const test::ShotLanguage& lang : test::kShotLanguages) {
+    ASSERT_TRUE(installUiLanguage(lang.language)) << lang.name;
     for (int width : {914, 1920}) {
       RecordingFrame frame;
       CAutoDlg dialog(&frame);

@@ -22,12 +22,13 @@
 #include "platform/strings.h"
 #include "playout/transition_names.h"
 #include "tests/support/recording_prompter.h"
+#include "tests/support/shot_languages.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/worship_auto_dialog.h"
-#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_schedule_commands.h"
 #include "ui/worship_schedule_controls.h"
@@ -440,12 +441,10 @@ TEST(WorshipScheduleList, RefusesDropsFromElsewhereAndPlaysADoubleClickedRow) {
 
 TEST(WorshipScheduleScreens, TheListAndItsMenuInEachLanguage) {
   QDir().mkpath("operator-shots");
-  struct Language { uint16_t id; const char* name; };
-  for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},
-                              Language{kLanguageChinese, "zh"}}) {
-    selectTransitionNames(lang.id);
-    SchedulePage f(lang.id);
-    ASSERT_EQ(uiLanguage(), lang.id);
+  for (const test::ShotLanguage& lang : test::kShotLanguages) {
+    selectTransitionNames(lang.language);
+    SchedulePage f(lang.language);
+    ASSERT_EQ(uiLanguage(), lang.language);
     f.add({"Amazing grace", "Holy, holy, holy", "Be thou my vision"});
     const QString picture = f.home.path("cross.png");
     ASSERT_TRUE(test::writeFile(picture, QByteArray("x")));
