@@ -118,6 +118,9 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   QSize zoomed_;
   orvella::RectI pageRect_;
   QImage pagePixels_;
+  // The page with a drag's outlines inverted into it; made with the page surface, so a drag
+  // step allocates nothing.
+  QImage dragPixels_;
   std::unique_ptr<QPainter> painter_;
   bool layoutDone_ = false;
   bool contextMenuOpen_ = false;

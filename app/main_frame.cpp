@@ -377,11 +377,16 @@ int32_t CMainFrame::mode() const { return mainFrameMode(); }
 
 bool CMainFrame::isStartupFinished() const { return app_.m_bStartupDone != 0; }
 
-bool CMainFrame::ProjectMatchesOutput(const CProjectManager& project) const {
-  const int height = app_.GetOutputSize().height();
-  if (height == 720 || height == 1080) return project.formatIndex() == 1;
-  if (height == 486 || height == 576) return project.formatIndex() == 0;
+bool OutputFormatLocks(int boardType, int outputFormatIndex, int outputHeight, int projectKind) {
+  if (boardType == 5) return projectKind != outputFormatIndex;
+  if (outputHeight == 720 || outputHeight == 1080) return projectKind != 1;
+  if (outputHeight == 486 || outputHeight == 576) return projectKind != 0;
   return false;
+}
+
+bool CMainFrame::ProjectMatchesOutput(const CProjectManager& project) const {
+  return !OutputFormatLocks(app_.m_nBoardType, app_.m_nOutputFormat, app_.GetOutputSize().height(),
+                            project.formatIndex());
 }
 
 // Status bar ------------------------------------------------------------------------------------

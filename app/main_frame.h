@@ -58,6 +58,11 @@ class StyleCommands;
 struct FontChoice;
 }
 
+// Whether a project of the kind (0 SD, 1 HD) is locked out of the output. Board type 5 names
+// its format (the output format index); otherwise the output height tells: 720 or 1080 lines
+// take HD projects, 486 or 576 lines SD projects, and any other height takes every project.
+bool OutputFormatLocks(int boardType, int outputFormatIndex, int outputHeight, int projectKind);
+
 class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
@@ -110,6 +115,7 @@ class CMainFrame : public QMainWindow,
   void showPlayMessage(int id) override;
   orvella::PageView* playPageView() override;
   void reloadPagePane() override { ReloadPagePane(); }
+  void clearPageListFocus() override { SetPageListFocus(false, true); }
 
   // The ribbon and its gallery collections; CreateRibbon is false when it could not be made.
   void CreateGalleries();
@@ -127,7 +133,7 @@ class CMainFrame : public QMainWindow,
   void OnPlayMode();
   int RouteKey(int key, int repeat, uint32_t flags);
   void OnPlayState(intptr_t state, intptr_t flag);
-  // Whether the project is of the output's kind, told by the board's output height.
+  // Whether the project is of the output's kind (OutputFormatLocks).
   bool ProjectMatchesOutput(const CProjectManager& project) const override;
 
   // Status bar.

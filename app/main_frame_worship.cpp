@@ -44,7 +44,8 @@ void CMainFrame::destroyAutoDialog() {
 CAutoDlg* CMainFrame::autoDialog() const { return m_pAutoDlg.data(); }
 
 void CMainFrame::bindPlayPage(CProjectManager& project) {
-  m_pAutoDlg->page()->SetProject(&project, !board_ || !ProjectMatchesOutput(project));
+  // The kind decides, not the board: without one the output is the software one, 1920 by 1080.
+  m_pAutoDlg->page()->SetProject(&project, !ProjectMatchesOutput(project));
 }
 
 void CMainFrame::PlaceAutomationDialog() {

@@ -1,5 +1,7 @@
 #include "platform/child_process.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include <QDeadlineTimer>
@@ -26,6 +28,14 @@ ChildEnd runChild(const ChildRun& run, QByteArray* output, QString* error) {
   if (!run.workingDirectory.isEmpty()) p.setWorkingDirectory(run.workingDirectory);
   p.setStandardInputFile(QProcess::nullDevice());
   if (!output) p.setStandardOutputFile(QProcess::nullDevice());
+  if (run.memoryLimitBytes > 0) {
+    const auto bytes = static_cast<rlim_t>(run.memoryLimitBytes);
+    // In the child, before the program runs: only async-signal-safe calls.
+    p.setChildProcessModifier([bytes] {
+      const struct rlimit limit = {bytes, bytes};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
+  }
 
   const QDeadlineTimer deadline(run.timeoutMs);
   p.start(QIODevice::ReadOnly);
@@ -47,18 +57,19 @@ ChildEnd runChild(const ChildRun& run, QByteArray* output, QString* error) {
     if (running && run.cancelled && run.cancelled())
       return stop(QStringLiteral("%1 was cancelled").arg(run.program), ChildEnd::Cancelled);
     if (running && deadline.hasExpired())
-      return stop(QStringLiteral("%1 did not finish in %2 ms").arg(run.program).arg(run.timeoutMs));
+      return stop(QStringLiteral("%1 did not finish in %2 ms").arg(run.program).arg(run.timeoutMs),
+                  ChildEnd::OverLimits);
     qint64 wait = std::max<qint64>(deadline.remainingTime(), 1);
     if (run.cancelled) wait = std::min<qint64>(wait, kCancelPollMs);
     // Without output to read, waitForFinished is what returns once the program ends.
     if (running && output) p.waitForReadyRead(static_cast<int>(wait));
     else if (running) p.waitForFinished(static_cast<int>(wait));
     if (output) out += p.readAllStandardOutput();
-    if (out.size() > run.maxOutputBytes) return stop(tooMuch);
+    if (out.size() > run.maxOutputBytes) return stop(tooMuch, ChildEnd::OverLimits);
     if (!running) break;
   }
   if (p.exitStatus() != QProcess::NormalExit)
-    return fail(error, QStringLiteral("%1 crashed").arg(run.program));
+    return fail(error, QStringLiteral("%1 crashed").arg(run.program), ChildEnd::Crashed);
   if (p.exitCode() != 0) {
     const QString said =
         QString::fromLocal8Bit(p.readAllStandardError().left(kStderrShown)).trimmed();

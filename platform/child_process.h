@@ -20,6 +20,8 @@ struct ChildRun {
   QString workingDirectory;  // empty: the caller's
   int timeoutMs = 120000;
   qint64 maxOutputBytes = 512LL * 1024 * 1024;
+  // The address space the program may take; 0: no limit of its own.
+  qint64 memoryLimitBytes = 0;
   // Asked every kCancelPollMs while the program runs; true kills it.
   std::function<bool()> cancelled;
 };
@@ -30,7 +32,9 @@ enum class ChildEnd {
   Ok,          // ended normally with exit code 0
   NotStarted,  // the program could not be started
   Cancelled,   // `cancelled` said so; the program was killed
-  Failed,      // timed out, printed too much, crashed or gave another exit code
+  OverLimits,  // it ran too long or printed too much; the program was killed
+  Crashed,     // it ended on a signal (over its memory limit, most likely)
+  Failed,      // it ended with another exit code
 };
 
 // Ok with the standard output in `output` (null: the output is thrown away); otherwise, in

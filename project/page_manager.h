@@ -430,9 +430,9 @@ class CPageManager : public orvella::ArchiveObject,
   // Escape, focus lost, grab lost: the drag ends and changes nothing.
   void CancelTracking();
   bool IsTracking() const;
-  // The outlines and the rubber band of the running drag, view coordinates, painted by the view
-  // over the page.
-  void PaintTrackingOverlay(QPainter& painter) const;
+  // The outlines and the rubber band of the running drag, inverted into the image of the page
+  // as the view shows it (page coordinates), so they show over dark and light content alike.
+  void PaintTrackingOverlay(QImage* pageImage) const;
   // The cursor the view shows over a point (orvella::PageCursor).
   int CursorAt(QPoint point) const;
   // Starts dragging out a new shape of the frame's shape kind from a press; false when it cannot

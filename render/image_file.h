@@ -19,6 +19,10 @@ bool isTgaPath(const QString& path);
 
 // Null when the file is missing, of a refused format or size, or does not decode.
 orvella::DecodedImage LoadImageFile(const QString& path);
+// The image resized to `size` (area averaging) for a preview or a thumbnail, behind the same
+// checks as LoadImageFile. A JPEG file is decoded at the smallest eighth of its size that is at
+// least twice `size`, other files at full size. Null as LoadImageFile, or for a size outside the limits.
+orvella::DecodedImage LoadImageFileScaled(const QString& path, QSize size);
 // The image's size without decoding its pixels; 0 x 0 when it cannot be read.
 QSize GetImageFileSize(const QString& path);
 // Decodes into buffer (size.width() * size.height() pixels) only when the image has exactly that

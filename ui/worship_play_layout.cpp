@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -137,7 +138,9 @@ QWidget* CPropAutoWS::buildRunControls() {
   // Only what the operator changes is taken: values set from code go through the handlers below
   // by hand, as the page's own rules say.
   connect(startField_, &QSpinBox::valueChanged, this, [this](int v) {
-    start_.store(v - 1);
+    const int before = start_.exchange(v - 1);
+    // The page pane goes to the new start, unless it is there already (a cue wrote the field).
+    if (before != v - 1 && project_ && frame_ && v - 1 != project_->currentIndex()) frame_->movePageCursor(v - 1, 0);
     if (end_.load() < start_.load()) {
       const QSignalBlocker quiet(endField_);
       endField_->setValue(v);
@@ -197,6 +200,19 @@ void CPropAutoWS::placeMonitors() {
   runRow_->setGeometry(at.runRow.translated(-origin));
   const QMargins m = column_->contentsMargins();
   if (m.top() != at.box.bottom() + 6) column_->setContentsMargins(m.left(), at.box.bottom() + 6, m.right(), m.bottom());
+}
+
+bool CPropAutoWS::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    auto* widget = static_cast<QWidget*>(watched);
+    const bool seen = press->timestamp() == lastPressTime_;
+    if (!seen && press->button() == Qt::LeftButton && (widget == this || isAncestorOf(widget)) && frame_) {
+      lastPressTime_ = press->timestamp();
+      frame_->clearPageListFocus();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CPropAutoWS::resizeEvent(QResizeEvent* event) {

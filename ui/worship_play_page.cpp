@@ -67,6 +67,8 @@ CPropAutoWS::CPropAutoWS(PlayPageFrame* frame, QWidget* parent)
   // Return belongs to the field it is typed in (each box runs its own search or go-to); in the
   // automation dialog a default button would take it as well and run a search besides.
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+  // A press on any of the page's controls reaches them first: the application's filter sees it.
+  qApp->installEventFilter(this);
 }
 
 CPropAutoWS::~CPropAutoWS() { DetachPlayEngine(); }
@@ -100,6 +102,9 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
     connect(panel, &WorshipTabPanel::textChosen, this, [this](const QString& t) { textEdit_->setPlainText(t); });
   }
   connect(tabWidget_, &QTabWidget::currentChanged, this, [this](int t) { currentTab_ = t; });
+  // One search history for every tab, as one search box would keep it: a keyword searched on
+  // one tab is offered on all of them, and all are kept under one profile key.
+  for (WorshipTabPanel* panel : tabs_) panel->searchBox()->setModel(tab(kWorshipBible)->searchBox()->model());
 
   auto* side = new QWidget(split);
   auto* col = new QVBoxLayout(side);
@@ -269,7 +274,7 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
   LoadWorshipSettings(&settings_);
   styleControls_->refresh();
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
-  tab(kWorshipBible)->searchBox()->LoadHistory("WS", "HistItemSearch");
+  for (WorshipTabPanel* panel : tabs_) panel->searchBox()->LoadHistory("WS", "HistItemSearch");
   tab(kWorshipBible)->gotoBox()->LoadHistory("WS", "HistItemGoto");
   tab(kWorshipBible)->setBibleVersion(8);
   if (!settings_.lastSchedule.isEmpty() && QFileInfo::exists(settings_.lastSchedule)) {
@@ -279,7 +284,8 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
 }
 
 void CPropAutoWS::SaveOnExit() {
-  tab(kWorshipBible)->searchBox()->SaveHistory();
+  // The shared list with the text of the tab the operator left last.
+  tab(std::clamp(currentTab_, 0, kWorshipKindCount - 1))->searchBox()->SaveHistory();
   tab(kWorshipBible)->gotoBox()->SaveHistory();
   settings_.lastSchedule = schedule_.lastPath();
   SaveWorshipSettings(settings_);
@@ -303,7 +309,8 @@ bool CPropAutoWS::HandleKey(int key) {
   }
   // Keys that move inside a text stay with the field being typed in.
   const bool editKey = key == VK_RETURN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
-  const bool typing = inside(textEdit_) || inside(moveTo_) || inside(textFields_) || inside(panel->searchBox()) ||
+  // MoveTo is not among them: Enter there plays and empties it, after "/" and a page number.
+  const bool typing = inside(textEdit_) || inside(textFields_) || inside(panel->searchBox()) ||
                       (panel->gotoBox() && inside(panel->gotoBox()));
   if (editKey && typing) return false;
   if (key == VK_RETURN) moveTo_->clear();
@@ -445,10 +452,13 @@ void CPropAutoWS::showPageIn(bool program, int index) {
   icons[0]->SetImage(std::clamp(e.inType, -1, kEffectTypeCount - 1), false);
   icons[2]->SetImage(std::clamp(e.outType, -1, kEffectTypeCount - 1), false);
   icons[1]->hide();
-  if (!p->IsScrollPage()) {
-    if (p->IsAnimatedStillPage()) icons[1]->SetImage(1, false);
-    else if (p->HasBlinkingObject()) icons[1]->SetImage(0, false);
-  }
+  if (const int hold = holdImage(*p); hold >= 0) icons[1]->SetImage(hold, false);
+}
+
+int CPropAutoWS::holdImage(const CPageManager& page) {
+  if (page.IsScrollPage()) return -1;
+  if (page.IsAnimatedStillPage()) return 1;
+  return page.HasBlinkingObject() ? 0 : -1;
 }
 
 void CPropAutoWS::OnPlayState(int state, int index) {
@@ -481,10 +491,13 @@ void CPropAutoWS::OnPlayState(int state, int index) {
       programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false);
       programIcons_[1]->SetImage(1, true);
       break;
-    case 6:
-      if (programIcons_[1]->imageIndex() >= 0) programIcons_[1]->SetImage(programIcons_[1]->imageIndex(), false);
+    case 6: {
+      // Only a page that holds gets its hold icon back; a plain page's stays hidden.
+      const CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
+      if (const int hold = p ? holdImage(*p) : -1; hold >= 0) programIcons_[1]->SetImage(hold, false);
       programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true);
       break;
+    }
     case 7: {
       CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
       const bool keep = p && p->effect().outType == 2 && p->effect().outFade == 0;
@@ -629,16 +642,21 @@ void CPropAutoWS::showSection(int item, int k, int lineInSection) {
   lineStrip_->SetSelected(strip.markedCell);
   pageList_->clearItems();
   if (!def) return;
+  // Every section's pages, so the operator can see and pick any of them.
   const int L = worshipLinesPerPage(settings_.play, *def);
+  int firstOfSection = -1;
+  int onAir = -1;  // the page of section k that holds the line
+  const int absolute = (def->markerCount > 0 ? def->markers[k] : 0) + lineInSection;
   for (const PreviewPage& p : previewPages(*def, L)) {
+    const int row = pageList_->InsertItem(p.text, static_cast<int>(p.itemData()));
     if (p.section != k) continue;
-    pageList_->InsertItem(p.text, static_cast<int>(p.itemData()));
+    if (firstOfSection < 0) firstOfSection = row;
+    if (p.firstLine <= absolute) onAir = row;
   }
-  if (!stripActive_) {
-    const int absolute = (def->markerCount > 0 ? def->markers[k] : 0) + lineInSection;
-    for (int row = 0; row < pageList_->count(); ++row) {
-      if ((pageList_->itemData(row) & 0xFFFF) <= absolute) pageList_->SelectByItemData(k, (pageList_->itemData(row) >> 16) & 0xFF);
-    }
+  if (!stripActive_ && onAir >= 0) {
+    pageList_->SelectByItemData(k, (pageList_->itemData(onAir) >> 16) & 0xFF);
+  } else if (firstOfSection >= 0) {
+    pageList_->scrollToItem(pageList_->item(firstOfSection));
   }
 }
 
@@ -699,18 +717,20 @@ void CPropAutoWS::walkWorshipPage(bool forward) {
 void CPropAutoWS::RestartPlay(int controlId, int line) {
   if (!engine_) return;
   OnPlayKey(VK_MULTIPLY);
+  const int item = sectionItem_;
+  int from = line & 0xFFFF;
   if (controlId == kIdPreviewList) {
     stripActive_ = false;
-    engine_->GotoLine(line & 0xFFFF);
     lineStrip_->SetSelected(-1);
   } else {
-    const int item = sectionItem_;
     const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
-    const int base = def && def->markerCount > sectionButton_ ? def->markers[sectionButton_] : 0;
-    engine_->GotoLine(base + line);
+    from = (def && def->markerCount > sectionButton_ ? def->markers[sectionButton_] : 0) + line;
     stripActive_ = true;
     pageList_->clearSelection();
   }
+  engine_->GotoLine(from);
+  // The page the preview now shows, which goes on air with the next Enter.
+  previewShown_ = {item, from};
   OnPlayKey(VK_RETURN);
 }
 

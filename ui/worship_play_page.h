@@ -61,6 +61,8 @@ class PlayPageFrame {
   // The environment settings (the monitors' order among them); the same call as the page host's,
   // so the main frame's one answer serves both. Null: the defaults.
   virtual const stEnvironment* environment() const { return nullptr; }
+  // A click on the play page: the page panes no longer have the keyboard's page list.
+  virtual void clearPageListFocus() {}
 
  protected:
   ~PlayPageFrame() = default;
@@ -130,6 +132,7 @@ class CPropAutoWS : public QWidget,
   QRadioButton* automaticRadio() const { return automatic_; }
   QCheckBox* ignoreDiscardedBox() const { return ignoreBox_; }
   QLineEdit* moveToField() const { return moveTo_; }
+  CStaticEffect* programHoldIcon() const { return programIcons_[1]; }
   QGroupBox* monitorBox() const { return monitorBox_; }
   int currentItem() const { return sectionItem_; }
   int onAirItem() const { return onAir_.item; }
@@ -164,6 +167,7 @@ class CPropAutoWS : public QWidget,
 
  protected:
   void customEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -174,6 +178,9 @@ class CPropAutoWS : public QWidget,
   // The schedule's menu, commands and controls under the list (worship_play_page_schedule.cpp).
   void buildScheduleCommands(QWidget* side, QVBoxLayout* column);
   void placeMonitors();
+  // The hold icon a page shows: 1 animation hold, 0 blink hold, -1 none (rolls and crawls hold
+  // nothing).
+  static int holdImage(const CPageManager& page);
   void EnablePlaylistControls(bool enable);
   void showPageIn(bool program, int page);
   // The page pane's cursor to the page the engine reports, without cueing it.
@@ -253,6 +260,9 @@ class CPropAutoWS : public QWidget,
   QRadioButton* automatic_ = nullptr;
   QCheckBox* ignoreBox_ = nullptr;
   QLineEdit* moveTo_ = nullptr;
+  // The time of the press last seen by the filter: a press passes the filter again, as a copy,
+  // for every parent it goes up to.
+  quint64 lastPressTime_ = 0;
   QTabWidget* tabWidget_ = nullptr;
   std::array<WorshipTabPanel*, 4> tabs_{};
   WorshipScheduleList* scheduleList_ = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/worship_tab_panel.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -66,7 +68,8 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   } else {
     field_ = new QComboBox(this);
     for (const char16_t* f : kSearchFields) field_->addItem(QString::fromUtf16(f));
-    field_->setCurrentIndex(static_cast<int>(SearchField::Content));
+    // The number first: a typed hymn number finds that hymn, not texts holding its digits.
+    field_->setCurrentIndex(static_cast<int>(SearchField::Number));
     field_->setToolTip(loadString(kStrSearchFieldTip));
     searchRow->addWidget(field_);
   }
@@ -99,10 +102,17 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   view_->horizontalHeader()->setStretchLastSection(true);
   view_->setWordWrap(false);
   fitColumns();
-  connect(view_, &QTableView::doubleClicked, this, [this] { AddSelectedToSchedule(); });
+  // A double click adds the row clicked only while it is the one row selected.
+  connect(view_, &QTableView::doubleClicked, this, [this] {
+    if (view_->selectionModel()->selectedRows().size() == 1) AddSelectedToSchedule();
+  });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { rowChosen(i.isValid() ? i.row() : -1); });
-  if (userPages_) userPages_->addMenuTo(view_);
+  view_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    std::unique_ptr<QMenu> menu(buildResultMenu(view_));
+    menu->exec(view_->viewport()->mapToGlobal(at));
+  });
   column->addWidget(view_, 1);
 
   auto* bottom = new QHBoxLayout;

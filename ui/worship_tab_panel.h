@@ -17,6 +17,8 @@ class QPushButton;
 class QTableView;
 struct WorshipDef;
 
+class QMenu;
+
 namespace orvella {
 
 class CComboHistory;
@@ -61,6 +63,9 @@ class WorshipTabPanel : public QWidget, public WorshipPanelView {
   void showFirstRow() override;
   // Appends the selected result rows to the schedule; how many were added.
   int AddSelectedToSchedule();
+  // The result list's right-click menu: Add to schedule, then the user pages' Insert and Delete
+  // (enabled only on the gospel tab with a user category chosen). The caller owns it.
+  QMenu* buildResultMenu(QWidget* parent);
   // The Bible version shown (index of the version box, 0 to 12).
   void setBibleVersion(int version);
   // The Bible book the queries read (its abbreviation); the book box shows it.

@@ -41,6 +41,9 @@ WorshipTextFields::WorshipTextFields(ScheduleModel& schedule, QPlainTextEdit* ed
   row->addWidget(number_);
   row->addWidget(new QLabel(loadString(kStrTitleField), this));
   title_ = new QLineEdit(this);
+  // Off for a Bible verse and while nothing is shown outside a user category: say what turns
+  // them on.
+  for (QLineEdit* field : {number_, title_}) field->setToolTip(loadString(kStrPageFieldsTip));
   row->addWidget(title_, 1);
   save_ = new QPushButton(loadString(kStrSaveRecord), this);
   row->addWidget(save_);
@@ -63,6 +66,10 @@ void WorshipTextFields::clear() {
   oldContent_.reset();
   number_->clear();
   title_->clear();
+  // A chosen user category takes new pages: their number and title are typed here.
+  const bool typing = current_ && current_->category().has_value();
+  number_->setEnabled(typing);
+  title_->setEnabled(typing);
   if (editor_) editor_->clear();
 }
 

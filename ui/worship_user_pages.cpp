@@ -36,6 +36,7 @@ WorshipUserPages::WorshipUserPages(WorshipPanelView& panel, ScheduleModel& sched
   addCat_ = button(kStrAddCategory, [this] { AddCategory(); });
   deleteCat_ = button(kStrDeleteCategory, [this] { DeleteCategory(); });
   insert_ = button(kStrInsertPage, [this] { Insert(); });
+  insert_->setToolTip(loadString(kStrInsertPageTip));
   delete_ = button(kStrDeletePage, [this] { DeleteSelected(); });
   setUserCategory(false);
 }
@@ -44,16 +45,9 @@ void WorshipUserPages::setUserCategory(bool chosen) {
   for (QPushButton* b : {deleteCat_, insert_, delete_}) b->setEnabled(chosen);
 }
 
-void WorshipUserPages::addMenuTo(QTableView* list) {
-  list->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& at) {
-    QMenu menu(list);
-    QAction* insert = menu.addAction(insert_->text(), this, [this] { Insert(); });
-    QAction* remove = menu.addAction(delete_->text(), this, [this] { DeleteSelected(); });
-    insert->setEnabled(insert_->isEnabled());
-    remove->setEnabled(delete_->isEnabled());
-    menu.exec(list->viewport()->mapToGlobal(at));
-  });
+void WorshipUserPages::addMenuEntries(QMenu& menu) {
+  menu.addAction(insert_->text(), this, [this] { Insert(); })->setEnabled(insert_->isEnabled());
+  menu.addAction(delete_->text(), this, [this] { DeleteSelected(); })->setEnabled(delete_->isEnabled());
 }
 
 bool WorshipUserPages::AddCategory() {

@@ -4,7 +4,7 @@
 
 class QLineEdit;
 class QPushButton;
-class QTableView;
+class QMenu;
 
 namespace orvella {
 
@@ -23,8 +23,8 @@ class WorshipUserPages : public QWidget {
   void setTextFields(WorshipTextFields* fields) { fields_ = fields; }
   // Enables Insert, Delete and Delete Cat.
   void setUserCategory(bool chosen);
-  // The list's context menu: Insert and Delete, as the buttons.
-  void addMenuTo(QTableView* list);
+  // Insert and Delete for the result list's menu, enabled as the buttons.
+  void addMenuEntries(QMenu& menu);
 
   // Each returns whether anything changed.
   bool AddCategory();

@@ -132,7 +132,9 @@ DbStatus WorshipDb::BibleKeywordSearch(const QString& keyword,
   RecordFilter filter;
   if (currentBook) filter.equals(WorshipColumn::Book, *currentBook);
   filter.contains(WorshipColumn::Content, keyword);
-  bible_.setSort(RecordSort::ChapterVerse);
+  // Across books in the Bible's order: chapter and verse alone would mix Genesis 1:1 with
+  // Matthew 1:1.
+  bible_.setSort(RecordSort::BibleOrder);
   return requery(bible_, std::move(filter));
 }
 

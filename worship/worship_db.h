@@ -67,7 +67,8 @@ class WorshipDb {
   // and nothing runs. On the gospel tab with a user category, the category is a condition too.
   DbStatus KeywordSearch(WorshipTab tab, const std::optional<QString>& category, SearchField field,
                          const QString& keyword);
-  // In the current book when one is given ("Cur Book"), else in the whole version.
+  // In the current book when one is given ("Cur Book"), else in the whole version; in the Bible's
+  // order either way.
   DbStatus BibleKeywordSearch(const QString& keyword, const std::optional<QString>& currentBook);
   // Every chapter from the first to the last chapter, each with the same verse bounds; reversed
   // bounds are taken in order.

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "worship/bible_books.h"
 #include "worship/worship_database.h"
 
 namespace orvella {
@@ -25,6 +26,18 @@ QString likePattern(const QString& text) {
 std::shared_ptr<const WorshipRows> noRows(std::optional<WorshipTable> table) {
   const bool bible = table && isBibleTable(*table);
   return std::make_shared<const WorshipRows>(bible ? RowLayout::Bible : RowLayout::Text);
+}
+
+// A book's place in the Bible, as SQL: the abbreviations are the program's own constants, never
+// text from a file or the operator.
+const QString& bookOrderSql() {
+  static const QString sql = [] {
+    QString out = QStringLiteral("CASE [BOOK]");
+    for (int i = 0; i < kBibleBookCount; ++i)
+      out += QStringLiteral(" WHEN '%1' THEN %2").arg(bibleBookAbbreviation(i)).arg(i);
+    return out + QStringLiteral(" ELSE %1 END").arg(kBibleBookCount);
+  }();
+  return sql;
 }
 
 }  // namespace
@@ -89,6 +102,9 @@ QString WorshipRecordset::selectSql() const {
     case RecordSort::None: sql += QStringLiteral(" ORDER BY [ID] ASC"); break;
     case RecordSort::ChapterVerse:
       sql += QStringLiteral(" ORDER BY [CHAP] ASC, [PAR] ASC, [ID] ASC");
+      break;
+    case RecordSort::BibleOrder:
+      sql += QStringLiteral(" ORDER BY ") + bookOrderSql() + QStringLiteral(" ASC, [CHAP] ASC, [PAR] ASC, [ID] ASC");
       break;
     case RecordSort::Page: sql += QStringLiteral(" ORDER BY [PAGE] ASC, [ID] ASC"); break;
   }

@@ -47,8 +47,9 @@ struct RecordFilter {
 };
 
 // Sorts as stated by the queries; ties and unsorted recordsets fall back to the ID, so an order is
-// always defined.
-enum class RecordSort { None, ChapterVerse, Page };
+// always defined. BibleOrder: the books in canonical order (a book the list does not know last),
+// then chapter and verse.
+enum class RecordSort { None, ChapterVerse, BibleOrder, Page };
 
 class WorshipRecordset {
  public:

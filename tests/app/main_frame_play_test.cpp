@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <QPushButton>
+
 #include <gtest/gtest.h>
 
 #include "app/key_router.h"
@@ -86,6 +88,8 @@ TEST_F(MainFramePlayTest, PlayKeysPlayUnderAModalDialogAndTypingStaysInIt) {
   setNumLockProvider({});
 }
 
+using MainFrameWithoutBoardTest = test::FrameFixture;
+
 TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsThePage) {
   CLumatixDoc* doc = openProject("p");
   ASSERT_NE(doc, nullptr);
@@ -117,6 +121,41 @@ TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsTh
   EXPECT_EQ(mainFrameMode(), kModeEdit);
   EXPECT_FALSE(engine.stepping()) << "the editor got the pages back while the engine still held one";
   EXPECT_EQ(frame->autoDialog()->page()->pageCount(), 0);
+}
+
+// The project's kind against the output: only the heights of a known kind and the board that
+// names its format lock; an unusual height never does.
+TEST(OutputFormatLock, OnlyAKnownOutputOfTheOtherKindLocks) {
+  struct Case {
+    const char* name;
+    int boardType, formatIndex, height, projectKind;
+    bool locked;
+  };
+  const Case cases[] = {
+      {"HD project on 1080 lines", 6, 1, 1080, 1, false},
+      {"SD project on 1080 lines", 6, 1, 1080, 0, true},
+      {"SD project on 720 lines", 6, 1, 720, 0, true},
+      {"HD project on 486 lines", 6, 0, 486, 1, true},
+      {"SD project on 576 lines", 6, 0, 576, 0, false},
+      {"HD project on 2160 lines", 6, 1, 2160, 1, false},
+      {"SD project on 2160 lines", 6, 1, 2160, 0, false},
+      {"no height at all", 0, 1, 0, 0, false},
+      {"board 5 names the format: HD on HD", 5, 1, 480, 1, false},
+      {"board 5 names the format: HD on SD", 5, 0, 1080, 1, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OutputFormatLocks(c.boardType, c.formatIndex, c.height, c.projectKind), c.locked) << c.name;
+}
+
+// No board: the output is the software one at 1920 by 1080, and an HD project plays there.
+TEST_F(MainFrameWithoutBoardTest, AnHdProjectIsNotLockedWithoutABoard) {
+  CLumatixDoc* doc = openProject("p");
+  ASSERT_NE(doc, nullptr);
+  frame->CreatePlayEngine();
+  frame->OnPlayMode();
+  EXPECT_FALSE(frame->autoDialog()->page()->formatLocked());
+  EXPECT_TRUE(frame->autoDialog()->page()->runButton()->isEnabled());
+  frame->OnPlayMode();
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(ChildProcess, EndsAsTheProgramDid) {
       {"arguments stay whole", "/bin/echo", {"a b", "'c'"}, ChildEnd::Ok, "a b 'c'\n", ""},
       {"exit code and standard error", "/bin/sh", {"-c", "echo oops >&2; exit 3"}, ChildEnd::Failed,
        "", "exit code 3): oops"},
-      {"killed by a signal", "/bin/sh", {"-c", "kill -9 $$"}, ChildEnd::Failed, "", "crashed"},
+      {"killed by a signal", "/bin/sh", {"-c", "kill -9 $$"}, ChildEnd::Crashed, "", "crashed"},
       {"missing program", "/nonexistent/helper", {}, ChildEnd::NotStarted, "", "cannot start"},
   };
   for (const Case& c : cases) {
@@ -46,7 +46,7 @@ TEST(ChildProcess, StopsARunThatGoesOnTooLong) {
   run.arguments = {"30"};
   run.timeoutMs = 200;
   QString error;
-  EXPECT_EQ(runChild(run, nullptr, &error), ChildEnd::Failed);
+  EXPECT_EQ(runChild(run, nullptr, &error), ChildEnd::OverLimits);
   EXPECT_TRUE(error.contains("did not finish")) << error.toStdString();
 
   run.program = "/bin/sh";
@@ -54,7 +54,7 @@ TEST(ChildProcess, StopsARunThatGoesOnTooLong) {
   run.timeoutMs = 10000;
   run.maxOutputBytes = 1000;
   QByteArray output;
-  EXPECT_EQ(runChild(run, &output, &error), ChildEnd::Failed);
+  EXPECT_EQ(runChild(run, &output, &error), ChildEnd::OverLimits);
   EXPECT_TRUE(error.contains("printed more than 1000 bytes")) << error.toStdString();
 }
 
@@ -80,6 +80,19 @@ TEST(ChildProcess, ThrownAwayOutputStillEndsOk) {
   run.arguments = {"ignored"};
   run.cancelled = [] { return false; };
   EXPECT_EQ(runChild(run, nullptr, nullptr), ChildEnd::Ok);
+}
+
+TEST(ChildProcess, TheMemoryLimitHoldsInTheProgramOnly) {
+  ChildRun run;
+  run.program = "/bin/sh";
+  run.arguments = {"-c", "ulimit -v"};
+  run.memoryLimitBytes = qint64{512} << 20;
+  QByteArray output;
+  ASSERT_EQ(runChild(run, &output, nullptr), ChildEnd::Ok);
+  EXPECT_EQ(output.trimmed(), "524288");  // kilobytes
+  run.memoryLimitBytes = 0;
+  ASSERT_EQ(runChild(run, &output, nullptr), ChildEnd::Ok);
+  EXPECT_NE(output.trimmed(), "524288") << "a run without a limit took the last one's";
 }
 
 TEST(ChildProcess, WorkingDirectoryIsTheOneGiven) {

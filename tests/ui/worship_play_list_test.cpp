@@ -8,12 +8,14 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,8 @@
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
+#include "ui/worship_tab_panel.h"
+#include "ui/static_effect.h"
 #include "ui/static_view.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_layout.h"
@@ -55,8 +59,10 @@ class RecordingFrame : public PlayPageFrame {
   PageView* playPageView() override { return nullptr; }
   void reloadPagePane() override {}
   const stEnvironment* environment() const override { return &env; }
+  void clearPageListFocus() override { ++focusCleared; }
 
   Moves moves;
+  int focusCleared = 0;
   stEnvironment env{};
   CPropAutoWS* cueOn = nullptr;
 };
@@ -252,6 +258,69 @@ TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
     ASSERT_TRUE(cued) << "round " << round << ": states " << seen;
   }
   EXPECT_EQ(page.previewMonitor()->imageSize(), QSize(32, 18));
+}
+
+// "/" then a page number in MoveTo: the keypad Enter the main frame routes here plays, and the
+// field is emptied for the next number.
+TEST(WorshipPlayList, EnterInMoveToPlaysAndEmptiesTheField) {
+  PlayListRig rig(3, {});
+  rig.page->resize(1200, 700);
+  rig.page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.page.get()));
+  rig.page->activateWindow();
+  EXPECT_TRUE(rig.page->HandleKey(VK_DIVIDE));
+  QLineEdit* moveTo = rig.page->moveToField();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return moveTo->hasFocus(); }));
+  QTest::keyClicks(moveTo, "2");
+  EXPECT_EQ(rig.frame.moves, (Moves{{1, 0}})) << "the cursor went to page 2";
+  EXPECT_TRUE(rig.page->HandleKey(VK_RETURN)) << "Enter is a play key here, not the field's";
+  EXPECT_TRUE(moveTo->text().isEmpty());
+  // The page going on air moves the pane to it once more.
+  ASSERT_TRUE(test::waitForEvents([&] { return rig.frame.moves.size() > 1; })) << "Enter played";
+  EXPECT_EQ(rig.frame.moves, (Moves{{1, 0}, {1, 0}}));
+}
+
+// The start field typed in moves the page pane to that page; a click anywhere on the page takes
+// the page-list focus away from the panes.
+TEST(WorshipPlayList, ATypedStartMovesThePagePaneAndAClickTakesThePaneFocus) {
+  PlayListRig rig(4, {});
+  rig.frame.cueOn = nullptr;
+  rig.page->automaticRadio()->click();
+  rig.frame.moves.clear();
+  rig.page->resize(1200, 700);
+  rig.page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.page.get()));
+  QSpinBox* start = rig.page->startField();
+  start->setFocus();
+  start->selectAll();
+  QTest::keyClicks(start, "3");
+  EXPECT_EQ(rig.page->startIndex(), 2);
+  EXPECT_EQ(rig.frame.moves, (Moves{{2, 0}}));
+  start->selectAll();
+  QTest::keyClicks(start, "3");
+  EXPECT_EQ(rig.frame.moves.size(), 1u) << "the same start moves nothing";
+
+  EXPECT_EQ(rig.frame.focusCleared, 0);
+  QTest::mouseClick(rig.page->monitorBox(), Qt::LeftButton);
+  EXPECT_EQ(rig.frame.focusCleared, 1);
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(rig.frame.focusCleared, 2) << "a click on a control counts too";
+}
+
+// The hold icon stays hidden while a page without blink or animation goes out, also after a
+// blinking page showed it.
+TEST(WorshipPlayList, TheHoldIconStaysHiddenWhileAPlainPageGoesOut) {
+  PlayListRig rig(2, {});
+  rig.frame.cueOn = nullptr;
+  CPropAutoWS& page = *rig.page;
+  page.OnPlayState(1, 0);
+  page.OnPlayState(4, 0);  // a blinking hold showed the icon
+  EXPECT_FALSE(page.programHoldIcon()->isHidden());
+  page.OnPlayState(7, 0);
+  page.OnPlayState(1, 1);
+  EXPECT_TRUE(page.programHoldIcon()->isHidden()) << "page 2 has no hold";
+  page.OnPlayState(6, 1);
+  EXPECT_TRUE(page.programHoldIcon()->isHidden()) << "its out-transition brings no hold icon back";
 }
 
 TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTableView>
 
@@ -18,6 +19,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/line_number_edit.h"
+#include "ui/multi_line_list_box.h"
 #include "ui/static_view.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
@@ -137,6 +139,47 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
   f.page->HandleKey(VK_RETURN);
   ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
   EXPECT_EQ(f.page->onAirItem(), 0);
+}
+
+// The page preview list shows every section of the hymn on air, its pages two lines each; a click
+// on a page of another section cues it, Enter plays it, and the list, still whole, marks it. A
+// picture of the page in each language is kept under operator-shots/.
+TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
+  QDir().mkpath("operator-shots");
+  for (auto [language, name] : {std::pair{kLanguageEnglish, "en"}, {kLanguageKorean, "ko"}, {kLanguageChinese, "zh"}}) {
+    ASSERT_TRUE(installUiLanguage(language)) << name;
+    PlayPageFixture f;
+    for (stWorshipStyle& s : f.page->settings().play.styles) s.linesPerPage = 2;
+    ASSERT_TRUE(f.page->schedule().append(makeResultItem(
+        {7, {"7", "hymn", "1 Holy, holy, holy  Lord God Almighty  early in the morning  2 all the saints  3 only thou art holy"}},
+        {kWorshipHymn, "[HYMN]", {}}, 3, 3)));
+    f.page->scheduleList()->refill();
+    CMultiLineListBox* list = f.page->pageList();
+    auto pages = [list] {
+      QStringList out;  // section:first line in the section
+      for (int row = 0; row < list->count(); ++row) {
+        const int data = list->itemData(row);
+        out << QStringLiteral("%1:%2").arg(data >> 24).arg((data >> 16) & 0xFF);
+      }
+      return out;
+    };
+    const QStringList all{"0:0", "0:2", "1:0", "2:0"};
+    f.page->PlayScheduleItem(0);
+    ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+    EXPECT_EQ(pages(), all) << name;
+    EXPECT_EQ(list->currentRow(), -1) << "the line strip is the active display";
+
+    f.shown.clear();
+    list->setCurrentRow(3);  // as the operator's click: the third section's page
+    ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+    f.page->HandleKey(VK_RETURN);
+    ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
+    EXPECT_EQ(pages(), all) << name;
+    EXPECT_EQ(list->currentRow(), 3) << name;
+    f.page->resize(1400, 900);
+    EXPECT_TRUE(f.page->grab().save(QStringLiteral("operator-shots/worship_preview_sections_%1.png").arg(name)));
+  }
+  installUiLanguage(kLanguageEnglish);
 }
 
 TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {

@@ -33,6 +33,8 @@
 #include "ui/worship_schedule_commands.h"
 #include "ui/worship_schedule_controls.h"
 #include "ui/worship_schedule_list.h"
+#include "ui/worship_strings.h"
+#include "ui/worship_tab_strings.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/schedule_file.h"
 #include "worship/worship_db.h"
@@ -437,6 +439,59 @@ TEST(WorshipScheduleList, RefusesDropsFromElsewhereAndPlaysADoubleClickedRow) {
   QCoreApplication::sendEvent(f.list().viewport(), &drop);
   EXPECT_EQ(f.titles(), (QStringList{"a", "b", "c"}));
 
+}
+
+// The result lists' right-click menu adds the selected rows, in every tab; its Insert and Delete
+// work only on the gospel tab with a user category chosen. A double click adds the row only when
+// it is the one row selected.
+TEST(WorshipResultList, TheMenuAddsTheSelectedRowsAndADoubleClickOnlyALoneRow) {
+  SchedulePage f;
+  f.show();
+  WorshipTabPanel& bible = *f.page->tab(kWorshipBible);
+  bible.searchBox()->setEditText("jerusalem");
+  ASSERT_TRUE(bible.Search());
+  ASSERT_GE(bible.resultModel()->rowCount(), 3);
+  QTableView& view = *bible.resultView();
+  auto select = [&](std::initializer_list<int> rows) {
+    view.clearSelection();
+    for (int r : rows)
+      view.selectionModel()->select(bible.resultModel()->index(r, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
+  auto doubleClick = [&](int row) {
+    const QPoint at = view.visualRect(bible.resultModel()->index(row, 1)).center();
+    QMouseEvent twice(QEvent::MouseButtonDblClick, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(view.viewport(), &twice);
+  };
+
+  select({0, 2});
+  std::unique_ptr<QMenu> menu(bible.buildResultMenu(nullptr));
+  ASSERT_NE(menu, nullptr);
+  QStringList captions;
+  for (QAction* a : menu->actions()) captions << a->text();
+  EXPECT_EQ(captions, (QStringList{loadString(kStrAddToSchedule), loadString(kStrInsertPage), loadString(kStrDeletePage)}));
+  ASSERT_TRUE(menu->actions().at(0)->isEnabled());
+  EXPECT_FALSE(menu->actions().at(1)->isEnabled()) << "Insert: no user category on the Bible tab";
+  EXPECT_FALSE(menu->actions().at(2)->isEnabled());
+  menu->actions().at(0)->trigger();
+  EXPECT_EQ(f.schedule().size(), 2u);
+  EXPECT_EQ(f.list().count(), 2);
+
+  doubleClick(1);
+  EXPECT_EQ(f.schedule().size(), 2u) << "two rows selected: the double click adds nothing";
+  select({1});
+  doubleClick(1);
+  EXPECT_EQ(f.schedule().size(), 3u);
+
+  view.clearSelection();
+  menu.reset(bible.buildResultMenu(nullptr));
+  EXPECT_FALSE(menu->actions().at(0)->isEnabled()) << "nothing selected, nothing to add";
+
+  WorshipTabPanel& gospel = *f.page->tab(kWorshipGospel);
+  menu.reset(gospel.buildResultMenu(nullptr));
+  ASSERT_EQ(menu->actions().size(), 3);
+  EXPECT_FALSE(menu->actions().at(1)->isEnabled()) << "a collection, not a user category";
 }
 
 TEST(WorshipScheduleScreens, TheListAndItsMenuInEachLanguage) {

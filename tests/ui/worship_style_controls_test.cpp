@@ -31,6 +31,7 @@
 #include "tests/worship/db_fixture.h"
 #include "ui/color_picker_button.h"
 #include "ui/combo_history.h"
+#include "ui/static_view.h"
 #include "ui/worship_clamp_field.h"
 #include "ui/worship_color_dialog.h"
 #include "ui/worship_play_page.h"
@@ -312,6 +313,64 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   f.page->HandleKey(VK_RETURN);
   ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == 0; })) << trace();
   EXPECT_EQ(int32_t{f.page->schedule().item(StyleFixture::kHymnRow).characters.front().font.desc.pointSize}, 8);
+}
+
+// The rows of a picture that carry any light.
+int litRows(const QImage& image) {
+  int rows = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if ((image.pixel(x, y) & 0xFFFFFFu) != 0) {
+        ++rows;
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+// The Bible tab's reference box, as the operator picks it, puts the reference line above the
+// verse's first page on air; none leaves the verse alone.
+TEST(WorshipStyleControls, TheBibleReferenceBoxPutsTheReferenceLineOnThePage) {
+  StyleFixture f;
+  auto road = std::make_shared<EngineWorshipAdapter>();
+  PlayEngineSetup setup;
+  setup.thumbnailWidth = 480;
+  setup.thumbnailHeight = 270;
+  setup.worship = road;
+  auto engine = std::make_unique<CPlayEngine>(std::move(setup));
+  struct Detach {
+    CPropAutoWS* page;
+    ~Detach() { page->DetachPlayEngine(); }
+  } detach{f.page.get()};
+  f.page->AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, {480, 270}, true);
+  f.showTab(kWorshipBible);
+  int cued = 0;
+  int settled = 0;  // in-transitions ended
+  QObject::connect(f.page.get(), &CPropAutoWS::worshipStateShown, [&](int, int state, int) {
+    cued += state == 0;
+    settled += state == 3;
+  });
+  // The cued item goes on air; what PROGRAM shows once its in-transition ended.
+  auto onAirRows = [&] {
+    const int before = settled;
+    f.page->HandleKey(VK_RETURN);
+    EXPECT_TRUE(test::waitForEvents([&] { return settled > before; }));
+    return litRows(f.page->programMonitor()->image());
+  };
+  QComboBox* box = f.controls()->referenceBox(kWorshipBible);
+  f.page->PlayScheduleItem(0);
+  ASSERT_TRUE(test::waitForEvents([&] { return cued > 0; }));
+  const int plain = onAirRows();
+  ASSERT_GT(plain, 0);
+  box->setCurrentIndex(1);
+  emit box->activated(1);  // "[Book:Chapter:Verse]"
+  // From its first page again, as a style change does.
+  const int cuedBefore = cued;
+  f.page->RecueWorship(0);
+  ASSERT_TRUE(test::waitForEvents([&] { return cued > cuedBefore; }));
+  const int referenced = onAirRows();
+  EXPECT_GT(referenced, plain + 3) << "the reference line stands above the verse";
 }
 
 }  // namespace

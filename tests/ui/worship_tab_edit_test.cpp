@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,44 @@ struct TabFixture : test::OpenWorshipDbs {
   }
   std::vector<int> messageIds() const { return prompter.ids(); }
 };
+
+// A typed hymn number finds that hymn: the field box starts on the number on every tab.
+TEST(WorshipTabSearch, TheSearchFieldStartsOnTheNumber) {
+  TabFixture f;
+  for (int kind : {kWorshipHymn, kWorshipGospel, kWorshipReading})
+    EXPECT_EQ(f.page->tab(kind)->fieldBox()->currentIndex(), static_cast<int>(SearchField::Number)) << kind;
+  WorshipTabPanel* hymns = f.show(kWorshipHymn);
+  hymns->searchBox()->setEditText(QStringLiteral("12"));
+  ASSERT_TRUE(hymns->Search());
+  EXPECT_EQ(TabFixture::ids(hymns), std::vector<qint64>{2});
+}
+
+// The tabs share one search history, kept under "HistItemSearch": a hymn number searched is offered
+// on every tab, also after the next start.
+TEST(WorshipTabSearch, EveryTabsKeywordsAreKeptInOneHistory) {
+  TabFixture f;
+  auto history = [](const CPropAutoWS& page, int kind) {
+    QStringList items;
+    const CComboHistory* box = page.tab(kind)->searchBox();
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+  };
+  WorshipTabPanel* hymns = f.show(kWorshipHymn);
+  hymns->searchBox()->setEditText(QStringLiteral("12"));
+  ASSERT_TRUE(hymns->Search());
+  WorshipTabPanel* bible = f.show(kWorshipBible);
+  bible->searchBox()->setEditText(QStringLiteral("jerusalem"));
+  ASSERT_TRUE(bible->Search());
+  const QStringList both{"jerusalem", "12"};
+  for (int kind = 0; kind < kWorshipKindCount; ++kind) EXPECT_EQ(history(*f.page, kind), both) << kind;
+  f.page->SaveOnExit();
+
+  CPropAutoWS next(&f.frame);
+  next.InitDatabases(&f.db, 1, kLanguageEnglish);
+  for (int kind = 0; kind < kWorshipKindCount; ++kind) EXPECT_EQ(history(next, kind), both) << kind;
+  // The profile's place is fixed once per process: the next test in it starts without this one's.
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD").remove("WS");
+}
 
 TEST(WorshipTabSearch, ANumberSearchTakesDigitsOnlyAndARefusedOneLeavesTheList) {
   TabFixture f;
@@ -290,6 +331,46 @@ TEST(WorshipUserPages, CategoriesAreAddedOnlyWithANewNameAndPagesInsertedOnlyWho
 
 // Two pages of one category share the number 5: Delete takes the selected one by its ID, and only
 // the schedule items made from it.
+// A first start: no gospel song and no user page anywhere, the Bible's verse shown last (its
+// number and title fields off). Add Cat. turns them on, and the fields say what turns them on.
+TEST(WorshipUserPages, OnAFreshInstallAddCatThenInsertMakesTheFirstPage) {
+  test::RecordingPrompter prompter;
+  test::OpenWorshipDbs dbs([](const QString& folder) {
+    const QString gospelDb = folder + u'/' + worshipDbFileName(WorshipDbFile::Gospel);
+    for (const char* table : {"[GOSPEL_JS]", "[GOSPEL_WS]", "[USER]"})
+      EXPECT_TRUE(test::runSql(gospelDb, QStringLiteral("DELETE FROM %1").arg(table))) << table;
+  });
+  WorshipDb& db = dbs.db;
+  const QString gospelDb = dbs.folder + u'/' + worshipDbFileName(WorshipDbFile::Gospel);
+  QuietFrame frame;
+  CPropAutoWS page(&frame);
+  page.InitDatabases(&db, 1, kLanguageEnglish);
+  WorshipTextFields& fields = *page.textFields();
+  EXPECT_FALSE(fields.numberField()->isEnabled()) << "the Bible's verse has no number or title";
+  page.tabWidget()->setCurrentIndex(kWorshipGospel);
+  WorshipTabPanel* gospel = page.tab(kWorshipGospel);
+  ASSERT_EQ(gospel->resultModel()->rowCount(), 0);
+  WorshipUserPages* pages = gospel->userPages();
+  EXPECT_FALSE(fields.numberField()->isEnabled()) << "no user category yet";
+  EXPECT_FALSE(fields.numberField()->toolTip().isEmpty()) << "the field says what turns it on";
+  EXPECT_FALSE(pages->insertButton()->toolTip().isEmpty());
+
+  pages->nameField()->setText("Dawn");
+  ASSERT_TRUE(pages->AddCategory());
+  EXPECT_TRUE(fields.numberField()->isEnabled());
+  EXPECT_TRUE(fields.titleField()->isEnabled());
+  QTest::keyClicks(fields.numberField(), "7");
+  QTest::keyClicks(fields.titleField(), "Morning");
+  fields.editor()->setPlainText("Sing  to the Lord");
+  ASSERT_TRUE(pages->Insert());
+  EXPECT_EQ(test::queryRows(gospelDb, "SELECT [PAGE], [TITLE], [CAT] FROM [USER]"), QStringList{"7|Morning|Dawn"});
+  EXPECT_EQ(gospel->resultModel()->rowCount(), 1);
+
+  // Back on a collection: no user category, nothing to insert into.
+  gospel->collectionBox()->setCurrentIndex(0);
+  EXPECT_FALSE(fields.numberField()->isEnabled());
+}
+
 TEST(WorshipUserPages, DeleteTakesTheRowByItsIdAndItsScheduleItems) {
   TabFixture f;
   WorshipTabPanel* gospel = f.show(kWorshipGospel);

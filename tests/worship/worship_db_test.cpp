@@ -101,11 +101,12 @@ TEST_P(WorshipQueries, BibleKeywordSearchMatchesTheKeywordLiterally) {
       {0, "a_b", std::nullopt, {"창 1:3"}},   // not "axb"
       {0, "\\", std::nullopt, {"창 1:5"}},
       {0, "3:4 말씀", QStringLiteral("마"), {"마 3:4"}},
-      // Sorted by chapter and verse across books, as stated; the ID breaks ties.
-      {0, "1:1 말씀", std::nullopt, {"마 1:1", "창 1:1"}},
+      // In the Bible's order: book, then chapter and verse (the fixture's IDs run backwards).
+      {0, "1:1 말씀", std::nullopt, {"창 1:1", "마 1:1"}},
+      {0, "1 말씀", std::nullopt, {"창 1:1", "창 3:1", "마 1:1", "마 2:1", "마 3:1"}},
       {0, "no such words", std::nullopt, {}},
       // Letters match in either case (SQLite folds ASCII).
-      {8, "jerusalem", std::nullopt, {"마 2:1", "시 122:6", "시 125:2"}},
+      {8, "jerusalem", std::nullopt, {"시 122:6", "시 125:2", "마 2:1"}},
       {8, "Jerusalem", QStringLiteral("시"), {"시 122:6", "시 125:2"}},
   };
   for (const Case& c : cases) {
