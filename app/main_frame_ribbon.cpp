@@ -143,6 +143,8 @@ void RibbonContents::buildHome() {
   tool->shareRow();
   RibbonCombo* size = tool->addCombo(203, 45, true, false);
   size->setModel(sizes_);
+  // Only the face completes as it is typed: "13" would become the listed 130.
+  size->setCompleter(nullptr);
   size->setPopupSize(42, 272);
   size->setCurrentIndex(-1);
   addItems(tool->addCombo(736, 100, false), {7000, 7001, 7002});

@@ -307,6 +307,56 @@ TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnHalfASlotAheadOfItsSlot) 
   }
 }
 
+// An output clock that moves only when the test moves it: a wait lasts until then.
+class HeldClock : public OutputClock {
+ public:
+  Duration now() override { return Duration(now_.load()); }
+  WaitResult waitUntil(Duration deadline, Event& interrupt) override {
+    while (now_.load() < deadline.count()) {
+      const WaitResult r = interrupt.wait(1ms);
+      if (r != WaitResult::TimedOut) return r;
+    }
+    return WaitResult::TimedOut;
+  }
+  void advance(Duration by) { now_.fetch_add(by.count()); }
+
+ private:
+  std::atomic<int64_t> now_{0};
+};
+
+// A take copies its page at once only where that cannot meet the cutting of a frame: while the
+// playout thread, on the output clock, waits for a cut at least half a frame away.
+TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsHalfAFrameAway) {
+  auto clock = std::make_shared<HeldClock>();
+  auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
+  Output o(sink, "720p5994", clock);
+  ASSERT_EQ(o.started, 1);
+  const std::chrono::nanoseconds period = o.output.mode().framePeriod();
+  const std::chrono::nanoseconds half = period / 2;
+  const std::chrono::nanoseconds tick(1);
+  // The first slot starts a frame from now and is cut half a frame (rounded down) ahead of it.
+  const std::chrono::nanoseconds firstCut = period - half;
+  ASSERT_TRUE(eventually([&] { return o.output.roomBeforeNextFrame(); }));
+  clock->advance(firstCut - half);
+  EXPECT_TRUE(o.output.roomBeforeNextFrame());
+  clock->advance(tick);
+  EXPECT_FALSE(o.output.roomBeforeNextFrame());
+  // The frame is cut; the next one is a frame later.
+  clock->advance(half - tick);
+  ASSERT_TRUE(eventually([&] { return sink->submitted.load() == 1 && o.output.roomBeforeNextFrame(); }));
+  clock->advance(period - half + tick);
+  EXPECT_FALSE(o.output.roomBeforeNextFrame());
+  o.output.Stop();
+  EXPECT_FALSE(o.output.roomBeforeNextFrame());
+
+  // Frames the sink or a test drives: never known.
+  for (Pacing pacing : {Pacing::Sink, Pacing::Driven}) {
+    Output driven(std::make_shared<FakeSink>(pacing));
+    ASSERT_EQ(driven.started, 1);
+    EXPECT_FALSE(driven.output.roomBeforeNextFrame());
+  }
+}
+
 TEST(PlayoutThread, OnlyAThreadPacedByTheSteadyClockRunsRealTime) {
   // A thread on the simulated clock never sleeps: at real-time priority it would hold a core.
   const int steadyPolicy = realTimeAllowed() ? SCHED_FIFO : SCHED_OTHER;

@@ -302,24 +302,9 @@ TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
   ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
   const QString path = rig.home.path("-two slides.fodp");  // a leading '-' stays a file name
   const QByteArray slide =
-      "<draw:page draw:name=\"S%1\" draw:master-page-name=\"M\"><draw:frame svg:x=\"2cm\" "
-      "svg:y=\"2cm\" svg:width=\"10cm\" svg:height=\"3cm\"><draw:text-box><text:p>Slide %1"
-      "</text:p></draw:text-box></draw:frame></draw:page>";
-  const QByteArray document =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-      "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-      "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-      "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-      "<office:automatic-styles><style:page-layout style:name=\"PL\"><style:page-layout-properties "
-      "fo:page-width=\"25.4cm\" fo:page-height=\"19.05cm\"/></style:page-layout>"
-      "</office:automatic-styles><office:master-styles><style:master-page style:name=\"M\" "
-      "style:page-layout-name=\"PL\"/></office:master-styles><office:body><office:presentation>" +
-      QByteArray(slide).replace("%1", "1") + QByteArray(slide).replace("%1", "2") +
-      "</office:presentation></office:body></office:document>";
+      "<draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"10cm\" svg:height=\"3cm\"><draw:text-box>"
+      "<text:p>Slide %1</text:p></draw:text-box></draw:frame>";
+  const QByteArray document = flatPresentation({QByteArray(slide).replace("%1", "1"), QByteArray(slide).replace("%1", "2")});
   ASSERT_TRUE(writeFileAtomically(path, document));
   auto exporter = makeLibreOfficeExporter();
   EXPECT_EQ(ImportPowerPoint(rig.project, path, true, *exporter, nullptr), 2) << prompter.ids().size();

@@ -79,11 +79,12 @@ TEST(WorshipGotoKeys, ReturnRunsTheBoxItIsTypedInAndNothingElse) {
     EXPECT_EQ(f.shown(), QStringList{"122:7"}) << "keyword '" << keyword << "'";
     EXPECT_EQ(f.prompter.ids(), std::vector<int>{}) << "keyword '" << keyword << "'";
   }
-  // Return in Move to searches nothing either.
+  // Return in Move to searches nothing either: it is the play key there, which empties the field.
   bible->searchBox()->setEditText(QStringLiteral("jerusalem"));
   typeAndReturn(f.page()->moveToField(), QStringLiteral("1"));
   EXPECT_EQ(f.shown(), QStringList{"122:7"});
   EXPECT_EQ(f.prompter.ids(), std::vector<int>{});
+  EXPECT_EQ(f.page()->moveToField()->text(), QString());
   // A search box runs its own search once: one message for an empty keyword, not two.
   WorshipTabPanel* hymns = f.page()->tab(kWorshipHymn);
   f.page()->tabWidget()->setCurrentIndex(kWorshipHymn);
