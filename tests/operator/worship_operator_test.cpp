@@ -38,6 +38,7 @@
 #include "ui/worship_schedule_commands.h"
 #include "ui/worship_schedule_controls.h"
 #include "ui/worship_schedule_list.h"
+#include "ui/worship_style_controls.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/result_model.h"
 #include "worship/schedule_model.h"
@@ -317,6 +318,11 @@ TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
         ASSERT_TRUE(dragScheduleRow(list, 0, 1));
         EXPECT_EQ(scheduleVerses(page), (std::vector<int>{17, 16, 18}));
 
+        // The Bible's reference line on: "[Book:Chapter:Verse]" heads each verse's first page.
+        QComboBox* reference = page.styleControls()->referenceBox(kWorshipBible);
+        reference->setCurrentIndex(1);
+        emit reference->activated(1);
+
         // All three into the project, then out of play mode.
         CProjectManager* project = frame.GetActiveProject();
         ASSERT_NE(project, nullptr);
@@ -330,6 +336,7 @@ TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
         ASSERT_FALSE(dialog.isVisible()) << "out of play mode";
 
         CPageManager& first = *project->GetPage(count);
+        EXPECT_TRUE(pageText(first).startsWith("[John:3:17]")) << pageText(first).toStdString();
         EXPECT_GT(litThumbnailPixels(first), 50) << "verse 17's words in its thumbnail";
         project->ExecuteCommand(CommandValue{count}, kCmdSelectPage);
         frame.grab().save(test::shotPath("worship-service-inserted-en"));
