@@ -233,38 +233,6 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
   EXPECT_EQ(runProgram(*qApp, options), 0);
 }
 
-// Under a window manager, as in a service: two verses, the second dragged above the first by
-// the pointer.
-TEST(WorshipOperator, ReordersTheScheduleByDragUnderAWindowManager) {
-  test::TempHome home;
-  test::RecordingPrompter answers;
-  test::WindowManager manager;
-  ASSERT_TRUE(manager.running());
-  ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
-    CMainFrame& frame = *hooks.frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.OnPlayMode();
-    CAutoDlg& dialog = *frame.autoDialog();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    CPropAutoWS& page = *dialog.page();
-    WorshipTabPanel& bible = *page.tab(kWorshipBible);
-    QLineEdit* go = bible.gotoBox()->lineEdit();
-    go->setText(QStringLiteral("요 3:16"));
-    ASSERT_TRUE(bible.Goto());
-    ASSERT_EQ(addChapter3Verses(bible, 16, 17), 2);
-    WorshipScheduleList& list = *page.scheduleList();
-    const QString first = page.schedule().item(0).title;
-    const QString second = page.schedule().item(1).title;
-    ASSERT_TRUE(dragScheduleRow(list, 0, 1));
-    EXPECT_EQ(page.schedule().item(0).title, second) << "the first row went below the second";
-    EXPECT_EQ(page.schedule().item(1).title, first);
-    EXPECT_EQ(list.item(0)->text(1), second);
-    frame.OnPlayMode();
-    frame.close();
-  });
-  EXPECT_EQ(runProgram(*qApp, options), 0);
-}
-
 // The service as an English operator runs it under a window manager: a keyword search, John 3:16
 // by the go-to box, verses 16 to 18 by the range boxes into the schedule, the first row dragged
 // below the second, Insert to Project, out of play mode, and the first new page played from the
@@ -281,10 +249,6 @@ TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
       &answers,
       [&](GuiStartup& hooks) {
         CMainFrame& frame = *hooks.frame();
-        struct CloseAtEnd {
-          CMainFrame& frame;
-          ~CloseAtEnd() { frame.close(); }
-        } closeAtEnd{frame};
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         frame.OnPlayMode();
         CAutoDlg& dialog = *frame.autoDialog();
@@ -350,6 +314,7 @@ TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
             << "the inserted verse reached the output";
         frame.grab().save(test::shotPath("worship-service-on-air-en"));
         QTest::keyClick(view, Qt::Key_F12);
+        frame.close();
       },
       [&watch](const ArrivedFrame& f) { watch.onFrame(f); });
   EXPECT_EQ(runProgram(*qApp, options), 0);
