@@ -1,6 +1,7 @@
 #include "app/editor_view.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -13,7 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "app/main_frame.h"
+#include "app/shell_frame.h"
 #include "app/view_context_menu.h"
 #include "objects/command_ids.h"
 #include "objects/text_edit_controller.h"
@@ -126,7 +127,7 @@ Qt::CursorShape cursorFor(int answer) {
 
 }  // namespace
 
-CLumatixView::CLumatixView(CMainFrame& frame, QWidget* parent)
+CLumatixView::CLumatixView(ShellFrame& frame, QWidget* parent)
     : QWidget(parent), frame_(frame), vbar_(new QScrollBar(Qt::Vertical, this)),
       hbar_(new QScrollBar(Qt::Horizontal, this)) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -196,6 +197,7 @@ void CLumatixView::allocateSurfaces() {
   const int h = std::max(1, pageRect_.height());
   pagePixels_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   pagePixels_.fill(kSurroundColor);
+  dragPixels_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
   painter_ = std::make_unique<QPainter>(&pagePixels_);
   painter_->setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
 }
@@ -330,7 +332,13 @@ void CLumatixView::paintEvent(QPaintEvent*) {
   CPageManager* current = currentPage();
   if (!pagePixels_.isNull()) {
     if (!current) pagePixels_.fill(kSurroundColor);
-    p.drawImage(page.topLeft(), pagePixels_);
+    const QImage* shown = &pagePixels_;
+    if (current && current->IsTracking() && dragPixels_.size() == pagePixels_.size()) {
+      std::memcpy(dragPixels_.bits(), pagePixels_.constBits(), static_cast<size_t>(pagePixels_.sizeInBytes()));
+      current->PaintTrackingOverlay(&dragPixels_);
+      shown = &dragPixels_;
+    }
+    p.drawImage(page.topLeft(), *shown);
     p.setPen(current ? Qt::black : surround);
     p.setBrush(Qt::NoBrush);
     p.drawRect(page.adjusted(-1, -1, 0, 0));
@@ -347,7 +355,6 @@ void CLumatixView::paintEvent(QPaintEvent*) {
 
   if (!current) return;
   p.setClipRect(page);
-  current->PaintTrackingOverlay(p);
   if (CLMXObjectText* text = CLMXObjectText::editingObject(); text && caretOn_ && hasFocus()) {
     const RectI caret = text->caretRect();
     if (!caret.isEmpty()) p.fillRect(QRect(caret.l, caret.t, caret.width(), caret.height()), Qt::black);

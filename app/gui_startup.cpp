@@ -24,7 +24,11 @@ GuiStartup::~GuiStartup() { shutDown(); }
 void GuiStartup::shutDown() {
   frame_.reset();
   app_.SetBoard(nullptr, 0);
+  if (board_) board_->Close();
+  // A playout thread left running may still feed the window: it stays then, as the canvas does.
+  const bool left = board_ && board_->GetPlayoutDevice()->playoutThreadLeft();
   board_.reset();
+  if (left && outputWindow_) outputWindow_.release()->hide();
   outputWindow_.reset();
 }
 

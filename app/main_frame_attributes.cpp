@@ -40,6 +40,7 @@ CRadioFillColor* CMainFrame::makeLayerButton(int id) {
 
 void CMainFrame::UpdateLayerButtons(int32_t block) {
   const stAttribute& shown = block == 0 ? m_attrDefault : m_attrSelection;
+  CRadioFillColor::PrepareTextures(shown.layerSet.layers, kLayerButtons);
   for (int i = 0; i < kLayerButtons; ++i) {
     if (layerButtons_[i]) layerButtons_[i]->SetFill(&shown.layerSet.layers[i]);
   }

@@ -10,6 +10,7 @@
 #include <QRectF>
 
 #include "render/geometry.h"
+#include "render/overlay_dc.h"
 #include "render/render_math.h"
 
 using orvella::CommandOffset;
@@ -246,7 +247,7 @@ void CLMXObject::DrawImage(const stImage& image, QPainter* surface) const {
   surface->drawImage(QPoint(image.x - s.x(), image.y - s.y()), wrapped);
 }
 
-void CLMXObject::DrawPathOutline(QPainter& painter, const QPainterPath& path) {
+void CLMXObject::DrawPathOutline(QBufferDC& dc, const QPainterPath& path) {
   // Every figure is closed back to its start, open ones included.
   QPainterPath closed;
   for (int i = 0; i < path.elementCount(); ++i) {
@@ -272,13 +273,9 @@ void CLMXObject::DrawPathOutline(QPainter& painter, const QPainterPath& path) {
     }
   }
   closed.closeSubpath();
-
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor::fromRgba(0xFF000000), 1));
-  painter.drawPath(closed);
-  painter.restore();
+  // Black over the context's white inverts what lies under it, so it shows on any content.
+  dc.setPen(QPen(Qt::black, 1));
+  dc.drawPath(closed);
 }
 
 // Resizing --------------------------------------------------------------------------------------

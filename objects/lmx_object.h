@@ -29,6 +29,7 @@
 #include "records/attribute_records.h"
 #include "records/page_effect.h"
 
+class QBufferDC;
 class QPainter;
 struct stShape;       // shape style record of the style library
 struct stText;        // text style record of the style library
@@ -157,8 +158,9 @@ class CLMXObject : public orvella::ArchiveObject {
   virtual void DrawTo(QPainter* /*surface*/) {}
   // A premultiplied image at its place less the scroll offset, unscaled; nothing without pixels.
   void DrawImage(const stImage& image, QPainter* surface) const;
-  // The path's outline in a solid black 1-pixel pen, every figure closed.
-  static void DrawPathOutline(QPainter& painter, const QPainterPath& path);
+  // The path's outline in a black 1-pixel pen, every figure closed, through a buffered context
+  // that inverts what lies under it.
+  static void DrawPathOutline(QBufferDC& dc, const QPainterPath& path);
 
   // Buffer records (clipboard, page buffers); readers stop at the end of the block.
   virtual int32_t GetBufferSize() const { return 0; }

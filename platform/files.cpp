@@ -162,6 +162,12 @@ bool copyToNewFile(const QString& from, const QString& to, QString* error) {
   });
 }
 
+bool syncFolderOf(const QString& file) {
+  const QString folder = folderOf(file);
+  Fd dir(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.ok() && syncFolder(dir.get(), folder) == 0;
+}
+
 bool removeFile(const QString& path) { return unlinkFile(path) == 0 || errno == ENOENT; }
 
 bool isReplaceTemporaryName(QStringView name) {

@@ -22,6 +22,10 @@ bool writeNewFile(const QString& path, QByteArrayView bytes, QString* error = nu
 // The same, with a copy of the regular file `from` (read in pieces, never whole in memory).
 bool copyToNewFile(const QString& from, const QString& to, QString* error = nullptr);
 
+// Flushes the folder holding `file`, making a rename into it durable; for a file that Qt's
+// QSaveFile wrote (flushed and renamed, but its folder left as it was).
+bool syncFolderOf(const QString& file);
+
 // The steps of writeFileAtomically, in order, for fault trials.
 enum class ReplaceStep : uint8_t {
   Written,       // the temporary file holds every byte, not yet flushed

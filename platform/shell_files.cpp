@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+#include "platform/durable_calls.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -293,7 +295,7 @@ bool CShellFileOperation::Execute(bool* started, int* result, bool* aborted) {
       continue;
     }
     const int64_t bytes = itemBytes(src);
-    if (::renameat2(AT_FDCWD, src.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    if (orvella::renameNoReplace(QFile::decodeName(src.c_str()), QFile::decodeName(target.c_str())) == 0) {
       run.done += bytes;
       ok = run.tick();
     } else if (errno == EXDEV && operation_ == kMove) {

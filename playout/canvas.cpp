@@ -1,11 +1,14 @@
 #include "playout/canvas.h"
 
+#include <emmintrin.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+
+#include "playout/line_walk.h"
 
 namespace orvella {
 
@@ -40,11 +43,29 @@ uint8_t scaleByte(uint8_t c, uint16_t level) {
   return static_cast<uint8_t>((uint32_t{t} * 257u) >> 16);
 }
 
+// A frame row is written once and read next by the sink, not by us: on an aligned row the
+// stores bypass the cache, so the copy does not first read the frame's old bytes in.
 void scaleCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count, unsigned level) {
   const auto* s = reinterpret_cast<const uint8_t*>(src);
   auto* d = reinterpret_cast<uint8_t*>(dst);
   const auto k = static_cast<uint16_t>(level);
-  for (size_t i = 0; i < count * 4; ++i) d[i] = scaleByte(s[i], k);
+  const size_t bytes = count * 4;
+  size_t i = 0;
+  if ((reinterpret_cast<uintptr_t>(d) & 15) == 0) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i kk = _mm_set1_epi16(static_cast<short>(k));
+    const __m128i half = _mm_set1_epi16(128);
+    const __m128i m257 = _mm_set1_epi16(257);
+    for (; i + 16 <= bytes; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+      __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), kk), half);
+      __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), kk), half);
+      lo = _mm_mulhi_epu16(lo, m257);
+      hi = _mm_mulhi_epu16(hi, m257);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+    }
+  }
+  for (; i < bytes; ++i) d[i] = scaleByte(s[i], k);
 }
 
 void copyPixels(const uint32_t* src, uint32_t* dst, size_t count, unsigned level) {
@@ -72,43 +93,6 @@ void fetchAhead(const uint32_t* row, int32_t x0, int64_t n) {
 // Of a run longer than the canvas only the last 4096 pixels stay: the earlier ones are written
 // over. Returns how many to skip at the start.
 int64_t overwrittenLead(int64_t count) { return std::max<int64_t>(0, count - kCanvasSize); }
-
-// Calls plot(x, y) for each point of the line in the order the board draws it.
-template <typename Plot>
-void offsetLine(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Plot&& plot) {
-  if (x1 == x2) {
-    if (y1 > y2) std::swap(y1, y2);
-    for (int64_t y = y1; y <= y2; ++y) plot(x1, y);
-    return;
-  }
-  if (y1 == y2) {
-    if (x1 > x2) std::swap(x1, x2);
-    for (int64_t x = x1; x <= x2; ++x) plot(x, y1);
-    return;
-  }
-  const bool alongX = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
-  if (!alongX) {
-    std::swap(x1, y1);
-    std::swap(x2, y2);
-  }
-  if (x1 > x2) {
-    std::swap(x1, x2);
-    std::swap(y1, y2);
-  }
-  const int64_t ax = x2 - x1;
-  const int64_t ay = std::llabs(y2 - y1);
-  const int64_t step = y2 > y1 ? 1 : -1;
-  int64_t error = 2 * ay - ax;
-  for (int64_t x = x1, y = y1; x <= x2; ++x) {
-    alongX ? plot(x, y) : plot(y, x);
-    if (error <= 0) {
-      error += 2 * ay;
-    } else {
-      error += 2 * (ay - ax);
-      y += step;
-    }
-  }
-}
 
 constexpr size_t kHugePage = size_t{2} << 20;
 
@@ -178,7 +162,7 @@ void canvasFillLine(uint32_t* canvas, int x1, int y1, int x2, int y2, uint32_t v
 void canvasCopyLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int dx, int dy,
                           const uint32_t* src, int srcStride) {
   if (!canvas || !src) return;
-  offsetLine(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
+  walkLine(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
     canvas[canvasIndex(wrap64(x + dx), wrap64(y + dy))] = src[y * srcStride + x];
   });
 }
@@ -186,7 +170,7 @@ void canvasCopyLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int 
 void canvasFillLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int dx, int dy,
                           uint32_t value) {
   if (!canvas) return;
-  offsetLine(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
+  walkLine(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
     canvas[canvasIndex(wrap64(x + dx), wrap64(y + dy))] = value;
   });
 }

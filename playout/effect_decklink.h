@@ -106,8 +106,12 @@ class EffectDecklink : public Effect {
   // `size` full-height columns (or full-width rows) from `at`.
   void revealBand(const Pass& pass, bool columns, int at, int size);
   void revealColumn(const Pass& pass, int x);
-  // The radius from the wedge centre to perimeter point i.
-  void revealRadius(const Pass& pass, int i);
+  // The radii from the wedge centre share their pixels near it, so a slice first marks the pixels
+  // its radii reach that no earlier radius did (reachRadius, radius to perimeter point i), then
+  // reveals those row by row (revealReached): each pixel is drawn once.
+  void beginRadii();
+  void reachRadius(int i);
+  void revealReached(const Pass& pass);
 
   void push(stPageEffect* block, int phase, const int32_t* steps, int dx, int dy);
   void wheel(stPageEffect* block, int phase, const int32_t* steps, int spokes);
@@ -125,4 +129,14 @@ class EffectDecklink : public Effect {
   std::vector<int16_t> perimeterY_;
   std::vector<int16_t> orderUsed_;
   std::vector<int16_t> order_;
+  // Per page pixel: kUnreached, kReached (in this slice) or kDrawn; per row the columns the
+  // slice reached, and the rows.
+  std::vector<uint8_t> reached_;
+  struct Columns {
+    int first;
+    int last;
+  };
+  std::vector<Columns> reachedColumns_;
+  int reachedTop_ = 0;
+  int reachedBottom_ = -1;
 };

@@ -11,6 +11,7 @@
 #include "playout/decklink_output.h"
 #include "playout/effect_decklink.h"
 #include "playout/effect_type.h"
+#include "playout/line_walk.h"
 #include "playout/transition_geometry.h"
 #include "records/page_effect.h"
 
@@ -106,14 +107,62 @@ void EffectDecklink::revealColumn(const Pass& pass, int x) {
   }
 }
 
-void EffectDecklink::revealRadius(const Pass& pass, int i) {
+namespace {
+constexpr uint8_t kUnreached = 0;
+constexpr uint8_t kReached = 1;
+constexpr uint8_t kDrawn = 2;
+}  // namespace
+
+void EffectDecklink::beginRadii() {
+  std::fill(reached_.begin(), reached_.end(), kUnreached);
+  std::fill(reachedColumns_.begin(), reachedColumns_.end(), Columns{width_, -1});
+  reachedTop_ = height_;
+  reachedBottom_ = -1;
+}
+
+void EffectDecklink::reachRadius(int i) {
   const int cx = width_ / 2 - 1;
   const int cy = height_ / 2 - 1;
-  if (pass.phase == kPhaseIn) {
-    channel_->CopyLineOffset(cx, cy, perimeterX_[i], perimeterY_[i], pass.ox, pass.oy, width_, bufferA_);
-  } else {
-    channel_->FillLineOffset(cx, cy, perimeterX_[i], perimeterY_[i], pass.ox, pass.oy, 0);
+  const int px = perimeterX_[i];
+  const int py = perimeterY_[i];
+  // A line lies within the box of its ends: a page under 2 pixels a side has none inside it.
+  if (std::min(cx, px) < 0 || std::min(cy, py) < 0 || std::max(cx, px) >= width_ || std::max(cy, py) >= height_) return;
+  uint8_t* reached = reached_.data();
+  Columns* columns = reachedColumns_.data();
+  const int width = width_;
+  orvella::walkLine(cx, cy, px, py, [&](int64_t x64, int64_t y64) {
+    const int x = static_cast<int>(x64);
+    const int y = static_cast<int>(y64);
+    uint8_t& at = reached[y * width + x];
+    if (at != kUnreached) return;
+    at = kReached;
+    Columns& row = columns[y];
+    row.first = std::min(row.first, x);
+    row.last = std::max(row.last, x);
+  });
+  reachedTop_ = std::min({reachedTop_, cy, py});
+  reachedBottom_ = std::max({reachedBottom_, cy, py});
+}
+
+void EffectDecklink::revealReached(const Pass& pass) {
+  for (int y = reachedTop_; y <= reachedBottom_; ++y) {
+    Columns& row = reachedColumns_[y];
+    uint8_t* at = &reached_[static_cast<size_t>(y) * width_];
+    for (int x = row.first; x <= row.last;) {
+      if (at[x] != kReached) {
+        ++x;
+        continue;
+      }
+      // Pixels drawn before are drawn again with the same value rather than split the run.
+      int end = x;
+      while (end <= row.last && at[end] != kUnreached) at[end++] = kDrawn;
+      revealRect(pass, x, y, end - x, 1);
+      x = end;
+    }
+    row = {width_, -1};
   }
+  reachedTop_ = height_;
+  reachedBottom_ = -1;
 }
 
 // ---- cut and fade
@@ -127,7 +176,9 @@ void EffectDecklink::cutOrFade(stPageEffect* block, int phase, bool alwaysFade) 
     int oy = 0;
     channel_->GetOrigin(&ox, &oy);
     if (!isRunning()) return;
-    waitSync();
+    // The cut waits for a sync only where the copy could meet the cutting of a frame: on the
+    // output clock a take reaches air up to a frame sooner.
+    if (!device_ || !device_->roomBeforeNextFrame()) waitSync();
     channel_->CopyRect(ox, oy, width_, 0, 0, width_, height_, bufferA_);
     if (interlaced_) refreshField();
     if (!fade) return;
@@ -448,11 +499,13 @@ void EffectDecklink::Wedge(stPageEffect* block, int phase, const int32_t* steps)
   if (!beginPass(block, phase, steps, pass)) return;
   const int n = static_cast<int>(perimeterX_.size());
   BuildPerimeterOrder(perimeterX_.data(), perimeterY_.data(), width_ / 2 - 1, width_, height_);
+  beginRadii();
   runFrames(pass, n / 2, [&](int done, int s) {
     for (int i = done; i < done + s; ++i) {
-      revealRadius(pass, i);
-      revealRadius(pass, n - 1 - i);
+      reachRadius(i);
+      reachRadius(n - 1 - i);
     }
+    revealReached(pass);
   });
 }
 
@@ -461,13 +514,15 @@ void EffectDecklink::wheel(stPageEffect* block, int phase, const int32_t* steps,
   if (!beginPass(block, phase, steps, pass)) return;
   const int n = static_cast<int>(perimeterX_.size());
   BuildPerimeterOrder(perimeterX_.data(), perimeterY_.data(), width_ / 2 - 1, width_, height_);
+  beginRadii();
   runFrames(pass, (n + spokes - 1) / spokes, [&](int done, int s) {
     for (int k = done; k < done + s; ++k) {
       for (int j = 0; j < spokes; ++j) {
         const int i = j * n / spokes + k;
-        if (i < n) revealRadius(pass, i);
+        if (i < n) reachRadius(i);
       }
     }
+    revealReached(pass);
   });
 }
 

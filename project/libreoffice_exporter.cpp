@@ -1,13 +1,17 @@
-// Presentations through LibreOffice: the file is converted to PDF by a headless soffice in a
-// private temporary folder with a throwaway profile, and poppler renders each page.
+// Presentations through LibreOffice: a copy of the file is converted to PDF by a headless soffice
+// in a private temporary folder with a throwaway profile, and poppler renders each page.
+//
+// A presentation may link pictures and other files outside itself (an external relationship of a
+// .pptx, an xlink:href of an .odp): converted, their contents would go to air. The copy sits alone
+// in the private folder, so a relative link finds nothing, and the profile blocks every link of a
+// document from an untrusted place, which the private folder is. The converter runs under a memory
+// limit and a time-out, so a package that inflates without end cannot take the machine.
 
 #include <memory>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -15,16 +19,45 @@
 #include <poppler-qt6.h>
 
 #include "platform/bmp_file.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "project/presentation_import.h"
+#include "project/presentation_package.h"
 
 namespace orvella {
 
 namespace {
 
-constexpr int kConvertTimeoutMs = 180000;
-constexpr int kPollMs = 100;
+constexpr int kConvertTimeoutMs = kConverterSeconds * 1000;
 constexpr qint64 kMaxPdfBytes = qint64{512} << 20;
+
+// The converter's profile: links of documents from untrusted places are not followed.
+constexpr char kProfileSettings[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+    "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+    "<item oor:path=\"/org.openoffice.Office.Common/Security/Scripting\">"
+    "<prop oor:name=\"BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
+    "</oor:items>\n";
+
+// What the package's zip directory declares, before anything is converted: too many slides, or
+// more bytes inflated than the converter may hold.
+IPresentationExporter::OpenResult checkPackage(const QString& path) {
+  using Result = IPresentationExporter::OpenResult;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Result::Unreadable;
+  const qint64 size = file.size();
+  const uchar* bytes = size > 0 ? file.map(0, size) : nullptr;
+  if (!bytes) return Result::Unreadable;
+  PresentationPackage package;
+  const bool ok = scanPresentationPackage(QByteArrayView(reinterpret_cast<const char*>(bytes), size), &package);
+  file.unmap(const_cast<uchar*>(bytes));
+  if (!ok) return Result::Unreadable;
+  if (package.slides > kMaxPresentationSlides) return Result::TooManySlides;
+  if (package.inflatedBytes > kConverterMemoryBytes) return Result::OverLimits;
+  return Result::Ok;
+}
 
 class LibreOfficeExporter : public IPresentationExporter {
  public:
@@ -42,34 +75,36 @@ class LibreOfficeExporter : public IPresentationExporter {
     if (!folder_->isValid()) return OpenResult::Unreadable;
     const QString profile = folder_->filePath("profile");
     const QString out = folder_->filePath("out");
-    if (!QDir().mkpath(out)) return OpenResult::Unreadable;
+    const QString in = folder_->filePath("in");
+    // The copy keeps its name's extension, by which the converter picks its filter.
+    const QString copy = in + "/presentation." + source.suffix().toLower();
+    if (const OpenResult declared = checkPackage(source.absoluteFilePath()); declared != OpenResult::Ok)
+      return declared;
+    if (!QDir().mkpath(out) || !QDir().mkpath(in) || !QDir().mkpath(profile + "/user") ||
+        !writeNewFile(profile + "/user/registrymodifications.xcu", QByteArrayView(kProfileSettings)) ||
+        !copyToNewFile(source.absoluteFilePath(), copy))
+      return OpenResult::Unreadable;
 
-    QProcess soffice;
-    soffice.setProgram(program);
+    ChildRun run;
+    run.program = program;
     // A profile of its own, so a running LibreOffice of the user is never taken over; its macro
     // security stays at the default, so the document's macros do not run.
-    soffice.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
-                          "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-                          "--nolockcheck", "--convert-to", "pdf", "--outdir", out,
-                          source.absoluteFilePath()});
-    soffice.setWorkingDirectory(folder_->path());
-    soffice.setStandardInputFile(QProcess::nullDevice());
-    soffice.setStandardOutputFile(QProcess::nullDevice());
-    soffice.setStandardErrorFile(QProcess::nullDevice());
-    soffice.start();
-    if (!soffice.waitForStarted()) return OpenResult::NotInstalled;
-    QElapsedTimer clock;
-    clock.start();
-    while (!soffice.waitForFinished(kPollMs)) {
-      const bool stop = cancelled && cancelled();
-      if (stop || clock.elapsed() > kConvertTimeoutMs) {
-        soffice.kill();
-        soffice.waitForFinished();
-        return stop ? OpenResult::Cancelled : OpenResult::Unreadable;
-      }
+    run.arguments = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
+                     "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+                     "--nolockcheck", "--convert-to", "pdf", "--outdir", out, copy};
+    run.workingDirectory = folder_->path();
+    run.timeoutMs = kConvertTimeoutMs;
+    run.memoryLimitBytes = kConverterMemoryBytes;
+    run.cancelled = cancelled;
+    switch (runChild(run, nullptr, nullptr)) {
+      case ChildEnd::Ok: break;
+      case ChildEnd::NotStarted: return OpenResult::NotInstalled;
+      case ChildEnd::Cancelled: return OpenResult::Cancelled;
+      // A converter killed by a signal ran out of its memory, most likely.
+      case ChildEnd::OverLimits:
+      case ChildEnd::Crashed: return OpenResult::OverLimits;
+      case ChildEnd::Failed: return OpenResult::Unreadable;
     }
-    if (soffice.exitStatus() != QProcess::NormalExit || soffice.exitCode() != 0)
-      return OpenResult::Unreadable;
 
     const QFileInfoList pdfs = QDir(out).entryInfoList({"*.pdf"}, QDir::Files);
     if (pdfs.size() != 1 || pdfs.front().size() > kMaxPdfBytes) return OpenResult::Unreadable;
@@ -77,6 +112,10 @@ class LibreOfficeExporter : public IPresentationExporter {
     if (!document_ || document_->isLocked() || document_->numPages() < 0) {
       document_.reset();
       return OpenResult::Unreadable;
+    }
+    if (document_->numPages() > kMaxPresentationSlides) {
+      document_.reset();
+      return OpenResult::TooManySlides;
     }
     document_->setRenderHint(Poppler::Document::Antialiasing);
     document_->setRenderHint(Poppler::Document::TextAntialiasing);

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include <QPainter>
 #include <QPen>
 
 #include "objects/shape_object.h"
@@ -13,6 +12,7 @@
 #include "project/page_manager.h"
 #include "project/page_tracking.h"
 #include "render/geometry.h"
+#include "render/overlay_dc.h"
 
 using orvella::PageDrag;
 using orvella::PointerEvent;
@@ -377,33 +377,35 @@ void CPageManager::endCreateShape(const PointerEvent& event) {
 
 // What the view shows ----------------------------------------------------------------------------
 
-void CPageManager::PaintTrackingOverlay(QPainter& painter) const {
-  if (!drag_) return;
+void CPageManager::PaintTrackingOverlay(QImage* pageImage) const {
+  if (!drag_ || !pageImage) return;
   const PageDrag& d = *drag_;
+  // The outlines are in view coordinates, the image in page coordinates.
+  const QPointF toPage(-originX_, -originY_);
+  QBufferDC dc(pageImage);
+  const auto outline = [&](const QPainterPath& path) {
+    if (!path.isEmpty()) CLMXObject::DrawPathOutline(dc, path.translated(toPage));
+  };
   switch (d.kind) {
     case PageDrag::Kind::Move:
     case PageDrag::Kind::Rotate:
-      for (const PageDrag::Item& item : d.items)
-        if (!item.outline.isEmpty()) CLMXObject::DrawPathOutline(painter, item.outline);
+      for (const PageDrag::Item& item : d.items) outline(item.outline);
       break;
     case PageDrag::Kind::Resize:
-      CLMXObject::DrawPathOutline(painter, d.resize.overlay());
+      outline(d.resize.overlay());
       break;
     case PageDrag::Kind::Adjust:
-      CLMXObject::DrawPathOutline(painter, d.adjust.overlay());
+      outline(d.adjust.overlay());
       break;
     case PageDrag::Kind::CreateShape:
-      CLMXObject::DrawPathOutline(painter, d.create.overlay());
+      outline(d.create.overlay());
       break;
     case PageDrag::Kind::Band: {
       if (!d.moved) break;
       const RectI band =
           RectI{d.press.x(), d.press.y(), d.current.x(), d.current.y()}.normalized();
-      painter.save();
-      painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(band.l, band.t, band.width(), band.height());
-      painter.restore();
+      dc.setPen(QPen(Qt::black, 1, Qt::DotLine));
+      dc.drawRect(QRect(band.l - originX_, band.t - originY_, band.width(), band.height()));
       break;
     }
   }

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 #include "project/media_import.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
@@ -29,6 +29,8 @@ constexpr int kMsgPresentationFailedToStart = 7122;
 constexpr int kMsgPresentationUnreadable = 18001;
 constexpr int kStrLoadingSlides = 18002;
 constexpr int kMsgPresentationEmpty = 18300;
+constexpr int kMsgPresentationTooManySlides = 18306;
+constexpr int kMsgPresentationOverLimits = 18307;
 constexpr int kStrExtracting = 18003;
 constexpr int kStrInserting = 18004;
 constexpr int kNameAttempts = 5;
@@ -92,6 +94,20 @@ int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdForma
   }
   QuitOnExit quit{exporter};
   if (opened == IPresentationExporter::OpenResult::Cancelled) return 0;
+  if (opened == IPresentationExporter::OpenResult::TooManySlides) {
+    showMessage(kMsgPresentationTooManySlides,
+                loadString(kMsgPresentationTooManySlides).arg(uiLocale().toString(kMaxPresentationSlides)),
+                MessageKind::Warning, Buttons::Ok);
+    return 0;
+  }
+  if (opened == IPresentationExporter::OpenResult::OverLimits) {
+    showMessage(kMsgPresentationOverLimits,
+                loadString(kMsgPresentationOverLimits)
+                    .arg(kConverterSeconds)
+                    .arg(uiLocale().toString(static_cast<qulonglong>(kConverterMemoryBytes >> 20))),
+                MessageKind::Warning, Buttons::Ok);
+    return 0;
+  }
   if (opened != IPresentationExporter::OpenResult::Ok) {
     showMessage(kMsgPresentationUnreadable);
     return 0;

@@ -3,6 +3,8 @@
 // Presentations turned into pages: every slide becomes a bitmap in the project's Object folder
 // and the background of one new page at the end of the project.
 
+#include <sys/resource.h>
+
 #include <functional>
 #include <memory>
 
@@ -20,7 +22,9 @@ class CancellableProgress;
 // slides, tell the slide size, write one slide as a BMP file of a given size, and quit.
 class IPresentationExporter {
  public:
-  enum class OpenResult { Ok, NotInstalled, Unreadable, Cancelled };
+  // OverLimits: the conversion passed its time or memory limit; TooManySlides: more than
+  // kMaxPresentationSlides.
+  enum class OpenResult { Ok, NotInstalled, Unreadable, Cancelled, OverLimits, TooManySlides };
   virtual ~IPresentationExporter();
   // `cancelled` is asked now and then while a slow open runs.
   virtual OpenResult open(const QString& path, const std::function<bool()>& cancelled) = 0;
@@ -32,6 +36,11 @@ class IPresentationExporter {
   // Ends the program's work; every file it made for itself goes.
   virtual void quit() = 0;
 };
+
+// What one conversion may take: its time, the converter's address space, and slides.
+inline constexpr int kConverterSeconds = 180;
+inline constexpr rlim_t kConverterMemoryBytes = rlim_t{2} << 30;
+inline constexpr int kMaxPresentationSlides = 500;
 
 // The program the editor uses, LibreOffice; `program` names another executable (tests).
 std::unique_ptr<IPresentationExporter> makeLibreOfficeExporter(const QString& program = QString());

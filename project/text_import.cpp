@@ -12,7 +12,7 @@
 #include "objects/text_object.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "render/text_layout.h"
@@ -168,6 +168,23 @@ std::vector<std::vector<stCharAttr>> cutLinePages(const std::vector<stCharAttr>&
   return pages;
 }
 
+std::vector<std::vector<stCharAttr>> makeImportPages(QStringView normalized, const stAttribute& block,
+                                                     const TextImportSettings& settings) {
+  std::vector<std::vector<stCharAttr>> pages;
+  if (isMarkedText(normalized)) {
+    for (const QString& piece : splitMarkedText(normalized)) pages.push_back(importCharacters(piece, block));
+    return pages;
+  }
+  std::vector<stCharAttr> chars = importCharacters(normalized, block);
+  std::vector<QPointF> positions;
+  std::vector<TextLine> lines;
+  RectI bounds;
+  LayoutTextLines(&positions, &lines, settings.x, settings.y, &bounds, chars, 1.0f, 1.0f);
+  const int width = static_cast<int>(static_cast<float>(settings.right) - settings.x);
+  if (positions.size() > chars.size()) FindLineBreaks(positions, chars, width);
+  return cutLinePages(chars, settings.linesPerPage);
+}
+
 int ImportText(CProjectManager& project, const stAttribute& block,
                const TextImportSettings& settings, CancellableProgress* progress) {
   const QString text = normalizeImportText(settings.text);
@@ -182,19 +199,7 @@ int ImportText(CProjectManager& project, const stAttribute& block,
     return 0;
   }
 
-  std::vector<std::vector<stCharAttr>> pages;
-  if (isMarkedText(text)) {
-    for (const QString& piece : splitMarkedText(text)) pages.push_back(importCharacters(piece, block));
-  } else {
-    std::vector<stCharAttr> chars = importCharacters(text, block);
-    std::vector<QPointF> positions;
-    std::vector<TextLine> lines;
-    RectI bounds;
-    LayoutTextLines(&positions, &lines, settings.x, settings.y, &bounds, chars, 1.0f, 1.0f);
-    const int width = static_cast<int>(static_cast<float>(settings.right) - settings.x);
-    if (positions.size() > chars.size()) FindLineBreaks(positions, chars, width);
-    pages = cutLinePages(chars, settings.linesPerPage);
-  }
+  std::vector<std::vector<stCharAttr>> pages = makeImportPages(text, block, settings);
   if (pages.empty()) return 0;
   if (pages.size() > static_cast<size_t>(kMaxImportPages)) {
     refuse(kMsgTooManyPages, kMaxImportPages);

@@ -57,6 +57,11 @@ std::vector<stCharAttr> importCharacters(QStringView text, const stAttribute& bl
 std::vector<std::vector<stCharAttr>> cutLinePages(const std::vector<stCharAttr>& chars,
                                                   int32_t linesPerPage);
 
+// The pages' characters of normalised text: one page per marked piece, or line mode's pages of
+// the laid-out and wrapped characters.
+std::vector<std::vector<stCharAttr>> makeImportPages(QStringView normalized, const stAttribute& block,
+                                                     const TextImportSettings& settings);
+
 // Makes the pages and inserts them (after the current page, or at the end with append), each
 // prepared once for its text and thumbnail. The current page stays current. Returns the number of
 // pages made; an empty text makes none, and so does a text over one of the limits, which is

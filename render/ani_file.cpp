@@ -8,6 +8,7 @@
 #include <QIODevice>
 
 #include "platform/byte_reader.h"
+#include "platform/files.h"
 #include "render/rle_packets.h"
 
 static_assert(std::endian::native == std::endian::little, "pixels are copied as stored");
@@ -249,9 +250,11 @@ bool Ani32Writer::finish() {
   p = put32(p, static_cast<uint32_t>(height_));
   for (uint32_t offset : offsets_) p = put32(p, offset);
   const qint64 n = static_cast<qint64>(head.size());
+  // Written as the frames come, with the header last at the start: Qt's save file flushes and
+  // renames it, and the folder is flushed here.
   const bool ok = file_->seek(0) &&
                   file_->write(reinterpret_cast<const char*>(head.data()), n) == n &&
-                  file_->commit();
+                  file_->commit() && syncFolderOf(file_->fileName());
   file_.reset();
   failed_ = !ok;
   return ok;

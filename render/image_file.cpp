@@ -1,5 +1,7 @@
 #include "render/image_file.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QFile>
@@ -8,6 +10,8 @@
 
 #include "platform/folders.h"
 #include "platform/read_only_file.h"
+#include "render/image_ops.h"
+#include "render/rect_i.h"
 #include "render/tga_file.h"
 
 namespace orvella {
@@ -36,6 +40,16 @@ class LimitedReader {
   }
 
   QSize size() const { return size_; }
+  bool isJpeg() const { return reader_.format() == "jpeg"; }
+
+  // Back to the file's start after a failed read.
+  bool rewind() { return device_.seek(0) && start() == size_; }
+
+  // Decode at `scaled` from here on, where the format's reader can do that itself (JPEG).
+  void setScaledSize(QSize scaled) {
+    scaled_ = scaled;
+    reader_.setScaledSize(scaled_);
+  }
 
   // The decoded image as straight-alpha 32-bit pixels; null on failure or a size other than the
   // header's. Qt's readers leave the pixels a short or run-length file never reaches as the
@@ -44,15 +58,16 @@ class LimitedReader {
   // of the format it chose.
   QImage read() {
     if (size_.isEmpty()) return {};
+    const QSize size = scaled_.isValid() ? scaled_ : size_;
     QImage::Format format = reader_.imageFormat();
     if (format == QImage::Format_Invalid) format = QImage::Format_ARGB32;
     for (int attempt = 0; attempt < 2; ++attempt) {
-      if (attempt > 0 && !restart()) return {};
-      QImage image(size_, format);
+      if (attempt > 0 && !rewind()) return {};
+      QImage image(size, format);
       if (image.isNull()) return {};
       image.fill(0);
       const uchar* cleared = image.constBits();
-      if (!reader_.read(&image) || image.isNull() || image.size() != size_) return {};
+      if (!reader_.read(&image) || image.isNull() || image.size() != size) return {};
       if (image.constBits() == cleared) return image.convertToFormat(QImage::Format_ARGB32);
       format = image.format();
     }
@@ -67,17 +82,64 @@ class LimitedReader {
     reader_.setDevice(&device_);
     reader_.setAutoTransform(false);  // EXIF orientation is not applied
     reader_.setAllocationLimit(static_cast<int>(kMaxImageBytes >> 20));
+    reader_.setScaledSize(scaled_);
     if (!formatAllowed(reader_.format())) return {};
     return reader_.size();
   }
-
-  bool restart() { return device_.seek(0) && start() == size_; }
 
   ReadOnlyFile file_;
   QFile device_;
   QImageReader reader_;
   QSize size_;
+  QSize scaled_;
 };
+
+// The smallest size of at least twice `shown` that the JPEG reader decodes directly, in eighths
+// of the image. An eighth's own shrinking differs from area averaging by a level or two; two or
+// more decoded pixels averaged into each shown one bring that within a level. Qt picks num/8
+// with num = ceil(8 / f), f the smaller of the two shrink factors, and scales any other size
+// itself, into a picture of its own that read() would not take. The full size when no eighth fits.
+QSize jpegDecodeSize(QSize full, QSize shown) {
+  for (int num = 1; num < 8; ++num) {
+    const QSize s((full.width() * num + 7) / 8, (full.height() * num + 7) / 8);
+    if (s.width() < 2 * shown.width() || s.height() < 2 * shown.height()) continue;
+    const double f = std::min(static_cast<double>(full.width()) / s.width(),
+                              static_cast<double>(full.height()) / s.height());
+    if (std::clamp(static_cast<int>(std::ceil(8 / f)), 1, 8) == num) return s;
+  }
+  return full;
+}
+
+// The picture at the smallest size its reader decodes directly that is at least `shown`.
+QImage readForPreview(const QString& path, QSize shown) {
+  LimitedReader reader(path);
+  if (!reader.size().isValid()) return {};
+  if (reader.isJpeg()) {
+    const QSize decode = jpegDecodeSize(reader.size(), shown);
+    if (decode != reader.size()) {
+      reader.setScaledSize(decode);
+      QImage image = reader.read();
+      // Should this Qt choose another eighth, the picture is decoded at its full size.
+      if (!image.isNull()) return image;
+      reader.setScaledSize(QSize());
+      if (!reader.rewind()) return {};
+    }
+  }
+  return reader.read();
+}
+
+// The pixels of `image` (32 bits a pixel, rows packed) resized to `size` by area averaging.
+DecodedImage resized(const uint32_t* pixels, QSize from, QSize size) {
+  DecodedImage out;
+  out.pixels = std::make_unique<uint32_t[]>(static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()));
+  if (!ResizeImage(out.pixels.get(), RectI{0, 0, size.width(), size.height()}, pixels,
+                   RectI{0, 0, from.width(), from.height()}, kResizeHighQuality)) {
+    return {};
+  }
+  out.width = size.width();
+  out.height = size.height();
+  return out;
+}
 
 void copyRows(const QImage& image, uint32_t* out) {
   const size_t rowBytes = static_cast<size_t>(image.width()) * 4;
@@ -86,11 +148,6 @@ void copyRows(const QImage& image, uint32_t* out) {
 }
 
 }  // namespace
-
-bool imageSizeAllowed(int64_t width, int64_t height) {
-  return width >= 1 && height >= 1 && width <= kMaxImageFileSide && height <= kMaxImageFileSide &&
-         width * height * 4 <= kMaxImageBytes;
-}
 
 bool isTgaPath(const QString& path) {
   return GetExtension(path).compare(u"tga", Qt::CaseInsensitive) == 0;
@@ -112,6 +169,17 @@ DecodedImage LoadImageFile(const QString& path) {
                                            static_cast<size_t>(out.height));
   orvella::copyRows(image, out.pixels.get());
   return out;
+}
+
+DecodedImage LoadImageFileScaled(const QString& path, QSize size) {
+  if (!orvella::imageSizeAllowed(size.width(), size.height())) return {};
+  if (orvella::isTgaPath(path)) {
+    const DecodedImage full = LoadTgaFile(path);
+    return full.isNull() ? DecodedImage{} : orvella::resized(full.pixels.get(), full.size(), size);
+  }
+  const QImage image = orvella::readForPreview(path, size);
+  if (image.isNull()) return {};
+  return orvella::resized(reinterpret_cast<const uint32_t*>(image.constBits()), image.size(), size);
 }
 
 QSize GetImageFileSize(const QString& path) {

@@ -4,30 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include <QSize>
 #include <QString>
 
+#include "render/decoded_image.h"
+
 namespace orvella {
-
-// A decoded image: width x height 0xAARRGGBB pixels (bytes B, G, R, A), rows top to bottom,
-// straight alpha. Null (no pixels, size 0 x 0) when decoding failed.
-struct DecodedImage {
-  std::unique_ptr<uint32_t[]> pixels;
-  int width = 0;
-  int height = 0;
-
-  bool isNull() const { return !pixels; }
-  QSize size() const { return {width, height}; }
-};
-
-// Decoded images are refused above this many bytes of pixels, and sides above kMaxImageFileSide.
-constexpr int64_t kMaxImageBytes = int64_t{256} << 20;
-constexpr int kMaxImageFileSide = 32767;
-
-// Whether a width x height image is within the limits above.
-bool imageSizeAllowed(int64_t width, int64_t height);
 
 // Whether the path names a TGA file (extension "tga" in any case).
 bool isTgaPath(const QString& path);
@@ -36,6 +19,10 @@ bool isTgaPath(const QString& path);
 
 // Null when the file is missing, of a refused format or size, or does not decode.
 orvella::DecodedImage LoadImageFile(const QString& path);
+// The image resized to `size` (area averaging) for a preview or a thumbnail, behind the same
+// checks as LoadImageFile. A JPEG file is decoded at the smallest eighth of its size that is at
+// least twice `size`, other files at full size. Null as LoadImageFile, or for a size outside the limits.
+orvella::DecodedImage LoadImageFileScaled(const QString& path, QSize size);
 // The image's size without decoding its pixels; 0 x 0 when it cannot be read.
 QSize GetImageFileSize(const QString& path);
 // Decodes into buffer (size.width() * size.height() pixels) only when the image has exactly that

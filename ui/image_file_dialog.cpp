@@ -31,14 +31,16 @@ QImage renderImagePreview(const QString& path, QSize area) {
   QImage out(area, QImage::Format_ARGB32);
   out.fill(0xFFFFFFFF);
   if (area.isEmpty()) return out;
-  const DecodedImage decoded = LoadImageFile(path);
+  // Decoded at the size shown: a large photograph costs a fraction of its full decode.
+  const QRect placed = imagePreviewRect(GetImageFileSize(path), area);
+  if (placed.isEmpty()) return out;
+  const DecodedImage decoded = LoadImageFileScaled(path, placed.size());
   if (decoded.isNull()) return out;
   DrawCheckerboard(reinterpret_cast<uint32_t*>(out.bits()), out.width(), out.height(), 5);
   const QImage picture(reinterpret_cast<const uchar*>(decoded.pixels.get()), decoded.width,
                        decoded.height, decoded.width * 4, QImage::Format_ARGB32);
   QPainter g(&out);
-  g.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-  g.drawImage(imagePreviewRect(picture.size(), area), picture);
+  g.drawImage(placed.topLeft(), picture);
   return out;
 }
 

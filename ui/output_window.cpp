@@ -54,7 +54,10 @@ void OutputWindow::outputStarted(int width, int height) {
   fed_.store(true);
 }
 
-void OutputWindow::consumeFrame(const ArrivedFrame& frame) { mailbox_.put(frame.pixels, frame.width, frame.height); }
+// A hidden window costs the output nothing.
+void OutputWindow::consumeFrame(const ArrivedFrame& frame) {
+  if (shownOnScreen_.load(std::memory_order_relaxed)) mailbox_.put(frame.pixels, frame.width, frame.height);
+}
 
 // The last frame stays on show until the next start.
 void OutputWindow::outputStopped() { fed_.store(false); }
@@ -102,8 +105,10 @@ void OutputWindow::showFed(const OutputWindowPlace& place) {
     showFullScreen();
   else
     show();
-  if (QWindow* handle = windowHandle())
-    connect(handle, &QWindow::screenChanged, this, [this](QScreen*) { reportPlace(); }, Qt::UniqueConnection);
+  if (QWindow* handle = windowHandle(); handle && !watchingScreen_) {
+    watchingScreen_ = true;
+    connect(handle, &QWindow::screenChanged, this, [this](QScreen*) { reportPlace(); });
+  }
 }
 
 OutputWindowPlace OutputWindow::place() const {
@@ -134,11 +139,13 @@ void OutputWindow::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void OutputWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  shownOnScreen_.store(true);
   poll_.start();
 }
 
 void OutputWindow::hideEvent(QHideEvent* event) {
   poll_.stop();
+  shownOnScreen_.store(false);
   QWidget::hideEvent(event);
 }
 

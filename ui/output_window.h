@@ -67,8 +67,10 @@ class OutputWindow : public QWidget, public FrameConsumer {
   mutable std::mutex sizeMutex_;
   FrameMailbox mailbox_;
   std::atomic<bool> fed_{false};
+  std::atomic<bool> shownOnScreen_{false};
   QTimer poll_;
   int64_t shown_ = 0;
+  bool watchingScreen_ = false;
   std::function<void(const OutputWindowPlace&)> onPlace_;
 };
 

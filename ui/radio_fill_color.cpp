@@ -62,6 +62,13 @@ uint32_t CRadioFillColor::LabelColorFor(const stLayer& layer) {
   return static_cast<int>(std::sqrt(sum)) < 100 ? 0 : inverse;
 }
 
+void CRadioFillColor::PrepareTextures(const stLayer* layers, int count, FillTextureCache* cache) {
+  QStringList paths;
+  for (int i = 0; i < count; ++i)
+    if (layers[i].fillType == kBrushTexture) paths << texturePath(layers[i]);
+  (cache ? cache : &FillTextureCache::shared())->prepare(paths, QSize(kWidth, kHeight));
+}
+
 void CRadioFillColor::SetFill(const stLayer* layer) {
   if (!layer) return;
   const QRect area(0, 0, kWidth, kHeight);

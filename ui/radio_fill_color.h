@@ -38,6 +38,9 @@ class CRadioFillColor : public QAbstractButton {
 
   // Rebuilds the preview from the layer and repaints.
   void SetFill(const stLayer* layer);
+  // Decodes side by side the pictures of the texture layers among `layers` that the cache (the
+  // shared one when null) lacks, before the buttons are set one by one.
+  static void PrepareTextures(const stLayer* layers, int count, orvella::FillTextureCache* cache = nullptr);
 
   const QImage& preview() const { return preview_; }
   // COLORREF.

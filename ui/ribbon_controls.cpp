@@ -99,11 +99,15 @@ RibbonCombo::RibbonCombo(bool editable, QWidget* parent) : QComboBox(parent) {
 }
 
 void RibbonCombo::showText(const QString& text) {
-  if (isPopupOpen() || hasFocus() || currentText() == text) return;
-  const QSignalBlocker block(this);
-  const int index = findText(text, Qt::MatchFixedString);
-  if (index >= 0) setCurrentIndex(index);
-  if (isEditable()) setEditText(text);
+  if (isPopupOpen() || hasFocus()) return;
+  // A name chosen from the list keeps the caret at its end: the field goes back to its start
+  // once the operator has left it.
+  if (currentText() != text) {
+    const QSignalBlocker block(this);
+    const int index = findText(text, Qt::MatchFixedString);
+    if (index >= 0) setCurrentIndex(index);
+    if (isEditable()) setEditText(text);
+  }
   showStart();
 }
 

@@ -224,6 +224,7 @@ void dragStep(benchmark::State& state) {
   page.PrepareObjects(false);
   page.SelectAll();
   QImage overlay(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  overlay.fill(0xFF808080u);
   const QPoint press{115, 80};
   page.OnLButtonDown({press, Qt::LeftButton, Qt::NoModifier});
   state.counters["dragged"] = page.IsTracking() ? static_cast<double>(page.selection().size()) : 0;
@@ -231,8 +232,7 @@ void dragStep(benchmark::State& state) {
   for (auto _ : state) {
     ++step;
     page.OnMouseMove({press + QPoint(step % 40, step % 30), Qt::LeftButton, Qt::NoModifier});
-    QPainter painter(&overlay);
-    page.PaintTrackingOverlay(painter);
+    page.PaintTrackingOverlay(&overlay);
   }
   page.CancelTracking();
 }

@@ -5,7 +5,8 @@
 // passes with the field refresh between them, the frame assembly from the canvas and the field
 // buffer, and the software key (every case fades in, so the key scales every frame). Each run of
 // `<case>/ours` plays one transition in at speed 10 and counts the mean per frame; max_ms is its
-// slowest frame. `<case>/xfade` is one output frame of the filter. The roll, whose generator
+// slowest frame and cpu_ms its mean in thread CPU time, which a machine shared with other work
+// disturbs less than the clock. `<case>/xfade` is one output frame of the filter. The roll, whose generator
 // needs a scroll page, runs the roll's passes over a page-sized band: step rows copied in below
 // the window, which then moves down over them.
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <cstdio>
 #include <memory>
@@ -29,6 +31,12 @@ namespace orvella::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 constexpr const char* kMode = "1080i5994";
 constexpr int kW = 1920;
@@ -68,11 +76,15 @@ void transitionOurs(benchmark::State& state, int type) {
   stage.sink->onFrame = [&](const FrameInfo&, const uint32_t*) { made.push_back(Clock::now()); };
   cleanVectorState();
   double slowest = 0;
+  double cpu = 0;
   size_t frames = 0;
+  size_t allFrames = 0;
   for (auto _ : state) {
     made.clear();
     const auto start = Clock::now();
+    const double cpuStart = threadCpuSeconds();
     stage.effect.RunEffect(&block, kPhaseIn, nullptr);
+    cpu += threadCpuSeconds() - cpuStart;
     const auto end = Clock::now();
     // A frame's work runs from the frame before it was made to its own making.
     auto last = start;
@@ -81,10 +93,12 @@ void transitionOurs(benchmark::State& state, int type) {
       last = t;
     }
     frames = std::max<size_t>(made.size(), 1);
+    allFrames += frames;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count() / static_cast<double>(frames));
   }
   state.counters["frames"] = static_cast<double>(frames);
   state.counters["max_ms"] = slowest * 1e3;
+  state.counters["cpu_ms"] = allFrames ? cpu * 1e3 / static_cast<double>(allFrames) : 0;
 }
 
 void rollOurs(benchmark::State& state) {

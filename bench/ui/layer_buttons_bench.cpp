@@ -1,6 +1,7 @@
 // The four layer buttons refreshed after a selection change when every layer is a 4K picture:
 // cold (each picture decoded) and warm (the previews kept by file). The anchor is Qt's image
 // reader decoding straight to the preview size, the best a decoder offers for the cold case.
+// Names follow <case>/ours and <case>/<anchor>, as the ratio report pairs them.
 
 #include <array>
 #include <cstring>
@@ -59,7 +60,9 @@ struct Buttons {
       buttons[i].setTextureCache(&cache);
     }
   }
+  // As the main frame updates them.
   void update() {
+    CRadioFillColor::PrepareTextures(textures().layers.data(), 4, &cache);
     for (int i = 0; i < 4; ++i) buttons[i].SetFill(&textures().layers[i]);
   }
   FillTextureCache cache;
@@ -74,7 +77,7 @@ void UpdateLayerButtons_cold_ours(benchmark::State& state) {
     b.update();
   }
 }
-BENCHMARK(UpdateLayerButtons_cold_ours)->Name("UpdateLayerButtons/cold/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateLayerButtons_cold_ours)->Name("UpdateLayerButtons_cold/ours")->Unit(benchmark::kMillisecond);
 
 void UpdateLayerButtons_cold_qimagereader(benchmark::State& state) {
   textures();
@@ -87,7 +90,7 @@ void UpdateLayerButtons_cold_qimagereader(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(UpdateLayerButtons_cold_qimagereader)->Name("UpdateLayerButtons/cold/qimagereader")->Unit(benchmark::kMillisecond);
+BENCHMARK(UpdateLayerButtons_cold_qimagereader)->Name("UpdateLayerButtons_cold/qimagereader")->Unit(benchmark::kMillisecond);
 
 void UpdateLayerButtons_warm_ours(benchmark::State& state) {
   textures();
@@ -95,7 +98,7 @@ void UpdateLayerButtons_warm_ours(benchmark::State& state) {
   b.update();
   for (auto _ : state) b.update();
 }
-BENCHMARK(UpdateLayerButtons_warm_ours)->Name("UpdateLayerButtons/warm/ours")->Unit(benchmark::kMicrosecond);
+BENCHMARK(UpdateLayerButtons_warm_ours)->Name("UpdateLayerButtons_warm/ours")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/overlay_dc.h"
 #include "tests/objects/fake_page.h"
 
 namespace orvella {
@@ -340,7 +341,7 @@ TEST_F(ObjectTest, DrawImagePlacesPremultipliedPixelsLessTheScroll) {
 
 TEST_F(ObjectTest, DrawPathOutlineClosesEveryFigure) {
   QImage image(24, 12, QImage::Format_ARGB32_Premultiplied);
-  image.fill(0);
+  image.fill(0xFFFFFFFFu);  // white, which the outline inverts to black
   QPainterPath path;  // two open figures
   path.moveTo(2, 2);
   path.lineTo(8, 2);
@@ -351,8 +352,8 @@ TEST_F(ObjectTest, DrawPathOutlineClosesEveryFigure) {
   path.lineTo(20, 8);
   path.lineTo(13, 8);
   {
-    QPainter painter(&image);
-    CLMXObject::DrawPathOutline(painter, path);
+    QBufferDC dc(&image);
+    CLMXObject::DrawPathOutline(dc, path);
   }
   const auto blackNear = [&image](int x, int y) {
     for (int dy = -1; dy <= 1; ++dy) {
@@ -365,8 +366,8 @@ TEST_F(ObjectTest, DrawPathOutlineClosesEveryFigure) {
   EXPECT_TRUE(blackNear(2, 5)) << "first figure closed when the second starts";
   EXPECT_TRUE(blackNear(13, 5)) << "last figure closed at the end";
   EXPECT_TRUE(blackNear(5, 2));
-  EXPECT_FALSE(painted(image, 5, 5)) << "outline only, no fill";
-  EXPECT_FALSE(painted(image, 16, 5));
+  EXPECT_FALSE(black(image, 5, 5)) << "outline only, no fill";
+  EXPECT_FALSE(black(image, 16, 5));
 }
 
 TEST_F(ObjectTest, DrawHandlesPaintsRoundOrSquareHandlesOnThePageArea) {

@@ -166,16 +166,22 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     EXPECT_GT(bible.resultModel()->rowCount(), 100) << "Jerusalem is named in hundreds of verses";
     dialog.grab().save(worshipShot("worship-search-en"));
 
-    // John 3:16 by the goto box; verses 16 and 17 into the schedule.
+    // John 3:16 and 17 by the goto box, typed in English with "Jerusalem" still in the search box:
+    // Return runs the go-to alone, and the list holds the two verses asked for.
     QLineEdit* go = bible.gotoBox()->lineEdit();
     go->setFocus();
-    // The book's Korean abbreviation comes through the input method; the numbers are typed.
-    go->insert(QStringLiteral("요 "));
-    QTest::keyClicks(go, "3:16");
-    ASSERT_TRUE(bible.Goto()) << go->text().toStdString();
+    QTest::keyClicks(go, "John 3:16-17");
+    QTest::keyClick(go, Qt::Key_Return);
+    ASSERT_EQ(bible.resultModel()->rowCount(), 2) << go->text().toStdString();
     ASSERT_TRUE(bible.resultModel()->rows().content(0).contains("God so loved the world"))
-        << bible.resultModel()->rows().content(0).toStdString() << " rows " << bible.resultModel()->rowCount();
-    ASSERT_EQ(addChapter3Verses(bible, 16, 17), 2);
+        << bible.resultModel()->rows().content(0).toStdString();
+    for (int id : answers.ids()) EXPECT_TRUE(id != 7123 && id != 7128) << "message " << id;
+    bible.resultView()->clearSelection();
+    bible.resultView()->selectionModel()->select(bible.resultModel()->index(0, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    bible.resultView()->selectionModel()->select(bible.resultModel()->index(1, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_EQ(bible.AddSelectedToSchedule(), 2);
     ASSERT_EQ(page.schedule().size(), 2u);
 
     // Played: the first item cued as a double click on its row does, F10 takes it to air.

@@ -3,6 +3,7 @@
 // orders, at speeds 1 and 10; then frame counts, origins and key levels at the output sizes.
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <string>
 #include <thread>
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "playout/canvas.h"
+#include "playout/effect.h"
 #include "playout/effect_type.h"
 #include "playout/transition_geometry.h"
 #include "playout/video_mode.h"
@@ -26,7 +29,7 @@ int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 // ---- the model: which pixels a pattern has revealed after its first e units
 
 struct Pattern {
-  enum Kind { Units, Checker, Push, Radial } kind = Units;
+  enum Kind { Units, Checker, Push } kind = Units;
   int total = 0;
   // Revealed once units 0..e-1 are done (Units, Checker's odd cells).
   std::function<bool(int e, int x, int y)> revealed;
@@ -39,6 +42,44 @@ std::vector<int> places(const std::vector<int16_t>& order) {
   std::vector<int> at(order.size());
   for (size_t i = 0; i < order.size(); ++i) at[order[i]] = static_cast<int>(i);
   return at;
+}
+
+// The radial patterns: the first unit whose radii reach each page pixel, the radii drawn one by
+// one with the canvas's own line walk. The wedge's unit i is radii i and n - 1 - i of the n
+// perimeter points; a wheel's unit k is radius k of each spoke's share.
+struct FirstUnits {
+  std::vector<int> at;  // by page pixel; INT_MAX where no radius reaches
+  int total = 0;
+};
+
+FirstUnits radialFirstUnits(int type, int w, int h) {
+  const int n = 2 * (w + h);
+  std::vector<int16_t> px(n), py(n);
+  Effect().BuildPerimeterOrder(px.data(), py.data(), w / 2 - 1, w, h);
+  std::vector<std::vector<int>> units;
+  if (type == 25) {
+    for (int i = 0; i < n / 2; ++i) units.push_back({i, n - 1 - i});
+  } else {
+    const int spokes = type == 30 ? 8 : type - 25;
+    for (int k = 0; k < ceilDiv(n, spokes); ++k) {
+      units.emplace_back();
+      for (int j = 0; j < spokes; ++j)
+        if (j * n / spokes + k < n) units.back().push_back(j * n / spokes + k);
+    }
+  }
+    // Drawn last unit first, each writing its number: what stays is the first unit to reach it.
+  std::vector<uint32_t> canvas(kCanvasWords, 0xffffffffu);
+  for (int u = static_cast<int>(units.size()) - 1; u >= 0; --u) {
+    for (int r : units[u]) canvasFillLineOffset(canvas.data(), w / 2 - 1, h / 2 - 1, px[r], py[r], 0, 0, static_cast<uint32_t>(u));
+  }
+  FirstUnits first{std::vector<int>(static_cast<size_t>(w) * h), static_cast<int>(units.size())};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t u = canvas[canvasIndex(x, y)];
+      first.at[static_cast<size_t>(y) * w + x] = u == 0xffffffffu ? INT_MAX : static_cast<int>(u);
+    }
+  }
+  return first;
 }
 
 Pattern pattern(int type, int w, int h, const std::vector<int>& at) {
@@ -109,11 +150,10 @@ Pattern pattern(int type, int w, int h, const std::vector<int>& at) {
       break;
     case 23: p.total = h / 2; p.revealed = [=](int e, int x, int y) { return inRows(e, y) && inCols(e, x); }; break;
     case 24: p.total = h / 2; p.revealed = [=](int e, int x, int y) { return inRows(e, y) || inCols(e, x); }; break;
-    case 25: p.kind = Pattern::Radial; p.total = w + h; break;
-    case 26: case 27: case 28: case 29: case 30: {
-      const int spokes = type == 30 ? 8 : type - 25;
-      p.kind = Pattern::Radial;
-      p.total = ceilDiv(2 * (w + h), spokes);
+    case 25: case 26: case 27: case 28: case 29: case 30: {
+      const FirstUnits first = radialFirstUnits(type, w, h);
+      p.total = first.total;
+      p.revealed = [=](int e, int x, int y) { return first.at[static_cast<size_t>(y) * w + x] < e; };
       break;
     }
     case 31: p.total = h / 2; p.revealed = [=](int e, int, int y) { return std::min(y, h - 1 - y) < e; }; break;
@@ -229,7 +269,6 @@ TEST_P(TransitionFrames, EveryFrameShowsThePatternSoFar) {
       const std::vector<Tick> ticks = schedule(p, step, phase, interlaced);
       const Images img{in ? old : rig.a, in ? rig.a : zero, kW};
 
-      std::vector<uint8_t> shown(old.size(), 0);  // radial patterns: pixels already changed
       size_t tick = 0;
       int wrong = 0;
       std::string firstWrong;
@@ -239,12 +278,7 @@ TEST_P(TransitionFrames, EveryFrameShowsThePatternSoFar) {
           for (int x = 0; x < kW; ++x) {
             const uint32_t got = frame[static_cast<size_t>(y) * m.width + x];
             bool ok;
-            if (p.kind == Pattern::Radial) {
-              const size_t i = static_cast<size_t>(y) * kW + x;
-              const bool isAfter = got == img.afterAt(x, y);
-              ok = isAfter || (got == img.beforeAt(x, y) && !shown[i]);
-              shown[i] |= isAfter;
-            } else if (tick >= ticks.size()) {
+            if (tick >= ticks.size()) {
               ok = false;
             } else {
               const int n = y % 2 == fieldParity ? ticks[tick].field : ticks[tick].canvas;

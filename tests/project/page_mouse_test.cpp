@@ -329,28 +329,36 @@ TEST_F(MouseTest, TheRubberBandSelectsWhatLiesWhollyInsideItsRotatedBounds) {
   EXPECT_EQ(selected(), (std::vector<const CLMXObject*>{a, b, turned}));
 }
 
-TEST_F(MouseTest, TheOverlayShowsTheOutlineWhileTheDragRuns) {
+TEST_F(MouseTest, TheDragOutlineInvertsThePageUnderIt) {
   select({a});
-  QImage image(1200, 700, QImage::Format_ARGB32_Premultiplied);
-  const auto paint = [&] {
-    image.fill(0);
-    QPainter painter(&image);
-    page->PaintTrackingOverlay(painter);
-  };
-  // The most opaque pixel of a row of three round a view point.
-  const auto around = [&](QPoint p) {
-    int alpha = 0;
-    for (int dx = -1; dx <= 1; ++dx) alpha = std::max(alpha, qAlpha(image.pixel(p + QPoint(dx, 0))));
-    return alpha;
+  // The page as the view shows it, black left of x = 160 and white right of it: the outline must
+  // show on both.
+  QImage shown(800, 500, QImage::Format_ARGB32_Premultiplied);
+  shown.fill(0xFF000000u);
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 160; x < shown.width(); ++x) shown.setPixel(x, y, 0xFFFFFFFFu);
+  // The pixel of a row of three round a page point that differs most from the page.
+  const auto changed = [&](const QImage& image, QPoint p) {
+    int most = 0;
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QPoint q = p + QPoint(dx, 0);
+      most = std::max(most, std::abs(qRed(image.pixel(q)) - qRed(shown.pixel(q))));
+    }
+    return most;
   };
   page->OnLButtonDown(down(middleOf(a)));
   page->OnMouseMove(down(middleOf(a) + QPoint(10, 0)));
-  paint();
-  EXPECT_EQ(around(inView(110, 125)), 255) << "the outline's left edge moved with it";
-  EXPECT_EQ(around(inView(100, 125)), 0);
+  QImage image = shown;
+  page->PaintTrackingOverlay(&image);
+  EXPECT_EQ(changed(image, {110, 125}), 255) << "the left edge moved with it, white over black";
+  EXPECT_EQ(changed(image, {130, 100}), 255) << "the top edge over black";
+  EXPECT_EQ(changed(image, {190, 100}), 255) << "the top edge over white";
+  EXPECT_EQ(changed(image, {100, 125}), 0);
+  EXPECT_EQ(changed(image, {150, 125}), 0) << "an outline, not a fill";
   page->OnLButtonUp(up(middleOf(a) + QPoint(10, 0)));
-  paint();
-  EXPECT_EQ(around(inView(110, 125)), 0) << "nothing after the drag";
+  image = shown;
+  page->PaintTrackingOverlay(&image);
+  EXPECT_EQ(image, shown) << "nothing after the drag";
 }
 
 TEST_F(MouseTest, CursorsFollowTheHandles) {

@@ -7,15 +7,22 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include "platform/bmp_file.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 #include "project/page_background.h"
 #include "tests/project/project_fakes.h"
+#include "tests/project/zip_directory.h"
 #include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
 
 namespace orvella {
 namespace {
@@ -132,6 +139,8 @@ TEST_F(PresentationProject, FailuresMakeNoPages) {
       {"unreadable file", R::Unreadable, 3, {18001}, 1},
       {"no slides", R::Ok, 0, {}, 1},
       {"stopped while converting", R::Cancelled, 3, {}, 1},
+      {"over the converter's time or memory", R::OverLimits, 3, {18307}, 1},
+      {"too many slides", R::TooManySlides, 3, {18306}, 1},
   };
   for (const Case& c : cases) {
     test::RecordingPrompter shown;
@@ -180,6 +189,111 @@ TEST_F(PresentationProject, CancelLeavesWholePagesAndNoStrayBitmaps) {
   }
 }
 
+// A flat ODF presentation of the given slides' contents on 25.4 x 19.05 cm pages.
+QByteArray flatPresentation(const QList<QByteArray>& slides) {
+  QByteArray pages;
+  for (qsizetype i = 0; i < slides.size(); ++i)
+    pages += "<draw:page draw:name=\"S" + QByteArray::number(i + 1) + "\" draw:master-page-name=\"M\">" + slides[i] +
+             "</draw:page>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+         "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
+         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+         "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
+         "<office:automatic-styles><style:page-layout style:name=\"PL\"><style:page-layout-properties "
+         "fo:page-width=\"25.4cm\" fo:page-height=\"19.05cm\"/></style:page-layout>"
+         "</office:automatic-styles><office:master-styles><style:master-page style:name=\"M\" "
+         "style:page-layout-name=\"PL\"/></office:master-styles><office:body><office:presentation>" +
+         pages + "</office:presentation></office:body></office:document>";
+}
+
+// A presentation that links a local picture over its whole slide: the picture's pixels must not
+// reach the slide, so nothing outside the file goes to air.
+TEST(PresentationImportLibreOffice, ALinkedLocalPictureIsNotFetched) {
+  if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  test::RecordingPrompter prompter;
+  test::ProjectRig rig(1);
+  ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
+  const QString secret = rig.home.path("private/secret.png");
+  QDir().mkpath(rig.home.path("private"));
+  QImage red(64, 48, QImage::Format_RGB32);
+  red.fill(0xFFFF0000);
+  ASSERT_TRUE(red.save(secret, "PNG"));
+  const QByteArray url = QUrl::fromLocalFile(secret).toEncoded();
+  const QByteArray slide =
+      "<draw:frame svg:x=\"0cm\" svg:y=\"0cm\" svg:width=\"25.4cm\" svg:height=\"19.05cm\">"
+      "<draw:image xlink:href=\"" + url + "\" xlink:type=\"simple\" xlink:show=\"embed\" "
+      "xlink:actuate=\"onLoad\"/></draw:frame>";
+  const QString path = rig.home.path("linked.fodp");
+  ASSERT_TRUE(writeFileAtomically(path, flatPresentation({slide})));
+  auto exporter = makeLibreOfficeExporter();
+  ASSERT_EQ(ImportPowerPoint(rig.project, path, true, *exporter, nullptr), 1);
+  QByteArray bytes;
+  const QString file = QDir(rig.project.objectFolder()).filePath(rig.project.GetPage(1)->background()->fileName());
+  ASSERT_TRUE(readWholeFile(file, &bytes, 8 << 20));
+  const QImage got = QImage::fromData(bytes, "BMP");
+  ASSERT_FALSE(got.isNull());
+  const QRgb middle = got.pixel(got.width() / 2, got.height() / 2);
+  EXPECT_FALSE(qRed(middle) > 200 && qGreen(middle) < 60 && qBlue(middle) < 60)
+      << "the linked picture reached the slide: " << std::hex << middle;
+}
+
+// The converter runs under the memory limit; a converted file of too many slides is refused.
+TEST(PresentationImportLibreOffice, TheConverterRunsUnderItsLimits) {
+  test::RecordingPrompter prompter;
+  test::TempHome home;
+  const QString limitFile = home.path("limit.txt");
+  const QString pdf = home.path("many.pdf");
+  {
+    QPdfWriter writer(pdf);
+    QPainter painter(&writer);
+    for (int i = 1; i < kMaxPresentationSlides + 1; ++i) writer.newPage();
+  }
+  // Stands in for soffice: notes its address-space limit, then gives the prepared PDF.
+  const QString program = home.path("fake-soffice");
+  ASSERT_TRUE(writeFileAtomically(program, "#!/bin/sh\n"
+                                           "ulimit -v > \"$ORVELLA_LIMIT_FILE\"\n"
+                                           "while [ \"$1\" != --outdir ]; do shift; done\n"
+                                           "cp \"$ORVELLA_PDF\" \"$2/presentation.pdf\"\n"));
+  ASSERT_TRUE(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  qputenv("ORVELLA_LIMIT_FILE", limitFile.toLocal8Bit());
+  qputenv("ORVELLA_PDF", pdf.toLocal8Bit());
+  const QString source = home.path("deck.pptx");
+  ASSERT_TRUE(writeFileAtomically(source, "not empty"));
+  auto exporter = makeLibreOfficeExporter(program);
+  EXPECT_EQ(exporter->open(source, {}), IPresentationExporter::OpenResult::TooManySlides);
+  EXPECT_EQ(test::readFile(limitFile).trimmed(), QByteArray::number(static_cast<qulonglong>(kConverterMemoryBytes >> 10)));
+
+  // A package whose directory declares too many slides, or more than the converter may hold, is
+  // refused before the converter runs.
+  std::vector<test::Part> slides;
+  for (int i = 1; i <= kMaxPresentationSlides + 1; ++i) slides.push_back({"ppt/slides/slide" + QByteArray::number(i) + ".xml", 10});
+  const std::vector<test::Part> bomb = {{"ppt/slides/slide1.xml", 0xFFFFFFF0u}};
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    IPresentationExporter::OpenResult result;
+  };
+  const Case cases[] = {
+      {"too many slides", test::zipDirectory(slides), IPresentationExporter::OpenResult::TooManySlides},
+      {"inflates past the memory limit", test::zipDirectory(bomb), IPresentationExporter::OpenResult::OverLimits},
+      {"a damaged directory", test::zipDirectory(bomb).chopped(8) + QByteArray("\xFF\xFF\xFF\x7F\x00\x00\x00\x00", 8),
+       IPresentationExporter::OpenResult::Unreadable},
+  };
+  ASSERT_TRUE(QFile::remove(limitFile));
+  for (const Case& c : cases) {
+    ASSERT_TRUE(writeFileAtomically(source, c.bytes));
+    EXPECT_EQ(exporter->open(source, {}), c.result) << c.name;
+    EXPECT_FALSE(QFile::exists(limitFile)) << c.name << ": the converter ran";
+  }
+  qunsetenv("ORVELLA_LIMIT_FILE");
+  qunsetenv("ORVELLA_PDF");
+}
+
 // A two-slide presentation written as a flat ODF file and converted by the installed LibreOffice.
 TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
   if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
@@ -188,24 +302,9 @@ TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
   ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
   const QString path = rig.home.path("-two slides.fodp");  // a leading '-' stays a file name
   const QByteArray slide =
-      "<draw:page draw:name=\"S%1\" draw:master-page-name=\"M\"><draw:frame svg:x=\"2cm\" "
-      "svg:y=\"2cm\" svg:width=\"10cm\" svg:height=\"3cm\"><draw:text-box><text:p>Slide %1"
-      "</text:p></draw:text-box></draw:frame></draw:page>";
-  const QByteArray document =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-      "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-      "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-      "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-      "<office:automatic-styles><style:page-layout style:name=\"PL\"><style:page-layout-properties "
-      "fo:page-width=\"25.4cm\" fo:page-height=\"19.05cm\"/></style:page-layout>"
-      "</office:automatic-styles><office:master-styles><style:master-page style:name=\"M\" "
-      "style:page-layout-name=\"PL\"/></office:master-styles><office:body><office:presentation>" +
-      QByteArray(slide).replace("%1", "1") + QByteArray(slide).replace("%1", "2") +
-      "</office:presentation></office:body></office:document>";
+      "<draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"10cm\" svg:height=\"3cm\"><draw:text-box>"
+      "<text:p>Slide %1</text:p></draw:text-box></draw:frame>";
+  const QByteArray document = flatPresentation({QByteArray(slide).replace("%1", "1"), QByteArray(slide).replace("%1", "2")});
   ASSERT_TRUE(writeFileAtomically(path, document));
   auto exporter = makeLibreOfficeExporter();
   EXPECT_EQ(ImportPowerPoint(rig.project, path, true, *exporter, nullptr), 2) << prompter.ids().size();
@@ -218,6 +317,38 @@ TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
     ASSERT_TRUE(readBmpHeader(bytes, &header));
     EXPECT_EQ(header.width, 640);
     EXPECT_EQ(std::abs(header.height), 480);
+  }
+}
+
+// The converter's run as the exporter reads it, through stand-in programs given in its place.
+TEST(LibreOfficeExporter, ConverterEndsBecomeOpenResults) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString source = folder.filePath("show.odp");
+  ASSERT_TRUE(writeFileAtomically(source, "not a presentation"));
+  auto script = [&folder](const char* name, const QByteArray& body, bool executable) {
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(writeFileAtomically(path, "#!/bin/sh\n" + body + "\n"));
+    if (executable) QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  };
+  struct Case {
+    QString program;
+    bool cancel;
+    IPresentationExporter::OpenResult result;
+  };
+  using R = IPresentationExporter::OpenResult;
+  const Case cases[] = {
+      {script("slow", "sleep 30", true), true, R::Cancelled},
+      {script("broken", "exit 1", true), false, R::Unreadable},
+      {script("no_pdf", "exit 0", true), false, R::Unreadable},
+      {script("not_executable", "exit 0", false), false, R::NotInstalled},
+  };
+  for (const Case& c : cases) {
+    auto exporter = makeLibreOfficeExporter(c.program);
+    const bool cancel = c.cancel;
+    EXPECT_EQ(exporter->open(source, [cancel] { return cancel; }), c.result) << c.program.toStdString();
+    EXPECT_EQ(exporter->slideCount(), 0);
   }
 }
 

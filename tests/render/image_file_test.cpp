@@ -4,11 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <QBuffer>
 #include <QImage>
 
+#include "render/image_ops.h"
+#include "render/rect_i.h"
 #include "render/tga_file.h"
 #include "tests/support/temp_home.h"
 
@@ -154,6 +158,7 @@ TEST(ImageFile, RefusedFilesGiveNothing) {
     const QString path = home.path(c.name);
     ASSERT_TRUE(test::writeFile(path, c.bytes));
     EXPECT_TRUE(LoadImageFile(path).isNull()) << c.name;
+    EXPECT_TRUE(LoadImageFileScaled(path, QSize(50, 20)).isNull()) << c.name;
     EXPECT_EQ(GetImageFileSize(path), QSize(0, 0)) << c.name;
   }
   EXPECT_TRUE(LoadImageFile(home.path("missing.png")).isNull());
@@ -162,7 +167,58 @@ TEST(ImageFile, RefusedFilesGiveNothing) {
   const QString fifo = home.path("fifo.png");
   ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
   EXPECT_TRUE(LoadImageFile(fifo).isNull());
+  EXPECT_TRUE(LoadImageFileScaled(fifo, QSize(50, 20)).isNull());
   EXPECT_EQ(GetImageFileSize(fifo), QSize(0, 0));
+}
+
+// A preview decoded at a reduced size (JPEG's eighths) must look like the full picture scaled:
+// every channel within one level of the full decode resized the same way.
+TEST(ImageFile, ScaledDecodeAgreesWithTheFullDecodeScaled) {
+  test::TempHome home;
+  struct Case {
+    const char* name;
+    QSize picture;
+    QSize shown;
+  };
+  const Case cases[] = {
+      {"a.jpg", {1600, 900}, {50, 20}},   {"odd.jpg", {1203, 677}, {50, 20}},
+      {"b.jpg", {1600, 900}, {400, 225}}, {"c.jpg", {64, 36}, {50, 20}},
+      {"a.png", {640, 360}, {50, 20}},    {"a.tga", {640, 360}, {50, 20}},
+      {"a.bmp", {320, 180}, {7, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Soft gradients, as photographs and textures mostly are.
+    QImage image(c.picture, QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) {
+        const double u = double(x) / image.width(), v = double(y) / image.height();
+        image.setPixel(x, y, qRgb(int(40 + 180 * u), int(200 - 150 * v), int(90 + 60 * std::sin(6 * u + 3 * v))));
+      }
+    }
+    const QString path = home.path(c.name);
+    if (QString(c.name).endsWith(".tga")) {
+      ASSERT_TRUE(WriteTgaFile(path, reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height()));
+    } else {
+      ASSERT_TRUE(image.save(path, nullptr, 95));
+    }
+    const DecodedImage full = LoadImageFile(path);
+    ASSERT_FALSE(full.isNull());
+    Pixels expected(size_t(c.shown.width()) * c.shown.height());
+    ASSERT_TRUE(ResizeImage(expected.data(), RectI{0, 0, c.shown.width(), c.shown.height()}, full.pixels.get(),
+                            RectI{0, 0, full.width, full.height}, kResizeHighQuality));
+    const DecodedImage preview = LoadImageFileScaled(path, c.shown);
+    ASSERT_EQ(preview.size(), c.shown);
+    int worst = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        const int a = (expected[i] >> shift) & 0xff, b = (preview.pixels[i] >> shift) & 0xff;
+        worst = std::max(worst, std::abs(a - b));
+      }
+    }
+    EXPECT_LE(worst, 1);
+  }
+  EXPECT_TRUE(LoadImageFileScaled(home.path("a.png"), QSize(0, 20)).isNull());
 }
 
 TEST(ImageFile, ExifOrientationIsNotApplied) {

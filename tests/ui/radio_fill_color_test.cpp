@@ -173,6 +173,26 @@ TEST_F(TextureFiles, APictureIsDecodedOnceUntilItsFileChanges) {
   EXPECT_EQ(cache.decodeCount(), 3);
 }
 
+// The four buttons' pictures decoded side by side beforehand: each once, the same previews as one
+// by one, and the buttons set afterwards decode nothing.
+TEST_F(TextureFiles, PreparedTexturesAreDecodedOnceTogether) {
+  const QColor colours[] = {QColor(0, 0, 255), QColor(255, 0, 0), QColor(0, 255, 0)};
+  stLayer layers[4];
+  for (int i = 0; i < 3; ++i) layers[i] = picture(writePng(QStringLiteral("t%1.png").arg(i), colours[i], QSize(400, 160)));
+  layers[3] = picture(dir.filePath(QStringLiteral("missing.png")));
+  layers[3].fillType = kBrushSolid;
+  CRadioFillColor::PrepareTextures(layers, 4, &cache);
+  EXPECT_EQ(cache.decodeCount(), 3);
+  CRadioFillColor::PrepareTextures(layers, 4, &cache);
+  for (int i = 0; i < 3; ++i) {
+    CRadioFillColor button;
+    button.setTextureCache(&cache);
+    button.SetFill(&layers[i]);
+    EXPECT_EQ(at(button.preview(), 25, 10), colours[i].rgba()) << i;
+  }
+  EXPECT_EQ(cache.decodeCount(), 3);
+}
+
 struct RecordingFrame : MainFrameCalls {
   void SelectLayerButton(int32_t id) override { selected.push_back(id); }
   void ShowEffectTab(int32_t) override {}

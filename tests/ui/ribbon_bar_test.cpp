@@ -260,8 +260,13 @@ TEST_F(RibbonBarTest, EscapeTakesTheKeyTipsAwayEvenWhenTheWindowHasItAsAShortcut
   EXPECT_FALSE(bar->keyTipsShown());
   EXPECT_EQ(bar->findChild<QLabel*>("keyTip57634"), nullptr) << "no tip stays painted";
   EXPECT_EQ(stops, 0);
-  QTest::keyClick(field(218), Qt::Key_Escape);
-  EXPECT_EQ(stops, 1) << "without tips Escape is the window's again";
+  // Without tips Escape is the window's again (a ribbon field keeps its own Escape).
+  auto* elsewhere = new QWidget(&window);
+  elsewhere->setFocusPolicy(Qt::StrongFocus);
+  elsewhere->show();
+  focus(elsewhere);
+  QTest::keyClick(elsewhere, Qt::Key_Escape);
+  EXPECT_EQ(stops, 1);
 }
 
 TEST_F(RibbonBarTest, ANameLongerThanItsFieldShowsItsStart) {
@@ -277,6 +282,10 @@ TEST_F(RibbonBarTest, ANameLongerThanItsFieldShowsItsStart) {
   bar->showFieldIndex(203, 3);
   EXPECT_EQ(sizes->currentText(), name);
   EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "chosen by index";
+  // Picked from the list, the name is shown already, its end in view.
+  edit->end(false);
+  bar->showFieldText(203, name);
+  EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "shown already";
 }
 
 TEST_F(RibbonBarTest, KeypadKeysPassThroughTheFieldsToTheWindow) {

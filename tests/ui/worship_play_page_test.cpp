@@ -4,7 +4,7 @@
 #include <functional>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QPushButton>
 #include <QTableView>
 
@@ -13,6 +13,7 @@
 #include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
@@ -42,24 +43,10 @@ class FakeFrame : public PlayPageFrame {
   int reloads = 0;
 };
 
-// Delivers queued events until the condition holds; the engine's messages arrive as events, so
-// this waits on them, not on time. The deadline only ends a test that would hang.
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
 struct Shown { int item; int state; int line; };
 
 // A play page over the fixture databases and a real engine without a board.
-struct PlayPageFixture {
-  test::TempHome home;
-  WorshipDb db;
+struct PlayPageFixture : test::OpenWorshipDbs {
   FakeFrame frame;
   std::shared_ptr<EngineWorshipAdapter> road = std::make_shared<EngineWorshipAdapter>();
   std::unique_ptr<CPlayEngine> engine;
@@ -68,11 +55,6 @@ struct PlayPageFixture {
 
   PlayPageFixture() {
     test::pinTestFonts();
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     PlayEngineSetup setup;
     setup.width = 1920;
     setup.height = 1080;
@@ -93,7 +75,7 @@ struct PlayPageFixture {
     engine.reset();
   }
   bool waitShown(int item, int state) {
-    return waitFor([&] {
+    return test::waitForEvents([&] {
       for (const Shown& s : shown) {
         if (s.item == item && s.state == state) return true;
       }
@@ -160,35 +142,44 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
 }
 
 // The page preview list shows every section of the hymn on air, its pages two lines each; a click
-// on a page of another section cues it, Enter plays it, and the list, still whole, marks it.
+// on a page of another section cues it, Enter plays it, and the list, still whole, marks it. A
+// picture of the page in each language is kept under operator-shots/.
 TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
-  PlayPageFixture f;
-  for (stWorshipStyle& s : f.page->settings().play.styles) s.linesPerPage = 2;
-  ASSERT_TRUE(f.page->schedule().append(
-      makeResultItem({7, {"7", "hymn", "1 a  b  c  2 d  3 e"}}, {kWorshipHymn, "[HYMN]", {}}, 3, 3)));
-  f.page->scheduleList()->refill();
-  CMultiLineListBox* list = f.page->pageList();
-  auto pages = [list] {
-    QStringList out;  // section:first line in the section
-    for (int row = 0; row < list->count(); ++row) {
-      const int data = list->itemData(row);
-      out << QStringLiteral("%1:%2").arg(data >> 24).arg((data >> 16) & 0xFF);
-    }
-    return out;
-  };
-  const QStringList all{"0:0", "0:2", "1:0", "2:0"};
-  f.page->PlayScheduleItem(0);
-  ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
-  EXPECT_EQ(pages(), all);
-  EXPECT_EQ(list->currentRow(), -1) << "the line strip is the active display";
+  QDir().mkpath("operator-shots");
+  for (auto [language, name] : {std::pair{kLanguageEnglish, "en"}, {kLanguageKorean, "ko"}, {kLanguageChinese, "zh"}}) {
+    ASSERT_TRUE(installUiLanguage(language)) << name;
+    PlayPageFixture f;
+    for (stWorshipStyle& s : f.page->settings().play.styles) s.linesPerPage = 2;
+    ASSERT_TRUE(f.page->schedule().append(makeResultItem(
+        {7, {"7", "hymn", "1 Holy, holy, holy  Lord God Almighty  early in the morning  2 all the saints  3 only thou art holy"}},
+        {kWorshipHymn, "[HYMN]", {}}, 3, 3)));
+    f.page->scheduleList()->refill();
+    CMultiLineListBox* list = f.page->pageList();
+    auto pages = [list] {
+      QStringList out;  // section:first line in the section
+      for (int row = 0; row < list->count(); ++row) {
+        const int data = list->itemData(row);
+        out << QStringLiteral("%1:%2").arg(data >> 24).arg((data >> 16) & 0xFF);
+      }
+      return out;
+    };
+    const QStringList all{"0:0", "0:2", "1:0", "2:0"};
+    f.page->PlayScheduleItem(0);
+    ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+    EXPECT_EQ(pages(), all) << name;
+    EXPECT_EQ(list->currentRow(), -1) << "the line strip is the active display";
 
-  f.shown.clear();
-  list->setCurrentRow(3);  // as the operator's click: the third section's page
-  ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
-  f.page->HandleKey(VK_RETURN);
-  ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
-  EXPECT_EQ(pages(), all);
-  EXPECT_EQ(list->currentRow(), 3);
+    f.shown.clear();
+    list->setCurrentRow(3);  // as the operator's click: the third section's page
+    ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
+    f.page->HandleKey(VK_RETURN);
+    ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
+    EXPECT_EQ(pages(), all) << name;
+    EXPECT_EQ(list->currentRow(), 3) << name;
+    f.page->resize(1400, 900);
+    EXPECT_TRUE(f.page->grab().save(QStringLiteral("operator-shots/worship_preview_sections_%1.png").arg(name)));
+  }
+  installUiLanguage(kLanguageEnglish);
 }
 
 TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {

@@ -1,4 +1,4 @@
-#include "project/overlay_dc.h"
+#include "render/overlay_dc.h"
 
 #include <cassert>
 #include <cmath>

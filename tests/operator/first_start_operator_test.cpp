@@ -1,0 +1,354 @@
+// A first start as a new user meets it: the program with its real defaults (board settings, the
+// output window, the message boxes, a fresh home), its on-air picture found in the output
+// window's pixels on the display, and the ways a session ends from outside.
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QFile>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include "app/editor_view.h"
+#include "app/gui_startup.h"
+#include "app/main_frame.h"
+#include "app/program.h"
+#include "objects/text_object.h"
+#include "platform/folders.h"
+#include "platform/key_state.h"
+#include "playout/play_engine.h"
+#include "playout/board_ini.h"
+#include "project/document.h"
+#include "project/page_manager.h"
+#include "tests/operator/operator_support.h"
+#include "tests/operator/x_window_close.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+#include "platform/main_frame_mode.h"
+#include "ui/output_window.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
+
+using namespace orvella;
+
+namespace {
+
+constexpr char kXSinksRankedOut[] = "ximagesink:0,xvimagesink:0";
+
+QPoint pageCentre(CLumatixView& view) {
+  const RectI r = view.pageRect();
+  return QPoint((r.l + r.r) / 2, (r.t + r.b) / 2);
+}
+
+// The share of pixels that differ between two pictures of the same size (1 when the sizes differ).
+double differingShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  int64_t n = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int c = 0; c < x.width(); ++c)
+      n += std::abs(qRed(p[c]) - qRed(q[c])) + std::abs(qGreen(p[c]) - qGreen(q[c])) + std::abs(qBlue(p[c]) - qBlue(q[c])) > 48;
+  }
+  return static_cast<double>(n) / (static_cast<double>(x.width()) * x.height());
+}
+
+// Pixels of a picture bright enough to be the white text of a default page over black.
+int64_t brightPixels(const QImage& picture) {
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  int64_t n = 0;
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) n += std::max({qRed(row[x]), qGreen(row[x]), qBlue(row[x])}) > 128;
+  }
+  return n;
+}
+
+// The real program on this display: a text typed on the default page, played to the output with
+// keypad Enter, seen in the output window's pixels as the X server holds them, then the main
+// window closed as a window manager closes it.
+void playsToTheOutputWindow(const char* name) {
+  test::TempHome home;
+  ProgramOptions options;  // as main() runs it: nothing replaced
+  bool sawAir = false;
+  auto steps = [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    // A message box nobody expected would hold the run: fail and close everything instead.
+    auto* watchdog = new QTimer(&frame);
+    QObject::connect(watchdog, &QTimer::timeout, &frame, [&frame] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        ADD_FAILURE() << "a modal window was left open: " << modal->windowTitle().toStdString();
+        modal->close();
+        frame.close();
+      }
+    });
+    watchdog->start(5000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    OutputWindow* window = hooks.outputWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << "the output window is on the screen";
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Output"));
+    EXPECT_EQ(window->size(), QSize(1920, 1080)) << "the output's size, which fits this screen";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->framesShown() > 0; }, 10000)) << "the output feeds it";
+
+    CLumatixView* view = frame.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    frame.activateWindow();
+    view->setFocus();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+    ASSERT_NE(CLMXObjectText::editingObject(), nullptr);
+    QTest::keyClicks(view, "ON AIR ON AIR");
+    QTest::keyClick(view, Qt::Key_Escape);
+    CPageManager& page = *frame.GetActiveProject()->GetPage(0);
+    stPageEffect effect = page.effect();
+    effect.inType = 3;   // Cut
+    effect.outType = 4;  // Fade
+    page.setEffect(effect);
+
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return brightPixels(window->shownFrame()) > 500; }, 10000))
+        << "the page reached the window's frames";
+    // What the display shows, not what the widget would paint: the window's pixels on the
+    // server, once it is on top, are the picture it paints, the text bright on black.
+    window->raise();
+    QImage shown;
+    const bool onScreen = QTest::qWaitFor(
+        [&] {
+          shown = window->screen()->grabWindow(window->winId()).toImage();
+          return brightPixels(shown) > 500 && differingShare(shown, window->grab().toImage()) < 0.01;
+        },
+        10000);
+    shown.save(test::shotPath(QStringLiteral("output-window-%1").arg(QString::fromLatin1(name))));
+    window->shownFrame().save(test::shotPath(QStringLiteral("output-frame-%1").arg(QString::fromLatin1(name))));
+    EXPECT_TRUE(onScreen) << "the on-air text is in the output window on the display";
+    sawAir = onScreen;
+
+    // The engine takes the next Enter once the cut is over.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.engine()->IsEffectRunning(); }, 10000));
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);  // off air again
+    ASSERT_TRUE(QTest::qWaitFor([&] { return brightPixels(window->shownFrame()) == 0; }, 10000))
+        << brightPixels(window->shownFrame()) << " bright pixels left, " << window->framesShown() << " frames shown";
+    ASSERT_TRUE(test::sendDeleteWindow(frame.winId()));
+  };
+  options.afterStartup = [&](GuiStartup& hooks) {
+    steps(hooks);
+    if (::testing::Test::HasFailure() && hooks.frame()->isVisible()) hooks.frame()->close();
+  };
+  const int code = runProgram(*qApp, options);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(sawAir);
+  // The exit wrote the board's settings, with the window still wanted.
+  const QByteArray ini = test::readFile(boardIniPath());
+  EXPECT_TRUE(ini.contains("Preview=1")) << ini.toStdString();
+}
+
+TEST(FirstStart, TheRealProgramShowsItsOnAirPictureInTheOutputWindow) {
+  playsToTheOutputWindow("x-sinks");
+}
+
+TEST(FirstStart, TheRealProgramShowsItsOnAirPictureWithTheXVideoSinksRankedOut) {
+  // GStreamer reads the ranks when it starts, which is at the board's opening, in this process.
+  qputenv("GST_PLUGIN_FEATURE_RANK", kXSinksRankedOut);
+  playsToTheOutputWindow("no-x-sinks");
+  qunsetenv("GST_PLUGIN_FEATURE_RANK");
+}
+
+// Full screen by a double click, and the next start opens it so on the same screen.
+TEST(FirstStart, TheOutputWindowComesBackFullScreenWhereItWasLeft) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  QString screenName;
+  for (bool second : {false, true}) {
+    ProgramOptions options;
+    options.prompter = &answers;
+    options.afterStartup = [&](GuiStartup& hooks) {
+      OutputWindow* window = hooks.outputWindow();
+      if (window && QTest::qWaitForWindowExposed(window)) {
+        if (!second) {
+          QTest::mouseDClick(window, Qt::LeftButton);
+          screenName = window->screen()->name();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen(); }, 5000)) << second;
+      } else {
+        ADD_FAILURE() << "no output window";
+      }
+      hooks.frame()->close();
+    };
+    EXPECT_EQ(runProgram(*qApp, options), 0);
+    if (!second) {
+      const QByteArray ini = test::readFile(home.configHome() + "/Halvik/Orvella-HD/board.ini");
+      EXPECT_TRUE(ini.contains("WindowFullScreen=1")) << ini.toStdString();
+      EXPECT_TRUE(ini.contains("WindowScreen=" + screenName.toUtf8())) << ini.toStdString();
+    }
+  }
+}
+
+// One start of the program itself, as ./run.sh starts it, in the current HOME; it is ended with
+// `endings` once its main frame has painted and its output runs.
+struct Start {
+  bool shown = false;
+  double splashMs = -1, frameMs = -1, outputMs = -1;
+  QProcess::ExitStatus status = QProcess::CrashExit;
+  int code = -1;
+  QString log;
+};
+
+double stepMs(const QString& log, const QString& step) {
+  const qsizetype at = log.indexOf(QStringLiteral("start-up %1 ").arg(step));
+  if (at < 0) return -1;
+  const QString rest = log.mid(at + step.size() + 10);
+  return rest.left(rest.indexOf(u' ')).toDouble();
+}
+
+Start startAndEnd(std::initializer_list<int> endings) {
+  QProcess program;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ORVELLA_STARTUP_TIMES", "1");
+  env.insert("GST_PLUGIN_FEATURE_RANK", kXSinksRankedOut);  // only the framebuffer sinks are left
+  // Its own plugin registry in the fresh home, as a new user's first start builds it.
+  env.remove("GST_REGISTRY");
+  program.setProcessEnvironment(env);
+  program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+  Start s;
+  QObject::connect(&program, &QProcess::readyReadStandardError, [&] {
+    const QByteArray bytes = program.readAllStandardError();
+    s.log += QString::fromLocal8Bit(bytes);
+  });
+  program.start(QStringLiteral(ORVELLA_PROGRAM), {});
+  if (!program.waitForStarted(30000)) return s;
+  s.shown = QTest::qWaitFor(
+      [&] {
+        return program.state() != QProcess::Running ||
+               (s.log.contains("start-up main frame painted") && s.log.contains("start-up output running"));
+      },
+      120000) &&
+            program.state() == QProcess::Running;
+  // Signals are not queued: each one after the first waits until the program has taken the one
+  // before, so two are never merged into one.
+  int taken = 0;
+  for (int ending : endings) {
+    ::kill(static_cast<pid_t>(program.processId()), ending);
+    ++taken;
+    if (taken < static_cast<int>(endings.size()))
+      (void)QTest::qWaitFor([&] { return s.log.contains(QStringLiteral("signal %1: closing").arg(ending)); }, 30000);
+  }
+  if (!program.waitForFinished(60000)) {
+    program.kill();
+    program.waitForFinished();
+  }
+  s.log += QString::fromLocal8Bit(program.readAllStandardError());
+  s.status = program.exitStatus();
+  s.code = program.exitCode();
+  s.splashMs = stepMs(s.log, "splash painted");
+  s.frameMs = stepMs(s.log, "main frame painted");
+  s.outputMs = stepMs(s.log, "output running");
+  return s;
+}
+
+TEST(FirstStart, TenStartsWithOnlyFramebufferSinksNeverCrashAndEndCleanlyOnEachSignal) {
+  test::TempHome home;
+  const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+  double bestWarm = 1e9;
+  for (int run = 0; run < 10; ++run) {
+    const int signal = kSignals[run % 3];
+    const Start s = startAndEnd({signal});
+    std::printf("start %d (%s): splash %.0f ms, main frame %.0f ms, output running %.0f ms, exit %d\n", run,
+                run == 0 ? "cold" : "warm", s.splashMs, s.frameMs, s.outputMs, s.code);
+    EXPECT_TRUE(s.shown) << run << "\n" << s.log.toStdString();
+    ASSERT_EQ(s.status, QProcess::NormalExit) << "start " << run << " crashed:\n" << s.log.toStdString();
+    EXPECT_EQ(s.code, 0) << run << "\n" << s.log.toStdString();
+    EXPECT_GE(s.splashMs, 0) << run;
+    EXPECT_LT(s.splashMs, s.frameMs) << run;
+    if (run > 0) bestWarm = std::min(bestWarm, s.frameMs);
+  }
+  EXPECT_LE(bestWarm, 2000) << "a warm start shows its main frame within two seconds";
+  // The signal closed it as Exit does: the settings were written.
+  const QString settings = home.configHome() + "/Halvik/Orvella-HD/";
+  EXPECT_TRUE(QFile::exists(settings + "board.ini"));
+  EXPECT_TRUE(QFile::exists(settings + "lmxenv.ini"));
+}
+
+TEST(FirstStart, ASecondTerminationWhileClosingEndsTheProgramAtOnce) {
+  test::TempHome home;
+  const Start s = startAndEnd({SIGTERM, SIGTERM});
+  ASSERT_TRUE(s.shown) << s.log.toStdString();
+  EXPECT_EQ(s.status, QProcess::CrashExit) << "ended by the second signal, not by the close";
+}
+
+// The end of a session while the operator has a dialog open and a page typed: the dialog is
+// cancelled, the project saved as a close saves it, and the next start finds the text without a
+// recovery.
+TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  bool dialogCancelled = false;
+  int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CLumatixView* view = frame.GetActiveView();
+    ASSERT_NE(view, nullptr);
+    view->setFocus();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+    QTest::keyClicks(view, "Kept");
+    QTest::keyClick(view, Qt::Key_Escape);
+    ASSERT_TRUE(frame.GetActiveProject()->IsModified());
+    QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+    QDialog dialog(&frame);
+    dialogCancelled = dialog.exec() == QDialog::Rejected;
+  }));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(dialogCancelled);
+
+  code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    CPageManager& page = *frame.GetActiveProject()->GetPage(0);
+    ASSERT_EQ(page.objects().size(), 1u);
+    EXPECT_EQ(page.objects().front()->GetName(), QStringLiteral("Kept"));
+    EXPECT_FALSE(frame.GetActiveDoc()->IsRecovered()) << "the close put the working copy in place";
+    frame.close();
+  }));
+  EXPECT_EQ(code, 0);
+  const std::vector<int> shown = answers.ids();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 7119), 0);
+}
+
+// The end of a session while an automatic loop is on air: the output is stopped, which the
+// operator's Exit would ask for (7107), and the program closes.
+TEST(FirstStart, ASessionSignalStopsARunningOutputAndCloses) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  bool onAir = false;
+  const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.OnPlayMode();
+    ASSERT_NE(frame.autoDialog(), nullptr);
+    CPropAutoWS& page = *frame.autoDialog()->page();
+    page.automaticRadio()->click();
+    page.repeatField()->setValue(0);  // without end
+    QTest::mouseClick(page.runButton(), Qt::LeftButton);
+    onAir = QTest::qWaitFor([] { return mainFrameMode() == kModeOutput; }, 10000);
+    ::raise(SIGTERM);
+  }));
+  EXPECT_TRUE(onAir);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  const std::vector<int> shown = answers.ids();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 7107), 0) << "the close was not refused";
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The program under a window manager, as an operator's desktop runs it: the maximised window's
+// ribbon, its key tips, the About box, and play mode with the automation dialog over the view
+// while the operator clicks the page list. Openbox manages the test's own display; real clicks
+// go through the X server (xdotool), so the window manager sees them.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include "app/editor_view.h"
+#include "app/gui_startup.h"
+#include "app/main_frame.h"
+#include "app/main_frame_options.h"
+#include "app/program.h"
+#include "platform/main_frame_mode.h"
+#include "tests/operator/operator_support.h"
+#include "tests/operator/window_manager.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+#include "ui/combo_history.h"
+#include "ui/pane_slide.h"
+#include "ui/ribbon_bar.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
+#include "ui/worship_tab_panel.h"
+
+using namespace orvella;
+
+namespace {
+
+// A left click at a point of the screen, through the X server.
+bool clickOnScreen(QPoint at) {
+  return QProcess::execute(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                            QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+void keepScreen(CMainFrame& frame, const QString& name) {
+  QApplication::processEvents();
+  frame.screen()->grabWindow(0).save(test::shotPath(name));
+}
+
+void keep(QWidget& widget, const QString& name) {
+  QApplication::processEvents();
+  widget.grab().save(test::shotPath(name));
+}
+
+// The widget the screen shows at the view's centre belongs to the automation dialog.
+bool dialogShowsOverView(CMainFrame& frame) {
+  CLumatixView* view = frame.GetActiveView();
+  CAutoDlg* dialog = frame.autoDialog();
+  if (!view || !dialog) return false;
+  QWidget* top = QApplication::widgetAt(view->mapToGlobal(view->rect().center()));
+  return top && (top == dialog || dialog->isAncestorOf(top));
+}
+
+}  // namespace
+
+TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.running());
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    test::storeLanguage(l.language);
+    const QString language = QString::fromLatin1(l.name);
+    ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      struct LeavePlayModeAndClose {
+        CMainFrame& frame;
+        ~LeavePlayModeAndClose() {
+          if (mainFrameMode() != kModeEdit) frame.OnPlayMode();
+          frame.close();
+        }
+      } closeAtEnd{frame};
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isMaximized() && frame.width() >= 1900; }, 10000))
+          << l.name << ": the window manager maximises the window, " << frame.width() << " wide";
+      frame.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+      // Every tab at the maximised width; the Home tab shows all its groups without scrolling.
+      RibbonBar& ribbon = *frame.ribbon();
+      for (int tab = 0; tab < ribbon.tabCount(); ++tab) {
+        ribbon.selectTab(tab);
+        keep(ribbon, QStringLiteral("wm-ribbon-tab%1-%2").arg(tab).arg(language));
+      }
+      ribbon.selectTab(0);
+      QApplication::processEvents();
+      auto* home = ribbon.findChild<QWidget*>(QStringLiteral("tab5000"));
+      ASSERT_NE(home, nullptr);
+      auto* scroller = qobject_cast<QScrollArea*>(home->parentWidget()->parentWidget());
+      ASSERT_NE(scroller, nullptr);
+      EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << l.name << ": the Home tab scrolls";
+
+      // Alt shows the key tips, Escape takes them away again, from the screen too.
+      CLumatixView* view = frame.GetActiveView();
+      ASSERT_NE(view, nullptr);
+      view->setFocus();
+      QTest::keyPress(view, Qt::Key_Alt, Qt::AltModifier);
+      QTest::keyRelease(view, Qt::Key_Alt, Qt::NoModifier);
+      EXPECT_TRUE(ribbon.keyTipsShown()) << l.name;
+      keep(ribbon, QStringLiteral("wm-keytips-%1").arg(language));
+      QTest::keyClick(view, Qt::Key_Escape);
+      EXPECT_FALSE(ribbon.keyTipsShown()) << l.name;
+      EXPECT_TRUE(ribbon.findChildren<QLabel*>(QStringLiteral("keyTip57634")).isEmpty()) << l.name;
+      keep(ribbon, QStringLiteral("wm-keytips-gone-%1").arg(language));
+
+      // The About box, through its command.
+      bool aboutShown = false;
+      frame.dialogCommands().runModal = [&](QDialog& dialog) {
+        dialog.show();
+        aboutShown = QTest::qWaitForWindowExposed(&dialog);
+        keep(dialog, QStringLiteral("about-%1").arg(language));
+        return int(QDialog::Accepted);
+      };
+      ASSERT_TRUE(frame.router().execute(57664));
+      EXPECT_TRUE(aboutShown) << l.name;
+
+      // Play mode: the dialog over the view, and still there after a click on the page list.
+      frame.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&frame)) << "back from the About box";
+      view->setFocus();
+      QTest::keyClick(view, Qt::Key_M, Qt::ControlModifier);
+      ASSERT_EQ(mainFrameMode(), kModePlay) << l.name;
+      CAutoDlg& dialog = *frame.autoDialog();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return dialogShowsOverView(frame); }, 10000)) << l.name;
+      keepScreen(frame, QStringLiteral("wm-play-mode-%1").arg(language));
+      CPreviewDlg* slides = frame.slideDlg();
+      ASSERT_TRUE(slides && slides->isVisible());
+      frame.SetPageListFocus(false, true);
+      ASSERT_TRUE(clickOnScreen(slides->mapToGlobal(QPoint(slides->width() / 2, 60))));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame.pageListFocus(); }, 10000)) << "the click reached the list";
+      EXPECT_TRUE(dialogShowsOverView(frame)) << l.name << ": the dialog went behind the window";
+      keepScreen(frame, QStringLiteral("wm-play-mode-after-click-%1").arg(language));
+
+      // Restored from maximised, the dialog stays on the view.
+      frame.showNormal();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.isMaximized() && frame.width() < 1900; }, 10000));
+      QApplication::processEvents();
+      const QRect viewArea(view->mapTo(&frame, QPoint(0, 0)), view->size());
+      EXPECT_EQ(dialog.geometry(), viewArea.adjusted(2, 1, -2, -1)) << l.name;
+
+      // Ctrl+M from a field of the play page leaves play mode.
+      frame.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+      QWidget* search = dialog.page()->tab(kWorshipBible)->searchBox();
+      search->setFocus();
+      QTest::keyClick(search, Qt::Key_M, Qt::ControlModifier);
+      EXPECT_EQ(mainFrameMode(), kModeEdit) << l.name;
+    });
+    EXPECT_EQ(runProgram(*qApp, options), 0) << l.name;
+  }
+}

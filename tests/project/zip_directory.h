@@ -1,0 +1,21 @@
+#pragma once
+
+// Zip central directories written by hand from the layout, for the package scan and the import.
+
+#include <cstdint>
+#include <vector>
+
+#include <QByteArray>
+
+namespace orvella::test {
+
+struct Part {
+  QByteArray name;
+  uint32_t inflated;
+};
+
+// A zip's central directory and end record, after `before` bytes of (here meaningless) local
+// entries; the directory says nothing of their contents.
+QByteArray zipDirectory(const std::vector<Part>& parts, QByteArray before = QByteArray(16, 'L'));
+
+}  // namespace orvella::test
