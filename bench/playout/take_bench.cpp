@@ -102,7 +102,7 @@ void take(benchmark::State& state, stPageEffect effect) {
   setup.sink = sink;
   setup.clock = clock;
   setup.config = defaultBoardConfig();
-  setup.output = OutputSettings{OutputChoice::Software, "1080i5994", false};
+  setup.output = OutputSettings{OutputChoice::Software, "1080i5994", false, "", false};
   IF_HDExtreme board(setup);
   const double period = std::chrono::duration<double>(findVideoMode("1080i5994")->framePeriod()).count();
 
