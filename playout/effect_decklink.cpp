@@ -45,7 +45,8 @@ EffectDecklink::EffectDecklink(CGBoard* board, int channel, uint32_t* bufferA, u
                                     static_cast<size_t>(cells.cols) * cells.rows});
     orderUsed_.resize(orders);
     order_.resize(orders);
-    reached_.resize(static_cast<size_t>(width) * height);
+    reachedStride_ = (static_cast<size_t>(width) + 63) / 64;
+    reached_.resize(reachedStride_ * height);
     reachedColumns_.resize(height);
   }
 }
