@@ -343,7 +343,7 @@ TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsHalfAFrameAway) {
   EXPECT_FALSE(o.output.roomBeforeNextFrame());
   // The frame is cut; the next one is a frame later.
   clock->advance(half - tick);
-  ASSERT_TRUE(eventually([&] { return sink->submitted.load() == 1 && o.output.roomBeforeNextFrame(); }));
+  ASSERT_TRUE(eventually([&] { return sink->submitted.count() == 1 && o.output.roomBeforeNextFrame(); }));
   clock->advance(period - half + tick);
   EXPECT_FALSE(o.output.roomBeforeNextFrame());
   o.output.Stop();
