@@ -353,18 +353,26 @@ RectI CLMXObjectTC::GetUpdateRect() const {
 }
 
 void CLMXObjectTC::moveBy(int32_t dx, int32_t dy) {
-  displayRect_ = displayRect_.translated(dx, dy);
   displayAnchor_ += QPointF(dx, dy);
   for (QPointF& p : positions_) p += QPointF(dx, dy);
   for (stImage& box : glyphBoxes_) {
     box.x = orvella::saturateToInt32(int64_t{box.x} + dx);
     box.y = orvella::saturateToInt32(int64_t{box.y} + dy);
   }
-  UpdateLogicalRect(true);
-  ComputeHandles();
+  CLMXObject::moveBy(dx, dy);
 }
 
 // Commands --------------------------------------------------------------------------------------
+
+orvella::CommandOffset CLMXObjectTC::nudgeStep(int32_t code, const orvella::CommandOffset&) const {
+  using namespace orvella;
+  switch (code) {
+    case kCmdNudgeRight: return {1, 0};
+    case kCmdNudgeLeft: return {-1, 0};
+    case kCmdNudgeUp: return {0, -1};
+    default: return {0, 1};
+  }
+}
 
 bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
   using namespace orvella;
@@ -449,19 +457,6 @@ bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
       relayout();
       return true;
     }
-    case kCmdSetDisplayRect: {
-      const RectI* rect = std::get_if<RectI>(&value);
-      if (!rect) return false;
-      moveBy(saturateToInt32(int64_t{rect->l} - displayRect_.l),
-             saturateToInt32(int64_t{rect->t} - displayRect_.t));
-      return true;
-    }
-    // The nudges step one display pixel whatever the value says, so a Shift step of ten pixels
-    // moves a timer/clock by one.
-    case kCmdNudgeRight: moveBy(1, 0); return true;
-    case kCmdNudgeLeft: moveBy(-1, 0); return true;
-    case kCmdNudgeUp: moveBy(0, -1); return true;
-    case kCmdNudgeDown: moveBy(0, 1); return true;
     case kCmdTextStyle: {
       const stText* const* style = std::get_if<const stText*>(&value);
       if (!style || !*style) return false;
@@ -469,7 +464,7 @@ bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
       return true;
     }
     default:
-      return false;
+      return CLMXObject::ApplyCommand(value, code);
   }
 }
 

@@ -129,7 +129,11 @@ class CLMXObjectTC : public CLMXObject {
   // when there is nothing to show); the caller frees its pixels.
   stImage compose(const std::vector<QPointF>& positions, float sx, float sy) const;
   void freeLayout();
-  void moveBy(int32_t dx, int32_t dy);
+  void moveBy(int32_t dx, int32_t dy) override;
+  bool keepsSizeOnMove() const override { return true; }
+  // One display pixel whatever the value says, so a Shift step of ten pixels moves a timer/clock
+  // by one.
+  orvella::CommandOffset nudgeStep(int32_t code, const orvella::CommandOffset&) const override;
   void applyTextStyle(const stText& style);
   // The first character's format (and its colour, for a solid fill) into the selection block.
   void postCharacterFormat(stAttribute& selection) const;

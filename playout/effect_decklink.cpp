@@ -64,7 +64,7 @@ void EffectDecklink::RunEffect(stPageEffect* block, int phase, orvella::EffectPa
   if (channel_ && block) {
     const int type = phase == kPhaseIn ? block->inType : block->outType;
     const stEffectType& row = orvella::effectTypeRow(type);
-    if (row.type == orvella::kEffectRoll || row.type == orvella::kEffectCrawl) {
+    if (row.type == orvella::kRollTransition || row.type == orvella::kCrawlTransition) {
       runScroll(row, block, page);
     } else {
       shared_->running.store(1, std::memory_order_relaxed);
