@@ -36,6 +36,7 @@
 #include "ui/timer_dialog.h"
 
 using namespace orvella;
+using orvella::test::whenModal;
 
 namespace {
 
@@ -55,18 +56,6 @@ void typeKeys(const char* text) {
     QTest::keyClick(focus, *c);
     QTest::qWait(20);
   }
-}
-
-// Runs `step` on the modal dialog of that type once it is open (the command that opens it does
-// not return before it closes).
-template <typename Dialog>
-void whenModal(std::function<void(Dialog&)> step) {
-  QTimer::singleShot(50, [step] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
-      step(*dialog);
-    else
-      whenModal<Dialog>(step);
-  });
 }
 
 void shoot(QWidget& widget, const QString& name, const char* language) {

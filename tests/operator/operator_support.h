@@ -1,7 +1,7 @@
 #pragma once
 
-// What the operator tests share: where their pictures are kept for a person to look at, and the
-// program's options for a run on the software output.
+// What the operator tests share: where their pictures are kept for a person to look at, a step
+// for a modal dialog, and the program's options for a run on the software output.
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QString>
+#include <QTimer>
 
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
@@ -43,6 +44,18 @@ inline QString shotPath(const QString& name) {
   const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
   QDir().mkpath(dir);
   return dir + "/" + name + ".png";
+}
+
+// Runs `step` on the modal dialog of that type once it is open (the command that opens it does
+// not return before it closes).
+template <typename Dialog>
+void whenModal(std::function<void(Dialog&)> step) {
+  QTimer::singleShot(50, [step] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+      step(*dialog);
+    else
+      whenModal<Dialog>(step);
+  });
 }
 
 // What reached the software output: for every frame, how many of its sampled pixels (one in
