@@ -1,12 +1,14 @@
-// An operator inserts a timer with the timer dialog's first settings and plays the page: the
-// timer's text shows in the editor and reaches the output.
+// An operator inserts a timer with the timer dialog's first settings and a clock showing the date,
+// and plays the page: their texts show in the editor and reach the output, in every language.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 #include <QApplication>
-#include <QDialog>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -19,6 +21,8 @@
 #include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
+#include "ui/dialog_controls.h"
+#include "ui/timer_dialog.h"
 
 using namespace orvella;
 
@@ -61,50 +65,97 @@ class MiddleWhiteWatch {
   QImage best_;
 };
 
+// Inserts a timer or clock through the dialog: `choose` sets the dialog up before OK.
+void insertThroughDialog(CMainFrame& frame, const std::function<void(CDlgPropTC&)>& choose) {
+  test::whenModal<QDialog>([choose](QDialog& dialog) {
+    auto* timerDialog = dynamic_cast<CDlgPropTC*>(&dialog);
+    ASSERT_NE(timerDialog, nullptr);
+    choose(*timerDialog);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  ASSERT_TRUE(frame.router().execute(kCmdInsertTimer));
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+}
+
+void insertAndPlay(CMainFrame& frame, MiddleWhiteWatch& watch, const char* language) {
+  CLumatixView* view = frame.GetActiveView();
+  CPageManager* page = frame.GetCurrentPage();
+  ASSERT_TRUE(view && page);
+
+  // A later language's start reopens the project of the one before: its objects go first.
+  if (!page->objects().empty()) {
+    ASSERT_TRUE(frame.router().execute(57642)) << "Select All";
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Delete);
+    ASSERT_TRUE(page->objects().empty());
+  }
+  insertThroughDialog(frame, [](CDlgPropTC&) {});
+  ASSERT_EQ(page->objects().size(), 1u);
+  EXPECT_EQ(page->objects().front()->GetName(), QStringLiteral("9"));
+
+  // A clock showing the date with the weekday, in the interface language, dragged below the timer.
+  insertThroughDialog(frame, [language](CDlgPropTC& dialog) {
+    controlById<QRadioButton>(&dialog, 1061)->click();
+    QComboBox* format = controlById<QComboBox>(&dialog, 1063);
+    format->setCurrentIndex(6);
+    emit format->activated(6);
+    dialog.grab().save(test::shotPath(QStringLiteral("timer-dialog-date-%1").arg(language)));
+  });
+  ASSERT_EQ(page->objects().size(), 2u);
+  const CLMXObject* clock = page->objects().back().get();
+  const QPoint shift = page->origin() - page->scrollOffset();
+  const RectI at = clock->displayRect().translated(shift.x(), shift.y());
+  const QPoint grip((at.l + at.r) / 2, (at.t + at.b) / 2);
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, grip);
+  QTest::mouseMove(view, grip + QPoint(0, 40));
+  QTest::mouseMove(view, grip + QPoint(0, 80));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, grip + QPoint(0, 80));
+  EXPECT_EQ(clock->displayRect().t, at.t - shift.y() + 80);
+  QApplication::processEvents();
+  view->grab().save(test::shotPath(QStringLiteral("timer-inserted-%1").arg(language)));
+
+  // On air with a cut: the timer's white fill reaches the middle of the output's frames.
+  stPageEffect effect = page->effect();
+  effect.inType = 3;  // Cut
+  page->setEffect(effect);
+  view->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
+  QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.mostWhite() > 200; }, 10000))
+      << "white pixels in the middle of the output: " << watch.mostWhite();
+  // A few frames more, so the picture kept is the whole one, not the first field of the take.
+  const int64_t seen = watch.frames();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.frames() > seen + 10; }, 10000));
+  // Over a grey, so the picture shows the key as a monitor behind the keyer would.
+  QImage onAir(watch.best().size(), QImage::Format_ARGB32_Premultiplied);
+  onAir.fill(QColor(96, 96, 96));
+  QPainter(&onAir).drawImage(0, 0, watch.best());
+  onAir.save(test::shotPath(QStringLiteral("timer-on-air-%1").arg(language)));
+  QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+}
+
 }  // namespace
 
-TEST(TimerOperator, InsertsATimerWithTheDialogsFirstSettingsAndPlaysIt) {
+TEST(TimerOperator, InsertsATimerAndAClockThroughTheDialogAndPlaysThemInEveryLanguage) {
+  setNumLockProvider([] { return false; });
   test::TempHome home;
   test::RecordingPrompter answers;
-  setNumLockProvider([] { return false; });
-  MiddleWhiteWatch watch;
-  const auto run = [&](GuiStartup& hooks) {
-    CMainFrame& frame = *hooks.frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    CLumatixView* view = frame.GetActiveView();
-    CPageManager* page = frame.GetCurrentPage();
-    ASSERT_TRUE(view && page);
-
-    test::whenModal<QDialog>([](QDialog& dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
-    ASSERT_TRUE(frame.router().execute(kCmdInsertTimer));
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    ASSERT_EQ(page->objects().size(), 1u);
-    EXPECT_EQ(page->objects().front()->GetName(), QStringLiteral("9"));
-    QApplication::processEvents();
-    view->grab().save(test::shotPath("timer-inserted-en"));
-
-    // On air with a cut: the timer's white fill reaches the middle of the output's frames.
-    stPageEffect effect = page->effect();
-    effect.inType = 3;  // Cut
-    page->setEffect(effect);
-    view->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
-    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.mostWhite() > 200; }, 10000))
-        << "white pixels in the middle of the output: " << watch.mostWhite();
-    // Over a grey, so the picture shows the key as a monitor behind the keyer would.
-    QImage onAir(watch.best().size(), QImage::Format_ARGB32_Premultiplied);
-    onAir.fill(QColor(96, 96, 96));
-    QPainter(&onAir).drawImage(0, 0, watch.best());
-    onAir.save(test::shotPath("timer-on-air-en"));
-    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
-    frame.close();
-  };
-  EXPECT_EQ(runProgram(*qApp, test::softwareOutputRun(&answers, run,
-                                                      [&watch](const ArrivedFrame& f) { watch.onFrame(f); })),
-            0);
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    if (l.language != 0x09) test::storeLanguage(l.language);
+    MiddleWhiteWatch watch;
+    const auto run = [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      frame.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+      insertAndPlay(frame, watch, l.name);
+      frame.close();
+    };
+    EXPECT_EQ(runProgram(*qApp, test::softwareOutputRun(&answers, run,
+                                                        [&watch](const ArrivedFrame& f) { watch.onFrame(f); })),
+              0)
+        << l.name;
+  }
   setNumLockProvider({});
 }
