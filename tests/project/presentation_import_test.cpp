@@ -11,12 +11,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "platform/bmp_file.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 #include "project/page_background.h"
 #include "tests/project/project_fakes.h"
 #include "tests/project/zip_directory.h"
@@ -316,6 +317,38 @@ TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
     ASSERT_TRUE(readBmpHeader(bytes, &header));
     EXPECT_EQ(header.width, 640);
     EXPECT_EQ(std::abs(header.height), 480);
+  }
+}
+
+// The converter's run as the exporter reads it, through stand-in programs given in its place.
+TEST(LibreOfficeExporter, ConverterEndsBecomeOpenResults) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString source = folder.filePath("show.odp");
+  ASSERT_TRUE(writeFileAtomically(source, "not a presentation"));
+  auto script = [&folder](const char* name, const QByteArray& body, bool executable) {
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(writeFileAtomically(path, "#!/bin/sh\n" + body + "\n"));
+    if (executable) QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  };
+  struct Case {
+    QString program;
+    bool cancel;
+    IPresentationExporter::OpenResult result;
+  };
+  using R = IPresentationExporter::OpenResult;
+  const Case cases[] = {
+      {script("slow", "sleep 30", true), true, R::Cancelled},
+      {script("broken", "exit 1", true), false, R::Unreadable},
+      {script("no_pdf", "exit 0", true), false, R::Unreadable},
+      {script("not_executable", "exit 0", false), false, R::NotInstalled},
+  };
+  for (const Case& c : cases) {
+    auto exporter = makeLibreOfficeExporter(c.program);
+    const bool cancel = c.cancel;
+    EXPECT_EQ(exporter->open(source, [cancel] { return cancel; }), c.result) << c.program.toStdString();
+    EXPECT_EQ(exporter->slideCount(), 0);
   }
 }
 

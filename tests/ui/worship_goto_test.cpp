@@ -26,20 +26,13 @@ namespace orvella {
 namespace {
 
 // The shown automation dialog over the fixture databases, on the Bible tab (English KJV).
-struct GotoFixture {
-  test::TempHome home;
+struct GotoFixture : test::OpenWorshipDbs {
   test::RecordingPrompter prompter;
-  WorshipDb db;
   test::QuietPlayPageFrame frame;
   std::unique_ptr<CAutoDlg> dialog;
 
   explicit GotoFixture(uint16_t language = kLanguageEnglish) {
     EXPECT_TRUE(installUiLanguage(language));
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     dialog = std::make_unique<CAutoDlg>(&frame);
     page()->InitDatabases(&db, 1, kLanguageEnglish);
     page()->SetProject(nullptr, false);
