@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QString>
 #include <QTimer>
 
@@ -81,6 +82,43 @@ class OutputWatch {
  private:
   mutable std::mutex mutex_;
   std::vector<int64_t> inked_;
+};
+
+// The frame of the software output that scores most by `score` (a count of pixels that matter),
+// kept for a person to look at, and how many frames came.
+class BestFrameWatch {
+ public:
+  explicit BestFrameWatch(std::function<int64_t(const ArrivedFrame&)> score) : score_(std::move(score)) {}
+
+  void onFrame(const ArrivedFrame& frame) {
+    const int64_t score = score_(frame);
+    std::lock_guard lock(mutex_);
+    ++frames_;
+    if (score <= most_) return;
+    most_ = score;
+    best_ = QImage(reinterpret_cast<const uchar*>(frame.pixels), frame.width, frame.height,
+                   frame.width * 4, QImage::Format_ARGB32_Premultiplied)
+                .copy();
+  }
+  int64_t frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+  }
+  int64_t most() const {
+    std::lock_guard lock(mutex_);
+    return most_;
+  }
+  QImage best() const {
+    std::lock_guard lock(mutex_);
+    return best_;
+  }
+
+ private:
+  const std::function<int64_t(const ArrivedFrame&)> score_;
+  mutable std::mutex mutex_;
+  int64_t frames_ = 0;
+  int64_t most_ = 0;
+  QImage best_;
 };
 
 // A run that plays to the software output (no device here) without its window;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 
 #include <QApplication>
 #include <QComboBox>
@@ -28,42 +27,15 @@ using namespace orvella;
 
 namespace {
 
-// The frame with the most white pixels (the default fill) in the middle of the picture, where
-// the inserted timer stands, kept for a person to look at.
-class MiddleWhiteWatch {
- public:
-  void onFrame(const ArrivedFrame& frame) {
-    int64_t hits = 0;
-    for (int y = frame.height * 3 / 8; y < frame.height * 5 / 8; ++y)
-      for (int x = frame.width * 3 / 8; x < frame.width * 5 / 8; ++x)
-        hits += frame.pixels[int64_t{y} * frame.width + x] == 0xFFFFFFFFu;
-    std::lock_guard lock(mutex_);
-    ++frames_;
-    if (hits <= most_) return;
-    most_ = hits;
-    best_ = QImage(reinterpret_cast<const uchar*>(frame.pixels), frame.width, frame.height,
-                   frame.width * 4, QImage::Format_ARGB32_Premultiplied)
-                .copy();
-  }
-  int64_t frames() const {
-    std::lock_guard lock(mutex_);
-    return frames_;
-  }
-  int64_t mostWhite() const {
-    std::lock_guard lock(mutex_);
-    return most_;
-  }
-  QImage best() const {
-    std::lock_guard lock(mutex_);
-    return best_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  int64_t frames_ = 0;
-  int64_t most_ = 0;
-  QImage best_;
-};
+// How many pixels in the middle of a frame, where the inserted timer stands, are white (the
+// default fill).
+int64_t middleWhitePixels(const ArrivedFrame& frame) {
+  int64_t hits = 0;
+  for (int y = frame.height * 3 / 8; y < frame.height * 5 / 8; ++y)
+    for (int x = frame.width * 3 / 8; x < frame.width * 5 / 8; ++x)
+      hits += frame.pixels[int64_t{y} * frame.width + x] == 0xFFFFFFFFu;
+  return hits;
+}
 
 // Inserts a timer or clock through the dialog: `choose` sets the dialog up before OK.
 void insertThroughDialog(CMainFrame& frame, const std::function<void(CDlgPropTC&)>& choose) {
@@ -78,7 +50,7 @@ void insertThroughDialog(CMainFrame& frame, const std::function<void(CDlgPropTC&
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
 }
 
-void insertAndPlay(CMainFrame& frame, MiddleWhiteWatch& watch, const char* language) {
+void insertAndPlay(CMainFrame& frame, test::BestFrameWatch& watch, const char* language) {
   CLumatixView* view = frame.GetActiveView();
   CPageManager* page = frame.GetCurrentPage();
   ASSERT_TRUE(view && page);
@@ -122,8 +94,8 @@ void insertAndPlay(CMainFrame& frame, MiddleWhiteWatch& watch, const char* langu
   view->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
   QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.mostWhite() > 200; }, 10000))
-      << "white pixels in the middle of the output: " << watch.mostWhite();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watch.most() > 200; }, 10000))
+      << "white pixels in the middle of the output: " << watch.most();
   // A few frames more, so the picture kept is the whole one, not the first field of the take.
   const int64_t seen = watch.frames();
   EXPECT_TRUE(QTest::qWaitFor([&] { return watch.frames() > seen + 10; }, 10000));
@@ -143,7 +115,7 @@ TEST(TimerOperator, InsertsATimerAndAClockThroughTheDialogAndPlaysThemInEveryLan
   test::RecordingPrompter answers;
   for (const test::ShotLanguage& l : test::kShotLanguages) {
     if (l.language != 0x09) test::storeLanguage(l.language);
-    MiddleWhiteWatch watch;
+    test::BestFrameWatch watch(middleWhitePixels);
     const auto run = [&](GuiStartup& hooks) {
       CMainFrame& frame = *hooks.frame();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
