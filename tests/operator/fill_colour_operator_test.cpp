@@ -120,13 +120,8 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
     frame.grab().save(test::shotPath("fill-colour-red-en"));
 
     // On air with a cut: the output's frames carry the red of the fill.
-    CPageManager* page = frame.GetCurrentPage();
-    stPageEffect effect = page->effect();
-    effect.inType = 3;  // Cut
-    page->setEffect(effect);
-    view->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
-    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+    test::takeWithCut(*frame.GetCurrentPage(), *view, watch);
+    if (::testing::Test::HasFatalFailure()) return;
     EXPECT_TRUE(QTest::qWaitFor([&] { return watch.most() > 1000; }, 10000))
         << "red pixels at the output: " << watch.most();
     QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);

@@ -16,12 +16,14 @@
 #include <QDir>
 #include <QImage>
 #include <QString>
+#include <QTest>
 #include <QTimer>
 
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
 #include "playout/output_sinks.h"
+#include "project/page_manager.h"
 #include "project/settings_files.h"
 #include "tests/support/shot_languages.h"
 
@@ -120,6 +122,16 @@ class BestFrameWatch {
   int64_t most_ = 0;
   QImage best_;
 };
+
+// Takes the page to air with a cut by the operator's take key, once the output runs.
+inline void takeWithCut(CPageManager& page, QWidget& view, const BestFrameWatch& watch) {
+  stPageEffect effect = page.effect();
+  effect.inType = 3;  // Cut
+  page.setEffect(effect);
+  view.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
+  QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+}
 
 // A run that plays to the software output (no device here) without its window;
 // `onFrame`, when given, sees every frame the output makes, on the output's thread.

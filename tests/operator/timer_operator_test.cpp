@@ -88,12 +88,8 @@ void insertAndPlay(CMainFrame& frame, test::BestFrameWatch& watch, const char* l
   view->grab().save(test::shotPath(QStringLiteral("timer-inserted-%1").arg(language)));
 
   // On air with a cut: the timer's white fill reaches the middle of the output's frames.
-  stPageEffect effect = page->effect();
-  effect.inType = 3;  // Cut
-  page->setEffect(effect);
-  view->setFocus();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
-  QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+  test::takeWithCut(*page, *view, watch);
+  if (::testing::Test::HasFatalFailure()) return;
   EXPECT_TRUE(QTest::qWaitFor([&] { return watch.most() > 200; }, 10000))
       << "white pixels in the middle of the output: " << watch.most();
   // A few frames more, so the picture kept is the whole one, not the first field of the take.
