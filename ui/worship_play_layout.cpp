@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -231,6 +232,9 @@ void CPropAutoWS::placeMonitors() {
   runRow_->setGeometry(at.runRow.translated(-origin));
   fieldsRow_->setGeometry(at.fields);
   worshipHalf_->setGeometry(at.half);
+  // The scroll area shows or hides its bars through a queued call: made now, the first picture
+  // does not show the bars of the size before.
+  QCoreApplication::sendPostedEvents(worshipHalf_, QEvent::MetaCall);
 }
 
 bool CPropAutoWS::eventFilter(QObject* watched, QEvent* event) {

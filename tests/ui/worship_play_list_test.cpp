@@ -477,7 +477,13 @@ TEST(WorshipPlayLayout, ThePageFitsNarrowWideAndMaximisedInEveryLanguage) {
       SCOPED_TRACE(std::string(lang.name) + ", " + size.name);
       dialog.resize(size.dialog);
       // The first picture after the resize comes before any further event.
+      const QScrollArea* half = page.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(half, nullptr);
       EXPECT_EQ(misplaced(page), "") << "at once";
+      if (size.halfFits) {
+        EXPECT_FALSE(half->verticalScrollBar()->isVisible()) << "at once, the bar of the size before";
+        EXPECT_FALSE(half->horizontalScrollBar()->isVisible()) << "at once, the bar of the size before";
+      }
       QCoreApplication::processEvents();
       EXPECT_EQ(misplaced(page), "");
       EXPECT_EQ(dialog.size(), size.dialog) << "the page's controls need a larger dialog";
@@ -488,9 +494,8 @@ TEST(WorshipPlayLayout, ThePageFitsNarrowWideAndMaximisedInEveryLanguage) {
       EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width());
       EXPECT_GE(page.runButton()->width(), page.runButton()->sizeHint().width());
       if (size.halfFits) {
-        const QScrollArea* half = page.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-        ASSERT_NE(half, nullptr);
         EXPECT_EQ(half->verticalScrollBar()->maximum(), 0) << "the worship half scrolls";
+        EXPECT_FALSE(half->verticalScrollBar()->isVisible());
       }
     }
   }
