@@ -7,12 +7,13 @@
 
 #include "app/application.h"
 #include "app/editor_view.h"
-#include "app/main_frame.h"
+#include "app/shell_frame.h"
 #include "platform/main_frame_mode.h"
+#include "records/environment.h"
 #include "platform/strings.h"
 #include "ui/new_project_dialog.h"
 
-CChildFrame::CChildFrame(CMainFrame& frame)
+CChildFrame::CChildFrame(ShellFrame& frame)
     : frame_(frame), view_(new CLumatixView(frame, this)), doc_(std::make_unique<CLumatixDoc>(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +60,7 @@ void CChildFrame::setLastProject(const QString& path, const QString& workspace) 
 std::optional<QString> CChildFrame::askSaveAsFolder(const QString& location,
                                                     const QString& proposedName) {
   // The project dialog titled Save Project As names the new folder, checked as a new project's.
-  CDlgPrj dialog(&frame_);
+  CDlgPrj dialog(frame_.dialogParent());
   if (dialog.DoModal(location, proposedName, 0) != QDialog::Accepted ||
       dialog.projectFolder().isEmpty()) {
     return std::nullopt;
@@ -68,7 +69,7 @@ std::optional<QString> CChildFrame::askSaveAsFolder(const QString& location,
 }
 
 std::optional<QString> CChildFrame::askExportPath(const QString& title) {
-  QFileDialog dialog(&frame_, title);
+  QFileDialog dialog(frame_.dialogParent(), title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter("TGA Files(*.TGA)");
   // The suffix is set before the dialog's own overwrite check, so it asks about the real name.
@@ -91,6 +92,6 @@ bool CChildFrame::renderForExport(CPageManager& page, uint32_t* pixels, int widt
   return true;
 }
 
-orvella::ProjectFrame* CChildFrame::projectFrame() { return &frame_; }
+orvella::ProjectFrame* CChildFrame::projectFrame() { return frame_.projectFrame(); }
 
 orvella::PageView* CChildFrame::pageView() { return view_; }

@@ -10,11 +10,11 @@
 #include "project/document.h"
 
 class CLumatixView;
-class CMainFrame;
+class ShellFrame;
 
 class CChildFrame : public QWidget, public orvella::DocumentShell {
  public:
-  explicit CChildFrame(CMainFrame& frame);
+  explicit CChildFrame(ShellFrame& frame);
   ~CChildFrame() override;
 
   CLumatixDoc* document() const { return doc_.get(); }
@@ -37,7 +37,7 @@ class CChildFrame : public QWidget, public orvella::DocumentShell {
   orvella::PageView* pageView() override;
 
  private:
-  CMainFrame& frame_;
+  ShellFrame& frame_;
   CLumatixView* view_;  // a child widget
   std::unique_ptr<CLumatixDoc> doc_;
 };

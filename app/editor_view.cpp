@@ -14,7 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "app/main_frame.h"
+#include "app/shell_frame.h"
 #include "app/view_context_menu.h"
 #include "objects/command_ids.h"
 #include "objects/text_edit_controller.h"
@@ -127,7 +127,7 @@ Qt::CursorShape cursorFor(int answer) {
 
 }  // namespace
 
-CLumatixView::CLumatixView(CMainFrame& frame, QWidget* parent)
+CLumatixView::CLumatixView(ShellFrame& frame, QWidget* parent)
     : QWidget(parent), frame_(frame), vbar_(new QScrollBar(Qt::Vertical, this)),
       hbar_(new QScrollBar(Qt::Horizontal, this)) {
   setAttribute(Qt::WA_OpaquePaintEvent);

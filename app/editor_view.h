@@ -16,7 +16,7 @@
 #include "render/rect_i.h"
 
 class CLumatixDoc;
-class CMainFrame;
+class ShellFrame;
 class CPageManager;
 class CProjectManager;
 class QPainter;
@@ -42,7 +42,7 @@ int scrollPosition(ScrollRequest request, int position, int min, int max, int pa
 
 class CLumatixView : public QWidget, public orvella::PageView, public orvella::CommandTarget {
  public:
-  CLumatixView(CMainFrame& frame, QWidget* parent);
+  CLumatixView(ShellFrame& frame, QWidget* parent);
   ~CLumatixView() override;
 
   void setDocument(CLumatixDoc* doc);
@@ -110,7 +110,7 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   int scrollBarWidth() const;
   int scrollBarHeight() const;
 
-  CMainFrame& frame_;
+  ShellFrame& frame_;
   CLumatixDoc* doc_ = nullptr;  // borrowed from the child frame
   QScrollBar* vbar_;
   QScrollBar* hbar_;

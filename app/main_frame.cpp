@@ -16,7 +16,6 @@
 #include "app/child_frame.h"
 #include "app/editor_view.h"
 #include "app/main_frame_options.h"
-#include "app/main_frame_pane_host.h"
 #include "app/main_frame_ribbon.h"
 #include "ui/ribbon_bar.h"
 #include "app/message_bus.h"

@@ -20,6 +20,7 @@
 #include "app/command_router.h"
 #include "app/startup_hooks.h"
 #include "app/style_host.h"
+#include "app/shell_frame.h"
 #include "playout/engine_host.h"
 #include "project/page_render.h"
 #include "project/project_manager.h"
@@ -70,7 +71,8 @@ class CMainFrame : public QMainWindow,
                    public orvella::AttributeHost,
                    public orvella::MainFrameCalls,
                    public orvella::StyleHost,
-                   public orvella::PlayPageFrame {
+                   public orvella::PlayPageFrame,
+                   public ShellFrame {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
   CMainFrame(CLumatixApp& app, IF_HDExtreme* board);
@@ -85,9 +87,9 @@ class CMainFrame : public QMainWindow,
   bool OpenDocument(const QString& projectFile);
   // Closes the active project; false when it stays open.
   bool CloseActiveDocument();
-  const std::vector<CChildFrame*>& children() const { return children_; }
-  CChildFrame* activeChild() const;
-  void activateChild(CChildFrame* child);
+  const std::vector<CChildFrame*>& children() const override { return children_; }
+  CChildFrame* activeChild() const override;
+  void activateChild(CChildFrame* child) override;
 
   // Accessors: null without an active child or document.
   CLumatixDoc* GetActiveDoc() const;
@@ -98,9 +100,11 @@ class CMainFrame : public QMainWindow,
   CPageManager* GetPage(int n) const;
 
   // The play engine, replaced whenever a project closes.
-  void CreatePlayEngine();
+  void CreatePlayEngine() override;
+  QWidget* dialogParent() override { return this; }
+  orvella::ProjectFrame* projectFrame() override { return this; }
   CPlayEngine* engine() const { return m_pEngine.get(); }
-  IF_HDExtreme* board() const { return board_; }
+  IF_HDExtreme* board() const override { return board_; }
   // The automation dialog, a child of the frame over the active view; null when it could not be
   // made.
   orvella::CAutoDlg* autoDialog() const;
@@ -130,28 +134,28 @@ class CMainFrame : public QMainWindow,
   int RouteKey(int key, int repeat, uint32_t flags);
   void OnPlayState(intptr_t state, intptr_t flag);
   // Whether the project is of the output's kind (OutputFormatLocks).
-  bool ProjectMatchesOutput(const CProjectManager& project) const;
+  bool ProjectMatchesOutput(const CProjectManager& project) const override;
 
   // Status bar.
-  void SetZoomIndicator(int shownWidth, int shownHeight, int pageWidth, int pageHeight);
+  void SetZoomIndicator(int shownWidth, int shownHeight, int pageWidth, int pageHeight) override;
   void SetFormatIndicator(const CProjectManager* project);
-  void ShowSavedMessage(const QString& title);
+  void ShowSavedMessage(const QString& title) override;
   void OnProjectActivated(bool active);
   // The output notice (software output, no device) shown in the status bar.
   QString outputNotice() const;
 
   // Panes (main_frame_panes.cpp). The page pane is the Slide or the Outline pane, the play pane
   // the Play or the Text pane.
-  bool ArePlayPanesOpen() const;
+  bool ArePlayPanesOpen() const override;
   void OpenPlayPanes();
   void ClosePlayPanes();
   void ShowPlayFrame(const uint32_t* pixels, int width, int height);
   void ClearPlayFrame();
   const std::vector<uint32_t>& playFrame() const { return m_pPlayFrame; }
-  void SetPageListFocus(bool focus, bool reload);
-  bool pageListFocus() const { return m_bPageListFocus != 0; }
+  void SetPageListFocus(bool focus, bool reload) override;
+  bool pageListFocus() const override { return m_bPageListFocus != 0; }
   // A wheel delta the frame received, for the page pane.
-  void ScrollPagePane(int delta);
+  void ScrollPagePane(int delta) override;
   CPreviewDlg* slideDlg() const { return slideDlg_; }
   CTextDlg* outlineDlg() const { return outlineDlg_; }
   CPlayDlg* playDlg() const { return playDlg_; }
@@ -162,17 +166,17 @@ class CMainFrame : public QMainWindow,
 
   // Auto-save: one tick of timer 1.
   void OnAutoSaveTimer();
-  void startAutoSaveTimer();
+  void startAutoSaveTimer() override;
   // A modal dialog, drag, in-place edit or long command is running: auto-save waits.
   bool isBusy() const;
-  void setLongCommand(bool running) { longCommand_ = running; }
+  void setLongCommand(bool running) override { longCommand_ = running; }
 
   // The start-up steps' documents, which New Project opens through too.
   void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
-  orvella::CommandRouter& router() { return router_; }
+  orvella::CommandRouter& router() override { return router_; }
   // Options, imports, find and move-to-page: the link after the frame in the command chain.
   orvella::FrameDialogCommands& dialogCommands() { return *dialogCommands_; }
-  stEnvironment& environmentBlock() { return m_env; }
+  stEnvironment& environmentBlock() override { return m_env; }
   stAttribute& defaultBlock() override { return m_attrDefault; }
   int32_t m_nInsertShape = 0;
 
@@ -215,7 +219,7 @@ class CMainFrame : public QMainWindow,
   void ResetPagePane() override;
   void ReloadPagePane() override;
   // The automation dialog over the active view.
-  void PlaceAutomationDialog();
+  void PlaceAutomationDialog() override;
   // In play mode the view under the automation dialog keeps no keys: the dialog takes the focus.
   void FocusAutomationDialog();
   void RepaintPagePanes() override;
@@ -338,7 +342,11 @@ class CMainFrame : public QMainWindow,
   QDockWidget* outlinePane_ = nullptr;
   QDockWidget* playPane_ = nullptr;
   QDockWidget* textPane_ = nullptr;
-  std::unique_ptr<FramePaneHost> paneHost_;
+  // Defined beside the panes, so the frame's other files need not see the pane host.
+  struct PaneHostDeleter {
+    void operator()(FramePaneHost* host) const;
+  };
+  std::unique_ptr<FramePaneHost, PaneHostDeleter> paneHost_;
   CPreviewDlg* slideDlg_ = nullptr;
   CTextDlg* outlineDlg_ = nullptr;
   CPlayDlg* playDlg_ = nullptr;

@@ -6,12 +6,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-#include "app/main_frame.h"
 #include "app/main_frame_options.h"
+#include "app/shell_frame.h"
+#include "objects/animation_object.h"
 #include "objects/command_ids.h"
 #include "platform/strings.h"
-#include "objects/animation_object.h"
 #include "project/presentation_import.h"
+#include "project/project_manager.h"
 #include "project/text_import.h"
 #include "ui/animation_dialog.h"
 #include "ui/blink_dialog.h"
@@ -31,7 +32,7 @@ constexpr int kStrPresentationFilter = 18113;
 // The frame counts as busy while an import runs, so auto-save waits for it.
 class LongCommand {
  public:
-  explicit LongCommand(CMainFrame& frame) : frame_(frame) {
+  explicit LongCommand(ShellFrame& frame) : frame_(frame) {
     frame_.setLongCommand(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
   }
@@ -41,7 +42,7 @@ class LongCommand {
   }
 
  private:
-  CMainFrame& frame_;
+  ShellFrame& frame_;
 };
 
 QString choosePresentationWithQtDialog(QWidget* parent) {
@@ -54,14 +55,14 @@ QString choosePresentationWithQtDialog(QWidget* parent) {
 void FrameDialogCommands::importText() {
   CProjectManager* project = frame_.GetActiveProject();
   if (!project) return;
-  CDlgRetrText dialog(project->frameSize(), project->thumbnailSize(), frame_.defaultBlock(), &frame_);
+  CDlgRetrText dialog(project->frameSize(), project->thumbnailSize(), frame_.defaultBlock(), frame_.dialogParent());
   if (runModal(dialog) != QDialog::Accepted) return;
   const TextImportSettings settings = dialog.settings();
   if (settings.text.isEmpty()) return;
   project->ClearUndo();
   {
     LongCommand busy(frame_);
-    ImportProgressDialog progress(&frame_);
+    ImportProgressDialog progress(frame_.dialogParent());
     ImportText(*project, frame_.defaultBlock(), settings, &progress);
   }
   // The history starts again from the pages as imported, so undo has a record holding them.
@@ -71,13 +72,13 @@ void FrameDialogCommands::importText() {
 void FrameDialogCommands::importPresentation() {
   CProjectManager* project = frame_.GetActiveProject();
   if (!project) return;
-  const QString path = choosePresentation ? choosePresentation(&frame_) : choosePresentationWithQtDialog(&frame_);
+  const QString path = choosePresentation ? choosePresentation(frame_.dialogParent()) : choosePresentationWithQtDialog(frame_.dialogParent());
   if (path.isEmpty() || !QFileInfo(path).isFile()) return;
   std::unique_ptr<IPresentationExporter> exporter = makeExporter ? makeExporter() : makeLibreOfficeExporter();
   project->ClearUndo();
   {
     LongCommand busy(frame_);
-    ImportProgressDialog progress(&frame_);
+    ImportProgressDialog progress(frame_.dialogParent());
     ImportPowerPoint(*project, path, true, *exporter, &progress);
   }
   project->ClearUndo();
@@ -91,7 +92,7 @@ void FrameDialogCommands::find() {
     page->StopEditing();
     page->ClearSelection();
   }
-  CDlgFind dialog(&frame_);
+  CDlgFind dialog(frame_.dialogParent());
   dialog.setTarget(makeProjectFindTarget(*project));
   runModal(dialog);
 }
@@ -100,7 +101,7 @@ void FrameDialogCommands::moveToPage() {
   CProjectManager* project = frame_.GetActiveProject();
   if (!project) return;
   const int32_t current = project->currentIndex();
-  CDlgJump dialog(current, project->pageCount(), &frame_);
+  CDlgJump dialog(current, project->pageCount(), frame_.dialogParent());
   if (runModal(dialog) != QDialog::Accepted) return;
   const int32_t index = dialog.chosenIndex();
   if (index >= 0 && index != current) project->ExecuteCommand(index, kCmdSelectPageRefresh);
@@ -114,7 +115,7 @@ void FrameDialogCommands::insertTimer() {
   CPageManager* page = frame_.GetCurrentPage();
   if (!page) return;
   page->StopEditing();
-  CDlgPropTC dialog(&frame_);
+  CDlgPropTC dialog(frame_.dialogParent());
   dialog.setRecord(nullptr);
   if (runModal(dialog) != QDialog::Accepted) return;
   const stTimerClock settings = dialog.record();
@@ -124,7 +125,7 @@ void FrameDialogCommands::insertTimer() {
 void FrameDialogCommands::timerProperties() {
   // Shown on zeroed settings; a timer's settings are fixed when it is inserted, so nothing the
   // dialog returns is kept.
-  CDlgPropTC dialog(&frame_);
+  CDlgPropTC dialog(frame_.dialogParent());
   const stTimerClock zeroed{};
   dialog.setRecord(&zeroed);
   runModal(dialog);
@@ -136,7 +137,7 @@ void FrameDialogCommands::animationProperties() {
   auto* animation = dynamic_cast<CLMXObjectAni*>(page->selection().front());
   if (!animation) return;
   stAniSettings settings = animation->settings();
-  CDlgPropAni dialog(&frame_);
+  CDlgPropAni dialog(frame_.dialogParent());
   dialog.setRecord(&settings);
   if (runModal(dialog) != QDialog::Accepted) return;
   animation->setSettings(settings);
@@ -146,7 +147,7 @@ void FrameDialogCommands::animationProperties() {
 void FrameDialogCommands::blinkProperties() {
   CPageManager* page = frame_.GetCurrentIndexPage();
   if (!page) return;
-  CDlgBlink dialog(&frame_);
+  CDlgBlink dialog(frame_.dialogParent());
   dialog.setRecord(page->blink());
   if (runModal(dialog) != QDialog::Accepted) return;
   page->ApplyEffectCommand(dialog.record(), kCmdPageBlink);
@@ -155,7 +156,7 @@ void FrameDialogCommands::blinkProperties() {
 void FrameDialogCommands::typingProperties() {
   CPageManager* page = frame_.GetCurrentIndexPage();
   if (!page) return;
-  CDlgTyping dialog(&frame_);
+  CDlgTyping dialog(frame_.dialogParent());
   dialog.setRecord(page->typing());
   if (runModal(dialog) != QDialog::Accepted) return;
   page->ApplyEffectCommand(dialog.record(), kCmdPageTyping);

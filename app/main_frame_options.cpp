@@ -6,12 +6,13 @@
 #include <QMetaObject>
 
 #include "app/application.h"
-#include "app/main_frame.h"
+#include "app/shell_frame.h"
 #include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "project/project_manager.h"
 #include "ui/about_dialog.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"
@@ -70,7 +71,7 @@ OptionsApplied applyOptions(stEnvironment* env, const stEnvironment& editing,
   return applied;
 }
 
-FrameDialogCommands::FrameDialogCommands(CMainFrame& frame)
+FrameDialogCommands::FrameDialogCommands(ShellFrame& frame)
     : runModal([](QDialog& dialog) { return dialog.exec(); }), frame_(frame) {}
 
 bool FrameDialogCommands::onCommand(int id) {
@@ -118,7 +119,7 @@ bool FrameDialogCommands::onUpdate(int id, CommandState* state) {
 
 void FrameDialogCommands::options() {
   stEnvironment& env = frame_.environmentBlock();
-  COptionsSheet sheet(env, &frame_);
+  COptionsSheet sheet(env, frame_.dialogParent());
   if (runModal(sheet) != QDialog::Accepted) return;
   const OptionsApplied applied =
       applyOptions(&env, sheet.editPage()->block(), sheet.programPage()->block(), FileExists);
@@ -134,12 +135,12 @@ void FrameDialogCommands::options() {
       showMessage(kMsgRestartForLanguage, MessageKind::Question, Buttons::YesNo) == kReplyYes) {
     // Closed through the frame's usual path, which refuses while output runs and writes the
     // settings on the way out.
-    QMetaObject::invokeMethod(&frame_, [frame = &frame_] { frame->close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(frame_.dialogParent(), [frame = frame_.dialogParent()] { frame->close(); }, Qt::QueuedConnection);
   }
 }
 
 void FrameDialogCommands::about() {
-  CAboutDlg dialog(CLumatixApp::AboutCaption(), CLumatixApp::AboutVersionText(), loadString(kStrAboutNotice), &frame_);
+  CAboutDlg dialog(CLumatixApp::AboutCaption(), CLumatixApp::AboutVersionText(), loadString(kStrAboutNotice), frame_.dialogParent());
   runModal(dialog);
 }
 

@@ -13,7 +13,7 @@
 #include "app/command_router.h"
 #include "records/environment.h"
 
-class CMainFrame;
+class ShellFrame;
 class QDialog;
 class QWidget;
 
@@ -37,7 +37,7 @@ OptionsApplied applyOptions(stEnvironment* env, const stEnvironment& editing,
 
 class FrameDialogCommands : public CommandTarget {
  public:
-  explicit FrameDialogCommands(CMainFrame& frame);
+  explicit FrameDialogCommands(ShellFrame& frame);
   bool onCommand(int id) override;
   bool onUpdate(int id, CommandState* state) override;
 
@@ -60,7 +60,7 @@ class FrameDialogCommands : public CommandTarget {
   void blinkProperties();
   void typingProperties();
 
-  CMainFrame& frame_;
+  ShellFrame& frame_;
 };
 
 }  // namespace orvella

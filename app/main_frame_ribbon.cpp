@@ -10,7 +10,7 @@
 
 #include "app/application.h"
 #include "app/child_frame.h"
-#include "app/main_frame.h"
+#include "app/shell_frame.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
 #include "project/document.h"
@@ -87,7 +87,7 @@ const std::map<int, std::vector<int>>& popupEntries() {
 
 }  // namespace
 
-RibbonContents::RibbonContents(CMainFrame& frame) : frame_(frame) {}
+RibbonContents::RibbonContents(ShellFrame& frame) : frame_(frame) {}
 
 RibbonContents::~RibbonContents() = default;
 
@@ -143,6 +143,8 @@ void RibbonContents::buildHome() {
   tool->shareRow();
   RibbonCombo* size = tool->addCombo(203, 45, true, false);
   size->setModel(sizes_);
+  // Only the face completes as it is typed: "13" would become the listed 130.
+  size->setCompleter(nullptr);
   size->setPopupSize(42, 272);
   size->setCurrentIndex(-1);
   addItems(tool->addCombo(736, 100, false), {7000, 7001, 7002});
@@ -268,7 +270,7 @@ bool RibbonContents::onCommand(int id) {
     return true;
   }
   if (id == 57665) {
-    frame_.close();
+    frame_.dialogParent()->close();
     return true;
   }
   return false;
@@ -300,52 +302,3 @@ bool RibbonContents::onUpdate(int id, CommandState* state) {
 }
 
 }  // namespace orvella
-
-// The main frame's side --------------------------------------------------------------------------
-
-using namespace orvella;
-
-void CMainFrame::setRibbonControlFactory(std::function<QWidget*(int id)> factory) {
-  ribbonFactory_ = std::move(factory);
-}
-
-void CMainFrame::CreateGalleries() {
-  if (!ribbonContents_) ribbonContents_ = std::make_unique<RibbonContents>(*this);
-  ribbonContents_->CreateGalleries();
-}
-
-bool CMainFrame::CreateRibbon() {
-  if (!ribbonContents_) CreateGalleries();
-  if (ribbonFactory_) {
-    ribbonContents_->setControlFactory(ribbonFactory_);
-  } else {
-    ribbonContents_->setControlFactory([this](int id) -> QWidget* { return makeLayerButton(id); });
-  }
-  ribbon_ = ribbonContents_->CreateRibbon(this);
-  if (!ribbon_) return false;
-  ribbon_->setRunner([this](int id) { router_.execute(id); });
-  ribbon_->setStateQuery([this](int id) {
-    const CommandState s = router_.state(id);
-    return RibbonState{s.enabled, s.checked};
-  });
-  setMenuWidget(ribbon_);
-  connectStyleGalleries();
-  router_.addSweep([this] {
-    if (ribbon_) ribbon_->updateStates();
-  });
-  ribbon_->updateStates();
-  return true;
-}
-
-RibbonFields* CMainFrame::ribbonFields() const {
-  if (ribbonFields_) return ribbonFields_;
-  return ribbon_;
-}
-
-void CMainFrame::AddRecentFont(const FontChoice& font) {
-  if (ribbon_) ribbon_->AddRecentFont(font);
-}
-
-void CMainFrame::SaveRecentFonts() {
-  if (ribbonContents_) ribbonContents_->SaveRecentFonts();
-}

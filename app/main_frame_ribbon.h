@@ -11,7 +11,7 @@
 
 #include "app/command_router.h"
 
-class CMainFrame;
+class ShellFrame;
 class QAbstractItemModel;
 class QStandardItemModel;
 class QWidget;
@@ -29,7 +29,7 @@ inline constexpr int kSwitchProjectList = 35000;
 
 class RibbonContents : public CommandTarget {
  public:
-  explicit RibbonContents(CMainFrame& frame);
+  explicit RibbonContents(ShellFrame& frame);
   ~RibbonContents();
 
   void CreateGalleries();
@@ -50,7 +50,7 @@ class RibbonContents : public CommandTarget {
   void buildHome();
   void buildOtherTabs();
 
-  CMainFrame& frame_;
+  ShellFrame& frame_;
   QObject owner_;  // parent of the models
   std::function<QWidget*(int)> factory_;
   std::unique_ptr<FontGallery> fonts_;

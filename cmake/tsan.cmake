@@ -68,6 +68,7 @@ add_library(orvella_playout_tsan STATIC
   ${CMAKE_SOURCE_DIR}/playout/board.cpp
   ${CMAKE_SOURCE_DIR}/playout/effect.cpp
   ${CMAKE_SOURCE_DIR}/playout/effect_decklink.cpp
+  ${CMAKE_SOURCE_DIR}/playout/effect_table.cpp
   ${CMAKE_SOURCE_DIR}/playout/effect_type.cpp
   ${CMAKE_SOURCE_DIR}/playout/hd_extreme.cpp
   ${CMAKE_SOURCE_DIR}/playout/hold_animation.cpp

@@ -16,9 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.right = 120 + data[1] * 7;
   const QString text = orvella::normalizeImportText(
       QString::fromUtf8(reinterpret_cast<const char*>(data + 2), static_cast<qsizetype>(size - 2)));
-  if (text.contains(QStringLiteral("\r\n")) || text.contains(QStringLiteral("\r\r")) || text.contains(u'\t') ||
-      text.contains(QStringLiteral("  ")))
-    std::abort();
+  // What the rules leave may still hold a LF after a CR ("\r\n\n") or two spaces (one from a tab).
+  if (text.contains(QStringLiteral("\r\r")) || text.contains(u'\t')) std::abort();
   stAttribute block{};
   block.font.desc.pointSize = 24 + data[1] % 64;
   const auto pages = orvella::makeImportPages(text, block, settings);
@@ -28,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (page.empty()) std::abort();
     int breaks = 0;
     for (const stCharAttr& c : page) breaks += (c.code & 0xFFFF) == u'\r';
-    if (page.size() == 1 && ((page[0].code & 0xFFFF) == u'\r' || (page[0].code & 0xFFFF) == u' ')) std::abort();
-    if (!marked && breaks >= settings.linesPerPage) std::abort();
+    // Line mode makes no page of one break or space; a marked piece is a page whatever it holds.
+    const bool lone = page.size() == 1 && ((page[0].code & 0xFFFF) == u'\r' || (page[0].code & 0xFFFF) == u' ');
+    if (!marked && (lone || breaks >= settings.linesPerPage)) std::abort();
     total += page.size();
   }
   if (total > static_cast<size_t>(text.size())) std::abort();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "objects/object_factory.h"
+#include "objects/leaf_object_factory.h"
 #include "objects/record_fields.h"
 #include "platform/archive.h"
 
@@ -147,7 +147,7 @@ bool CLMXObjectGroup::readFrom(orvella::ByteReader& in, bool fileForm, int depth
       child = std::move(group);
     } else {
       child = type <= static_cast<uint32_t>(std::numeric_limits<int32_t>::max())
-                  ? orvella::createObject(static_cast<int32_t>(type), page_)
+                  ? orvella::createLeafObject(static_cast<int32_t>(type), page_)
                   : nullptr;
       if (!child) {
         in.fail();

@@ -2,12 +2,8 @@
 
 #include <array>
 
-#include "objects/shape_object.h"
-#include "objects/animation_object.h"
-#include "objects/picture_object.h"
-#include "objects/text_object.h"
 #include "objects/group_object.h"
-#include "objects/timer_clock_object.h"
+#include "objects/leaf_object_factory.h"
 
 namespace orvella {
 
@@ -31,18 +27,8 @@ std::string_view objectClassName(int32_t type) {
 }
 
 std::unique_ptr<CLMXObject> createObject(int32_t type, ObjectPage* page) {
-  (void)page;
-  // Each class adds its case as it comes.
-  switch (type) {
-    case kObjectShape: return std::make_unique<CLMXObjectShape>(page);
-    case kObjectPicture: return std::make_unique<CLMXObjectPicture>(page);
-    case kObjectAnimation: return std::make_unique<CLMXObjectAni>(page);
-    case kObjectText: return std::make_unique<CLMXObjectText>(page);
-    case kObjectTimerClock: return std::make_unique<CLMXObjectTC>(page);
-    case kObjectGroup: return std::make_unique<CLMXObjectGroup>(page);
-    default:
-      return nullptr;
-  }
+  if (type == kObjectGroup) return std::make_unique<CLMXObjectGroup>(page);
+  return createLeafObject(type, page);
 }
 
 void registerObjectClasses(ArchiveClassRegistry& registry) {

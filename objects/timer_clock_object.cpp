@@ -10,7 +10,10 @@
 #include "platform/font_match.h"
 #include "platform/strings.h"
 #include "records/style_records.h"
+#include "render/geometry.h"
+#include "render/pixel_buffer.h"
 #include "render/render_math.h"
+#include "render/text_image.h"
 
 using orvella::CommandValue;
 using orvella::RectI;
@@ -505,6 +508,51 @@ void CLMXObjectTC::PostAttributesToFrame() {
   selection.textParams = attr_.textParams;
   postCharacterFormat(selection);
   editor->attributesChanged();
+}
+
+// Drawing ---------------------------------------------------------------------------------------
+
+stImage CLMXObjectTC::compose(const std::vector<QPointF>& positions, float sx, float sy) const {
+  stImage image{};
+  if (chars_.empty() || positions.size() != chars_.size() + 1) return image;
+  CFESArray cache;
+  if (!RenderTextImage(chars_, &cache, positions, &attr_.textParams, &attr_.layerSet, sx, sy, 0,
+                       &image, &orvella::RenderPool::shared())) {
+    orvella::freeImagePixels(image.pixels);
+    return stImage{};
+  }
+  return image;
+}
+
+void CLMXObjectTC::Draw() {
+  if (page_) DrawTo(page_->drawingSurface());
+}
+
+void CLMXObjectTC::DrawTo(QPainter* surface) {
+  if (!surface || (page_ && !page_->IsRectVisible(displayRect_))) return;
+  const stImage image = compose(positions_, zoomFactor_, zoomFactor_);
+  DrawImage(image, surface);
+  orvella::freeImagePixels(image.pixels);
+}
+
+void CLMXObjectTC::RenderScaled(QPainter* surfaceA, QPainter* /*surfaceB*/, int32_t /*width*/,
+                                int32_t /*height*/, float sx, float sy) {
+  if (!surfaceA || chars_.empty()) return;
+  std::vector<QPointF> positions;
+  std::vector<orvella::TextLine> lines;
+  RectI box;
+  LayoutTextLines(&positions, &lines, static_cast<float>(anchor_.x()) * sx,
+                  static_cast<float>(anchor_.y()) * sy, &box, chars_, sx, sy);
+  const stImage image = compose(positions, sx, sy);
+  if (image.pixels) DrawImageRecord(&image, surfaceA);
+  orvella::freeImagePixels(image.pixels);
+}
+
+void CLMXObjectTC::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
+                                     int32_t height) {
+  float sx = 1.0f, sy = 1.0f;
+  PixelAspectForHeight(height, &sx, &sy);
+  RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
 }
 
 // Resizing --------------------------------------------------------------------------------------

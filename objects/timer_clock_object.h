@@ -5,9 +5,9 @@
 // It carries a whole attribute block and builds its characters from that block and the text
 // each time it is prepared; the clock text does not advance by itself.
 //
-// It takes the attribute commands of a text and is moved, resized and stored like one, but
-// nothing draws it, in the editor or on air: it keeps the characters, layout and update
-// rectangle that drawing would need, and the editor shows only its handles.
+// It takes the attribute commands of a text and is moved, resized and stored like one, and it
+// shows its characters with the block's layers and effects in the editor, in thumbnails and on
+// still pages on air.
 
 #include <cstdint>
 #include <functional>
@@ -80,6 +80,15 @@ class CLMXObjectTC : public CLMXObject {
   bool ApplyCommand(const orvella::CommandValue& value, int32_t code) override;
   void PostAttributesToFrame() override;
 
+  // The characters composed afresh at each draw (a few of them, so nothing is cached).
+  void Draw() override;
+  void DrawTo(QPainter* surface) override;
+  // From temporaries laid out at output scale, so the engine's threads change nothing here.
+  void RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height,
+                    float sx, float sy) override;
+  void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
+                         int32_t height) override;
+
   // The argument is ignored: the stored position is the anchor, the size comes from the layout.
   void UpdateLogicalRect(bool keepSize) override;
   // The base's handles without the rotation handle.
@@ -116,6 +125,9 @@ class CLMXObjectTC : public CLMXObject {
   // layout, then UpdateLogicalRect, ComputeHandles and every glyph box recomputed.
   void relayout();
   void dropGlyphBoxes();
+  // The characters at positions, with the block's layers and effects, into a new image (null
+  // when there is nothing to show); the caller frees its pixels.
+  stImage compose(const std::vector<QPointF>& positions, float sx, float sy) const;
   void freeLayout();
   void moveBy(int32_t dx, int32_t dy);
   void applyTextStyle(const stText& style);

@@ -65,6 +65,9 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
   std::atomic<bool> running{false};
   std::atomic<bool> failed{false};
   std::atomic<int64_t> frames{0};
+  // When the next frame is cut from the canvas, on the output clock; kUnknown when not paced by it.
+  static constexpr int64_t kUnknown = INT64_MIN;
+  std::atomic<int64_t> nextCut{kUnknown};
   orvella::FrameSignal sync;
 
   bool produceFrame() override { return make(frames.load(std::memory_order_relaxed), clock->now()) != Made::Refused; }
@@ -167,6 +170,7 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
       OutputClock::Duration due = clock.now();
       if (!sinkPaced) {
         due = start + m.frameTime(slot);
+        p->nextCut.store((due - lead).count());
         const WaitResult r = clock.waitUntil(due - lead, wake);
         if (r == WaitResult::Closed || stop.load(std::memory_order_relaxed)) break;
         if (r == WaitResult::Signalled) continue;
@@ -244,6 +248,7 @@ int CDeckLinkOutput::Start() {
     p.sync.close();
     return 0;
   }
+  p.nextCut.store(Playout::kUnknown);
   p.running.store(true);
   if (sink_->pacing() != Pacing::Driven) {
     std::shared_ptr<Playout> shared = playout_;
@@ -297,6 +302,14 @@ void CDeckLinkOutput::WaitForSync() {
   const auto period = mode_->framePeriod();
   const auto since = p.clock->now() - p.startTime;
   p.clock->sleepUntil(p.startTime + (since / period + 1) * period);
+}
+
+bool CDeckLinkOutput::roomBeforeNextFrame() const {
+  const Playout& p = *playout_;
+  if (!p.running.load(std::memory_order_relaxed) || p.failed.load(std::memory_order_relaxed)) return false;
+  const int64_t cut = p.nextCut.load();
+  // Past it the frame may be being cut; from then until the next slot is set the value is old.
+  return cut != Playout::kUnknown && OutputClock::Duration(cut) - p.clock->now() >= mode_->framePeriod() / 2;
 }
 
 void CDeckLinkOutput::WaitForSyncs() {

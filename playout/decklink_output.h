@@ -61,6 +61,11 @@ class CDeckLinkOutput {
   // no output runs.
   void WaitForSync();
   void WaitForSyncs();  // four of them
+  // Whether the playout thread, pacing frames on the output clock, will not start cutting a
+  // frame from the canvas for at least half a frame: a page copied now is whole in the next
+  // frame, with no wait for a sync. False whenever that is not known (a device or a test drives
+  // the frames, no output runs, a frame is being cut now).
+  bool roomBeforeNextFrame() const;
 
   int IsInterlaced() const;
   void SetOrigin(int x, int y);  // each taken modulo 4096

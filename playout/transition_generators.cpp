@@ -176,7 +176,9 @@ void EffectDecklink::cutOrFade(stPageEffect* block, int phase, bool alwaysFade) 
     int oy = 0;
     channel_->GetOrigin(&ox, &oy);
     if (!isRunning()) return;
-    waitSync();
+    // The cut waits for a sync only where the copy could meet the cutting of a frame: on the
+    // output clock a take reaches air up to a frame sooner.
+    if (!device_ || !device_->roomBeforeNextFrame()) waitSync();
     channel_->CopyRect(ox, oy, width_, 0, 0, width_, height_, bufferA_);
     if (interlaced_) refreshField();
     if (!fade) return;

@@ -7,15 +7,11 @@
 // document from an untrusted place, which the private folder is. The converter runs under a memory
 // limit and a time-out, so a package that inflates without end cannot take the machine.
 
-#include <sys/resource.h>
-
 #include <memory>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -23,6 +19,7 @@
 #include <poppler-qt6.h>
 
 #include "platform/bmp_file.h"
+#include "platform/child_process.h"
 #include "platform/files.h"
 #include "project/presentation_import.h"
 #include "project/presentation_package.h"
@@ -32,7 +29,6 @@ namespace orvella {
 namespace {
 
 constexpr int kConvertTimeoutMs = kConverterSeconds * 1000;
-constexpr int kPollMs = 100;
 constexpr qint64 kMaxPdfBytes = qint64{512} << 20;
 
 // The converter's profile: links of documents from untrusted places are not followed.
@@ -89,37 +85,26 @@ class LibreOfficeExporter : public IPresentationExporter {
         !copyToNewFile(source.absoluteFilePath(), copy))
       return OpenResult::Unreadable;
 
-    QProcess soffice;
-    soffice.setProgram(program);
+    ChildRun run;
+    run.program = program;
     // A profile of its own, so a running LibreOffice of the user is never taken over; its macro
     // security stays at the default, so the document's macros do not run.
-    soffice.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
-                          "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-                          "--nolockcheck", "--convert-to", "pdf", "--outdir", out, copy});
-    soffice.setWorkingDirectory(folder_->path());
-    soffice.setStandardInputFile(QProcess::nullDevice());
-    soffice.setStandardOutputFile(QProcess::nullDevice());
-    soffice.setStandardErrorFile(QProcess::nullDevice());
-    // In the child, before the converter runs: only async-signal-safe calls.
-    soffice.setChildProcessModifier([] {
-      const struct rlimit limit = {kConverterMemoryBytes, kConverterMemoryBytes};
-      ::setrlimit(RLIMIT_AS, &limit);
-    });
-    soffice.start();
-    if (!soffice.waitForStarted()) return OpenResult::NotInstalled;
-    QElapsedTimer clock;
-    clock.start();
-    while (!soffice.waitForFinished(kPollMs)) {
-      const bool stop = cancelled && cancelled();
-      if (stop || clock.elapsed() > kConvertTimeoutMs) {
-        soffice.kill();
-        soffice.waitForFinished();
-        return stop ? OpenResult::Cancelled : OpenResult::OverLimits;
-      }
+    run.arguments = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
+                     "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
+                     "--nolockcheck", "--convert-to", "pdf", "--outdir", out, copy};
+    run.workingDirectory = folder_->path();
+    run.timeoutMs = kConvertTimeoutMs;
+    run.memoryLimitBytes = kConverterMemoryBytes;
+    run.cancelled = cancelled;
+    switch (runChild(run, nullptr, nullptr)) {
+      case ChildEnd::Ok: break;
+      case ChildEnd::NotStarted: return OpenResult::NotInstalled;
+      case ChildEnd::Cancelled: return OpenResult::Cancelled;
+      // A converter killed by a signal ran out of its memory, most likely.
+      case ChildEnd::OverLimits:
+      case ChildEnd::Crashed: return OpenResult::OverLimits;
+      case ChildEnd::Failed: return OpenResult::Unreadable;
     }
-    // A converter killed by a signal ran out of its memory, most likely.
-    if (soffice.exitStatus() != QProcess::NormalExit) return OpenResult::OverLimits;
-    if (soffice.exitCode() != 0) return OpenResult::Unreadable;
 
     const QFileInfoList pdfs = QDir(out).entryInfoList({"*.pdf"}, QDir::Files);
     if (pdfs.size() != 1 || pdfs.front().size() > kMaxPdfBytes) return OpenResult::Unreadable;

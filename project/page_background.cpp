@@ -9,7 +9,6 @@
 
 #include "platform/folders.h"
 #include "project/media_import.h"
-#include "project/page_manager.h"
 #include "render/image_ops.h"
 
 namespace {
@@ -52,13 +51,12 @@ bool CPageBackground::Scaled::scaleFrom(const orvella::DecodedImage& picture, in
   return true;
 }
 
-CPageBackground::CPageBackground(CPageManager* owner) : owner_(owner) {}
+CPageBackground::CPageBackground(orvella::BackgroundOwner* owner) : owner_(owner) {}
 
 CPageBackground::~CPageBackground() = default;
 
 QString CPageBackground::objectFolder() const {
-  if (!owner_ || !owner_->project()) return {};
-  return owner_->project()->objectFolder();
+  return owner_ ? owner_->objectFolder() : QString();
 }
 
 QString CPageBackground::fullPath() const {

@@ -24,13 +24,11 @@
 #include "project/page_host.h"
 #include "render/image_file.h"
 
-class CPageManager;
-
 class CPageBackground : public orvella::PageBackground {
  public:
   // Disabled, no name, nothing loaded. The owner is borrowed and gives the page size and, through
   // its project, the Object folder.
-  explicit CPageBackground(CPageManager* owner);
+  explicit CPageBackground(orvella::BackgroundOwner* owner);
   CPageBackground(const CPageBackground&) = delete;
   CPageBackground& operator=(const CPageBackground&) = delete;
   ~CPageBackground() override;
@@ -103,7 +101,7 @@ class CPageBackground : public orvella::PageBackground {
   void scaleToPage();
   void dropOutput();
 
-  CPageManager* owner_;  // borrowed
+  orvella::BackgroundOwner* owner_;  // borrowed
   int32_t width_ = 0;
   int32_t height_ = 0;
   orvella::DecodedImage picture_;

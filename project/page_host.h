@@ -103,6 +103,18 @@ class PageProject {
   ~PageProject() = default;
 };
 
+// What a background asks of the page that holds it.
+class BackgroundOwner {
+ public:
+  virtual int32_t pageWidth() const = 0;
+  virtual int32_t pageHeight() const = 0;
+  // The project's Object folder; empty while the page has no project.
+  virtual QString objectFolder() const = 0;
+
+ protected:
+  ~BackgroundOwner() = default;
+};
+
 // The page's background picture, as the page drives it.
 class PageBackground {
  public:

@@ -63,7 +63,8 @@ struct FindOptions {
 
 class CPageManager : public orvella::ArchiveObject,
                      public orvella::ObjectPage,
-                     public orvella::TextEditHost {
+                     public orvella::TextEditHost,
+                     public orvella::BackgroundOwner {
  public:
   using RectI = orvella::RectI;
   using ObjectList = std::vector<std::unique_ptr<CLMXObject>>;
@@ -332,8 +333,8 @@ class CPageManager : public orvella::ArchiveObject,
   void setTyping(const stTyping& typing) { typing_ = typing; }
   const orvella::ScrollBands& bands() const { return bands_; }
   void setBands(const orvella::ScrollBands& bands) { bands_ = bands; }
-  int32_t pageWidth() const { return pageWidth_; }
-  int32_t pageHeight() const { return pageHeight_; }
+  int32_t pageWidth() const override { return pageWidth_; }
+  int32_t pageHeight() const override { return pageHeight_; }
   // The background; null until one is given.
   orvella::PageBackground* background() const { return background_.get(); }
   void setBackground(std::unique_ptr<orvella::PageBackground> background);

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 #include "project/media_import.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"

@@ -23,13 +23,13 @@
 #include "objects/lmx_object.h"
 #include "objects/object_factory.h"
 #include "project/page_host.h"
+#include "project/undo_store.h"
 #include "project/page_manager.h"
 #include "project/play_engine_state.h"
 #include "platform/main_frame_mode.h"
 #include "platform/virtual_keys.h"
 
 class CProjectManager;
-class CUndoStore;
 
 namespace orvella {
 
@@ -40,11 +40,6 @@ inline constexpr QSize kFrameSD{640, 480};
 inline constexpr QSize kFrameHD{1920, 1080};
 inline constexpr QSize kThumbSD{300, 225};
 inline constexpr QSize kThumbHD{300, 170};
-
-// Undo record kinds.
-inline constexpr int32_t kUndoBase = 0;
-inline constexpr int32_t kUndoPagesInserted = 1;
-inline constexpr int32_t kUndoPagesRemoved = 2;
 
 // The main frame and its panes, as the project drives them.
 class ProjectFrame {
@@ -90,7 +85,7 @@ class ProjectDocument {
 
 }  // namespace orvella
 
-class CProjectManager : public orvella::PageProject {
+class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
  public:
   using PageList = std::vector<std::unique_ptr<CPageManager>>;
 
@@ -132,7 +127,7 @@ class CProjectManager : public orvella::PageProject {
   CPageManager* currentPage() const { return currentPage_; }
   int32_t currentIndex() const { return currentIndex_; }
   // The index of a page of this project; -1 when it is not one.
-  int32_t indexOf(const CPageManager* page) const;
+  int32_t indexOf(const CPageManager* page) const override;
   // A new page of this project inserted after `index` (-1: at the head). The current page is
   // unprepared first.
   CPageManager* InsertNewPage(int32_t index);
@@ -199,17 +194,17 @@ class CProjectManager : public orvella::PageProject {
   // Called by the undo store.
   // The page with that identifier; null when it is no longer in the project.
   CPageManager* pageById(uint32_t id) const;
-  uint32_t pageId(const CPageManager* page) const;
+  uint32_t pageId(const CPageManager* page) const override;
   // Loads entry `entry` of a record into the page it names; false when that page is gone.
   // Quiet: the panes are refreshed once by RestoreDone.
-  bool RestorePage(const std::vector<uint8_t>& record, uint32_t entry, bool quiet);
-  void RestoreDone();
-  void UndoStructure(const std::vector<uint8_t>& record);
-  void RedoStructure(const std::vector<uint8_t>& record);
-  void RestoreRecord(const std::vector<uint8_t>& record);
+  bool RestorePage(const std::vector<uint8_t>& record, uint32_t entry, bool quiet) override;
+  void RestoreDone() override;
+  void UndoStructure(const std::vector<uint8_t>& record) override;
+  void RedoStructure(const std::vector<uint8_t>& record) override;
+  void RestoreRecord(const std::vector<uint8_t>& record) override;
   // The snapshot form of a page inside undo records, and its reading back: the page's objects
   // replaced, re-prepared, its text rebuilt and marked modified; blink and typing stay.
-  std::vector<uint8_t> pageSnapshot(const CPageManager& page) const;
+  std::vector<uint8_t> pageSnapshot(const CPageManager& page) const override;
   bool loadPageSnapshot(CPageManager& page, const std::vector<uint8_t>& snapshot);
 
   // The project file.

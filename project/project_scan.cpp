@@ -80,8 +80,15 @@ QString formatProjectDate(int year, int month, int day, int hour, int minute) {
 
 }  // namespace orvella
 
-bool ReadProjectSummary(const QString& path, stPrjThumb* out, std::span<uint8_t> scratch,
-                        bool preview) {
+namespace {
+
+struct SummaryHeader {
+  uint32_t pageCount = 0;
+  QString firstThumb;
+};
+
+// The header of a listed project: version 1.3 or later, a 1920 x 1080 frame.
+bool readSummaryHeader(const QString& path, SummaryHeader* out) {
   orvella::ReadOnlyFile file;
   if (!file.open(path)) return false;
   // Only the header is needed, and it lies before the page list.
@@ -91,29 +98,44 @@ bool ReadProjectSummary(const QString& path, stPrjThumb* out, std::span<uint8_t>
       QByteArrayView(reinterpret_cast<const char*>(header.data()), qsizetype(header.size())));
   const float version = in.f32();
   in.skip(8);
-  const uint32_t pageCount = in.u32();
-  const QString firstThumb = in.readString();
+  out->pageCount = in.u32();
+  out->firstThumb = in.readString();
   const int32_t width = in.i32();
   const int32_t height = in.i32();
-  if (!in.ok() || !(version >= orvella::kRecordVersion) || width != 1920 || height != 1080 ||
-      pageCount > INT32_MAX)
-    return false;
+  return in.ok() && version >= orvella::kRecordVersion && width == 1920 && height == 1080 &&
+         out->pageCount <= INT32_MAX;
+}
 
+std::unique_ptr<uint32_t[]> thumbnailOf(const QString& path, const SummaryHeader& header,
+                                        std::span<uint8_t> scratch) {
+  if (header.firstThumb.isEmpty() || header.pageCount == 0) return nullptr;
+  const QString data = QFileInfo(path).path() + "/Data";
+  if (!ReadPageThumbnail(data, header.firstThumb, scratch, kHDThumbHeight)) return nullptr;
+  return previewPicture(scratch);
+}
+
+}  // namespace
+
+bool ReadProjectSummary(const QString& path, stPrjThumb* out, std::span<uint8_t> scratch,
+                        bool preview) {
+  SummaryHeader header;
+  if (!readSummaryHeader(path, &header)) return false;
   time_t created = 0;
   time_t modified = 0;
   if (!fileTimes(path, &created, &modified)) return false;
   stPrjThumb record;
   record.path = path;
-  record.pageCount = static_cast<int32_t>(pageCount);
+  record.pageCount = static_cast<int32_t>(header.pageCount);
   record.created = localDate(created);
   record.modified = localDate(modified);
-  if (preview && !firstThumb.isEmpty() && pageCount > 0) {
-    const QString data = QFileInfo(path).path() + "/Data";
-    if (ReadPageThumbnail(data, firstThumb, scratch, kHDThumbHeight))
-      record.thumbnail = previewPicture(scratch);
-  }
+  if (preview) record.thumbnail = thumbnailOf(path, header, scratch);
   *out = std::move(record);
   return true;
+}
+
+std::unique_ptr<uint32_t[]> ReadProjectThumbnail(const QString& path, std::span<uint8_t> scratch) {
+  SummaryHeader header;
+  return readSummaryHeader(path, &header) ? thumbnailOf(path, header, scratch) : nullptr;
 }
 
 void CollectProjectThumbs(const QString& folder, std::vector<stPrjThumb>* list, bool preview,

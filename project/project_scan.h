@@ -40,6 +40,10 @@ QString formatProjectDate(int year, int month, int day, int hour, int minute);
 bool ReadProjectSummary(const QString& path, stPrjThumb* out, std::span<uint8_t> scratch,
                         bool preview);
 
+// The picture ReadProjectSummary makes with `preview`, alone (for a list filled in first and its
+// pictures after); null where it makes none. Safe on any thread.
+std::unique_ptr<uint32_t[]> ReadProjectThumbnail(const QString& path, std::span<uint8_t> scratch);
+
 // The list of `folder`'s projects, each subfolder holding a project file that `isOpen` does not
 // report open in this run.
 void CollectProjectThumbs(const QString& folder, std::vector<stPrjThumb>* list, bool preview,

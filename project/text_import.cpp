@@ -12,7 +12,7 @@
 #include "objects/text_object.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "render/text_layout.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/byte_reader.h"
-#include "project/project_manager.h"
+#include "project/page_host.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ CUndoStore::Record composeRecord(uint32_t kind, const std::map<uint32_t, Snapsho
 }  // namespace
 
 // Records are sized exactly before they are written, so no growth step is needed.
-CUndoStore::CUndoStore(int32_t /*unused*/, int32_t /*growSize*/, CProjectManager* owner)
+CUndoStore::CUndoStore(int32_t /*unused*/, int32_t /*growSize*/, orvella::UndoOwner* owner)
     : owner_(owner) {}
 
 uint32_t CUndoStore::kindOf(const Record& record) {

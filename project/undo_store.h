@@ -18,7 +18,31 @@
 #include <vector>
 
 class CPageManager;
-class CProjectManager;
+
+namespace orvella {
+
+// Undo record kinds; a page's own change is kUndoPageChanged (project/page_host.h).
+inline constexpr int32_t kUndoBase = 0;
+inline constexpr int32_t kUndoPagesInserted = 1;
+inline constexpr int32_t kUndoPagesRemoved = 2;
+
+// The project whose history a store holds, as the store calls it back.
+class UndoOwner {
+ public:
+  virtual uint32_t pageId(const CPageManager* page) const = 0;
+  virtual int32_t indexOf(const CPageManager* page) const = 0;
+  virtual std::vector<uint8_t> pageSnapshot(const CPageManager& page) const = 0;
+  virtual bool RestorePage(const std::vector<uint8_t>& record, uint32_t entry, bool quiet) = 0;
+  virtual void RestoreDone() = 0;
+  virtual void UndoStructure(const std::vector<uint8_t>& record) = 0;
+  virtual void RedoStructure(const std::vector<uint8_t>& record) = 0;
+  virtual void RestoreRecord(const std::vector<uint8_t>& record) = 0;
+
+ protected:
+  ~UndoOwner() = default;
+};
+
+}  // namespace orvella
 
 class CUndoStore {
  public:
@@ -34,7 +58,7 @@ class CUndoStore {
   static constexpr uint32_t kEntrySize = 12;
 
   // The first two values are not used (records are sized before they are written).
-  CUndoStore(int32_t unused, int32_t growSize, CProjectManager* owner);
+  CUndoStore(int32_t unused, int32_t growSize, orvella::UndoOwner* owner);
   CUndoStore(const CUndoStore&) = delete;
   CUndoStore& operator=(const CUndoStore&) = delete;
 
@@ -74,5 +98,5 @@ class CUndoStore {
 
   std::deque<Record> undo_;  // newest first
   std::deque<Record> redo_;  // newest first
-  CProjectManager* owner_;  // borrowed: the owner of this store
+  orvella::UndoOwner* owner_;  // borrowed: the owner of this store
 };

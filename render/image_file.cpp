@@ -149,11 +149,6 @@ void copyRows(const QImage& image, uint32_t* out) {
 
 }  // namespace
 
-bool imageSizeAllowed(int64_t width, int64_t height) {
-  return width >= 1 && height >= 1 && width <= kMaxImageFileSide && height <= kMaxImageFileSide &&
-         width * height * 4 <= kMaxImageBytes;
-}
-
 bool isTgaPath(const QString& path) {
   return GetExtension(path).compare(u"tga", Qt::CaseInsensitive) == 0;
 }

@@ -4,30 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include <QSize>
 #include <QString>
 
+#include "render/decoded_image.h"
+
 namespace orvella {
-
-// A decoded image: width x height 0xAARRGGBB pixels (bytes B, G, R, A), rows top to bottom,
-// straight alpha. Null (no pixels, size 0 x 0) when decoding failed.
-struct DecodedImage {
-  std::unique_ptr<uint32_t[]> pixels;
-  int width = 0;
-  int height = 0;
-
-  bool isNull() const { return !pixels; }
-  QSize size() const { return {width, height}; }
-};
-
-// Decoded images are refused above this many bytes of pixels, and sides above kMaxImageFileSide.
-constexpr int64_t kMaxImageBytes = int64_t{256} << 20;
-constexpr int kMaxImageFileSide = 32767;
-
-// Whether a width x height image is within the limits above.
-bool imageSizeAllowed(int64_t width, int64_t height);
 
 // Whether the path names a TGA file (extension "tga" in any case).
 bool isTgaPath(const QString& path);

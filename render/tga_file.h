@@ -11,7 +11,7 @@
 #include <QSize>
 #include <QString>
 
-#include "render/image_file.h"
+#include "render/decoded_image.h"
 
 orvella::DecodedImage LoadTgaFile(const QString& path);
 // Only when the image has exactly `size`; otherwise the buffer is untouched. Pixel data that

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 
 class QProgressDialog;
 class QWidget;

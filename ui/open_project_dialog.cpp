@@ -1,6 +1,7 @@
 #include "ui/open_project_dialog.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -42,11 +43,11 @@ QDateTime createdTime(const QFileInfo& info) {
   return birth.isValid() ? birth : info.lastModified();
 }
 
-QImage thumbnailImage(const stPrjThumb& project) {
-  if (!project.thumbnail) return projectPlaceholderThumbnail();
-  return QImage(reinterpret_cast<const uchar*>(project.thumbnail.get()), kSummaryThumbWidth,
-                kSummaryThumbHeight, kSummaryThumbWidth * 4, QImage::Format_ARGB32)
-      .copy();
+QIcon thumbnailIcon(const uint32_t* picture) {
+  if (!picture) return QIcon(QPixmap::fromImage(projectPlaceholderThumbnail()));
+  return QIcon(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(picture), kSummaryThumbWidth,
+                                         kSummaryThumbHeight, kSummaryThumbWidth * 4,
+                                         QImage::Format_ARGB32)));
 }
 
 }  // namespace
@@ -62,6 +63,7 @@ QImage orvella::projectPlaceholderThumbnail() {
 
 CDlgOpenPrj::CDlgOpenPrj(const QString& location, ProjectOpenTest isOpen, QWidget* parent)
     : QDialog(parent), location_(location), isOpen_(std::move(isOpen)) {
+  thumbnailWorker_.setMaxThreadCount(1);
   QSettings profile = registryProfile();
   profile.beginGroup(kSection);
   preview_ = profile.value("DlgOpenPrev", 0).toInt() != 0;
@@ -149,6 +151,7 @@ CDlgOpenPrj::CDlgOpenPrj(const QString& location, ProjectOpenTest isOpen, QWidge
 }
 
 CDlgOpenPrj::~CDlgOpenPrj() {
+  stopThumbnails();
   QSettings profile = registryProfile();
   profile.beginGroup(kSection);
   profile.setValue("DlgOpenPrev", preview_ ? 1 : 0);
@@ -163,15 +166,58 @@ void CDlgOpenPrj::rebuild() {
   selected_ = -1;
   name_->clear();
   pages_->clear();
+  stopThumbnails();
   projects_.clear();
-  CollectProjectThumbs(location_, &projects_, preview_, isOpen_);
+  CollectProjectThumbs(location_, &projects_, false, isOpen_);
   views_->setCurrentWidget(preview_ ? static_cast<QWidget*>(icons_) : report_);
   fill();
   applySort();
+  if (preview_) startThumbnails();
+}
+
+void CDlgOpenPrj::startThumbnails() {
+  std::vector<std::pair<int64_t, int>> newest;
+  for (size_t i = 0; i < projects_.size(); ++i)
+    newest.emplace_back(QFileInfo(projects_[i].path).lastModified().toMSecsSinceEpoch(), static_cast<int>(i));
+  std::stable_sort(newest.begin(), newest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<std::pair<QString, int>> work;
+  for (const auto& [time, i] : newest) work.emplace_back(projects_[i].path, i);
+  thumbnailsPending_ = static_cast<int>(work.size());
+  if (work.empty()) return;
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  stopWorker_ = stop;
+  const int generation = generation_;
+  thumbnailWorker_.start([this, work = std::move(work), stop, generation] {
+    std::vector<uint8_t> scratch(kSummaryScratchBytes);
+    for (const auto& [path, index] : work) {
+      if (stop->load()) return;
+      std::shared_ptr<uint32_t[]> picture = ReadProjectThumbnail(path, scratch);
+      // Queued to the dialog's thread; dropped with the dialog, which waits for this worker.
+      QMetaObject::invokeMethod(
+          this, [this, generation, index, picture] { showThumbnail(generation, index, picture); },
+          Qt::QueuedConnection);
+    }
+  });
+}
+
+void CDlgOpenPrj::stopThumbnails() {
+  if (stopWorker_) stopWorker_->store(true);
+  thumbnailWorker_.waitForDone();
+  stopWorker_.reset();
+  ++generation_;
+  thumbnailsPending_ = 0;
+}
+
+void CDlgOpenPrj::showThumbnail(int generation, int index, const std::shared_ptr<uint32_t[]>& picture) {
+  if (generation != generation_ || index < 0 || index >= static_cast<int>(nameItems_.size())) return;
+  if (picture) nameItems_[index]->setIcon(thumbnailIcon(picture.get()));
+  if (--thumbnailsPending_ == 0) emit thumbnailsLoaded();
 }
 
 void CDlgOpenPrj::fill() {
   model_->removeRows(0, model_->rowCount());
+  nameItems_.clear();
+  const QIcon placeholder = thumbnailIcon(nullptr);
   for (size_t i = 0; i < projects_.size(); ++i) {
     const stPrjThumb& p = projects_[i];
     const QFileInfo file(p.path);
@@ -179,7 +225,8 @@ void CDlgOpenPrj::fill() {
     auto* name = new QStandardItem(folder);
     name->setData(static_cast<int>(i), kProjectIndexRole);
     name->setData(folder, kProjectSortRole);
-    if (preview_) name->setIcon(QIcon(QPixmap::fromImage(thumbnailImage(p))));
+    if (preview_) name->setIcon(placeholder);
+    nameItems_.push_back(name);
     // The texts show 12-hour times; the order comes from the time stamps themselves.
     auto* created = new QStandardItem(p.created);
     created->setData(createdTime(file).toMSecsSinceEpoch(), kProjectSortRole);

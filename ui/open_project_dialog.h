@@ -4,11 +4,15 @@
 // Preview, as thumbnails; one model behind both views, sorted by the real time stamps. The sort
 // column, its direction and the preview choice persist in the profile's "OPEN" section.
 
+#include <atomic>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <QDialog>
 #include <QImage>
 #include <QString>
+#include <QThreadPool>
 
 #include "project/project_scan.h"
 
@@ -18,6 +22,7 @@ class QLineEdit;
 class QListView;
 class QPushButton;
 class QSortFilterProxyModel;
+class QStandardItem;
 class QStackedWidget;
 class QStandardItemModel;
 class QTreeView;
@@ -31,10 +36,12 @@ QImage projectPlaceholderThumbnail();
 }  // namespace orvella
 
 class CDlgOpenPrj : public QDialog {
+  Q_OBJECT
+
  public:
   // Reads the profile, takes `location` and scans it; `isOpen` tells the projects open in this run.
   CDlgOpenPrj(const QString& location, orvella::ProjectOpenTest isOpen, QWidget* parent = nullptr);
-  // Writes the three profile values.
+  // Writes the three profile values; stops the thumbnail worker first.
   ~CDlgOpenPrj() override;
 
   // The chosen project file after OK.
@@ -53,6 +60,15 @@ class CDlgOpenPrj : public QDialog {
 
   void accept() override;
 
+  // With Preview the list shows at once with placeholders; one worker reads the thumbnails,
+  // newest project first, and each replaces its placeholder as it arrives.
+  int thumbnailsPending() const { return thumbnailsPending_; }
+
+ signals:
+  // The last pending thumbnail of this list is shown.
+  void thumbnailsLoaded();
+
+ public:
   QStandardItemModel* model() const { return model_; }
   QSortFilterProxyModel* proxy() const { return proxy_; }
   QItemSelectionModel* selection() const { return selection_; }
@@ -73,6 +89,9 @@ class CDlgOpenPrj : public QDialog {
   void applySort();
   void selectionChanged();
   void browse();
+  void startThumbnails();
+  void stopThumbnails();
+  void showThumbnail(int generation, int index, const std::shared_ptr<uint32_t[]>& picture);
 
   QString location_;
   orvella::ProjectOpenTest isOpen_;
@@ -94,4 +113,10 @@ class CDlgOpenPrj : public QDialog {
   QLineEdit* pages_ = nullptr;
   QCheckBox* previewCheck_ = nullptr;
   QPushButton* ok_ = nullptr;
+
+  std::vector<QStandardItem*> nameItems_;  // by project index
+  QThreadPool thumbnailWorker_;
+  std::shared_ptr<std::atomic<bool>> stopWorker_;
+  int generation_ = 0;  // of the list, so a late thumbnail of an earlier one is dropped
+  int thumbnailsPending_ = 0;
 };

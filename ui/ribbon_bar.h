@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "ui/ribbon_fields.h"
+#include "ui/ribbon_group.h"
 #include "ui/ribbon_state.h"
 
 class QAction;
@@ -28,7 +29,6 @@ namespace orvella {
 class RibbonCombo;
 class RibbonEdit;
 class RibbonGallery;
-class RibbonGroup;
 class RibbonSlider;
 
 // The installed fonts behind the font-face field: the list's owner answers.
@@ -41,7 +41,7 @@ class RibbonFontSource {
   ~RibbonFontSource() = default;
 };
 
-class RibbonBar : public QWidget, public RibbonFields {
+class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
  public:
   explicit RibbonBar(QWidget* parent = nullptr);
   ~RibbonBar() override;
@@ -85,13 +85,13 @@ class RibbonBar : public QWidget, public RibbonFields {
   QMenu* applicationMenu() const { return appMenu_; }
 
   // Runs id when its state allows; false when it did not run.
-  bool run(int id);
-  RibbonState stateOf(int id) const;
+  bool run(int id) override;
+  RibbonState stateOf(int id) const override;
   // Asks every control's state and each tab's visibility.
   void updateStates();
 
   // The operator is done with a text field: the keyboard goes back to where it was before.
-  void endFieldEntry();
+  void endFieldEntry() override;
 
   // The controls of a command (several may share one id: a menu entry and a button).
   QWidget* control(int id) const;
@@ -111,11 +111,11 @@ class RibbonBar : public QWidget, public RibbonFields {
   void AddRecentFont(const FontChoice& font) override;
 
   // Used by the groups.
-  void registerControl(int id, QWidget* widget);
-  void registerField(int id, QWidget* field);
-  void fillMenu(QMenu* menu, const std::vector<int>& ids);
-  QAction* addMenuCommand(QMenu* menu, int id, const QString& text);
-  void updateMenu(QMenu* menu);
+  void registerControl(int id, QWidget* widget) override;
+  void registerField(int id, QWidget* field) override;
+  void fillMenu(QMenu* menu, const std::vector<int>& ids) override;
+  QAction* addMenuCommand(QMenu* menu, int id, const QString& text) override;
+  void updateMenu(QMenu* menu) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

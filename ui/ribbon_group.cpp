@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 
 #include "platform/strings.h"
-#include "ui/ribbon_bar.h"
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_icons.h"
 
@@ -38,7 +37,7 @@ void tag(QWidget* widget, int id) {
 
 }  // namespace
 
-RibbonGroup::RibbonGroup(RibbonBar& bar, const QString& caption, QWidget* parent) : QFrame(parent), bar_(bar) {
+RibbonGroup::RibbonGroup(RibbonGroupHost& bar, const QString& caption, QWidget* parent) : QFrame(parent), bar_(bar) {
   setProperty("ribbonGroup", true);
   // A group keeps its full width; the tab's row does not squeeze its controls.
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

@@ -8,23 +8,44 @@
 #include <QFrame>
 
 #include "ui/ribbon_gallery.h"
+#include "ui/ribbon_state.h"
 
+class QAction;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
+class QMenu;
 class QToolButton;
 class QVBoxLayout;
 
 namespace orvella {
 
-class RibbonBar;
 class RibbonCombo;
 class RibbonEdit;
 class RibbonSlider;
 
+// What a group asks of the ribbon that holds it: running and asking its commands, and knowing
+// the controls it makes.
+class RibbonGroupHost {
+ public:
+  // Runs id when its state allows; false when it did not run.
+  virtual bool run(int id) = 0;
+  virtual RibbonState stateOf(int id) const = 0;
+  virtual void registerControl(int id, QWidget* widget) = 0;
+  virtual void registerField(int id, QWidget* field) = 0;
+  virtual void fillMenu(QMenu* menu, const std::vector<int>& ids) = 0;
+  virtual QAction* addMenuCommand(QMenu* menu, int id, const QString& text) = 0;
+  virtual void updateMenu(QMenu* menu) = 0;
+  // The operator is done with a text field: the keyboard goes back to where it was before.
+  virtual void endFieldEntry() = 0;
+
+ protected:
+  ~RibbonGroupHost() = default;
+};
+
 class RibbonGroup : public QFrame {
  public:
-  RibbonGroup(RibbonBar& bar, const QString& caption, QWidget* parent);
+  RibbonGroup(RibbonGroupHost& bar, const QString& caption, QWidget* parent);
 
   QToolButton* addLargeButton(int id, bool checkable = false);
   QToolButton* addSmallButton(int id, bool checkable = false);
@@ -57,7 +78,7 @@ class RibbonGroup : public QFrame {
   void addSmall(QWidget* widget);
   QWidget* captioned(int id, QWidget* field);
 
-  RibbonBar& bar_;
+  RibbonGroupHost& bar_;
   QHBoxLayout* columns_;
   QVBoxLayout* smallColumn_ = nullptr;
   QHBoxLayout* lastRow_ = nullptr;

@@ -204,6 +204,9 @@ QWidget* CPropAutoWS::buildRunControls() {
     if (ok && project_ && n >= 1 && n <= project_->pageCount() && n - 1 != project_->currentIndex() && frame_)
       frame_->movePageCursor(n - 1, 0);
   });
+  // Return typed here is the play key (the keypad's Enter reaches HandleKey through the main
+  // frame): it empties the field and plays the page moved to.
+  connect(moveTo_, &QLineEdit::returnPressed, this, [this] { HandleKey(VK_RETURN); });
   fields->addWidget(moveTo_);
   fields->addStretch(1);
   return panel;

@@ -134,9 +134,25 @@ void WorshipScheduleList::startDrag(Qt::DropActions) {
   drag->exec(Qt::MoveAction, Qt::MoveAction);
 }
 
+bool WorshipScheduleList::isOwnDrag(const QDropEvent& event) const {
+  return event.source() == this && event.mimeData()->hasFormat(kScheduleRowsMime);
+}
+
+void WorshipScheduleList::dragEnterEvent(QDragEnterEvent* event) {
+  // The view's own check asks the model, which knows only its own mime type: it refuses our
+  // rows, and then no move and no drop follow.
+  if (!isOwnDrag(*event)) {
+    event->ignore();
+    return;
+  }
+  setState(DraggingState);
+  event->setDropAction(Qt::MoveAction);
+  event->accept();
+}
+
 void WorshipScheduleList::dragMoveEvent(QDragMoveEvent* event) {
   // Anything but our own rows shows the forbidden cursor.
-  if (event->source() != this || !event->mimeData()->hasFormat(kScheduleRowsMime)) {
+  if (!isOwnDrag(*event)) {
     event->ignore();
     return;
   }
@@ -146,7 +162,7 @@ void WorshipScheduleList::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void WorshipScheduleList::dropEvent(QDropEvent* event) {
-  if (event->source() != this || !event->mimeData()->hasFormat(kScheduleRowsMime)) {
+  if (!isOwnDrag(*event)) {
     event->ignore();
     return;
   }

@@ -55,11 +55,14 @@ class WorshipScheduleList : public QTreeWidget {
 
  protected:
   void startDrag(Qt::DropActions actions) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  bool isOwnDrag(const QDropEvent& event) const;
+
   ScheduleModel& schedule_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include "ui/worship_panel_view.h"
 #include "ui/worship_tab_model.h"
 #include "worship/db_schema.h"
 #include "worship/worship_db.h"
@@ -31,18 +32,18 @@ class WorshipUserPages;
 // version and book boxes, the goto box ("요 3:16", "John 3:16-18") and the range boxes; the others the search
 // field box, and the hymn and gospel tabs their table box (on the gospel tab with the user
 // categories, whose pages are edited there). Init DB drops the search.
-class WorshipTabPanel : public QWidget {
+class WorshipTabPanel : public QWidget, public WorshipPanelView {
   Q_OBJECT
  public:
   WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedule, QWidget* parent = nullptr);
   ~WorshipTabPanel() override;
 
-  int kind() const { return kind_; }
+  int kind() const override { return kind_; }
   CComboHistory* searchBox() const { return search_; }
   CComboHistory* gotoBox() const { return goto_; }
   QTableView* resultView() const { return view_; }
-  WorshipTabModel* resultModel() const { return model_.get(); }
-  WorshipDb* database() const { return db_; }
+  WorshipTabModel* resultModel() const override { return model_.get(); }
+  WorshipDb* database() const override { return db_; }
 
   // Runs the search box's text (history kept); false when nothing ran.
   bool Search();
@@ -57,9 +58,9 @@ class WorshipTabPanel : public QWidget {
   void showRows();
   // Requeries the tab's recordset with its filter and sort as they stand and shows it, the row
   // with this ID selected (the first row when it is gone).
-  void refresh(qint64 keepId);
+  void refresh(qint64 keepId) override;
   // Selects the first row and shows it in the text fields, as a click on it would.
-  void showFirstRow();
+  void showFirstRow() override;
   // Appends the selected result rows to the schedule; how many were added.
   int AddSelectedToSchedule();
   // The result list's right-click menu: Add to schedule, then the user pages' Insert and Delete
@@ -74,15 +75,15 @@ class WorshipTabPanel : public QWidget {
   void setTextFields(WorshipTextFields* fields);
 
   // The table the result list shows; none while the recordset is closed.
-  std::optional<WorshipTable> shownTable() const;
+  std::optional<WorshipTable> shownTable() const override;
   // The gospel tab's user category when one is chosen.
-  std::optional<QString> category() const;
-  std::vector<qint64> selectedIds() const;
+  std::optional<QString> category() const override;
+  std::vector<qint64> selectedIds() const override;
   // The gospel tab's choice (0, 1: a collection; 2 on: a user category) took effect.
-  void collectionChosen(int index);
+  void collectionChosen(int index) override;
 
   QComboBox* fieldBox() const { return field_; }
-  QComboBox* collectionBox() const { return collection_; }
+  QComboBox* collectionBox() const override { return collection_; }
   QComboBox* hymnalBox() const { return hymnal_; }
   QComboBox* oldTestamentBox() const { return oldBooks_; }
   QComboBox* newTestamentBox() const { return newBooks_; }

@@ -8,7 +8,7 @@
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "ui/worship_tab_panel.h"
+#include "ui/worship_panel_view.h"
 #include "ui/worship_tab_model.h"
 #include "ui/worship_tab_strings.h"
 #include "worship/bible_books.h"
@@ -51,7 +51,7 @@ WorshipTextFields::WorshipTextFields(ScheduleModel& schedule, QPlainTextEdit* ed
   clear();
 }
 
-void WorshipTextFields::setCurrentPanel(WorshipTabPanel* panel) {
+void WorshipTextFields::setCurrentPanel(WorshipPanelView* panel) {
   current_ = panel;
   if (panel) {
     panel->showFirstRow();
@@ -83,7 +83,7 @@ void WorshipTextFields::showText(int kind, const QString& number, const QString&
   if (editor_) editor_->setPlainText(content);
 }
 
-void WorshipTextFields::showResultRow(WorshipTabPanel* panel, int row) {
+void WorshipTextFields::showResultRow(WorshipPanelView* panel, int row) {
   if (panel == nullptr || panel != current_) return;
   const WorshipRows& rows = panel->resultModel()->rows();
   const std::optional<WorshipTable> table = panel->shownTable();

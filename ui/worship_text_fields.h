@@ -15,7 +15,7 @@ namespace orvella {
 
 class ScheduleModel;
 class WorshipDb;
-class WorshipTabPanel;
+class WorshipPanelView;
 
 // The text fields the worship tabs share: the number and the title, the text in the play page's
 // editor, and Save, which writes them back to the record they came from, a result row of the
@@ -32,11 +32,11 @@ class WorshipTextFields : public QWidget {
 
   void setDatabase(WorshipDb* db) { db_ = db; }
   // The tab now shown; its current row is shown as if it had been clicked.
-  void setCurrentPanel(WorshipTabPanel* panel);
-  WorshipTabPanel* currentPanel() const { return current_; }
+  void setCurrentPanel(WorshipPanelView* panel);
+  WorshipPanelView* currentPanel() const { return current_; }
 
   // A row of a tab's result list (-1: a click beside the rows); ignored unless the tab is shown.
-  void showResultRow(WorshipTabPanel* panel, int row);
+  void showResultRow(WorshipPanelView* panel, int row);
   void showScheduleItem(int row);
   void clear();
   Shows shows() const { return shows_; }
@@ -70,7 +70,7 @@ class WorshipTextFields : public QWidget {
   QLineEdit* number_ = nullptr;
   QLineEdit* title_ = nullptr;
   QPushButton* save_ = nullptr;
-  WorshipTabPanel* current_ = nullptr;
+  WorshipPanelView* current_ = nullptr;
   // The record shown, taken when it was shown: the list or the schedule may change before Save.
   Shows shows_ = Shows::Nothing;
   std::optional<WorshipTable> table_;

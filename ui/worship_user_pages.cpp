@@ -10,7 +10,8 @@
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "ui/worship_tab_panel.h"
+#include "ui/worship_panel_view.h"
+#include "ui/worship_tab_model.h"
 #include "ui/worship_tab_strings.h"
 #include "ui/worship_text_fields.h"
 #include "worship/bible_books.h"
@@ -19,7 +20,7 @@
 
 namespace orvella {
 
-WorshipUserPages::WorshipUserPages(WorshipTabPanel& panel, ScheduleModel& schedule, QWidget* parent)
+WorshipUserPages::WorshipUserPages(WorshipPanelView& panel, ScheduleModel& schedule, QWidget* parent)
     : QWidget(parent), panel_(panel), schedule_(schedule) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);

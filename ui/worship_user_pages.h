@@ -9,7 +9,7 @@ class QMenu;
 namespace orvella {
 
 class ScheduleModel;
-class WorshipTabPanel;
+class WorshipPanelView;
 class WorshipTextFields;
 
 // The gospel tab's user pages: a new category's name with Add Cat., Delete Cat., and Insert and
@@ -18,7 +18,7 @@ class WorshipTextFields;
 class WorshipUserPages : public QWidget {
   Q_OBJECT
  public:
-  WorshipUserPages(WorshipTabPanel& panel, ScheduleModel& schedule, QWidget* parent = nullptr);
+  WorshipUserPages(WorshipPanelView& panel, ScheduleModel& schedule, QWidget* parent = nullptr);
 
   void setTextFields(WorshipTextFields* fields) { fields_ = fields; }
   // Enables Insert, Delete and Delete Cat.
@@ -44,7 +44,7 @@ class WorshipUserPages : public QWidget {
  private:
   void removeScheduleItems(const std::vector<qint64>& ids);
 
-  WorshipTabPanel& panel_;
+  WorshipPanelView& panel_;
   ScheduleModel& schedule_;
   WorshipTextFields* fields_ = nullptr;
   QLineEdit* name_ = nullptr;

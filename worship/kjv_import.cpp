@@ -1,7 +1,7 @@
 #include "worship/kjv_import.h"
 
 #include "worship/bible_books.h"
-#include "worship/child_process.h"
+#include "platform/child_process.h"
 #include "worship/db_schema.h"
 #include "worship/worship_database.h"
 
@@ -80,7 +80,7 @@ bool fillKjv(WorshipDatabase& db, const KjvSource& source, QString* error) {
   run.workingDirectory = QStringLiteral("/");
   run.timeoutMs = source.timeoutMs;
   QByteArray output;
-  if (!runChild(run, &output, error)) return false;
+  if (runChild(run, &output, error) != ChildEnd::Ok) return false;
   std::vector<KjvVerse> verses;
   if (!parseKjvText(output, &verses, error)) return false;
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "worship/child_process.h"
+#include "platform/child_process.h"
 #include "worship/worship_database.h"
 
 namespace orvella {
@@ -154,7 +154,7 @@ bool importMdb(WorshipDatabase& db, const QString& mdbPath, WorshipDbFile file,
   run.program = tools.listTables;
   run.arguments = {QStringLiteral("-1"), path};
   QByteArray listing;
-  if (!runChild(run, &listing, error)) return false;
+  if (runChild(run, &listing, error) != ChildEnd::Ok) return false;
 
   std::vector<std::pair<WorshipTable, QString>> found;
   for (const QByteArray& raw : listing.split('\n')) {
@@ -181,7 +181,7 @@ bool importMdb(WorshipDatabase& db, const QString& mdbPath, WorshipDbFile file,
     run.arguments = {path, name};
     QByteArray csvBytes;
     CsvTable csv;
-    if (!runChild(run, &csvBytes, error)) return false;
+    if (runChild(run, &csvBytes, error) != ChildEnd::Ok) return false;
     QString why;
     if (!parseMdbCsv(csvBytes, &csv, &why))
       return fail(error, QStringLiteral("%1: %2").arg(worshipTableName(table), why));

@@ -1,16 +1,19 @@
 // A style gallery and the Open Project list as the operator opens them: a gallery of 300 styles
 // until its first visible page of pictures is ready (cold: a new model reading the thumbnail
 // files; warm: the model's cache), beside decoding the same files with QImageReader alone; and
-// the Open Project dialog over 200 projects, with and without previews.
+// the Open Project dialog over 500 projects, with and without previews: the time to the list
+// shown, and with previews thumbnails_ms, the time until the last thumbnail is in it.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QImageReader>
 #include <QSettings>
@@ -32,7 +35,7 @@ namespace {
 using namespace orvella;
 
 constexpr int kStyles = 300;
-constexpr int kProjects = 200;
+constexpr int kProjects = 500;
 // A gallery popup shows about five rows of six items.
 constexpr int kFirstPage = 30;
 
@@ -134,19 +137,34 @@ void BM_GalleryOpenReader(benchmark::State& state) {
 BENCHMARK(BM_GalleryOpenReader)->Name("gallery_open_300_cold/qimagereader")->Unit(benchmark::kMillisecond);
 
 void BM_OpenProjectDialog(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   Fixture& f = fixture();
   QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD")
       .setValue("OPEN/DlgOpenPrev", static_cast<int>(state.range(0)));
+  double thumbnails = 0;
   for (auto _ : state) {
+    const auto start = Clock::now();
     CDlgOpenPrj dialog(f.home.path("ws"), {});
+    dialog.show();
+    QCoreApplication::processEvents();  // laid out and painted
+    const auto shown = Clock::now();
+    if (dialog.thumbnailsPending() > 0) {
+      QEventLoop loop;
+      QObject::connect(&dialog, &CDlgOpenPrj::thumbnailsLoaded, &loop, &QEventLoop::quit);
+      loop.exec();
+    }
+    thumbnails += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     benchmark::DoNotOptimize(dialog.model()->rowCount());
   }
+  if (state.iterations() > 0) state.counters["thumbnails_ms"] = thumbnails / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OpenProjectDialog)
-    ->Name("open_project_200/ours")
+    ->Name("open_project_dialog_500/ours")
     ->ArgName("preview")
     ->Arg(0)
     ->Arg(1)
+    ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST_F(KeyRouterTest, KeysThePlayPageLeavesReachTheFocusedControl) {
   CAutoDlg* dialog = frame->autoDialog();
   ASSERT_NE(dialog, nullptr);
   CPropAutoWS* page = dialog->page();
-  page->SetFormatMismatch(false);  // no board here: the lock would drop every key
+  ASSERT_FALSE(page->formatLocked()) << "an HD project plays without a board";
   QApplication::setActiveWindow(dialog);
   CLineNumberEdit* edit = page->textEdit();
   edit->setFocus();

@@ -166,8 +166,11 @@ TEST_F(RibbonContentsTest, AnySizeTypedIntoTheSizeComboIsTakenOnEnter) {
   for (const auto& [typed, expected] : cases) {
     size->setFocus();
     size->lineEdit()->selectAll();
-    // The combo has the focus for its field: the keys go to it.
-    QTest::keyClicks(size, typed);
+    // The combo has the focus for its field: the keys go to it, at an operator's pace.
+    for (const char* c = typed; *c; ++c) {
+      QTest::keyClick(size, *c);
+      QTest::qWait(20);
+    }
     QTest::keyClick(size, Qt::Key_Return);
     EXPECT_EQ(int32_t{frame->defaultBlock().font.desc.pointSize}, expected) << typed;
   }

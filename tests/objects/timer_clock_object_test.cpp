@@ -369,5 +369,96 @@ TEST_F(TimerClockTest, ResizeRefusesBoxesBelowAPixelAndEmptyTextsDoNotCrash) {
   EXPECT_FALSE(empty.ApplyCommand(editor.defaults.font.desc, kCmdFontSize));
 }
 
+
+// Drawing ---------------------------------------------------------------------------------------
+
+// The box of the pixels painted mostly in the fill colour (red), empty when there are none.
+RectI redInk(const QImage& image) {
+  RectI ink;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qRed(c) < 160 || qGreen(c) > 60 || qBlue(c) > 60) continue;
+      ink = ink.isEmpty() ? RectI{x, y, x + 1, y + 1} : unite(ink, RectI{x, y, x + 1, y + 1});
+    }
+  }
+  return ink;
+}
+
+QImage outputFrame(CLMXObjectTC& tc, int width, int height) {
+  QImage frame(width, height, QImage::Format_ARGB32_Premultiplied);
+  frame.fill(0);
+  QPainter p(&frame);
+  tc.RenderOutputFrame(&p, nullptr, width, height);
+  return frame;
+}
+
+TEST_F(TimerClockTest, DrawsItsTextInTheFillColourInTheEditorAndOnTheOutput) {
+  struct Case {
+    stTimerClock settings;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{0, 0, 0, 9, 0, 0}, "9"},  // what the dialog offers first
+      {timerSettings(7, 0), "00:00:00"},
+      {{1, 0, 5, 0, 0, 1}, "21:04:05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    page.zoomPercent = 100;
+    CLMXObjectTC tc(&page, c.settings);
+    tc.setClock([] { return QDateTime(QDate(2024, 1, 1), QTime(21, 4, 5)); });
+    tc.setAnchor({100, 200});
+    tc.Prepare();
+    ASSERT_EQ(tc.GetName(), QString::fromLatin1(c.shown));
+
+    page.beginSurface();
+    tc.Draw();
+    const RectI drawn = redInk(page.takeSurface());
+    ASSERT_FALSE(drawn.isEmpty());
+    const RectI d = tc.displayRect();
+    EXPECT_NEAR(drawn.l, d.l, 6);
+    EXPECT_NEAR(drawn.r, d.r, 6);
+    EXPECT_GE(drawn.t, d.t - 6);
+    EXPECT_LE(drawn.b, d.b + 6);
+
+    QImage thumb(page.rect.width(), page.rect.height(), QImage::Format_ARGB32_Premultiplied);
+    thumb.fill(0);
+    {
+      QPainter p(&thumb);
+      tc.DrawTo(&p);
+    }
+    EXPECT_EQ(redInk(thumb), drawn);
+
+    // On air at the page's own size the text stands where the editor shows it at 100 %, whatever
+    // the editor's zoom.
+    const RectI onAir = redInk(outputFrame(tc, 1920, 1080));
+    EXPECT_EQ(onAir, drawn);
+    page.zoomPercent = 50;
+    tc.OnZoom();
+    EXPECT_EQ(redInk(outputFrame(tc, 1920, 1080)), onAir);
+    // The editor at 50 % shows it at half the size.
+    page.beginSurface();
+    tc.Draw();
+    EXPECT_NEAR(redInk(page.takeSurface()).width(), drawn.width() / 2.0, 3);
+  }
+}
+
+TEST_F(TimerClockTest, DrawsNothingOffThePageOrWithoutText) {
+  auto tc = preparedTimer();
+  tc->ApplyCommand(RectI{3000, 3000, 0, 0}, kCmdSetDisplayRect);
+  page.beginSurface();
+  tc->Draw();
+  EXPECT_TRUE(redInk(page.takeSurface()).isEmpty());
+  EXPECT_TRUE(redInk(outputFrame(*tc, 640, 360)).isEmpty());
+
+  CLMXObjectTC empty(&page, timerSettings(9, 3723));
+  empty.Prepare();
+  page.beginSurface();
+  empty.Draw();
+  EXPECT_TRUE(redInk(page.takeSurface()).isEmpty());
+  EXPECT_TRUE(redInk(outputFrame(empty, 640, 360)).isEmpty());
+}
+
 }  // namespace
 }  // namespace orvella

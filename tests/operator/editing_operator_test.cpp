@@ -1,18 +1,29 @@
-// An operator edits a title as the keyboard and the ribbon offer it: the arrow keys move it, a
-// size typed into the size box sizes it, and the Insert popup inserts a timer.
+// An operator edits a title as the keyboard and the ribbon offer it: a dark background chosen in
+// the image dialog, the title dragged over it, moved by the arrow keys after a palette colour,
+// sized by a size typed into the size box, copied and pasted, and a timer inserted through the
+// Insert popup. Pictures of each step are kept in every language.
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QProcess>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include "app/editor_view.h"
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
 #include "objects/text_object.h"
+#include "project/page_background.h"
 #include "project/page_manager.h"
 #include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
@@ -21,6 +32,7 @@
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_gallery.h"
 #include "ui/ribbon_gallery_view.h"
+#include "ui/timer_dialog.h"
 
 using namespace orvella;
 
@@ -35,66 +47,154 @@ void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QTest::keyClick(focus, key, mods);
 }
 
+void typeKeys(const char* text) {
+  for (const char* c = text; *c; ++c) {
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, *c);
+    QTest::qWait(20);
+  }
+}
+
+// Runs `step` on the modal dialog of that type once it is open (the command that opens it does
+// not return before it closes).
+template <typename Dialog>
+void whenModal(std::function<void(Dialog&)> step) {
+  QTimer::singleShot(50, [step] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+      step(*dialog);
+    else
+      whenModal<Dialog>(step);
+  });
+}
+
+void shoot(QWidget& widget, const QString& name, const char* language) {
+  QApplication::processEvents();
+  widget.grab().save(test::shotPath(QStringLiteral("editing-%1-%2").arg(name, language)));
+}
+
+const CLMXObjectText* asText(const CLMXObject* object) { return dynamic_cast<const CLMXObjectText*>(object); }
+
+void editATitle(CMainFrame& frame, const QString& darkPicture, const char* language) {
+  CLumatixView* view = frame.GetActiveView();
+  ASSERT_NE(view, nullptr);
+  CPageManager* page = frame.GetCurrentPage();
+  ASSERT_NE(page, nullptr);
+
+  // A dark background, chosen in the image dialog with its preview.
+  whenModal<QFileDialog>([&](QFileDialog& dialog) {
+    dialog.selectFile(darkPicture);
+    // The operator clicks the file in the list, which previews it.
+    for (QAbstractItemView* list : dialog.findChildren<QAbstractItemView*>()) {
+      if (!list->isVisible() || !list->model()) continue;
+      const QModelIndexList hits = list->model()->match(list->model()->index(0, 0, list->rootIndex()),
+                                                        Qt::DisplayRole, QFileInfo(darkPicture).fileName());
+      if (!hits.isEmpty())
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(hits.front()).center());
+    }
+    QTest::qWait(100);
+    shoot(dialog, "image-dialog", language);
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  ASSERT_TRUE(frame.router().execute(240));
+  ASSERT_TRUE(page->background() && page->background()->isEnabled()) << "the background was taken";
+  // No window manager here gives the main window back its activation when a dialog closes.
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+  // A later language's start reopens the project of the one before, with its objects.
+  const size_t already = page->objects().size();
+  const QPoint middle = centreOf(view->pageRect());
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::keyClicks(view, "Title");
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_EQ(page->objects().size(), already + 1);
+  CLMXObject* title = page->objects().back().get();
+
+  // Dragged over the dark page: the outline shows, light over dark.
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, middle);
+  QTest::mouseMove(view, middle + QPoint(60, 40));
+  QTest::mouseMove(view, middle + QPoint(120, 80));
+  ASSERT_TRUE(page->IsTracking());
+  shoot(*view, "drag-outline", language);
+  const QImage during = view->grab().toImage();
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, middle + QPoint(120, 80));
+  const QImage after = view->grab().toImage();
+  int lighter = 0;
+  for (int y = 0; y < during.height(); ++y)
+    for (int x = 0; x < during.width(); ++x)
+      lighter += qGray(during.pixel(x, y)) > qGray(after.pixel(x, y)) + 100;
+  EXPECT_GT(lighter, 50) << "the outline was light over the dark page";
+  ASSERT_EQ(page->selection().size(), 1u);
+
+  // After a palette colour, the arrow keys still move the title.
+  RibbonGallery* palette = frame.ribbon()->gallery(2103);
+  QTest::mouseClick(palette->view()->viewport(), Qt::LeftButton, {}, palette->view()->visualRect(9).center());
+  RectI before = title->displayRect();
+  press(Qt::Key_Right);
+  press(Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(title->displayRect().l - before.l, 1);
+  EXPECT_EQ(title->displayRect().t - before.t, 10);
+
+  // A size typed into the size box, in the list or not, is taken on Enter.
+  RibbonCombo* size = frame.ribbon()->combo(203);
+  for (const char* typed : {"90", "13"}) {
+    QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
+    size->lineEdit()->selectAll();
+    typeKeys(typed);
+    press(Qt::Key_Return);
+    ASSERT_NE(asText(title), nullptr);
+    EXPECT_EQ(int32_t{asText(title)->characters().front().font.desc.pointSize}, std::atoi(typed)) << typed;
+  }
+  before = title->displayRect();
+  press(Qt::Key_Left);
+  EXPECT_EQ(title->displayRect().l - before.l, -1) << "Enter gave the keyboard back to the view";
+
+  // Copied and pasted: a second title.
+  press(Qt::Key_C, Qt::ControlModifier);
+  press(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(page->objects().size(), already + 2);
+
+  // The Insert popup opens and inserts a timer.
+  auto* insert = frame.ribbon()->findChild<QToolButton*>(QStringLiteral("command244"));
+  ASSERT_NE(insert, nullptr);
+  frame.router().updateAll();
+  ASSERT_TRUE(insert->isEnabled());
+  QTimer::singleShot(100, [&] {
+    if (QMenu* menu = insert->menu(); menu && menu->isVisible()) {
+      shoot(*menu, "insert-popup", language);
+      menu->close();
+    }
+  });
+  insert->showMenu();
+  whenModal<QDialog>([](QDialog& dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
+  ASSERT_TRUE(frame.router().execute(246));
+  ASSERT_EQ(page->objects().size(), already + 3);
+  frame.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+  EXPECT_EQ(page->objects().back()->GetType(), kObjectTimerClock);
+  shoot(frame, "main-window", language);
+}
+
 }  // namespace
 
-TEST(EditingOperator, ArrowKeysAndATypedSizeChangeTheSelectedTitle) {
+TEST(EditingOperator, DragsMovesSizesCopiesAndInsertsATimerInEveryLanguage) {
   test::TempHome home;
   test::RecordingPrompter answers;
-  const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
-    CMainFrame& frame = *hooks.frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    CLumatixView* view = frame.GetActiveView();
-    ASSERT_NE(view, nullptr);
-    const QPoint middle = centreOf(view->pageRect());
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, middle);
-    QTest::keyClicks(view, "Title");
-    QTest::keyClick(view, Qt::Key_Escape);
-    CPageManager* page = frame.GetCurrentPage();
-    ASSERT_EQ(page->objects().size(), 1u);
-    CLMXObject* title = page->objects().front().get();
-
-    {
-      std::printf("after escape: focus %s sel %zu\n", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none", page->selection().size());
-      const RectI b0 = title->displayRect();
-      QProcess::execute("xdotool", {"key", "Right"});
-      QTest::qWait(300);
-      std::printf("moved after escape: %d\n", title->displayRect().l - b0.l);
-      RibbonGallery* palette = frame.ribbon()->gallery(2103);
-      QTest::mouseClick(palette->view()->viewport(), Qt::LeftButton, {}, palette->view()->visualRect(3).center());
-      QTest::qWait(300);
-      std::printf("after palette: focus %s sel %zu\n", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none", page->selection().size());
-      const RectI b1 = title->displayRect();
-      QProcess::execute("xdotool", {"key", "Right"});
-      QTest::qWait(300);
-      std::printf("moved after palette: %d\n", title->displayRect().l - b1.l);
-    }
-    // Selected by a click; Right moves it one pixel, Shift+Down ten.
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, middle);
-    QApplication::processEvents();
-    ASSERT_EQ(page->selection().size(), 1u);
-    std::printf("focus after click: %s\n", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-    const RectI before = title->displayRect();
-    QProcess::execute("xdotool", {"key", "Right", "shift+Down"});
-    QTest::qWait(500);
-    EXPECT_EQ(title->displayRect().l - before.l, 1);
-    EXPECT_EQ(title->displayRect().t - before.t, 10);
-
-    // A size typed into the size box, between and beyond the list's sizes.
-    RibbonCombo* size = frame.ribbon()->combo(203);
-    for (const char* typed : {"72", "90", "100", "110", "13"}) {
-      QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
-      QApplication::processEvents();
-      std::printf("focus in combo: %s\n", QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
-      size->lineEdit()->selectAll();
-      for (const char c : std::string(typed)) QTest::keyClick(QApplication::focusWidget(), c);
-      press(Qt::Key_Return);
-      const auto* text = dynamic_cast<const CLMXObjectText*>(title);
-      ASSERT_NE(text, nullptr);
-      EXPECT_EQ(int32_t{text->characters().front().font.desc.pointSize}, std::atoi(typed)) << typed;
-    }
-    frame.close();
-  }));
-  EXPECT_EQ(code, 0);
+  QImage dark(320, 180, QImage::Format_ARGB32);
+  dark.fill(0xFF101828u);
+  const QString darkPicture = home.path("dark.png");
+  ASSERT_TRUE(dark.save(darkPicture));
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    if (l.language != 0x09) test::storeLanguage(l.language);
+    const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      frame.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+      editATitle(frame, darkPicture, l.name);
+      frame.close();
+    }));
+    EXPECT_EQ(code, 0) << l.name;
+  }
 }

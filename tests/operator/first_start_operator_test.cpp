@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QFile>
 #include <QPixmap>
 #include <QProcess>
@@ -34,7 +37,10 @@
 #include "tests/operator/x_window_close.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
+#include "platform/main_frame_mode.h"
 #include "ui/output_window.h"
+#include "ui/worship_auto_dialog.h"
+#include "ui/worship_play_page.h"
 
 using namespace orvella;
 
@@ -161,6 +167,36 @@ TEST(FirstStart, TheRealProgramShowsItsOnAirPictureWithTheXVideoSinksRankedOut) 
   qunsetenv("GST_PLUGIN_FEATURE_RANK");
 }
 
+// Full screen by a double click, and the next start opens it so on the same screen.
+TEST(FirstStart, TheOutputWindowComesBackFullScreenWhereItWasLeft) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  QString screenName;
+  for (bool second : {false, true}) {
+    ProgramOptions options;
+    options.prompter = &answers;
+    options.afterStartup = [&](GuiStartup& hooks) {
+      OutputWindow* window = hooks.outputWindow();
+      if (window && QTest::qWaitForWindowExposed(window)) {
+        if (!second) {
+          QTest::mouseDClick(window, Qt::LeftButton);
+          screenName = window->screen()->name();
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->isFullScreen(); }, 5000)) << second;
+      } else {
+        ADD_FAILURE() << "no output window";
+      }
+      hooks.frame()->close();
+    };
+    EXPECT_EQ(runProgram(*qApp, options), 0);
+    if (!second) {
+      const QByteArray ini = test::readFile(home.configHome() + "/Halvik/Orvella-HD/board.ini");
+      EXPECT_TRUE(ini.contains("WindowFullScreen=1")) << ini.toStdString();
+      EXPECT_TRUE(ini.contains("WindowScreen=" + screenName.toUtf8())) << ini.toStdString();
+    }
+  }
+}
+
 // One start of the program itself, as ./run.sh starts it, in the current HOME; it is ended with
 // `endings` once its main frame has painted and its output runs.
 struct Start {
@@ -201,7 +237,15 @@ Start startAndEnd(std::initializer_list<int> endings) {
       },
       120000) &&
             program.state() == QProcess::Running;
-  for (int ending : endings) ::kill(static_cast<pid_t>(program.processId()), ending);
+  // Signals are not queued: each one after the first waits until the program has taken the one
+  // before, so two are never merged into one.
+  int taken = 0;
+  for (int ending : endings) {
+    ::kill(static_cast<pid_t>(program.processId()), ending);
+    ++taken;
+    if (taken < static_cast<int>(endings.size()))
+      (void)QTest::qWaitFor([&] { return s.log.contains(QStringLiteral("signal %1: closing").arg(ending)); }, 30000);
+  }
   if (!program.waitForFinished(60000)) {
     program.kill();
     program.waitForFinished();
@@ -280,6 +324,31 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
   EXPECT_EQ(code, 0);
   const std::vector<int> shown = answers.ids();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 7119), 0);
+}
+
+// The end of a session while an automatic loop is on air: the output is stopped, which the
+// operator's Exit would ask for (7107), and the program closes.
+TEST(FirstStart, ASessionSignalStopsARunningOutputAndCloses) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  bool onAir = false;
+  const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.OnPlayMode();
+    ASSERT_NE(frame.autoDialog(), nullptr);
+    CPropAutoWS& page = *frame.autoDialog()->page();
+    page.automaticRadio()->click();
+    page.repeatField()->setValue(0);  // without end
+    QTest::mouseClick(page.runButton(), Qt::LeftButton);
+    onAir = QTest::qWaitFor([] { return mainFrameMode() == kModeOutput; }, 10000);
+    ::raise(SIGTERM);
+  }));
+  EXPECT_TRUE(onAir);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(mainFrameMode(), kModeEdit);
+  const std::vector<int> shown = answers.ids();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), 7107), 0) << "the close was not refused";
 }
 
 }  // namespace

@@ -21,15 +21,9 @@
 #include "app/program.h"
 #include "playout/output_sinks.h"
 #include "project/settings_files.h"
+#include "tests/support/shot_languages.h"
 
 namespace orvella::test {
-
-// The interface languages every picture is kept in.
-struct ShotLanguage {
-  uint16_t language;
-  const char* name;
-};
-inline constexpr ShotLanguage kShotLanguages[] = {{0x09, "en"}, {0x12, "ko"}, {0x04, "zh"}};
 
 // The language the next start of the program takes, stored in its settings.
 inline void storeLanguage(uint16_t language) {

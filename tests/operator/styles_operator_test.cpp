@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/editor_view.h"
@@ -126,7 +127,10 @@ TEST(Operator, ProjectAndImageDialogsInEveryLanguage) {
         CDlgOpenPrj dialog(workspaces, {}, &frame);
         dialog.setPreview(false);
         shoot(dialog, QStringLiteral("open-project-%1").arg(l.name));
+        QSignalSpy loaded(&dialog, &CDlgOpenPrj::thumbnailsLoaded);
         dialog.setPreview(true);
+        // The list shows at once; its pictures follow from a worker.
+        EXPECT_TRUE(dialog.thumbnailsPending() == 0 || loaded.wait(10000));
         shoot(dialog, QStringLiteral("open-project-preview-%1").arg(l.name));
       }
       {

@@ -7,16 +7,22 @@
 #include <mutex>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QDir>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 #include <QProcess>
+#include <QScrollArea>
 #include <QStandardPaths>
 
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
+#include "app/editor_view.h"
+#include "objects/command_ids.h"
+#include "project/project_manager.h"
 #include "objects/text_object.h"
 #include "platform/key_state.h"
 #include "playout/play_engine.h"
@@ -28,7 +34,11 @@
 #include "ui/combo_history.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_bible_range.h"
+#include "ui/worship_schedule_commands.h"
+#include "ui/worship_schedule_controls.h"
 #include "ui/worship_schedule_list.h"
+#include "ui/worship_style_controls.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/result_model.h"
 #include "worship/schedule_model.h"
@@ -62,9 +72,16 @@ QString pageText(const CPageManager& page) {
 bool dragScheduleRow(WorshipScheduleList& list, int from, int onto) {
   QWidget* port = list.viewport();
   if (!list.item(from) || !list.item(onto)) return false;
-  auto at = [&](int row) { return port->mapToGlobal(list.visualItemRect(list.item(row)).center()); };
-  const QPoint start = at(from);
-  const QPoint target = at(onto);
+  // The rows must be where the pointer reaches them: the worship half scrolls in a small dialog,
+  // and a row scrolled under the run controls takes no press.
+  for (QWidget* w = list.parentWidget(); w; w = w->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(w)) area->ensureWidgetVisible(&list, 0, 0);
+  QApplication::processEvents();
+  auto centre = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
+  const QRegion shown = port->visibleRegion();
+  if (!shown.contains(centre(from)) || !shown.contains(centre(onto))) return false;
+  const QPoint start = port->mapToGlobal(centre(from));
+  const QPoint target = port->mapToGlobal(centre(onto));
   const int pull = 3 * QApplication::startDragDistance();
   auto xy = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
   // A click on the row first, as the operator picks it; the press that drags lies far enough
@@ -83,6 +100,37 @@ bool dragScheduleRow(WorshipScheduleList& list, int from, int onto) {
   if (!QTest::qWaitFor([&] { return pointer.state() == QProcess::NotRunning; }, 20000)) return false;
   QApplication::processEvents();
   return pointer.exitCode() == 0;
+}
+
+// How many pixels of a thumbnail (B, G, R, A bytes) carry light.
+int64_t litThumbnailPixels(const CPageManager& page) {
+  const uint8_t* p = page.thumbnailPixels();
+  if (!p) return 0;
+  int64_t lit = 0;
+  const int64_t n = int64_t{page.thumbnailWidth()} * page.thumbnailHeight();
+  for (int64_t i = 0; i < n; ++i) lit += (p[4 * i] | p[4 * i + 1] | p[4 * i + 2]) > 0x40;
+  return lit;
+}
+
+// The verse numbers of the schedule, in its order.
+std::vector<int> scheduleVerses(CPropAutoWS& page) {
+  std::vector<int> out;
+  for (size_t i = 0; i < page.schedule().size(); ++i) out.push_back(page.schedule().item(i).verse);
+  return out;
+}
+
+// Verses first to last of chapter 3 of the book the go-to chose, by the range boxes, all added
+// to the schedule; how many were added.
+int addChapter3Verses(WorshipTabPanel& bible, int first, int last) {
+  WorshipBibleRange& range = *bible.rangeBoxes();
+  range.firstChapterBox()->setCurrentIndex(2);
+  range.lastChapterBox()->setCurrentIndex(2);
+  range.firstVerseBox()->setCurrentIndex(first - 1);
+  range.lastVerseBox()->setCurrentIndex(last - 1);
+  QTest::mouseClick(range.searchButton(), Qt::LeftButton);
+  if (bible.resultModel()->rowCount() != last - first + 1) return -1;
+  bible.resultView()->selectAll();
+  return bible.AddSelectedToSchedule();
 }
 
 }  // namespace
@@ -191,38 +239,90 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
   EXPECT_EQ(runProgram(*qApp, options), 0);
 }
 
-// Under a window manager, as in a service: two verses, the second dragged above the first by
-// the pointer.
-TEST(WorshipOperator, ReordersTheScheduleByDragUnderAWindowManager) {
+// The service as an English operator runs it under a window manager: a keyword search, John 3:16
+// by the go-to box, verses 16 to 18 by the range boxes into the schedule, the first row dragged
+// below the second, Insert to Project, out of play mode, and the first new page played from the
+// editor: its verse lights its thumbnail and the output.
+TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
   test::TempHome home;
   test::RecordingPrompter answers;
   test::WindowManager manager;
   ASSERT_TRUE(manager.running());
-  ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
-    CMainFrame& frame = *hooks.frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    frame.OnPlayMode();
-    CAutoDlg& dialog = *frame.autoDialog();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    CPropAutoWS& page = *dialog.page();
-    WorshipTabPanel& bible = *page.tab(kWorshipBible);
-    QLineEdit* go = bible.gotoBox()->lineEdit();
-    go->setText(QStringLiteral("요 3:16-17"));
-    ASSERT_TRUE(bible.Goto());
-    ASSERT_EQ(bible.resultModel()->rowCount(), 2);
-    for (int row : {0, 1})
-      bible.resultView()->selectionModel()->select(bible.resultModel()->index(row, 0),
-                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ASSERT_EQ(bible.AddSelectedToSchedule(), 2);
-    WorshipScheduleList& list = *page.scheduleList();
-    const QString first = page.schedule().item(0).title;
-    const QString second = page.schedule().item(1).title;
-    ASSERT_TRUE(dragScheduleRow(list, 0, 1));
-    EXPECT_EQ(page.schedule().item(0).title, second) << "the first row went below the second";
-    EXPECT_EQ(page.schedule().item(1).title, first);
-    EXPECT_EQ(list.item(0)->text(1), second);
-    frame.OnPlayMode();
-    frame.close();
-  });
+  test::OutputWatch watch;
+  // Keypad Enter plays in the editor only while Num Lock is off.
+  setNumLockProvider([] { return false; });
+  ProgramOptions options = test::softwareOutputRun(
+      &answers,
+      [&](GuiStartup& hooks) {
+        CMainFrame& frame = *hooks.frame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+        frame.OnPlayMode();
+        CAutoDlg& dialog = *frame.autoDialog();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        CPropAutoWS& page = *dialog.page();
+        ASSERT_FALSE(page.formatLocked());
+        WorshipTabPanel& bible = *page.tab(kWorshipBible);
+
+        QLineEdit* search = bible.searchBox()->lineEdit();
+        search->setFocus();
+        QTest::keyClicks(search, "Jerusalem");
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_GT(bible.resultModel()->rowCount(), 100);
+
+        QLineEdit* go = bible.gotoBox()->lineEdit();
+        go->setFocus();
+        QTest::keyClicks(go, "John 3:16");
+        QTest::keyClick(go, Qt::Key_Return);
+        ASSERT_GE(bible.resultModel()->rowCount(), 1) << "the go-to takes the English book name";
+        ASSERT_TRUE(bible.resultModel()->rows().content(0).contains("God so loved the world"))
+            << bible.resultModel()->rows().content(0).toStdString();
+        EXPECT_TRUE(answers.messages().empty()) << "Return ran the go-to only";
+
+        // Verses 16 to 18 of the chapter by the range boxes, all three added.
+        ASSERT_EQ(addChapter3Verses(bible, 16, 18), 3);
+        ASSERT_EQ(scheduleVerses(page), (std::vector<int>{16, 17, 18}));
+        dialog.grab().save(test::shotPath("worship-service-schedule-en"));
+
+        // The first row dragged onto the second lands below it.
+        WorshipScheduleList& list = *page.scheduleList();
+        ASSERT_TRUE(dragScheduleRow(list, 0, 1));
+        EXPECT_EQ(scheduleVerses(page), (std::vector<int>{17, 16, 18}));
+
+        // The Bible's reference line on: "[Book:Chapter:Verse]" heads each verse's first page.
+        QComboBox* reference = page.styleControls()->referenceBox(kWorshipBible);
+        reference->setCurrentIndex(1);
+        emit reference->activated(1);
+
+        // All three into the project, then out of play mode.
+        CProjectManager* project = frame.GetActiveProject();
+        ASSERT_NE(project, nullptr);
+        const int count = project->pageCount();
+        list.selectAll();
+        // As the schedule's menu entry runs it.
+        ASSERT_TRUE(page.scheduleCommands()->enabled(kCmdScheduleInsertToProject));
+        ASSERT_TRUE(page.scheduleCommands()->run(kCmdScheduleInsertToProject));
+        ASSERT_GE(project->pageCount(), count + 3);
+        frame.OnPlayMode();
+        ASSERT_FALSE(dialog.isVisible()) << "out of play mode";
+
+        CPageManager& first = *project->GetPage(count);
+        EXPECT_TRUE(pageText(first).startsWith("[John:3:17]")) << pageText(first).toStdString();
+        EXPECT_GT(litThumbnailPixels(first), 50) << "verse 17's words in its thumbnail";
+        project->ExecuteCommand(CommandValue{count}, kCmdSelectPage);
+        frame.grab().save(test::shotPath("worship-service-inserted-en"));
+        CLumatixView* view = frame.GetActiveView();
+        ASSERT_NE(view, nullptr);
+        view->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
+        const int64_t before = watch.frames();
+        QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watch.inkedSince(before) > 100; }, 20000))
+            << "the inserted verse reached the output";
+        frame.grab().save(test::shotPath("worship-service-on-air-en"));
+        QTest::keyClick(view, Qt::Key_F12);
+        frame.close();
+      },
+      [&watch](const ArrivedFrame& f) { watch.onFrame(f); });
   EXPECT_EQ(runProgram(*qApp, options), 0);
+  setNumLockProvider({});
 }

@@ -33,8 +33,11 @@
 #include "ui/combo_history.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/result_model.h"
+#include "worship/schedule_model.h"
+#include "worship/worship_def.h"
 
 using namespace orvella;
 
@@ -148,6 +151,22 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       shoot(dialog, QStringLiteral("worship-play-wide-%1").arg(l.name));
       dialog.resize(before);
       QApplication::processEvents();
+
+      // A hymn of three sections in the language, played: the schedule and the preview list with
+      // its pages of all three sections, the one on air marked.
+      const QString hymn = l.language == 0x12 ? QStringLiteral(u"1 주 하나님 지으신  모든 세계 내 마음 속에  2 숲 속이나 험한 산골짝에서  지저귀는 저 새소리들과  3 주 하나님 독생자 아낌없이  우리를 위해 보내주셨네")
+                           : l.language == 0x04 ? QStringLiteral(u"1 奇异恩典 何等甘甜  我罪已得赦免  2 如此恩典 使我敬畏  使我心得安慰  3 许多危险 试炼网罗  我已安然经过")
+                                                : QStringLiteral("1 Amazing grace how sweet the sound  That saved a wretch like me  2 Twas grace that taught my heart to fear  And grace my fears relieved  3 Through many dangers toils and snares  I have already come");
+      ASSERT_TRUE(page.schedule().append(makeResultItem({7, {"7", "Hymn", hymn}}, {kWorshipHymn, "[HYMN]", {}}, 3, 3)));
+      page.scheduleList()->refill();
+      int cued = 0;
+      QObject::connect(&page, &CPropAutoWS::worshipStateShown, [&](int, int state, int) { cued += state == 0; });
+      page.PlayScheduleItem(static_cast<int>(page.schedule().size()) - 1);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return cued > 0; }, 20000)) << l.name;
+      page.JumpToSection(1);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return cued > 1; }, 20000)) << l.name;
+      shoot(dialog, QStringLiteral("worship-schedule-sections-%1").arg(l.name));
+      page.HandleKey(VK_MULTIPLY);
 
       if (english) runAutomaticLoop(frame, page);
     });

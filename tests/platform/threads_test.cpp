@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/step_counter.h"
+
 namespace orvella {
 namespace {
 
@@ -41,14 +43,18 @@ TEST(Event, AutoResetLetsExactlyOneWaitThrough) {
   // Many waiters, one set: exactly one of them is let through.
   constexpr int kWaiters = 4;
   std::atomic<int> signalled{0}, timedOut{0};
+  StepCounter waiting;
   std::vector<std::thread> waiters;
   for (int i = 0; i < kWaiters; ++i) {
     waiters.emplace_back([&] {
+      waiting.add();
       const WaitResult r = e.wait(400ms);
       (r == WaitResult::Signalled ? signalled : timedOut).fetch_add(1);
     });
   }
-  std::this_thread::sleep_for(50ms);
+  // A waiter that has not reached its wait yet finds the set kept for it: the count holds either
+  // way.
+  EXPECT_TRUE(waiting.waitFor(kWaiters, kLong));
   e.set();
   for (auto& t : waiters) t.join();
   EXPECT_EQ(signalled.load(), 1);
@@ -61,12 +67,14 @@ TEST(Event, CloseWakesEveryWaiterAndLaterWaitsReturnAtOnce) {
   std::atomic<int> closed{0};
   std::vector<std::thread> waiters;
   const auto start = Clock::now();
+  StepCounter waiting;
   for (int i = 0; i < kWaiters; ++i) {
     waiters.emplace_back([&] {
+      waiting.add();
       if (e.wait(kLong) == WaitResult::Closed) closed.fetch_add(1);
     });
   }
-  std::this_thread::sleep_for(50ms);
+  EXPECT_TRUE(waiting.waitFor(kWaiters, kLong));
   e.close();
   for (auto& t : waiters) t.join();
   EXPECT_EQ(closed.load(), kWaiters);
@@ -82,10 +90,10 @@ TEST(Event, CloseWakesEveryWaiterAndLaterWaitsReturnAtOnce) {
 }
 
 TEST(StoppableThread, CooperativeBodyWakesAndStopsPromptly) {
-  auto rounds = std::make_shared<std::atomic<int>>(0);
+  auto rounds = std::make_shared<StepCounter>();
   auto body = [rounds](const std::atomic<bool>& stop, Event& wake) {
     while (!stop.load(std::memory_order_relaxed)) {
-      if (wake.wait(kLong) == WaitResult::Signalled) rounds->fetch_add(1);
+      if (wake.wait(kLong) == WaitResult::Signalled) rounds->add();
     }
   };
   StoppableThread t("cooperative");
@@ -95,10 +103,8 @@ TEST(StoppableThread, CooperativeBodyWakesAndStopsPromptly) {
   EXPECT_TRUE(t.running());
 
   t.wake();
-  for (auto until = Clock::now() + kPrompt; rounds->load() == 0 && Clock::now() < until;) {
-    std::this_thread::sleep_for(1ms);
-  }
-  EXPECT_EQ(rounds->load(), 1);
+  EXPECT_TRUE(rounds->waitFor(1, kLong));
+  EXPECT_EQ(rounds->count(), 1u);
 
   const auto start = Clock::now();
   EXPECT_EQ(t.stop(), StopResult::Joined);
@@ -143,8 +149,12 @@ TEST(StoppableThread, StuckBodyIsReportedAndLeftRunning) {
   // The body ignores the stop flag and its event until the test releases it.
   auto release = std::make_shared<Event>();
   auto bodyDone = std::make_shared<Event>();
-  auto owned = std::make_shared<int>(7);  // something the body owns; freed when it ends
-  std::weak_ptr<int> ownedWatch = owned;
+  // Something the body owns; freed when it ends.
+  auto freed = std::make_shared<StepCounter>();
+  std::shared_ptr<int> owned(new int(7), [freed](int* p) {
+    delete p;
+    freed->add();
+  });
 
   auto t = std::make_unique<StoppableThread>("stuck-test-body");
   ASSERT_TRUE(t->start([release, bodyDone, owned](const std::atomic<bool>&, Event&) {
@@ -167,10 +177,7 @@ TEST(StoppableThread, StuckBodyIsReportedAndLeftRunning) {
   release->set();
   ASSERT_EQ(bodyDone->wait(kLong), WaitResult::Closed);
   // The detached thread frees what its body owned when it ends.
-  for (auto until = Clock::now() + kPrompt; !ownedWatch.expired() && Clock::now() < until;) {
-    std::this_thread::sleep_for(1ms);
-  }
-  EXPECT_TRUE(ownedWatch.expired());
+  EXPECT_TRUE(freed->waitFor(1, kLong));
 }
 
 }  // namespace

@@ -239,9 +239,11 @@ TEST(TransitionStop, AStopEndsTheTransitionAtTheNextFrameAndLeavesItOnAirFullyKe
     stPageEffect block = effectBlock(type, 1);
     block.inFade = 1;
     std::atomic<bool> returned{false};
+    Event finished;
     std::thread worker([&] {
       rig.effect->RunEffect(&block, kPhaseIn, nullptr);
       returned = true;
+      finished.set();
     });
     // No fatal assertion while the worker runs: a failed one would leave the thread joinable.
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(rig.sink->tick());
@@ -251,7 +253,7 @@ TEST(TransitionStop, AStopEndsTheTransitionAtTheNextFrameAndLeavesItOnAirFullyKe
     int framesAfterStop = 0;
     for (int i = 0; i < 200 && !returned; ++i) {
       if (rig.sink->tick()) ++framesAfterStop;
-      std::this_thread::sleep_for(5ms);
+      if (finished.wait(5ms) == WaitResult::Signalled) break;
     }
     EXPECT_TRUE(returned);
     EXPECT_LE(framesAfterStop, 3);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/step_counter.h"
 #include "playout/canvas.h"
 #include "playout/decklink_output.h"
 #include "playout/frame_signal.h"
@@ -42,19 +43,19 @@ TEST(FrameSignal, EachSetReleasesOneWaiterAndCloseReleasesAll) {
   EXPECT_EQ(s.wait(0ns), WaitResult::Signalled);
   EXPECT_EQ(s.wait(1ms), WaitResult::TimedOut);
 
-  std::atomic<int> released{0};
+  StepCounter released;
   std::vector<std::thread> waiters;
   for (int i = 0; i < 3; ++i)
     waiters.emplace_back([&] {
-      if (s.wait(kLong) != WaitResult::TimedOut) released.fetch_add(1);
+      if (s.wait(kLong) != WaitResult::TimedOut) released.add();
     });
   const std::atomic<bool> never{false};
-  ASSERT_TRUE(eventually([&] { return s.waitForWaiter(0ns, never); }));
+  ASSERT_TRUE(s.waitForWaiter(kLong, never));
   s.set();
-  ASSERT_TRUE(eventually([&] { return released.load() == 1; }));
+  ASSERT_TRUE(released.waitFor(1, kLong));
   s.close();
   for (auto& t : waiters) t.join();
-  EXPECT_EQ(released.load(), 3);
+  EXPECT_EQ(released.count(), 3u);
   EXPECT_EQ(s.wait(kLong), WaitResult::Closed);  // at once
   EXPECT_FALSE(s.waitForWaiter(kLong, never));
 
@@ -105,15 +106,17 @@ class FakeSink : public FrameSink {
   }
   void stop() override { stops.fetch_add(1); }
   uint32_t* acquireFrame() override {
-    acquiring.fetch_add(1);
+    acquiring.add();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return !stalled_ || (interrupted_ && !deaf); });
     return interrupted_ ? nullptr : frame_.data();
   }
   bool submitFrame(const FrameInfo& info) override {
-    submitted.fetch_add(1);
-    std::lock_guard lock(mutex_);
-    if (clock && handed_.size() < 64) handed_.push_back({clock->now(), info.due, sched_getscheduler(0)});
+    {
+      std::lock_guard lock(mutex_);
+      if (clock && handed_.size() < 64) handed_.push_back({clock->now(), info.due, sched_getscheduler(0)});
+    }
+    submitted.add();
     return true;
   }
   std::chrono::nanoseconds syncTimeout(const VideoMode&) const override { return timeout_; }
@@ -138,7 +141,8 @@ class FakeSink : public FrameSink {
   OutputClock* clock = nullptr;  // when set before the start, the first submits are recorded
   bool refuseStart = false;
   bool deaf = false;  // a device stuck for good: an interrupt does not release it
-  std::atomic<int> starts{0}, stops{0}, submitted{0}, acquiring{0};
+  std::atomic<int> starts{0}, stops{0};
+  StepCounter submitted, acquiring;
 
  private:
   Pacing pacing_;
@@ -171,11 +175,11 @@ TEST(PlayoutThread, StartStopRestartWhileAnEffectWaitsOnTheFrameClock) {
   Output o(sink);
   ASSERT_EQ(o.started, 1);
   std::atomic<bool> done{false};
-  std::atomic<int> waits{0};
+  StepCounter waits;
   std::thread effect([&] {
     while (!done.load()) {
       o.output.WaitForSync();
-      waits.fetch_add(1);
+      waits.add();
     }
   });
   for (int i = 0; i < 30; ++i) {
@@ -183,7 +187,7 @@ TEST(PlayoutThread, StartStopRestartWhileAnEffectWaitsOnTheFrameClock) {
     o.output.SetOrigin(i, -i);
     o.output.SetKeyLevel(static_cast<unsigned>(i));
   }
-  ASSERT_TRUE(eventually([&] { return waits.load() > 10; }));
+  ASSERT_TRUE(waits.waitFor(11, kLong));
   o.output.Stop();
   done.store(true);
   effect.join();  // a stopped output's waits return at once
@@ -207,8 +211,11 @@ TEST(PlayoutThread, AStalledOutputFailsTheWaitAndTheSoftwareClockTakesOver) {
   const auto before = o.clock->now();
   for (int i = 0; i < 3; ++i) o.output.WaitForSync();  // paced by the (simulated) clock
   EXPECT_GE(o.clock->now() - before, 2 * o.output.mode().framePeriod());
+  const uint64_t stalledAt = sink->submitted.count();
   sink->setStalled(false);
-  EXPECT_TRUE(eventually([&] { return !o.output.hasFailed(); }));  // frames flow again
+  // The first frame handed on clears the mark; the second shows it was handed on.
+  EXPECT_TRUE(sink->submitted.waitFor(stalledAt + 2, kLong));
+  EXPECT_FALSE(o.output.hasFailed());  // frames flow again
   o.output.Stop();  // releases a stalled acquire too
 }
 
@@ -226,7 +233,7 @@ TEST(PlayoutThread, AThreadStuckPastItsStopIsLeftWithWhatItUses) {
   sink->deaf = true;
   sink->setStalled(true);
   auto o = std::make_unique<Output>(sink);
-  ASSERT_TRUE(eventually([&] { return sink->acquiring.load() > 0; }));
+  ASSERT_TRUE(sink->acquiring.waitFor(1, kLong));
   o->output.Stop();  // gives up after its bounded waits
   EXPECT_TRUE(o->output.playoutThreadLeft());
   EXPECT_FALSE(o->output.isRunning());
@@ -287,7 +294,7 @@ TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnHalfASlotAheadOfItsSlot) 
   sink->clock = clock.get();
   Output o(sink, "720p5994", clock);
   ASSERT_EQ(o.started, 1);
-  ASSERT_TRUE(eventually([&] { return sink->handed().size() >= 8; }));
+  ASSERT_TRUE(sink->submitted.waitFor(8, kLong));
   o.output.Stop();
   const VideoMode& m = o.output.mode();
   const std::vector<FakeSink::Handed> handed = sink->handed();
@@ -297,6 +304,56 @@ TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnHalfASlotAheadOfItsSlot) 
       const auto i64 = static_cast<int64_t>(i);
       EXPECT_EQ(handed[i].due - handed[i - 1].due, m.frameTime(i64) - m.frameTime(i64 - 1)) << "frame " << i;
     }
+  }
+}
+
+// An output clock that moves only when the test moves it: a wait lasts until then.
+class HeldClock : public OutputClock {
+ public:
+  Duration now() override { return Duration(now_.load()); }
+  WaitResult waitUntil(Duration deadline, Event& interrupt) override {
+    while (now_.load() < deadline.count()) {
+      const WaitResult r = interrupt.wait(1ms);
+      if (r != WaitResult::TimedOut) return r;
+    }
+    return WaitResult::TimedOut;
+  }
+  void advance(Duration by) { now_.fetch_add(by.count()); }
+
+ private:
+  std::atomic<int64_t> now_{0};
+};
+
+// A take copies its page at once only where that cannot meet the cutting of a frame: while the
+// playout thread, on the output clock, waits for a cut at least half a frame away.
+TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsHalfAFrameAway) {
+  auto clock = std::make_shared<HeldClock>();
+  auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
+  Output o(sink, "720p5994", clock);
+  ASSERT_EQ(o.started, 1);
+  const std::chrono::nanoseconds period = o.output.mode().framePeriod();
+  const std::chrono::nanoseconds half = period / 2;
+  const std::chrono::nanoseconds tick(1);
+  // The first slot starts a frame from now and is cut half a frame (rounded down) ahead of it.
+  const std::chrono::nanoseconds firstCut = period - half;
+  ASSERT_TRUE(eventually([&] { return o.output.roomBeforeNextFrame(); }));
+  clock->advance(firstCut - half);
+  EXPECT_TRUE(o.output.roomBeforeNextFrame());
+  clock->advance(tick);
+  EXPECT_FALSE(o.output.roomBeforeNextFrame());
+  // The frame is cut; the next one is a frame later.
+  clock->advance(half - tick);
+  ASSERT_TRUE(eventually([&] { return sink->submitted.count() == 1 && o.output.roomBeforeNextFrame(); }));
+  clock->advance(period - half + tick);
+  EXPECT_FALSE(o.output.roomBeforeNextFrame());
+  o.output.Stop();
+  EXPECT_FALSE(o.output.roomBeforeNextFrame());
+
+  // Frames the sink or a test drives: never known.
+  for (Pacing pacing : {Pacing::Sink, Pacing::Driven}) {
+    Output driven(std::make_shared<FakeSink>(pacing));
+    ASSERT_EQ(driven.started, 1);
+    EXPECT_FALSE(driven.output.roomBeforeNextFrame());
   }
 }
 
@@ -317,7 +374,7 @@ TEST(PlayoutThread, OnlyAThreadPacedByTheSteadyClockRunsRealTime) {
     sink->clock = c.clock.get();
     Output o(sink, "720p5994", c.clock);
     ASSERT_EQ(o.started, 1) << c.name;
-    ASSERT_TRUE(eventually([&] { return !sink->handed().empty(); })) << c.name;
+    ASSERT_TRUE(sink->submitted.waitFor(1, kLong)) << c.name;
     o.output.Stop();
     for (const FakeSink::Handed& h : sink->handed()) EXPECT_EQ(h.policy, c.policy) << c.name;
   }

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include "project/project_manager.h"
+#include "tests/support/fake_document.h"
+#include "tests/support/fake_page_frame.h"
 #include "tests/support/null_project_frame.h"
 
 namespace orvella::test {
@@ -30,40 +32,14 @@ class StandInView : public PageView {
   QPainter painter_;
 };
 
-class StandInEditor : public PageFrame {
- public:
-  explicit StandInEditor(int32_t pointSize);
-  int32_t toolMode() const override { return kToolSelect; }
-  void setToolMode(int32_t) override {}
-  const stAttribute& defaultAttributes() const override { return defaults_; }
-  stAttribute& selectionAttributes() override { return selection_; }
-  void attributesChanged() override {}
-  float zoom() const override { return 100.0f; }
-  void UpdateLayerButtons(int32_t) override {}
-
- private:
-  stAttribute defaults_{};
-  stAttribute selection_{};
-};
-
-class StandInDocument : public ProjectDocument {
- public:
-  explicit StandInDocument(const QString& folder);
-  QString dataFolder() const override { return folder_ + "/Data/"; }
-  QString objectFolder() const override { return folder_ + "/Object/"; }
-
- private:
-  QString folder_;
-};
-
 // An HD project of `pages` empty pages in `folder`.
 struct ProjectStandIn {
   ProjectStandIn(const QString& folder, int pages, int32_t pointSize = 150);
 
   StandInView view;
-  StandInEditor editor;
+  FakeFrame editor;
   NullProjectFrame frame;
-  StandInDocument document;
+  FakeDocument document;
   CProjectManager project;
 };
 

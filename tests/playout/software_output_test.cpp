@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/step_counter.h"
 #include "playout/decklink_sink.h"
 #include "playout/hd_extreme.h"
 #include "playout/software_sink.h"
@@ -30,15 +31,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <typename Condition>
-bool eventually(Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + 60s;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
+// Long enough never to be reached on a loaded machine; the tests only wait this long when broken.
+constexpr auto kLong = 60s;
 
 // What the appsink saw, checked frame by frame as the frames arrive.
 struct Arrivals {
@@ -48,14 +42,14 @@ struct Arrivals {
   int outOfOrder = 0;
   int blank = 0;
   int blankAfterRoll = 0;
-  std::atomic<int> count{0};   // every frame
-  std::atomic<int> rolled{0};  // those showing the roll
+  StepCounter count;   // every frame
+  StepCounter rolled;  // those showing the roll
 
   void take(const ArrivedFrame& f) {
     int64_t top = 0;
     const bool ordered = test::StampedRoll::rowsInOrder(f.pixels, f.width, f.height, &top);
     std::lock_guard lock(mutex);
-    count.fetch_add(1);
+    count.add();
     if (f.pixels[0] == 0) {  // the black canvas before the roll was put up
       blankAfterRoll += !tops.empty();
       ++blank;
@@ -65,7 +59,7 @@ struct Arrivals {
     indices.push_back(f.index);
     tops.push_back(top);
     outOfOrder += !ordered;
-    rolled.fetch_add(1);
+    rolled.add();
   }
 };
 
@@ -79,7 +73,7 @@ struct CountingWindow : FrameConsumer {
   }
   void consumeFrame(const ArrivedFrame& f) override {
     outside.fetch_add(running.load() && f.width == width && f.height == height ? 0 : 1);
-    frames.fetch_add(1);
+    frames.add();
   }
   void outputStopped() override {
     running.store(false);
@@ -87,7 +81,8 @@ struct CountingWindow : FrameConsumer {
   }
   int width = 0, height = 0;
   std::atomic<bool> running{false};
-  std::atomic<int> starts{0}, stops{0}, frames{0}, outside{0};
+  std::atomic<int> starts{0}, stops{0}, outside{0};
+  StepCounter frames;
 };
 
 BoardSetup softwareSetup(const char* mode, Arrivals* arrivals) {
@@ -114,7 +109,7 @@ TEST(SoftwareOutput, ARollReachesTheOutputRowByRowInOrder) {
       roll.pass();
     }
   });
-  EXPECT_TRUE(eventually([&] { return arrivals.rolled.load() >= 120; }));
+  EXPECT_TRUE(arrivals.rolled.waitFor(120, kLong));
   stop.store(true);
   effect.join();
   board.Close();
@@ -151,7 +146,7 @@ TEST(SoftwareOutput, InterlacedFramesReachTheWindowBetweenItsStartAndStop) {
   EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
   EXPECT_TRUE(sink->windowFed());
   EXPECT_STREQ(out.mode().name, "1080i5994");
-  EXPECT_TRUE(eventually([&] { return arrivals.count.load() >= 10 && window.frames.load() >= 10; }));
+  EXPECT_TRUE(arrivals.count.waitFor(10, kLong) && window.frames.waitFor(10, kLong));
   out.Close();
   EXPECT_FALSE(sink->windowFed());
   EXPECT_EQ(window.starts.load(), 1);
@@ -161,7 +156,7 @@ TEST(SoftwareOutput, InterlacedFramesReachTheWindowBetweenItsStartAndStop) {
   EXPECT_EQ(window.outside.load(), 0);
   std::lock_guard lock(arrivals.mutex);
   EXPECT_EQ(arrivals.indices.front(), 0);
-  EXPECT_EQ(window.frames.load(), arrivals.count.load()) << "the window sees every frame the appsink sees";
+  EXPECT_EQ(window.frames.count(), arrivals.count.count()) << "the window sees every frame the appsink sees";
 }
 
 TEST(SoftwareOutput, FramesReachTheAppsinkAtTheirSlotsNeverBefore) {
@@ -170,13 +165,14 @@ TEST(SoftwareOutput, FramesReachTheAppsinkAtTheirSlotsNeverBefore) {
   for (bool shown : {false, true}) {
     CountingWindow window;
     // What the streaming thread saw: frames that arrived before their slot, its policy.
-    std::atomic<int> count{0}, early{0}, policy{-1};
+    StepCounter count;
+    std::atomic<int> early{0}, policy{-1};
     auto clock = makeSteadyOutputClock();
     SoftwareSinkOptions options;
     options.onFrame = [&](const ArrivedFrame& f) {
       early.fetch_add(f.arrival < f.due ? 1 : 0);
       policy.store(sched_getscheduler(0));
-      count.fetch_add(1);
+      count.add();
     };
     options.clock = clock;
     options.window = shown ? &window : nullptr;
@@ -187,7 +183,7 @@ TEST(SoftwareOutput, FramesReachTheAppsinkAtTheirSlotsNeverBefore) {
     CDeckLinkOutput out;
     ASSERT_EQ(out.Init(canvas.data(), &config, sink, {clock, "720p5994"}), 1) << shown;
     EXPECT_EQ(sink->windowFed(), shown);
-    EXPECT_TRUE(eventually([&] { return count.load() >= 20; })) << shown;
+    EXPECT_TRUE(count.waitFor(20, kLong)) << shown;
     out.Close();
     EXPECT_EQ(early.load(), 0) << shown;
     EXPECT_EQ(policy.load(), realTime ? SCHED_FIFO : SCHED_OTHER) << shown;

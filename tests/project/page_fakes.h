@@ -18,6 +18,7 @@
 #include "objects/lmx_object.h"
 #include "project/page_host.h"
 #include "project/page_manager.h"
+#include "tests/support/fake_page_frame.h"
 
 namespace orvella::test {
 
@@ -56,31 +57,6 @@ class FakeView : public PageView {
  private:
   QImage surface_;
   std::unique_ptr<QPainter> painter_;
-};
-
-class FakeFrame : public PageFrame {
- public:
-  int32_t toolMode() const override { return mode; }
-  void setToolMode(int32_t m) override { mode = m; }
-  const stAttribute& defaultAttributes() const override { return defaults; }
-  stAttribute& selectionAttributes() override { return selected; }
-  void attributesChanged() override {}
-  float zoom() const override { return zoomPercent; }
-  void UpdateLayerButtons(int32_t block) override { layerButtons.push_back(block); }
-  void RepaintPagePane() override { ++pagePaneRepaints; }
-  void RepaintPlayPane() override { ++playPaneRepaints; }
-  void RepaintThumbnailPane() override { ++thumbnailPaneRepaints; }
-  int32_t insertShapeKind() const override { return shapeKind; }
-
-  int32_t mode = kToolTextEditing;
-  int pagePaneRepaints = 0;
-  int playPaneRepaints = 0;
-  int thumbnailPaneRepaints = 0;
-  int32_t shapeKind = 0;
-  float zoomPercent = 50.0f;
-  stAttribute defaults{};
-  stAttribute selected{};
-  std::vector<int32_t> layerButtons;
 };
 
 class FakeProject : public PageProject {

@@ -88,6 +88,7 @@ SaveLog recordSave(const QString& folder, const FolderFiles& old, Action action,
     EXPECT_TRUE(action == Action::AutoSave ? doc.AutoSave()
                 : action == Action::Save   ? doc.Save()
                                            : doc.OnCloseDocument());
+    EXPECT_EQ(recorder.flushesNotMade(), 0) << "the writer reported flushes it did not make";
     log.calls = recorder.calls;
   }
   log.after = test::readFolder(folder);

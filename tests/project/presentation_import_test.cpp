@@ -11,12 +11,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "platform/bmp_file.h"
 #include "platform/files.h"
 #include "platform/strings.h"
-#include "project/import_progress.h"
+#include "project/cancellable_progress.h"
 #include "project/page_background.h"
 #include "tests/project/project_fakes.h"
 #include "tests/project/zip_directory.h"
@@ -301,24 +302,9 @@ TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
   ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
   const QString path = rig.home.path("-two slides.fodp");  // a leading '-' stays a file name
   const QByteArray slide =
-      "<draw:page draw:name=\"S%1\" draw:master-page-name=\"M\"><draw:frame svg:x=\"2cm\" "
-      "svg:y=\"2cm\" svg:width=\"10cm\" svg:height=\"3cm\"><draw:text-box><text:p>Slide %1"
-      "</text:p></draw:text-box></draw:frame></draw:page>";
-  const QByteArray document =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-      "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-      "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-      "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-      "xmlns:svg=\"urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0\" "
-      "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
-      "office:version=\"1.2\" office:mimetype=\"application/vnd.oasis.opendocument.presentation\">"
-      "<office:automatic-styles><style:page-layout style:name=\"PL\"><style:page-layout-properties "
-      "fo:page-width=\"25.4cm\" fo:page-height=\"19.05cm\"/></style:page-layout>"
-      "</office:automatic-styles><office:master-styles><style:master-page style:name=\"M\" "
-      "style:page-layout-name=\"PL\"/></office:master-styles><office:body><office:presentation>" +
-      QByteArray(slide).replace("%1", "1") + QByteArray(slide).replace("%1", "2") +
-      "</office:presentation></office:body></office:document>";
+      "<draw:frame svg:x=\"2cm\" svg:y=\"2cm\" svg:width=\"10cm\" svg:height=\"3cm\"><draw:text-box>"
+      "<text:p>Slide %1</text:p></draw:text-box></draw:frame>";
+  const QByteArray document = flatPresentation({QByteArray(slide).replace("%1", "1"), QByteArray(slide).replace("%1", "2")});
   ASSERT_TRUE(writeFileAtomically(path, document));
   auto exporter = makeLibreOfficeExporter();
   EXPECT_EQ(ImportPowerPoint(rig.project, path, true, *exporter, nullptr), 2) << prompter.ids().size();
@@ -331,6 +317,38 @@ TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
     ASSERT_TRUE(readBmpHeader(bytes, &header));
     EXPECT_EQ(header.width, 640);
     EXPECT_EQ(std::abs(header.height), 480);
+  }
+}
+
+// The converter's run as the exporter reads it, through stand-in programs given in its place.
+TEST(LibreOfficeExporter, ConverterEndsBecomeOpenResults) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString source = folder.filePath("show.odp");
+  ASSERT_TRUE(writeFileAtomically(source, "not a presentation"));
+  auto script = [&folder](const char* name, const QByteArray& body, bool executable) {
+    const QString path = folder.filePath(name);
+    EXPECT_TRUE(writeFileAtomically(path, "#!/bin/sh\n" + body + "\n"));
+    if (executable) QFile(path).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+  };
+  struct Case {
+    QString program;
+    bool cancel;
+    IPresentationExporter::OpenResult result;
+  };
+  using R = IPresentationExporter::OpenResult;
+  const Case cases[] = {
+      {script("slow", "sleep 30", true), true, R::Cancelled},
+      {script("broken", "exit 1", true), false, R::Unreadable},
+      {script("no_pdf", "exit 0", true), false, R::Unreadable},
+      {script("not_executable", "exit 0", false), false, R::NotInstalled},
+  };
+  for (const Case& c : cases) {
+    auto exporter = makeLibreOfficeExporter(c.program);
+    const bool cancel = c.cancel;
+    EXPECT_EQ(exporter->open(source, [cancel] { return cancel; }), c.result) << c.program.toStdString();
+    EXPECT_EQ(exporter->slideCount(), 0);
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "project/project_manager.h"
 #include "tests/project/page_fakes.h"
+#include "tests/support/fake_document.h"
 #include "tests/support/temp_home.h"
 
 namespace orvella::test {
@@ -58,19 +59,6 @@ class FakeProjectFrame : public ProjectFrame {
   int paneRepaints = 0;
   int playPaneResets = 0;
   int attributePosts = 0;
-};
-
-class FakeDocument : public ProjectDocument {
- public:
-  explicit FakeDocument(const QString& folder) : folder_(folder) {
-    QDir().mkpath(dataFolder());
-    QDir().mkpath(objectFolder());
-  }
-  QString dataFolder() const override { return folder_ + "/Data/"; }
-  QString objectFolder() const override { return folder_ + "/Object/"; }
-
- private:
-  QString folder_;
 };
 
 // A project of `pages` pages whose hold seconds are their original indexes, so a page can be told

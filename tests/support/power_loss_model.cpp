@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "tests/support/kernel_flushes.h"
+
 namespace orvella::test {
 
-SaveRecorder::SaveRecorder(std::optional<ReplaceCall> leaveOut) : leaveOut_(leaveOut) {
+SaveRecorder::SaveRecorder(std::optional<ReplaceCall> leaveOut)
+    : leaveOut_(leaveOut), kernelFlushesAtStart_(kernelFlushCount()) {
   setReplaceRecorder(this);
 }
 
@@ -15,6 +18,7 @@ SaveRecorder::~SaveRecorder() { setReplaceRecorder(nullptr); }
 
 bool SaveRecorder::record(const ReplaceCallInfo& info) {
   if (info.call == leaveOut_) return false;
+  if (info.call == ReplaceCall::Sync || info.call == ReplaceCall::SyncFolder) ++recordedFlushes_;
   QByteArray bytes = info.bytes.toByteArray();
   if (info.call == ReplaceCall::Write && info.bytes.data() == nullptr) {
     QFile written(info.file);
@@ -22,6 +26,10 @@ bool SaveRecorder::record(const ReplaceCallInfo& info) {
   }
   calls.push_back({info.call, info.file, info.target, std::move(bytes)});
   return true;
+}
+
+int64_t SaveRecorder::flushesNotMade() const {
+  return recordedFlushes_ - static_cast<int64_t>(kernelFlushCount() - kernelFlushesAtStart_);
 }
 
 FolderFiles readFolder(const QString& root) {
@@ -261,6 +269,8 @@ QString powerLossOfAction(const QString& root, const std::function<bool()>& acti
   {
     SaveRecorder recorder;
     if (!action()) return QStringLiteral("the action failed");
+    if (const int64_t missing = recorder.flushesNotMade())
+      return QStringLiteral("%1 recorded flushes never reached the kernel").arg(missing);
     calls = recorder.calls;
   }
   const FolderFiles after = readFolder(root);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -39,8 +40,14 @@ class SaveRecorder : public ReplaceRecorder {
 
   std::vector<RecordedCall> calls;  // the flushes left out are not among them
 
+  // The recorded flushes the kernel was never asked for (a report without its fsync); 0 when
+  // every one was made.
+  int64_t flushesNotMade() const;
+
  private:
   std::optional<ReplaceCall> leaveOut_;
+  uint64_t kernelFlushesAtStart_;
+  int64_t recordedFlushes_ = 0;
 };
 
 // Every regular file below `root`, by its path relative to it.

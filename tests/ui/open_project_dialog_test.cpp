@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -98,9 +99,13 @@ TEST_F(OpenProjectDialog, ListsClosedHdProjectsEachWithAPicture) {
   EXPECT_EQ(namesInViewOrder(dialog), QStringList({"a-hd", "d-pageless", "e-crafted"}));
   EXPECT_EQ(dialog.reportView()->isVisibleTo(&dialog), true);
 
+  QSignalSpy loaded(&dialog, &CDlgOpenPrj::thumbnailsLoaded);
   dialog.previewCheck()->setChecked(true);
   ASSERT_TRUE(dialog.preview());
+  // The list is there at once; the pictures follow from the worker.
   ASSERT_EQ(dialog.model()->rowCount(), 3);
+  ASSERT_TRUE(loaded.count() > 0 || loaded.wait(10000));
+  EXPECT_EQ(dialog.thumbnailsPending(), 0);
   // Every row has a picture of its own, the placeholder where the project has none to give.
   const QImage placeholder = projectPlaceholderThumbnail();
   for (int r = 0; r < 3; ++r) {
@@ -112,6 +117,31 @@ TEST_F(OpenProjectDialog, ListsClosedHdProjectsEachWithAPicture) {
     const bool isPlaceholder = picture == placeholder.convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(isPlaceholder, item.data().toString() != "a-hd") << item.data().toString().toStdString();
   }
+}
+
+TEST_F(OpenProjectDialog, PreviewListShowsAtOnceAndThumbnailsFollowNewestFirst) {
+  const QString a = makeProject("ws", "a", {1920, 1080}, 1);
+  const QString b = makeProject("ws", "b", {1920, 1080}, 1);
+  const QString c = makeProject("ws", "c", {1920, 1080}, 1);
+  setModified(a, 9, 0);
+  setModified(b, 11, 0);
+  setModified(c, 10, 0);
+  QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD").setValue("OPEN/DlgOpenPrev", 1);
+
+  CDlgOpenPrj dialog(home_.path("ws"), {});
+  ASSERT_TRUE(dialog.preview());
+  EXPECT_EQ(dialog.model()->rowCount(), 3);
+  // Nothing reaches the list before its thread's event loop runs: the list came first.
+  EXPECT_EQ(dialog.thumbnailsPending(), 3);
+  QStringList arrived;
+  QObject::connect(dialog.model(), &QAbstractItemModel::dataChanged,
+                   [&](const QModelIndex& first) { arrived << first.data().toString(); });
+  QSignalSpy loaded(&dialog, &CDlgOpenPrj::thumbnailsLoaded);
+  ASSERT_TRUE(loaded.wait(10000));
+  EXPECT_EQ(arrived, QStringList({"b", "c", "a"}));
+
+  // Closed while the worker still reads: it stops, and nothing reaches the dialog that is gone.
+  for (int i = 0; i < 3; ++i) CDlgOpenPrj closedAtOnce(home_.path("ws"), {});
 }
 
 TEST_F(OpenProjectDialog, SortsByTimeStampsAndRemembersTheOrder) {

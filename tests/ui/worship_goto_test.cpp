@@ -26,20 +26,13 @@ namespace orvella {
 namespace {
 
 // The shown automation dialog over the fixture databases, on the Bible tab (English KJV).
-struct GotoFixture {
-  test::TempHome home;
+struct GotoFixture : test::OpenWorshipDbs {
   test::RecordingPrompter prompter;
-  WorshipDb db;
   test::QuietPlayPageFrame frame;
   std::unique_ptr<CAutoDlg> dialog;
 
   explicit GotoFixture(uint16_t language = kLanguageEnglish) {
     EXPECT_TRUE(installUiLanguage(language));
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     dialog = std::make_unique<CAutoDlg>(&frame);
     page()->InitDatabases(&db, 1, kLanguageEnglish);
     page()->SetProject(nullptr, false);
@@ -86,11 +79,12 @@ TEST(WorshipGotoKeys, ReturnRunsTheBoxItIsTypedInAndNothingElse) {
     EXPECT_EQ(f.shown(), QStringList{"122:7"}) << "keyword '" << keyword << "'";
     EXPECT_EQ(f.prompter.ids(), std::vector<int>{}) << "keyword '" << keyword << "'";
   }
-  // Return in Move to searches nothing either.
+  // Return in Move to searches nothing either: it is the play key there, which empties the field.
   bible->searchBox()->setEditText(QStringLiteral("jerusalem"));
   typeAndReturn(f.page()->moveToField(), QStringLiteral("1"));
   EXPECT_EQ(f.shown(), QStringList{"122:7"});
   EXPECT_EQ(f.prompter.ids(), std::vector<int>{});
+  EXPECT_EQ(f.page()->moveToField()->text(), QString());
   // A search box runs its own search once: one message for an empty keyword, not two.
   WorshipTabPanel* hymns = f.page()->tab(kWorshipHymn);
   f.page()->tabWidget()->setCurrentIndex(kWorshipHymn);

@@ -7,7 +7,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +27,8 @@
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/shot_languages.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
@@ -38,6 +39,7 @@
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_layout.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_tab_panel.h"
 #include "worship/engine_worship_road.h"
 #include "worship/worship_db.h"
 
@@ -66,16 +68,6 @@ class RecordingFrame : public PlayPageFrame {
   stEnvironment env{};
   CPropAutoWS* cueOn = nullptr;
 };
-
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;  // ends a test that would hang
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
 
 // Pages that go on and off air at once: cut in, no hold, no transition out, no gap.
 void addPages(CProjectManager& project, int count, const std::set<int>& discarded) {
@@ -160,7 +152,7 @@ TEST(WorshipPlayList, TheAutomaticLoopPlaysTheBoundProjectsPages) {
     rig.frame.moves.clear();  // the change to the loop put the cursor on the start
     page.HandleKey(VK_RETURN);
     // The loop ends by itself: its last idle state moves the cursor back to the start (flag 0).
-    ASSERT_TRUE(waitFor([&] { return !rig.started(0).empty(); })) << c.name;
+    ASSERT_TRUE(test::waitForEvents([&] { return !rig.started(0).empty(); })) << c.name;
     EXPECT_EQ(rig.started(1), c.want) << c.name;
     EXPECT_TRUE(page.startField()->isEnabled()) << c.name << ": the fields come back after the loop";
   }
@@ -174,7 +166,7 @@ TEST(WorshipPlayList, TheManualStepGoesThroughThePagesOnePerPress) {
     ASSERT_TRUE(rig.engine->waitUntilIdle(std::chrono::seconds(20))) << press;
     QCoreApplication::processEvents();  // the step's states reach the page before the next press
   }
-  ASSERT_TRUE(waitFor([&] { return rig.started(0).size() >= 3; }));
+  ASSERT_TRUE(test::waitForEvents([&] { return rig.started(0).size() >= 3; }));
   EXPECT_EQ(rig.started(0), (std::vector<int>{0, 1, 2}));
 }
 
@@ -227,13 +219,9 @@ TEST(WorshipPlayList, TheWorshipStateIsTheWholeLowWord) {
 // The main frame replaces the engine at every project close: the page lets the old one go before
 // it stops, then takes the new one, whose worship pages reach the same monitors.
 TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
-  test::TempHome home;
+  test::OpenWorshipDbs dbs;
   test::pinTestFonts();
-  test::buildFixtureDbs(home.path("db"));
-  WorshipDb db;
-  db.open(home.path("db"));
-  QStringList categories;
-  db.openAtStartup(&categories);
+  WorshipDb& db = dbs.db;
   RecordingFrame frame;
   CPropAutoWS page(&frame);
   page.InitDatabases(&db, 1, kLanguageEnglish);
@@ -267,7 +255,7 @@ TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
     states.clear();
     page.PlayScheduleItem(0);
     std::string seen;
-    const bool cued = waitFor([&] { return !states.empty() && states.back() == 0; });
+    const bool cued = test::waitForEvents([&] { return !states.empty() && states.back() == 0; });
     for (int st : states) seen += std::to_string(st) + " ";
     ASSERT_TRUE(cued) << "round " << round << ": states " << seen;
   }
@@ -290,7 +278,7 @@ TEST(WorshipPlayList, EnterInMoveToPlaysAndEmptiesTheField) {
   EXPECT_TRUE(rig.page->HandleKey(VK_RETURN)) << "Enter is a play key here, not the field's";
   EXPECT_TRUE(moveTo->text().isEmpty());
   // The page going on air moves the pane to it once more.
-  ASSERT_TRUE(waitFor([&] { return rig.frame.moves.size() > 1; })) << "Enter played";
+  ASSERT_TRUE(test::waitForEvents([&] { return rig.frame.moves.size() > 1; })) << "Enter played";
   EXPECT_EQ(rig.frame.moves, (Moves{{1, 0}, {1, 0}}));
 }
 
@@ -460,14 +448,12 @@ TEST(WorshipPlayLayout, ThePageFitsNarrowWideAndMaximisedInEveryLanguage) {
       {"the narrowest dialog, maximised", {914, 860}, false},
       {"the full width", {1920, 1000}, true},
   };
-  struct Language { uint16_t id; const char* name; };
-  for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},
-                              Language{kLanguageChinese, "zh"}}) {
-    ASSERT_TRUE(installUiLanguage(lang.id)) << lang.name;
+  for (const test::ShotLanguage& lang : test::kShotLanguages) {
+    ASSERT_TRUE(installUiLanguage(lang.language)) << lang.name;
     RecordingFrame frame;
     CAutoDlg dialog(&frame);
     CPropAutoWS& page = *dialog.page();
-    page.InitDatabases(&db, 1, lang.id);
+    page.InitDatabases(&db, 1, lang.language);
     page.AttachPlayEngine(nullptr, nullptr, {1920, 1080}, kHdThumbnail, true);
     page.SetProject(nullptr, false);
     dialog.resize(1400, 700);

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTableView>
 
@@ -14,6 +13,7 @@
 #include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/worship/db_fixture.h"
@@ -44,24 +44,10 @@ class FakeFrame : public PlayPageFrame {
   int reloads = 0;
 };
 
-// Delivers queued events until the condition holds; the engine's messages arrive as events, so
-// this waits on them, not on time. The deadline only ends a test that would hang.
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
 struct Shown { int item; int state; int line; };
 
 // A play page over the fixture databases and a real engine without a board.
-struct PlayPageFixture {
-  test::TempHome home;
-  WorshipDb db;
+struct PlayPageFixture : test::OpenWorshipDbs {
   FakeFrame frame;
   std::shared_ptr<EngineWorshipAdapter> road = std::make_shared<EngineWorshipAdapter>();
   std::unique_ptr<CPlayEngine> engine;
@@ -70,11 +56,6 @@ struct PlayPageFixture {
 
   PlayPageFixture() {
     test::pinTestFonts();
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     PlayEngineSetup setup;
     setup.width = 1920;
     setup.height = 1080;
@@ -95,7 +76,7 @@ struct PlayPageFixture {
     engine.reset();
   }
   bool waitShown(int item, int state) {
-    return waitFor([&] {
+    return test::waitForEvents([&] {
       for (const Shown& s : shown) {
         if (s.item == item && s.state == state) return true;
       }
@@ -201,7 +182,7 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
     list->setCurrentRow(3);  // as the operator's click: the third section's page
     ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
     f.page->HandleKey(VK_RETURN);
-    ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
+    ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
     EXPECT_EQ(pages(), all) << name;
     EXPECT_EQ(list->currentRow(), 3) << name;
     EXPECT_EQ(strip(), QStringList{"1:5"}) << name << ": the third section's one line, the hymn's fifth";

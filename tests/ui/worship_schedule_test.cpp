@@ -22,12 +22,13 @@
 #include "platform/strings.h"
 #include "playout/transition_names.h"
 #include "tests/support/recording_prompter.h"
+#include "tests/support/shot_languages.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/worship_auto_dialog.h"
-#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_schedule_commands.h"
 #include "ui/worship_schedule_controls.h"
@@ -57,10 +58,8 @@ std::unique_ptr<WorshipDef> hymn(const QString& title, int number) {
 
 // A play page without an engine over the fixture databases; the file dialogs answer from a queue
 // and remember what they were asked.
-struct SchedulePage {
-  test::TempHome home;
+struct SchedulePage : test::OpenWorshipDbs {
   test::RecordingPrompter answers;
-  WorshipDb db;
   QuietFrame frame;
   std::unique_ptr<CPropAutoWS> page;
   std::deque<QString> choices;
@@ -69,11 +68,6 @@ struct SchedulePage {
   explicit SchedulePage(uint16_t language = kLanguageEnglish) {
     test::pinTestFonts();
     installUiLanguage(language);
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     page = std::make_unique<CPropAutoWS>(&frame);
     page->InitDatabases(&db, 1, language);
     commands().setFileChooser([this](ScheduleDialog dialog, const QString&) {
@@ -502,12 +496,10 @@ TEST(WorshipResultList, TheMenuAddsTheSelectedRowsAndADoubleClickOnlyALoneRow) {
 
 TEST(WorshipScheduleScreens, TheListAndItsMenuInEachLanguage) {
   QDir().mkpath("operator-shots");
-  struct Language { uint16_t id; const char* name; };
-  for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},
-                              Language{kLanguageChinese, "zh"}}) {
-    selectTransitionNames(lang.id);
-    SchedulePage f(lang.id);
-    ASSERT_EQ(uiLanguage(), lang.id);
+  for (const test::ShotLanguage& lang : test::kShotLanguages) {
+    selectTransitionNames(lang.language);
+    SchedulePage f(lang.language);
+    ASSERT_EQ(uiLanguage(), lang.language);
     f.add({"Amazing grace", "Holy, holy, holy", "Be thou my vision"});
     const QString picture = f.home.path("cross.png");
     ASSERT_TRUE(test::writeFile(picture, QByteArray("x")));

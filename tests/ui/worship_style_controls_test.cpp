@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,18 +21,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
-#include "records/fixed_string.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
+#include "records/fixed_string.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "tests/worship/db_fixture.h"
 #include "ui/color_picker_button.h"
 #include "ui/combo_history.h"
 #include "ui/static_view.h"
 #include "ui/worship_clamp_field.h"
 #include "ui/worship_color_dialog.h"
-#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/engine_worship_road.h"
@@ -47,20 +47,13 @@ using QuietFrame = test::QuietPlayPageFrame;
 
 // The real play page over the fixture databases, with the three "jerusalem" verses and one
 // hymn of two sections in its schedule; the re-cues the controls ask for are recorded.
-struct StyleFixture {
-  test::TempHome home;
-  WorshipDb db;
+struct StyleFixture : test::OpenWorshipDbs {
   QuietFrame frame;
   std::unique_ptr<CPropAutoWS> page;
   std::vector<int> recued;
 
   StyleFixture() {
     test::pinTestFonts();
-    const QString folder = home.path("db");
-    test::buildFixtureDbs(folder);
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
     page = std::make_unique<CPropAutoWS>(&frame);
     page->InitDatabases(&db, 1, kLanguageEnglish);
     WorshipTabPanel* bible = page->tab(kWorshipBible);
@@ -269,17 +262,6 @@ TEST(WorshipStyleControls, AttributesCancelChangesNothingAndOkRecoloursTheStyle)
   EXPECT_EQ(f.recued, std::vector<int>{kIdAttributes});
 }
 
-// Delivers queued events until the condition holds; the deadline only ends a hung test.
-bool waitFor(const std::function<bool()>& done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > 20000) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-  }
-  return true;
-}
-
 TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine) {
   StyleFixture f;
   auto road = std::make_shared<EngineWorshipAdapter>();
@@ -305,7 +287,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
     return t;
   };
   auto sawState = [&](int item, int state) {
-    return waitFor([&] {
+    return test::waitForEvents([&] {
       for (const auto& s : shown)
         if (s[0] == item && s[1] == state) return true;
       return false;
@@ -319,7 +301,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   for (int line : {0, 2}) {
     shown.clear();
     f.page->HandleKey(VK_RETURN);
-    ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == line; })) << trace();
+    ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == line; })) << trace();
     ASSERT_TRUE(sawState(hymn, 3)) << trace();
   }
   shown.clear();
@@ -329,7 +311,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   // Stopped and cued again from the first line: the next Enter puts line 0 on air.
   ASSERT_TRUE(sawState(hymn, 0)) << trace();
   f.page->HandleKey(VK_RETURN);
-  ASSERT_TRUE(waitFor([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == 0; })) << trace();
+  ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == 0; })) << trace();
   EXPECT_EQ(int32_t{f.page->schedule().item(StyleFixture::kHymnRow).characters.front().font.desc.pointSize}, 8);
 }
 
@@ -373,12 +355,12 @@ TEST(WorshipStyleControls, TheBibleReferenceBoxPutsTheReferenceLineOnThePage) {
   auto onAirRows = [&] {
     const int before = settled;
     f.page->HandleKey(VK_RETURN);
-    EXPECT_TRUE(waitFor([&] { return settled > before; }));
+    EXPECT_TRUE(test::waitForEvents([&] { return settled > before; }));
     return litRows(f.page->programMonitor()->image());
   };
   QComboBox* box = f.controls()->referenceBox(kWorshipBible);
   f.page->PlayScheduleItem(0);
-  ASSERT_TRUE(waitFor([&] { return cued > 0; }));
+  ASSERT_TRUE(test::waitForEvents([&] { return cued > 0; }));
   const int plain = onAirRows();
   ASSERT_GT(plain, 0);
   box->setCurrentIndex(1);
@@ -386,7 +368,7 @@ TEST(WorshipStyleControls, TheBibleReferenceBoxPutsTheReferenceLineOnThePage) {
   // From its first page again, as a style change does.
   const int cuedBefore = cued;
   f.page->RecueWorship(0);
-  ASSERT_TRUE(waitFor([&] { return cued > cuedBefore; }));
+  ASSERT_TRUE(test::waitForEvents([&] { return cued > cuedBefore; }));
   const int referenced = onAirRows();
   EXPECT_GT(referenced, plain + 3) << "the reference line stands above the verse";
 }

@@ -11,11 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
+#include "tests/support/shot_languages.h"
 #include "tests/support/temp_home.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "tests/worship/db_fixture.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_color_dialog.h"
-#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_style_controls.h"
 #include "worship/worship_db.h"
@@ -39,22 +40,15 @@ void expectTranslated(QWidget* w, const char* lang) {
 }
 
 TEST(WorshipStyleShots, TheStyleControlsAndTheAttributesDialogInEachLanguage) {
-  test::TempHome home;
-  const QString folder = home.path("db");
-  test::buildFixtureDbs(folder);
-  WorshipDb db;
-  db.open(folder);
-  QStringList categories;
-  db.openAtStartup(&categories);
+  test::OpenWorshipDbs dbs;
+  WorshipDb& db = dbs.db;
   QDir().mkpath("operator-shots");
-  struct Language { uint16_t id; const char* name; };
-  for (const Language lang : {Language{kLanguageEnglish, "en"}, Language{kLanguageKorean, "ko"},
-                              Language{kLanguageChinese, "zh"}}) {
-    ASSERT_TRUE(installUiLanguage(lang.id)) << lang.name;
+  for (const test::ShotLanguage& lang : test::kShotLanguages) {
+    ASSERT_TRUE(installUiLanguage(lang.language)) << lang.name;
     StillFrame frame;
     CAutoDlg dialog(&frame);
     CPropAutoWS* page = dialog.page();
-    page->InitDatabases(&db, 1, lang.id);
+    page->InitDatabases(&db, 1, lang.language);
     page->SetProject(nullptr, false);
     dialog.resize(1400, 900);
     dialog.show();

@@ -20,10 +20,10 @@
 #include "platform/strings.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
+#include "tests/ui/quiet_play_page_frame.h"
 #include "tests/worship/db_fixture.h"
 #include "ui/combo_history.h"
 #include "ui/worship_bible_range.h"
-#include "tests/ui/quiet_play_page_frame.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
@@ -42,22 +42,17 @@ using QuietFrame = test::QuietPlayPageFrame;
 const QString kEmptyFieldWarning = QStringLiteral(u"하나 이상의 필드가 입력되지 않았습니다.");
 
 // A play page over the fixture databases, without an engine.
-struct TabFixture {
-  test::TempHome home;
+struct TabFixture : test::OpenWorshipDbs {
   test::RecordingPrompter prompter;
-  QString folder = home.path("db");
-  WorshipDb db;
   QuietFrame frame;
   std::unique_ptr<CPropAutoWS> page;
 
-  explicit TabFixture(bool gospel = true) {
-    test::buildFixtureDbs(folder);
-    if (!gospel) {
-      EXPECT_TRUE(QFile::remove(path(WorshipDbFile::Gospel)));
-    }
-    db.open(folder);
-    QStringList categories;
-    db.openAtStartup(&categories);
+  explicit TabFixture(bool gospel = true)
+      : OpenWorshipDbs([gospel](const QString& folder) {
+          if (!gospel) {
+            EXPECT_TRUE(QFile::remove(folder + u'/' + worshipDbFileName(WorshipDbFile::Gospel)));
+          }
+        }) {
     page = std::make_unique<CPropAutoWS>(&frame);
     page->InitDatabases(&db, 1, kLanguageEnglish);
   }
@@ -339,17 +334,14 @@ TEST(WorshipUserPages, CategoriesAreAddedOnlyWithANewNameAndPagesInsertedOnlyWho
 // A first start: no gospel song and no user page anywhere, the Bible's verse shown last (its
 // number and title fields off). Add Cat. turns them on, and the fields say what turns them on.
 TEST(WorshipUserPages, OnAFreshInstallAddCatThenInsertMakesTheFirstPage) {
-  test::TempHome home;
   test::RecordingPrompter prompter;
-  const QString folder = home.path("db");
-  test::buildFixtureDbs(folder);
-  const QString gospelDb = folder + u'/' + worshipDbFileName(WorshipDbFile::Gospel);
-  for (const char* table : {"[GOSPEL_JS]", "[GOSPEL_WS]", "[USER]"})
-    ASSERT_TRUE(test::runSql(gospelDb, QStringLiteral("DELETE FROM %1").arg(table))) << table;
-  WorshipDb db;
-  db.open(folder);
-  QStringList categories;
-  db.openAtStartup(&categories);
+  test::OpenWorshipDbs dbs([](const QString& folder) {
+    const QString gospelDb = folder + u'/' + worshipDbFileName(WorshipDbFile::Gospel);
+    for (const char* table : {"[GOSPEL_JS]", "[GOSPEL_WS]", "[USER]"})
+      EXPECT_TRUE(test::runSql(gospelDb, QStringLiteral("DELETE FROM %1").arg(table))) << table;
+  });
+  WorshipDb& db = dbs.db;
+  const QString gospelDb = dbs.folder + u'/' + worshipDbFileName(WorshipDbFile::Gospel);
   QuietFrame frame;
   CPropAutoWS page(&frame);
   page.InitDatabases(&db, 1, kLanguageEnglish);

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "tests/support/temp_home.h"
 #include "worship/db_schema.h"
+#include "worship/worship_db.h"
 
 // Worship database fixtures: the program's own schema plus the rows of a SQL script kept in
 // tests/fixtures/worship/, built into a fresh file when a test starts.
@@ -72,6 +76,22 @@ inline void buildFixtureDbs(const QString& folder) {
   for (int i = 0; i < kWorshipDbFileCount; ++i)
     buildFixtureDb(folder, static_cast<WorshipDbFile>(i));
 }
+
+// A fresh home with the fixture databases built in its "db" folder and opened as the program
+// opens them at start; `prepare` may change the files before they are opened.
+struct OpenWorshipDbs {
+  TempHome home;
+  QString folder = home.path("db");
+  WorshipDb db;
+  QStringList categories;
+
+  explicit OpenWorshipDbs(const std::function<void(const QString& folder)>& prepare = {}) {
+    buildFixtureDbs(folder);
+    if (prepare) prepare(folder);
+    db.open(folder);
+    db.openAtStartup(&categories);
+  }
+};
 
 // Writes an executable shell script, a stand-in for one of the helper programs.
 inline bool writeScript(const QString& path, const QByteArray& body) {
