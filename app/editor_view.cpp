@@ -664,6 +664,11 @@ void CLumatixView::focusOutEvent(QFocusEvent* event) {
   cancelTracking();
   caretBlink_.stop();
   update();
+  // In play mode the dialog over the view takes the focus. A menu takes it only while it is open,
+  // and a window that is left keeps its focus for its return.
+  const Qt::FocusReason why = event->reason();
+  if (mainFrameMode() != kModeEdit && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+    frame_.FocusAutomationDialog();
 }
 
 void CLumatixView::contextMenuEvent(QContextMenuEvent* event) {

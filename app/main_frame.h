@@ -220,6 +220,8 @@ class CMainFrame : public QMainWindow,
   void ReloadPagePane() override;
   // The automation dialog over the active view.
   void PlaceAutomationDialog() override;
+  // In play mode the view under the automation dialog keeps no keys: the dialog takes the focus.
+  void FocusAutomationDialog();
   void RepaintPagePanes() override;
   void ResetPlayPane() override;
   void BindPanes(CProjectManager* project) override;

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
@@ -238,7 +239,8 @@ class CPropAutoWS : public QWidget,
   QList<QPixmap> effectIcons_;
   QList<QPixmap> holdIcons_;
   QGroupBox* monitorBox_ = nullptr;
-  QVBoxLayout* column_ = nullptr;
+  QWidget* fieldsRow_ = nullptr;
+  QScrollArea* worshipHalf_ = nullptr;
   QLabel* previewLabel_ = nullptr;
   QLabel* programLabel_ = nullptr;
   QWidget* runRow_ = nullptr;
