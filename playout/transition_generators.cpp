@@ -186,7 +186,7 @@ void EffectDecklink::cutOrFade(stPageEffect* block, int phase, bool alwaysFade) 
   } else if (phase == kPhaseOut) {
     if (!alwaysFade && !block->outFade) {
       // "No transition" leaves the page on air for the next one to replace; a cut takes it off.
-      if (block->outType != orvella::kEffectNoTransition) channel_->Clear();
+      if (block->outType != orvella::kNoTransition) channel_->Clear();
       return;
     }
     const int ramp = orvella::fadeRamp(block->outSpeed);
