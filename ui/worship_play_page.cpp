@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/main_frame_mode.h"
 #include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
@@ -113,7 +114,7 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
   col->addWidget(insert, 0, Qt::AlignRight);
   auto* sectionRow = new QHBoxLayout;
-  for (int k = 0; k < 10; ++k) {
+  for (int k = 0; k < kSectionButtonCount; ++k) {
     auto* b = new QPushButton(QString::number(k + 1), side);
     b->setEnabled(false);
     b->setCheckable(true);
@@ -317,7 +318,7 @@ bool CPropAutoWS::HandleKey(int key) {
     case VK_F11: key = VK_MULTIPLY; break;
     default: break;
   }
-  const int frameMode = frame_ ? frame_->playPageMode() : 1;
+  const int frameMode = frame_ ? frame_->playPageMode() : kModePlay;
   switch (key) {
     case VK_RETURN:
       if (!engine_) return true;
@@ -330,7 +331,7 @@ bool CPropAutoWS::HandleKey(int key) {
       break;
     case VK_PRIOR:
     case VK_NEXT:
-      if (frameMode != 1) break;
+      if (frameMode != kModePlay) break;
       if (worshipMode_) {
         walkWorshipPage(key == VK_NEXT);
       } else if (project_ && frame_) {
@@ -344,7 +345,7 @@ bool CPropAutoWS::HandleKey(int key) {
       break;
     case VK_HOME:
     case VK_END:
-      if (frameMode != 1 || worshipMode_ || !project_ || !frame_ || project_->pageCount() == 0) break;
+      if (frameMode != kModePlay || worshipMode_ || !project_ || !frame_ || project_->pageCount() == 0) break;
       {
         const int to = key == VK_HOME ? 0 : project_->pageCount() - 1;
         if (project_->currentIndex() != to) {
@@ -359,7 +360,7 @@ bool CPropAutoWS::HandleKey(int key) {
     case VK_ADD:
     case VK_SUBTRACT:
       // The roll or crawl on air, 1 to 10; the engine ignores other pages.
-      if (frameMode != 2 || worshipMode_ || !engine_) break;
+      if (frameMode != kModeOutput || worshipMode_ || !engine_) break;
       key == VK_ADD ? engine_->SpeedUp() : engine_->SlowDown();
       break;
     case VK_DIVIDE:
@@ -367,7 +368,7 @@ bool CPropAutoWS::HandleKey(int key) {
       moveTo_->setFocus();
       break;
     case VK_F12:
-      if (frameMode == 2) break;
+      if (frameMode == kModeOutput) break;
       if (engine_) engine_->HandleKey(VK_F12);
       program_->Clear();
       break;
@@ -459,7 +460,7 @@ int CPropAutoWS::holdImage(const CPageManager& page) {
 
 void CPropAutoWS::OnPlayState(int state, int index) {
   switch (state) {
-    case 0:
+    case kPageIdle:
       if (mode_.load() == kPlayModeLoop) {
         EnablePlaylistControls(index == 0);
         if (index == 0) followEngine(start_.load(), 0);
@@ -467,7 +468,7 @@ void CPropAutoWS::OnPlayState(int state, int index) {
         showPageIn(false, index);
       }
       break;
-    case 1: {
+    case kPageStart: {
       followEngine(index, mode_.load() == kPlayModeLoop);
       programPage_ = index;
       showPageIn(true, index);
@@ -480,23 +481,23 @@ void CPropAutoWS::OnPlayState(int state, int index) {
       }
       break;
     }
-    case 2: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
-    case 3: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
-    case 4: programIcons_[1]->SetImage(0, true); break;
-    case 5:
+    case kPagePlayIn: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
+    case kPageHold: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
+    case kPageBlinkHold: programIcons_[1]->SetImage(0, true); break;
+    case kPageAnimationHold:
       programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false);
       programIcons_[1]->SetImage(1, true);
       break;
-    case 6: {
+    case kPagePlayOut: {
       // Only a page that holds gets its hold icon back; a plain page's stays hidden.
       const CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
       if (const int hold = p ? holdImage(*p) : -1; hold >= 0) programIcons_[1]->SetImage(hold, false);
       programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true);
       break;
     }
-    case 7: {
+    case kPageDone: {
       CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
-      const bool keep = p && p->effect().outType == 2 && p->effect().outFade == 0;
+      const bool keep = p && p->effect().outType == kNoTransition && p->effect().outFade == 0;
       if (!keep) clearMonitor(true);
       hideIcons(true);
       break;
@@ -535,14 +536,14 @@ void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
   const int item = static_cast<int>(wParam >> 16);
   // The state fills the low word: a mask of the low byte alone would turn 0x101 into state 1.
   const int state = static_cast<int>(wParam & 0xFFFF);
-  if (state != 1 && state != 8 && !inSchedule(item)) return;
+  if (state != kPageStart && state != kPageEnd && !inSchedule(item)) return;
   switch (state) {
-    case 0:
+    case kPageIdle:
       if (previewShown_.item != item) previewShown_ = {item, 0};
       showWorshipPicture(false);
       setItemIcons(false, item);
       break;
-    case 1: {
+    case kPageStart: {
       showWorshipPicture(true);
       showWorshipPicture(false);
       // The page on air is the one the preview showed; the message names the next one.
@@ -560,7 +561,7 @@ void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
         if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
           const int k = worshipSectionOfLine(def, onAir_.line);
           sectionButton_ = k;
-          for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
+          for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
           showSection(onAir, k, onAir_.line - (def.markerCount > 0 ? def.markers[k] : 0));
         } else {
           lineStrip_->SetCells(0);
@@ -572,16 +573,16 @@ void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
       setItemIcons(false, item);
       break;
     }
-    case 2: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
-    case 3: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
-    case 6: programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true); break;
-    case 7: {
+    case kPagePlayIn: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
+    case kPageHold: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
+    case kPagePlayOut: programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true); break;
+    case kPageDone: {
       const stPageEffect& e = schedule_.item(static_cast<size_t>(item)).effect;
-      if (!(e.outType == 2 && e.outFade == 0)) clearMonitor(true);
+      if (!(e.outType == kNoTransition && e.outFade == 0)) clearMonitor(true);
       programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), false);
       break;
     }
-    case 8: clearSectionDisplays(); break;
+    case kPageEnd: clearSectionDisplays(); break;
     default: break;
   }
   emit worshipStateShown(item, state, lParam);
@@ -628,7 +629,7 @@ void CPropAutoWS::SetPageButtons(int item) {
   sectionItem_ = item;
   const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
   const bool sections = def && (def->kind == kWorshipHymn || def->kind == kWorshipGospel);
-  for (int k = 0; k < 10; ++k) pageButtons_[static_cast<size_t>(k)]->setEnabled(sections && k < def->markerCount);
+  for (int k = 0; k < kSectionButtonCount; ++k) pageButtons_[static_cast<size_t>(k)]->setEnabled(sections && k < def->markerCount);
 }
 
 void CPropAutoWS::showSection(int item, int k, int lineInSection) {
@@ -663,7 +664,7 @@ void CPropAutoWS::PlayScheduleItem(int item) {
   engine_->SetWorshipMode(1);
   engine_->SelectItem(item);
   engine_->GotoLine(0);
-  for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == 0);
+  for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == 0);
   sectionButton_ = 0;
   SetPageButtons(item);
   showSection(item, 0, 0);
@@ -677,7 +678,7 @@ void CPropAutoWS::JumpToLine(int item, int line) {
   if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
     const int k = worshipSectionOfLine(def, line);
     sectionButton_ = k;
-    for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
+    for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
     SetPageButtons(item);
     showSection(item, k, line - (def.markerCount > 0 ? def.markers[k] : 0));
   } else {
@@ -734,7 +735,7 @@ void CPropAutoWS::JumpToSection(int k) {
   OnPlayKey(VK_MULTIPLY);
   stripActive_ = true;
   const int item = onAir_.item >= 0 ? onAir_.item : sectionItem_;
-  for (int b = 0; b < 10; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
+  for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
   if (!inSchedule(item)) return;
   sectionButton_ = k;
   showSection(item, k, 0);
@@ -748,7 +749,7 @@ void CPropAutoWS::JumpToSection(int k) {
 int CPropAutoWS::InsertSelectedToProject() {
   // Without a bound project there is nowhere to put the pages; while output runs the engine
   // reads the project's page list, which adding pages would change under it.
-  if (!project_ || !frame_ || frame_->playPageMode() == 2) return 0;
+  if (!project_ || !frame_ || frame_->playPageMode() == kModeOutput) return 0;
   std::vector<const WorshipDef*> items;
   for (int row : scheduleList_->selectedRows()) {
     if (inSchedule(row)) items.push_back(&schedule_.item(static_cast<size_t>(row)));
@@ -760,7 +761,7 @@ int CPropAutoWS::InsertSelectedToProject() {
 }
 
 void CPropAutoWS::onScheduleActivated(int row) {
-  if (mode_.load() == kPlayModeLoop && frame_ && frame_->playPageMode() == 2) {
+  if (mode_.load() == kPlayModeLoop && frame_ && frame_->playPageMode() == kModeOutput) {
     frame_->showPlayMessage(kMsgStopAutomaticPlayout);
     return;
   }

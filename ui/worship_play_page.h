@@ -53,7 +53,7 @@ class WorshipTextFields;
 // What the play page asks of the main frame; the main frame implements it.
 class PlayPageFrame {
  public:
-  virtual int playPageMode() const = 0;  // the main frame's mode: 0 edit, 1 play, 2 output running
+  virtual int playPageMode() const = 0;  // the main frame's mode: kModeEdit, kModePlay or kModeOutput
   virtual void movePageCursor(int page, int flag) = 0;
   // A message box through the prompter.
   virtual void showPlayMessage(int id) = 0;
@@ -276,7 +276,8 @@ class CPropAutoWS : public QWidget,
   CMultiLineListBox* pageList_ = nullptr;
   CLineNumberEdit* textEdit_ = nullptr;
   WorshipTextFields* textFields_ = nullptr;
-  std::array<QPushButton*, 10> pageButtons_{};
+  static constexpr int kSectionButtonCount = 10;  // one per section marker
+  std::array<QPushButton*, kSectionButtonCount> pageButtons_{};
 };
 
 }  // namespace orvella

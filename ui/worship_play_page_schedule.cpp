@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "platform/main_frame_mode.h"
 #include "ui/line_number_edit.h"
 #include "ui/static_view.h"
 #include "ui/worship_play_page.h"
@@ -26,7 +27,7 @@ void CPropAutoWS::buildScheduleCommands(QWidget* side, QVBoxLayout* column) {
   };
   actions.addSelectedResults = [this] { return tab(std::clamp(currentTab_, 0, 3))->AddSelectedToSchedule(); };
   actions.insertToProject = [this] { return InsertSelectedToProject(); };
-  actions.canInsertToProject = [this] { return !frame_ || frame_->playPageMode() != 2; };
+  actions.canInsertToProject = [this] { return !frame_ || frame_->playPageMode() != kModeOutput; };
   actions.itemsRemoved = [this] {
     clearSectionDisplays();
     clearMonitor(false);

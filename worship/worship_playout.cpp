@@ -216,9 +216,9 @@ bool WorshipPlayout::playIn() {
   engine_->runEffect(effect, 0);
   state_ = kWorshipOnAir;
   engine_->setMainFrameMode(kModePlay);
-  post(currentItem_, 3, 0);
-  // Type 2 without fade draws nothing going out: the page stays and the next one replaces it.
-  return effect.outType == 2 && effect.outFade == 0 && running();
+  post(currentItem_, kWorshipHold, 0);
+  // No transition without fade draws nothing going out: the page stays and the next one replaces it.
+  return effect.outType == kNoTransition && effect.outFade == 0 && running();
 }
 
 void WorshipPlayout::playOut() {
@@ -229,7 +229,7 @@ void WorshipPlayout::playOut() {
   post(currentItem_, kWorshipOnAir, 0);
   engine_->runEffect(item.fields.effect, 2);
   engine_->setMainFrameMode(kModePlay);
-  post(currentItem_, 7, 0);
+  post(currentItem_, kWorshipOutDone, 0);
 
   firstLine_ += linesCurrent_;
   if (firstLine_ >= item.lineCount) {

@@ -64,7 +64,9 @@ struct WorshipPlayData {
 inline constexpr int32_t kWorshipNothingPrepared = 0;
 inline constexpr int32_t kWorshipPreviewWaiting = 1;
 inline constexpr int32_t kWorshipPlayIn = 2;
+inline constexpr int32_t kWorshipHold = 3;     // posted only: the in-transition is done
 inline constexpr int32_t kWorshipOnAir = 6;
+inline constexpr int32_t kWorshipOutDone = 7;  // posted only: the out-transition is done
 inline constexpr int32_t kWorshipFinished = 8;
 
 class WorshipPlayout {
