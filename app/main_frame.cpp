@@ -17,6 +17,7 @@
 #include "app/editor_view.h"
 #include "app/main_frame_options.h"
 #include "app/main_frame_ribbon.h"
+#include "platform/user_profile.h"
 #include "ui/ribbon_bar.h"
 #include "app/message_bus.h"
 #include "app/project_tabs.h"
@@ -208,15 +209,15 @@ void CMainFrame::buildLockKeyPanes() {
 void CMainFrame::restoreLayouts() {
   m_strBarsKey = CommandBarsKey(m_env.language);
   m_strLayoutKey = PaneLayoutKey(m_env.language);
-  QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD");
-  const QByteArray state = profile.value(m_strLayoutKey + "/State").toByteArray();
+  const std::unique_ptr<QSettings> profile = openUserProfile();
+  const QByteArray state = profile->value(m_strLayoutKey + "/State").toByteArray();
   if (!state.isEmpty()) restoreState(state);
 }
 
 void CMainFrame::saveLayouts() {
-  QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD");
-  profile.setValue(m_strLayoutKey + "/State", saveState());
-  profile.setValue(m_strBarsKey + "/Geometry", saveGeometry());
+  const std::unique_ptr<QSettings> profile = openUserProfile();
+  profile->setValue(m_strLayoutKey + "/State", saveState());
+  profile->setValue(m_strBarsKey + "/Geometry", saveGeometry());
 }
 
 // Documents -------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "app/shell_frame.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
+#include "platform/user_profile.h"
 #include "project/document.h"
 #include "ui/font_gallery.h"
 #include "ui/gallery_items.h"
@@ -25,10 +26,6 @@
 namespace orvella {
 
 namespace {
-
-QSettings registryProfile() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Halvik"), QStringLiteral("Orvella-HD"));
-}
 
 // Which drawing each command shows; "<name>-32" and "<name>-16" in resources/icons.
 std::map<int, QString> commandIconNames() {
@@ -96,8 +93,8 @@ RibbonContents::~RibbonContents() = default;
 
 void RibbonContents::CreateGalleries() {
   setCommandIconNames(commandIconNames());
-  QSettings profile = registryProfile();
-  fonts_ = std::make_unique<FontGallery>(installedFonts(), readRecentFonts(profile));
+  const std::unique_ptr<QSettings> profile = openUserProfile();
+  fonts_ = std::make_unique<FontGallery>(installedFonts(), readRecentFonts(*profile));
   sizes_ = makeFontSizeModel(&owner_);
   shapes_ = makeShapeModel(&owner_);
   palette_ = makePaletteModel(&owner_);
@@ -108,8 +105,8 @@ void RibbonContents::CreateGalleries() {
 
 void RibbonContents::SaveRecentFonts() {
   if (!fonts_) return;
-  QSettings profile = registryProfile();
-  fonts_->SaveRecentFonts(profile);
+  const std::unique_ptr<QSettings> profile = openUserProfile();
+  fonts_->SaveRecentFonts(*profile);
 }
 
 bool RibbonContents::isTabVisible(int tab) const {

@@ -5,14 +5,11 @@
 #include <QCompleter>
 #include <QSettings>
 
+#include "platform/user_profile.h"
+
 namespace orvella {
 
 namespace {
-
-std::unique_ptr<QSettings> programProfile() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Halvik",
-                                     "Orvella-HD");
-}
 
 QString entryKey(const QString& prefix, int n) { return prefix + QString::number(n); }
 
@@ -34,7 +31,7 @@ void CComboHistory::LoadHistory(const QString& section, const QString& keyPrefix
   if (section.isEmpty()) return;
   std::unique_ptr<QSettings> own;
   QSettings* profile = profile_;
-  if (profile == nullptr) profile = (own = programProfile()).get();
+  if (profile == nullptr) profile = (own = openUserProfile()).get();
 
   clear();
   section_ = section;
@@ -78,7 +75,7 @@ void CComboHistory::SaveHistory() {
   AddToHistory(currentText());
   std::unique_ptr<QSettings> own;
   QSettings* profile = profile_;
-  if (profile == nullptr) profile = (own = programProfile()).get();
+  if (profile == nullptr) profile = (own = openUserProfile()).get();
 
   profile->beginGroup(section_);
   const int n = std::min(count(), kMaxEntries);

@@ -12,6 +12,7 @@
 
 #include "objects/command_ids.h"
 #include "platform/prompter.h"
+#include "platform/user_profile.h"
 #include "project/project_manager.h"
 #include "ui/combo_history.h"
 #include "ui/dialog_controls.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr char kSection[] = "FIND";
 constexpr int kMsgNotFound = 7106;
-
-std::unique_ptr<QSettings> programProfile() {
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD");
-}
 
 class ProjectFindTarget : public orvella::FindTarget {
  public:
@@ -86,7 +83,7 @@ CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent) {
 
 CDlgFind::~CDlgFind() {
   std::unique_ptr<QSettings> own;
-  QSettings* profile = profile_ ? profile_ : (own = programProfile()).get();
+  QSettings* profile = profile_ ? profile_ : (own = orvella::openUserProfile()).get();
   if (searched_) {
     text_->setProfile(profile);
     text_->SaveHistory();
@@ -114,7 +111,7 @@ void CDlgFind::setProfile(QSettings* profile) {
 
 void CDlgFind::loadFromProfile() {
   std::unique_ptr<QSettings> own;
-  QSettings* profile = profile_ ? profile_ : (own = programProfile()).get();
+  QSettings* profile = profile_ ? profile_ : (own = orvella::openUserProfile()).get();
   text_->setProfile(profile);
   text_->LoadHistory(kSection, "HistItem");
   text_->setProfile(profile_);

@@ -25,6 +25,7 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "platform/user_profile.h"
 
 using namespace orvella;
 
@@ -33,10 +34,6 @@ namespace {
 constexpr int kMsgSelectProject = 7116;
 constexpr int kColumns = 3;
 constexpr char kSection[] = "OPEN";
-
-QSettings registryProfile() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD");
-}
 
 QDateTime createdTime(const QFileInfo& info) {
   const QDateTime birth = info.birthTime();
@@ -64,14 +61,14 @@ QImage orvella::projectPlaceholderThumbnail() {
 CDlgOpenPrj::CDlgOpenPrj(const QString& location, ProjectOpenTest isOpen, QWidget* parent)
     : QDialog(parent), location_(location), isOpen_(std::move(isOpen)) {
   thumbnailWorker_.setMaxThreadCount(1);
-  QSettings profile = registryProfile();
-  profile.beginGroup(kSection);
-  preview_ = profile.value("DlgOpenPrev", 0).toInt() != 0;
+  const std::unique_ptr<QSettings> profile = openUserProfile();
+  profile->beginGroup(kSection);
+  preview_ = profile->value("DlgOpenPrev", 0).toInt() != 0;
   // A stored column that names none of the three falls back to the first.
-  sortColumn_ = profile.value("iSortedCol", 0).toInt();
+  sortColumn_ = profile->value("iSortedCol", 0).toInt();
   if (sortColumn_ < 0 || sortColumn_ >= kColumns) sortColumn_ = 0;
-  ascending_ = profile.value("bAscending", 1).toInt() != 0;
-  profile.endGroup();
+  ascending_ = profile->value("bAscending", 1).toInt() != 0;
+  profile->endGroup();
 
   setWindowTitle(loadString(15901));
   model_ = new QStandardItemModel(0, kColumns, this);
@@ -152,12 +149,12 @@ CDlgOpenPrj::CDlgOpenPrj(const QString& location, ProjectOpenTest isOpen, QWidge
 
 CDlgOpenPrj::~CDlgOpenPrj() {
   stopThumbnails();
-  QSettings profile = registryProfile();
-  profile.beginGroup(kSection);
-  profile.setValue("DlgOpenPrev", preview_ ? 1 : 0);
-  profile.setValue("iSortedCol", sortColumn_);
-  profile.setValue("bAscending", ascending_ ? 1 : 0);
-  profile.endGroup();
+  const std::unique_ptr<QSettings> profile = openUserProfile();
+  profile->beginGroup(kSection);
+  profile->setValue("DlgOpenPrev", preview_ ? 1 : 0);
+  profile->setValue("iSortedCol", sortColumn_);
+  profile->setValue("bAscending", ascending_ ? 1 : 0);
+  profile->endGroup();
 }
 
 void CDlgOpenPrj::rebuild() {
