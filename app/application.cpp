@@ -26,13 +26,13 @@ constexpr int kMsgProjectCreateFailed = 7133;
 constexpr int kMsgRecovered = 7119;
 constexpr int kMsgProjectOpenFailed = 7134;
 
-// A project that cannot be opened is named with the message, and start-up goes on without it.
-void reportOpenFailure(const QString& path) {
+}  // namespace
+
+// A project that cannot be opened is named with the message, and the program goes on without it.
+void CLumatixApp::ReportOpenFailure(const QString& path) {
   showMessage(kMsgProjectOpenFailed, path + "\n" + loadString(kMsgProjectOpenFailed),
               MessageKind::Warning, Buttons::Ok);
 }
-
-}  // namespace
 
 CLumatixApp* theApp() { return g_app; }
 
@@ -72,14 +72,14 @@ bool CLumatixApp::InitInstance(StartupHooks& hooks, const QStringList& arguments
   // 10. A project on the command line. One that cannot be opened is reported and start-up goes on.
   for (const QString& arg : arguments) {
     if (arg.isEmpty() || arg.startsWith(u'-')) continue;
-    if (!hooks.openDocument(arg)) reportOpenFailure(arg);
+    if (!hooks.openDocument(arg)) ReportOpenFailure(arg);
   }
   // 11. The last project, or a new default one.
   m_bHasStartupProject = GetStartupProject(&m_strLastWorkspace, &m_strLastProject);
   if (!m_bHasStartupProject) {
     showMessage(kMsgProjectCreateFailed);
   } else if (!IsProjectOpen(m_strLastProject) && !hooks.openDocument(m_strLastProject)) {
-    reportOpenFailure(m_strLastProject);
+    ReportOpenFailure(m_strLastProject);
   }
   // 12. The active project decides the output format.
   int format = 0;

@@ -16,6 +16,8 @@
 class CLumatixApp {
  public:
   static constexpr float kVersion = 1.62f;
+  // Names the project that could not be opened in a warning.
+  static void ReportOpenFailure(const QString& path);
 
   CLumatixApp();
   ~CLumatixApp();

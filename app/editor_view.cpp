@@ -34,6 +34,7 @@
 #include "project/sequence_writer.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
+#include "ui/dialog_strings.h"
 #include "ui/image_file_dialog.h"
 
 using namespace orvella;
@@ -733,7 +734,7 @@ void CLumatixView::afterPageChange() {
 
 QString CLumatixView::chooseImageFile(const QString& filter) {
   CImageFileDialog dialog;
-  if (dialog.Run(false, filter, loadString(7017), QString(), false, 0, nullptr, this) != 1) return {};
+  if (dialog.Run(false, filter, loadString(kStrOpen), QString(), false, 0, nullptr, this) != 1) return {};
   return dialog.path();
 }
 

@@ -21,6 +21,7 @@ using namespace orvella;
 
 namespace {
 
+
 bool clipboardHasPasteable() {
   SystemClipboard clipboard;
   const QMimeData* data = clipboard.mimeData();
@@ -148,5 +149,5 @@ void CMainFrame::openProject() {
                      this);
   if (dialog.exec() != QDialog::Accepted) return;
   const QString path = dialog.selectedProject();
-  if (!OpenDocument(path)) showMessage(7134, path + "\n" + loadString(7134), MessageKind::Warning, Buttons::Ok);
+  if (!OpenDocument(path)) CLumatixApp::ReportOpenFailure(path);
 }

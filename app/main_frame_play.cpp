@@ -18,13 +18,13 @@
 #include "project/document.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_strings.h"
 
 using namespace orvella;
 
 namespace {
 
 constexpr int kMsgRestartToApply = 7132;
-constexpr int kMsgStopBeforeLeaving = 7109;
 
 }  // namespace
 
@@ -68,7 +68,7 @@ void CMainFrame::leavePlayMode() {
   if (m_pEngine && (mainFrameMode() == kModeOutput || m_pEngine->stepping())) {
     m_pEngine->Stop();
     if (m_pEngine->stepping()) {
-      showMessage(kMsgStopBeforeLeaving, MessageKind::Warning, Buttons::Ok);
+      showMessage(kMsgStopAutomaticPlayout, MessageKind::Warning, Buttons::Ok);
       return;
     }
   }

@@ -8,6 +8,7 @@
 #include "objects/command_ids.h"
 #include "platform/strings.h"
 #include "project/page_manager.h"
+#include "ui/dialog_strings.h"
 #include "ui/image_file_dialog.h"
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_gallery.h"
@@ -30,7 +31,7 @@ bool CMainFrame::styleCtrlHeld() const {
 
 QStringList CMainFrame::styleChooseImageFiles() {
   CImageFileDialog dialog;
-  if (dialog.Run(false, loadString(15821), loadString(7017), QString(), true, 0, nullptr, this) != 1)
+  if (dialog.Run(false, loadString(kStrAllFormats), loadString(kStrOpen), QString(), true, 0, nullptr, this) != 1)
     return {};
   return dialog.paths();
 }
@@ -58,7 +59,7 @@ bool CMainFrame::chooseStyleFromRibbon(int id) {
 
 std::optional<QString> CMainFrame::chooseTextureFile() {
   CImageFileDialog dialog;
-  if (dialog.Run(false, loadString(15821), loadString(7017), QString(), false, 1582,
+  if (dialog.Run(false, loadString(kStrAllFormats), loadString(kStrOpen), QString(), false, 1582,
                  attributes_.GetCurrentLayer(), this) != 1 ||
       dialog.path().isEmpty()) {
     return std::nullopt;

@@ -32,7 +32,6 @@ constexpr int kMsgPresentationEmpty = 18300;
 constexpr int kMsgPresentationTooManySlides = 18306;
 constexpr int kMsgPresentationOverLimits = 18307;
 constexpr int kStrExtracting = 18003;
-constexpr int kStrInserting = 18004;
 constexpr int kNameAttempts = 5;
 
 QString slideName(const QString& stamp, int number) {

@@ -28,7 +28,6 @@ constexpr int kMsgLineTooLong = 18302;
 constexpr int kMsgTooManyCharacters = 18303;
 constexpr int kMsgTooManyPages = 18304;
 constexpr int kStrImportingText = 18305;
-constexpr int kStrInserting = 18004;
 constexpr qint64 kQuietMs = 1000;  // an import done sooner shows no progress
 
 void refuse(int message, qint64 limit) {

@@ -8,6 +8,12 @@
 #include "ui/dialog_controls.h"
 #include "ui/ribbon_icons.h"
 
+namespace {
+
+constexpr int kStrAboutOk = 18007;
+
+}  // namespace
+
 using orvella::withId;
 
 CAboutDlg::CAboutDlg(const QString& caption, const QString& versionText, const QString& notice, QWidget* parent)
@@ -30,7 +36,7 @@ CAboutDlg::CAboutDlg(const QString& caption, const QString& versionText, const Q
   top->addWidget(icon);
   top->addLayout(texts, 1);
   auto* buttons = new QDialogButtonBox(this);
-  withId(buttons->addButton(orvella::loadString(18007), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
+  withId(buttons->addButton(orvella::loadString(kStrAboutOk), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);

@@ -12,19 +12,24 @@ using orvella::loadString;
 using orvella::withId;
 
 namespace {
+
+constexpr int kStrAnimationProperties = 18030;
+constexpr int kStrFramesPerSecond = 18031;
+constexpr int kStrRepeatCount = 18032;
+
 constexpr int kMaxRepeat = 9999;
 }
 
 CDlgPropAni::CDlgPropAni(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(18030));
+  setWindowTitle(loadString(kStrAnimationProperties));
   fps_ = withId(new QSpinBox(this), 1073);
   fps_->setRange(1, 30);
   fps_->setEnabled(false);
   repeat_ = withId(new QSpinBox(this), 1075);
   repeat_->setRange(0, kMaxRepeat);
   auto* form = new QFormLayout;
-  form->addRow(loadString(18031), fps_);
-  form->addRow(loadString(18032), repeat_);
+  form->addRow(loadString(kStrFramesPerSecond), fps_);
+  form->addRow(loadString(kStrRepeatCount), repeat_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   QDialogButtonBox* buttons = orvella::okCancelButtons(this);

@@ -20,6 +20,12 @@ using orvella::withId;
 
 namespace {
 
+constexpr int kStrBlink = 18010;
+constexpr int kStrShowAndHide = 18011;
+constexpr int kStrChangeColour = 18012;
+constexpr int kStrSpeed = 18013;
+constexpr int kStrColour = 18014;
+
 constexpr int kMinSpeed = 1;
 constexpr int kMaxSpeed = 10;
 
@@ -38,10 +44,10 @@ bool chooseWithColorDialog(QColor old, QColor* chosen, QWidget* parent) {
 }  // namespace
 
 CDlgBlink::CDlgBlink(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(18010));
+  setWindowTitle(loadString(kStrBlink));
   mode_ = new QButtonGroup(this);
-  auto* hide = withId(new QRadioButton(loadString(18011), this), 1039);
-  auto* colour = withId(new QRadioButton(loadString(18012), this), 1040);
+  auto* hide = withId(new QRadioButton(loadString(kStrShowAndHide), this), 1039);
+  auto* colour = withId(new QRadioButton(loadString(kStrChangeColour), this), 1040);
   mode_->addButton(hide, 0);
   mode_->addButton(colour, 1);
   speed_ = withId(new QComboBox(this), 1043);
@@ -59,8 +65,8 @@ CDlgBlink::CDlgBlink(QWidget* parent) : QDialog(parent) {
   colourRow->addStretch();
   auto* form = new QFormLayout;
   form->addRow(modes);
-  form->addRow(loadString(18013), speed_);
-  form->addRow(loadString(18014), colourRow);
+  form->addRow(loadString(kStrSpeed), speed_);
+  form->addRow(loadString(kStrColour), colourRow);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   QDialogButtonBox* buttons = orvella::okCancelButtons(this);

@@ -20,11 +20,21 @@
 #include "platform/strings.h"
 #include "ui/color_palette_grid.h"
 #include "ui/color_swatch.h"
+#include "ui/dialog_strings.h"
 #include "ui/gradient_ctrl.h"
 
 using namespace orvella;
 
 namespace {
+
+constexpr int kStrLinear = 7003;
+constexpr int kStrPath = 7004;
+constexpr int kStrSolidColor = 7005;
+constexpr int kStrGradient = 7006;
+constexpr int kStrAngle = 7009;
+constexpr int kStrAlpha = 7010;
+constexpr int kStrStandardColors = 7400;
+constexpr int kStrCustomColors = 7401;
 
 // The gradient holds at most 16 stops: the two ends and 14 middle pegs.
 constexpr int kMaxMiddlePegs = kMaxGradientStops - 2;
@@ -41,7 +51,7 @@ uint32_t toColorref(const QColor& c) {
 CXTColorDialog::CXTColorDialog(uint32_t clrNew, uint32_t clrCurrent, uint32_t dwStyle,
                                QWidget* parent)
     : QDialog(parent), clrNew_(clrNew & 0xFFFFFF), clrCurrent_(clrCurrent & 0xFFFFFF) {
-  setWindowTitle(loadString(7005));
+  setWindowTitle(loadString(kStrSolidColor));
   build(dwStyle);
 }
 
@@ -50,7 +60,7 @@ CXTColorDialog::CXTColorDialog(const float* positions, const uint32_t* colors, c
                                QWidget* parent)
     : QDialog(parent), clrNew_(0xFFFFFF), clrCurrent_(0xFFFFFF), shape_(shape),
       pathAllowed_(pathAllowed) {
-  setWindowTitle(loadString(7006));
+  setWindowTitle(loadString(kStrGradient));
   gradient_ = new CGradientCtrl(this);
 
   // A stored count can be anything: take at most 16 stops and make at least two.
@@ -98,12 +108,12 @@ void CXTColorDialog::build(uint32_t style) {
   auto* gridLayout = new QVBoxLayout(gridPage);
   gridLayout->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
   gridLayout->addStretch();
-  tabs_->addTab(gridPage, loadString(7400));
+  tabs_->addTab(gridPage, loadString(kStrStandardColors));
   custom_ = new QColorDialog;
   custom_->setWindowFlags(Qt::Widget);
   custom_->setOptions(QColorDialog::NoButtons | QColorDialog::DontUseNativeDialog);
   custom_->setCurrentColor(fromColorref(clrNew_));
-  tabs_->addTab(custom_, loadString(7401));
+  tabs_->addTab(custom_, loadString(kStrCustomColors));
 
   auto* top = new QHBoxLayout;
   top->addWidget(tabs_, 1);
@@ -129,8 +139,8 @@ void CXTColorDialog::build(uint32_t style) {
   if (IsGradientMode()) buildGradient(this);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setText(loadString(7403));
-  buttons->button(QDialogButtonBox::Cancel)->setText(loadString(7404));
+  buttons->button(QDialogButtonBox::Ok)->setText(loadString(kStrColorOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(loadString(kStrColorCancel));
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -152,14 +162,14 @@ void CXTColorDialog::buildGradient(QWidget* host) {
   alpha_->setObjectName(QStringLiteral("509"));
   alpha_->setRange(0, 255);
   alpha_->setAlignment(Qt::AlignRight);
-  linear_ = new QRadioButton(loadString(7003), host);
+  linear_ = new QRadioButton(loadString(kStrLinear), host);
   linear_->setObjectName(QStringLiteral("1004"));
-  path_ = new QRadioButton(loadString(7004), host);
+  path_ = new QRadioButton(loadString(kStrPath), host);
   path_->setObjectName(QStringLiteral("1005"));
 
-  box->addWidget(new QLabel(loadString(7009), host), 1, 0);
+  box->addWidget(new QLabel(loadString(kStrAngle), host), 1, 0);
   box->addWidget(angle_, 1, 1);
-  box->addWidget(new QLabel(loadString(7010), host), 1, 2);
+  box->addWidget(new QLabel(loadString(kStrAlpha), host), 1, 2);
   box->addWidget(alpha_, 1, 3);
   box->addWidget(linear_, 1, 4);
   box->addWidget(path_, 1, 5);

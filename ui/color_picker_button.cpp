@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kStrMoreColors = 7402;
+
 QColor fromColorref(uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
 }  // namespace
@@ -24,7 +26,7 @@ ColorPickerButton::ColorPickerButton(uint32_t style, QWidget* parent)
   gridAction->setDefaultWidget(grid_);
   menu_->addAction(gridAction);
   menu_->addSeparator();
-  more_ = menu_->addAction(orvella::loadString(7402));
+  more_ = menu_->addAction(orvella::loadString(kStrMoreColors));
   setMenu(menu_);
 
   connect(grid_, &ColorPaletteGrid::colorPicked, this, [this](uint32_t c) {

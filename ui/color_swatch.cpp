@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr int kStrOld = 7007;
+constexpr int kStrNew = 7008;
+
 QColor fromColorref(uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
 // A label readable on its colour.
@@ -39,9 +42,9 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
   p.fillRect(upper, fresh);
   p.fillRect(lower, old);
   p.setPen(labelOn(fresh));
-  p.drawText(upper, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(7008));
+  p.drawText(upper, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(kStrNew));
   p.setPen(labelOn(old));
-  p.drawText(lower, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(7007));
+  p.drawText(lower, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(kStrOld));
 
   const QPalette& pal = palette();
   auto edges = [&p](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {

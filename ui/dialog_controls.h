@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/strings.h"
+#include "ui/dialog_strings.h"
 
 namespace orvella {
 
@@ -27,7 +28,7 @@ Widget* controlById(const QWidget* dialog, int id) {
 inline QDialogButtonBox* okCancelButtons(QWidget* parent, int okText = 18007) {
   auto* box = new QDialogButtonBox(parent);
   withId(box->addButton(loadString(okText), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
-  withId(box->addButton(loadString(18008), QDialogButtonBox::RejectRole), 2);
+  withId(box->addButton(loadString(kStrCancel), QDialogButtonBox::RejectRole), 2);
   return box;
 }
 

@@ -22,6 +22,13 @@ using orvella::withId;
 
 namespace {
 
+constexpr int kStrFind = 18060;
+constexpr int kStrFindWhat = 18061;
+constexpr int kStrDirection = 18062;
+constexpr int kStrUp = 18063;
+constexpr int kStrDown = 18064;
+constexpr int kStrMatchCase = 18065;
+
 constexpr char kSection[] = "FIND";
 constexpr int kMsgNotFound = 7106;
 
@@ -48,22 +55,22 @@ std::unique_ptr<orvella::FindTarget> orvella::makeProjectFindTarget(CProjectMana
 }
 
 CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(18060));
+  setWindowTitle(loadString(kStrFind));
   text_ = withId(new orvella::CComboHistory(this), 1309);
   text_->setMinimumWidth(240);
   direction_ = new QButtonGroup(this);
-  auto* box = new QGroupBox(loadString(18062), this);
-  auto* up = withId(new QRadioButton(loadString(18063), box), 1313);
-  auto* down = withId(new QRadioButton(loadString(18064), box), 1314);
+  auto* box = new QGroupBox(loadString(kStrDirection), this);
+  auto* up = withId(new QRadioButton(loadString(kStrUp), box), 1313);
+  auto* down = withId(new QRadioButton(loadString(kStrDown), box), 1314);
   direction_->addButton(up, 0);
   direction_->addButton(down, 1);
   auto* directions = new QHBoxLayout(box);
   directions->addWidget(up);
   directions->addWidget(down);
-  matchCase_ = withId(new QCheckBox(loadString(18065), this), 1310);
+  matchCase_ = withId(new QCheckBox(loadString(kStrMatchCase), this), 1310);
 
   auto* form = new QFormLayout;
-  form->addRow(loadString(18061), text_);
+  form->addRow(loadString(kStrFindWhat), text_);
   auto* options = new QHBoxLayout;
   options->addWidget(matchCase_);
   options->addStretch();

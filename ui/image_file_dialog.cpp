@@ -16,6 +16,13 @@
 #include "render/image_file.h"
 #include "render/image_ops.h"
 
+namespace {
+
+constexpr int kStrStretch = 15822;
+constexpr int kStrTile = 15823;
+
+}  // namespace
+
 namespace orvella {
 
 QRect imagePreviewRect(QSize image, QSize area) {
@@ -69,8 +76,8 @@ QFileDialog* CImageFileDialog::build(bool save, const QString& filter, const QSt
   preview_->setPixmap(QPixmap::fromImage(renderImagePreview(QString(), kImagePreviewSize)));
   column->addWidget(preview_);
   if (templateId == kImageDialogLayerTemplate && layer) {
-    tile_ = new QRadioButton(loadString(15823), side);
-    stretch_ = new QRadioButton(loadString(15822), side);
+    tile_ = new QRadioButton(loadString(kStrTile), side);
+    stretch_ = new QRadioButton(loadString(kStrStretch), side);
     const int32_t flag = layer->stretch;
     (flag == 1 ? stretch_ : tile_)->setChecked(true);
     // The choice reaches the layer at once, whether or not the dialog is confirmed.

@@ -4,12 +4,13 @@
 #include <QProgressDialog>
 
 #include "platform/strings.h"
+#include "ui/dialog_strings.h"
 
 namespace orvella {
 
 ImportProgressDialog::ImportProgressDialog(QWidget* parent)
     : dialog_(std::make_unique<QProgressDialog>(parent)) {
-  dialog_->setCancelButtonText(loadString(18008));
+  dialog_->setCancelButtonText(loadString(kStrCancel));
   dialog_->setWindowModality(Qt::ApplicationModal);
   dialog_->setAutoClose(false);
   dialog_->setAutoReset(false);

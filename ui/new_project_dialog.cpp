@@ -12,10 +12,14 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "ui/dialog_strings.h"
 
 namespace orvella {
 
 namespace {
+
+constexpr int kStrProjectName = 14602;
+
 constexpr int kMsgNameExists = 7117;
 constexpr int kMsgNameInvalid = 14603;
 constexpr int kMaxProposals = 10000;
@@ -73,15 +77,15 @@ CDlgPrj::CDlgPrj(QWidget* parent) : QDialog(parent) {
   locationEdit_->setMinimumWidth(360);
   browse_ = new QPushButton(QStringLiteral("..."), this);
   name_ = new QLineEdit(this);
-  grid->addWidget(new QLabel(loadString(14601), this), 0, 0);
+  grid->addWidget(new QLabel(loadString(kStrProjectLocation), this), 0, 0);
   grid->addWidget(locationEdit_, 0, 1);
   grid->addWidget(browse_, 0, 2);
-  grid->addWidget(new QLabel(loadString(14602), this), 1, 0);
+  grid->addWidget(new QLabel(loadString(kStrProjectName), this), 1, 0);
   grid->addWidget(name_, 1, 1, 1, 2);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
-  ok_->setText(loadString(14604));
-  buttons->button(QDialogButtonBox::Cancel)->setText(loadString(14605));
+  ok_->setText(loadString(kStrProjectOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(loadString(kStrProjectCancel));
   grid->addWidget(buttons, 2, 0, 1, 3);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDlgPrj::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CDlgPrj::reject);
@@ -102,7 +106,7 @@ int CDlgPrj::DoModal(const QString& location, const QString& name, int titleFlag
 }
 
 void CDlgPrj::browse() {
-  const QString chosen = QFileDialog::getExistingDirectory(this, loadString(14601), location_);
+  const QString chosen = QFileDialog::getExistingDirectory(this, loadString(kStrProjectLocation), location_);
   if (chosen.isEmpty()) return;
   location_ = chosen;
   locationEdit_->setText(location_);

@@ -26,10 +26,19 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "platform/user_profile.h"
+#include "ui/dialog_strings.h"
 
 using namespace orvella;
 
 namespace {
+
+constexpr int kStrOpenProject = 15901;
+constexpr int kStrColumnName = 15902;
+constexpr int kStrColumnCreated = 15903;
+constexpr int kStrColumnModified = 15904;
+constexpr int kStrPages = 15905;
+constexpr int kStrShowPreview = 15906;
+constexpr int kStrProjectLabel = 15907;
 
 constexpr int kMsgSelectProject = 7116;
 constexpr int kColumns = 3;
@@ -70,9 +79,9 @@ CDlgOpenPrj::CDlgOpenPrj(const QString& location, ProjectOpenTest isOpen, QWidge
   ascending_ = profile->value("bAscending", 1).toInt() != 0;
   profile->endGroup();
 
-  setWindowTitle(loadString(15901));
+  setWindowTitle(loadString(kStrOpenProject));
   model_ = new QStandardItemModel(0, kColumns, this);
-  model_->setHorizontalHeaderLabels({loadString(15902), loadString(15903), loadString(15904)});
+  model_->setHorizontalHeaderLabels({loadString(kStrColumnName), loadString(kStrColumnCreated), loadString(kStrColumnModified)});
   proxy_ = new QSortFilterProxyModel(this);
   proxy_->setSourceModel(model_);
   proxy_->setSortRole(kProjectSortRole);
@@ -112,20 +121,20 @@ CDlgOpenPrj::CDlgOpenPrj(const QString& location, ProjectOpenTest isOpen, QWidge
   name_->setReadOnly(true);
   pages_ = new QLineEdit(this);
   pages_->setReadOnly(true);
-  previewCheck_ = new QCheckBox(loadString(15906), this);
+  previewCheck_ = new QCheckBox(loadString(kStrShowPreview), this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   ok_ = buttons->button(QDialogButtonBox::Ok);
-  ok_->setText(loadString(14604));
-  buttons->button(QDialogButtonBox::Cancel)->setText(loadString(14605));
+  ok_->setText(loadString(kStrProjectOk));
+  buttons->button(QDialogButtonBox::Cancel)->setText(loadString(kStrProjectCancel));
 
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(loadString(14601), this), 0, 0);
+  grid->addWidget(new QLabel(loadString(kStrProjectLocation), this), 0, 0);
   grid->addWidget(locationEdit_, 0, 1, 1, 3);
   grid->addWidget(browse, 0, 4);
   grid->addWidget(views_, 1, 0, 1, 5);
-  grid->addWidget(new QLabel(loadString(15907), this), 2, 0);
+  grid->addWidget(new QLabel(loadString(kStrProjectLabel), this), 2, 0);
   grid->addWidget(name_, 2, 1);
-  grid->addWidget(new QLabel(loadString(15905), this), 2, 2);
+  grid->addWidget(new QLabel(loadString(kStrPages), this), 2, 2);
   grid->addWidget(pages_, 2, 3);
   grid->addWidget(previewCheck_, 2, 4);
   grid->addWidget(buttons, 3, 0, 1, 5);
@@ -299,7 +308,7 @@ void CDlgOpenPrj::setPreview(bool on) {
 }
 
 void CDlgOpenPrj::browse() {
-  setLocation(QFileDialog::getExistingDirectory(this, loadString(14601), location_));
+  setLocation(QFileDialog::getExistingDirectory(this, loadString(kStrProjectLocation), location_));
 }
 
 void CDlgOpenPrj::accept() {

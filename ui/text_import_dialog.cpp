@@ -23,8 +23,17 @@ using orvella::withId;
 
 namespace {
 
+constexpr int kStrImportTextFile = 18070;
+constexpr int kStrLinesPerPage = 18071;
+constexpr int kStrVerticalPosition = 18072;
+constexpr int kStrLeftEdge = 18073;
+constexpr int kStrRightEdge = 18074;
+constexpr int kStrAppendPages = 18075;
+constexpr int kStrOpenFile = 18076;
+constexpr int kStrTextFiles = 18078;
+
 QString chooseWithQtDialog(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), loadString(18078) + QStringLiteral(";;"),
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), loadString(kStrTextFiles) + QStringLiteral(";;"),
                                       nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
 }
 
@@ -41,7 +50,7 @@ int rounded(float v) { return static_cast<int>(std::lround(v)); }
 
 CDlgRetrText::CDlgRetrText(QSize page, QSize thumbnail, const stAttribute& block, QWidget* parent)
     : QDialog(parent), page_(page), thumbnail_(thumbnail), block_(block), chooser_(chooseWithQtDialog) {
-  setWindowTitle(loadString(18070));
+  setWindowTitle(loadString(kStrImportTextFile));
   const float w = static_cast<float>(page.width()), h = static_cast<float>(page.height());
   x_ = w * 0.1f;
   y_ = h - h * 0.08f;
@@ -53,8 +62,8 @@ CDlgRetrText::CDlgRetrText(QSize page, QSize thumbnail, const stAttribute& block
   ySlider_ = makeSlider(this, 1053, page.height(), rounded(y_));
   xSlider_ = makeSlider(this, 1049, page.width(), rounded(x_));
   rightSlider_ = makeSlider(this, 1050, page.width(), right_);
-  appendBox_ = withId(new QCheckBox(loadString(18075), this), 1134);
-  auto* open = withId(new QPushButton(loadString(18076), this), 1060);
+  appendBox_ = withId(new QCheckBox(loadString(kStrAppendPages), this), 1134);
+  auto* open = withId(new QPushButton(loadString(kStrOpenFile), this), 1060);
   textView_ = withId(new QPlainTextEdit(this), 1037);
   textView_->setReadOnly(true);  // the import takes the file's text, never what is typed here
   view_ = withId(new orvella::CStaticView(this), 1044);
@@ -62,10 +71,10 @@ CDlgRetrText::CDlgRetrText(QSize page, QSize thumbnail, const stAttribute& block
   view_->setFixedSize(thumbnail);
 
   auto* form = new QFormLayout;
-  form->addRow(loadString(18071), linesList_);
-  form->addRow(loadString(18072), ySlider_);
-  form->addRow(loadString(18073), xSlider_);
-  form->addRow(loadString(18074), rightSlider_);
+  form->addRow(loadString(kStrLinesPerPage), linesList_);
+  form->addRow(loadString(kStrVerticalPosition), ySlider_);
+  form->addRow(loadString(kStrLeftEdge), xSlider_);
+  form->addRow(loadString(kStrRightEdge), rightSlider_);
   form->addRow(appendBox_);
   auto* top = new QHBoxLayout;
   top->addLayout(form, 1);

@@ -15,6 +15,9 @@ using orvella::withId;
 
 namespace {
 
+constexpr int kStrTyping = 18020;
+constexpr int kStrDelay = 18025;
+
 constexpr int kDelayEntries = 9;
 
 QGroupBox* pairBox(QWidget* parent, int title, QButtonGroup* group, int firstId, int firstText,
@@ -33,7 +36,7 @@ QGroupBox* pairBox(QWidget* parent, int title, QButtonGroup* group, int firstId,
 }  // namespace
 
 CDlgTyping::CDlgTyping(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(18020));
+  setWindowTitle(loadString(kStrTyping));
   mode_ = new QButtonGroup(this);
   unit_ = new QButtonGroup(this);
   delay_ = withId(new QComboBox(this), 1055);
@@ -43,7 +46,7 @@ CDlgTyping::CDlgTyping(QWidget* parent) : QDialog(parent) {
   layout->addWidget(pairBox(this, 18026, mode_, 1086, 18021, 1087, 18022));
   layout->addWidget(pairBox(this, 18027, unit_, 1051, 18023, 1052, 18024));
   auto* form = new QFormLayout;
-  form->addRow(loadString(18025), delay_);
+  form->addRow(loadString(kStrDelay), delay_);
   layout->addLayout(form);
   QDialogButtonBox* buttons = orvella::okCancelButtons(this);
   layout->addWidget(buttons);

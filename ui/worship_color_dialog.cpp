@@ -12,6 +12,7 @@
 #include "render/pixel_buffer.h"
 #include "ui/color_dialog.h"
 #include "ui/color_picker_button.h"
+#include "ui/dialog_strings.h"
 #include "ui/worship_clamp_field.h"
 
 namespace orvella {
@@ -26,8 +27,6 @@ constexpr int kStrSoft = 9660;
 constexpr int kStrX = 9661;
 constexpr int kStrY = 9662;
 constexpr int kStrMore = 9663;
-constexpr int kStrOk = 7403;
-constexpr int kStrCancel = 7404;
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
@@ -83,8 +82,8 @@ CDlgWSColor::CDlgWSColor(stLayerSet* layers, stTextParams* params, QWidget* pare
     grid->addWidget(fields_[e.id], e.row, c + 1);
   }
   auto* buttons = new QDialogButtonBox(this);
-  buttons->addButton(loadString(kStrOk), QDialogButtonBox::AcceptRole);
-  buttons->addButton(loadString(kStrCancel), QDialogButtonBox::RejectRole);
+  buttons->addButton(loadString(kStrColorOk), QDialogButtonBox::AcceptRole);
+  buttons->addButton(loadString(kStrColorCancel), QDialogButtonBox::RejectRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   column->addWidget(buttons);

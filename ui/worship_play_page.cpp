@@ -94,7 +94,7 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   for (int kind = 0; kind < kWorshipKindCount; ++kind) {
     auto* panel = new WorshipTabPanel(kind, nullptr, schedule_, tabWidget_);
     tabs_[static_cast<size_t>(kind)] = panel;
-    tabWidget_->addTab(panel, loadString(7022 + kind));
+    tabWidget_->addTab(panel, loadString(kStrKindNames + kind));
     connect(panel, &WorshipTabPanel::scheduleChanged, this, [this] { scheduleList_->refill(); });
     connect(panel, &WorshipTabPanel::textChosen, this, [this](const QString& t) { textEdit_->setPlainText(t); });
   }

@@ -8,6 +8,7 @@
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "ui/dialog_strings.h"
 #include "ui/image_file_dialog.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_strings.h"
@@ -18,7 +19,6 @@ namespace orvella {
 
 namespace {
 
-constexpr int kStrDeleteAll = 9700;
 constexpr int kStrBackground = 9701;
 constexpr int kStrBackgroundAll = 9702;
 constexpr int kStrRemoveBackground = 9703;
@@ -29,8 +29,6 @@ constexpr int kMsgReplaceFile = 9711;
 constexpr int kMsgSaveFailed = 9712;
 constexpr int kMsgOpenFailed = 9713;
 constexpr int kMsgDeleteAll = 7129;
-constexpr int kStrImageTitle = 7017;
-constexpr int kStrAllFormats = 15821;
 
 struct MenuEntry {
   int command;
@@ -57,7 +55,7 @@ constexpr MenuEntry kMenu[] = {
 QString chooseScheduleFile(QWidget* parent, ScheduleDialog dialog, const QString& initial) {
   if (dialog == ScheduleDialog::Background) {
     CImageFileDialog images;
-    if (images.Run(false, loadString(kStrAllFormats), loadString(kStrImageTitle), initial, false, 0, nullptr,
+    if (images.Run(false, loadString(kStrAllFormats), loadString(kStrOpen), initial, false, 0, nullptr,
                    parent) != 1)
       return {};
     return images.path();

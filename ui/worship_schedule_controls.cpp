@@ -24,7 +24,6 @@ constexpr int kStrInSpeed = 9705;
 constexpr int kStrOutSpeed = 9706;
 constexpr int kStrFadeIn = 9707;
 constexpr int kStrFadeOut = 9708;
-constexpr int kStrDeleteAll = 9700;
 constexpr int kSpeedSteps = 10;
 constexpr int kDefaultSpeedSelection = 3;  // speed 4
 

@@ -4,7 +4,9 @@
 
 namespace orvella {
 
+inline constexpr int kStrKindNames = 7022;  // 7022 to 7025: Bible, Hymn, Gospel, Versicle
 inline constexpr int kStrPlayCaption = 9600;
+inline constexpr int kStrDeleteAll = 9700;  // the schedule's "Delete All"
 inline constexpr int kStrPreview = 9601;
 inline constexpr int kStrProgram = 9602;
 inline constexpr int kStrRun = 9603;

@@ -19,13 +19,13 @@
 #include "ui/color_picker_button.h"
 #include "ui/worship_clamp_field.h"
 #include "ui/worship_color_dialog.h"
+#include "ui/worship_strings.h"
 #include "worship/worship_style_apply.h"
 
 namespace orvella {
 
 namespace {
 
-constexpr int kStrKindNames = 7022;  // 7022 to 7025: Bible, Hymn, Gospel, Versicle
 constexpr int kStrAll = 7026;
 constexpr int kStrAttribute = 7027;
 constexpr int kStrApplySeparately = 9640;
