@@ -220,8 +220,7 @@ class CMainFrame : public QMainWindow,
   void ReloadPagePane() override;
   // The automation dialog over the active view.
   void PlaceAutomationDialog() override;
-  // In play mode the view under the automation dialog keeps no keys: the dialog takes the focus.
-  void FocusAutomationDialog();
+  void FocusAutomationDialog() override;
   void RepaintPagePanes() override;
   void ResetPlayPane() override;
   void BindPanes(CProjectManager* project) override;
