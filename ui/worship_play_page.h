@@ -12,6 +12,7 @@
 
 #include "playout/engine_host.h"
 #include "playout/project_play_list.h"
+#include "project/frame_sizes.h"
 #include "records/environment.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_layout.h"
@@ -209,8 +210,8 @@ class CPropAutoWS : public QWidget,
   CProjectManager* project_ = nullptr;
   // The bound project's pages as the engine plays them.
   ProjectPlayList playList_;
-  QSize output_{1920, 1080};
-  QSize thumbnail_{300, 170};
+  QSize output_ = kFrameHD;
+  QSize thumbnail_ = kThumbHD;
   std::vector<uint32_t> previewPicture_;
   std::vector<uint32_t> programPicture_;
   bool formatLock_ = false;
