@@ -11,6 +11,7 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "platform/user_language.h"
+#include "project/frame_sizes.h"
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "records/environment.h"
@@ -106,7 +107,7 @@ void CLumatixApp::SetBoard(const BoardFormats* board, int boardType) {
 
 QSize CLumatixApp::GetOutputSize() const {
   if (m_pBoard && m_nBoardType >= 1 && m_nBoardType <= 6) return m_pBoard->frameSize(m_nOutputFormat);
-  return QSize(1920, 1080);
+  return orvella::kFrameHD;
 }
 
 void CLumatixApp::GetPixelAspect(float* first, float* second) const {
@@ -118,9 +119,10 @@ void CLumatixApp::GetPixelAspect(float* first, float* second) const {
 }
 
 QSize CLumatixApp::GetThumbnailSize() const {
-  if (m_nBoardType == 5) return m_nOutputFormat == 0 ? QSize(300, 225) : QSize(300, 170);
+  using orvella::kThumbHD, orvella::kThumbSD;
+  if (m_nBoardType == 5) return m_nOutputFormat == 0 ? kThumbSD : kThumbHD;
   const int h = GetOutputSize().height();
-  return (h == 720 || h == 1080) ? QSize(300, 170) : QSize(300, 225);
+  return (h == 720 || h == 1080) ? kThumbHD : kThumbSD;
 }
 
 bool CLumatixApp::IsProjectOpen(const QString& path) const {

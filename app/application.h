@@ -8,6 +8,7 @@
 
 #include "app/single_instance.h"
 #include "app/startup_hooks.h"
+#include "project/frame_sizes.h"
 #include "render/geometry.h"
 
 // The one application object: start-up in its fixed order, the output-size answers that rendering
@@ -30,7 +31,7 @@ class CLumatixApp {
   QSize GetOutputSize() const;
   void GetPixelAspect(float* first, float* second) const;
   QSize GetThumbnailSize() const;
-  static QSize GetDefaultFrameSize() { return QSize(1920, 1080); }
+  static QSize GetDefaultFrameSize() { return orvella::kFrameHD; }
 
   bool IsProjectOpen(const QString& path) const;
   void AddOpenProject(const QString& path);

@@ -29,6 +29,7 @@
 #include "playout/hd_extreme.h"
 #include "playout/play_engine.h"
 #include "project/document.h"
+#include "project/frame_sizes.h"
 #include "project/media_import.h"
 #include "project/sequence_writer.h"
 #include "project/page_manager.h"
@@ -231,7 +232,7 @@ void CLumatixView::SetPageLayout(int32_t pageType, bool showScrollBars) {
   if (pageType == layoutMode_ && layoutDone_) return;
   layoutMode_ = pageType;
   CProjectManager* p = project();
-  const QSize frameSize = p ? p->frameSize() : QSize(1920, 1080);
+  const QSize frameSize = p ? p->frameSize() : kFrameHD;
   zoomed_ = zoomedPageSize(frameSize, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   pageRect_ = pageRectFor(zoomed_, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   frame_.SetZoomIndicator(zoomed_.width(), zoomed_.height(), frameSize.width(), frameSize.height());
@@ -663,6 +664,11 @@ void CLumatixView::focusOutEvent(QFocusEvent* event) {
   cancelTracking();
   caretBlink_.stop();
   update();
+  // In play mode the dialog over the view takes the focus. A menu takes it only while it is open,
+  // and a window that is left keeps its focus for its return.
+  const Qt::FocusReason why = event->reason();
+  if (mainFrameMode() != kModeEdit && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+    frame_.FocusAutomationDialog();
 }
 
 void CLumatixView::contextMenuEvent(QContextMenuEvent* event) {

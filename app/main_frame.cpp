@@ -275,6 +275,7 @@ void CMainFrame::onChildSwitched(CChildFrame* from, CChildFrame* to) {
   }
   OnProjectActivated(true);
   if (CLumatixView* view = GetActiveView()) view->setFocus();
+  FocusAutomationDialog();
 }
 
 CLumatixDoc* CMainFrame::GetActiveDoc() const {

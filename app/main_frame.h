@@ -220,6 +220,7 @@ class CMainFrame : public QMainWindow,
   void ReloadPagePane() override;
   // The automation dialog over the active view.
   void PlaceAutomationDialog() override;
+  void FocusAutomationDialog() override;
   void RepaintPagePanes() override;
   void ResetPlayPane() override;
   void BindPanes(CProjectManager* project) override;

@@ -56,6 +56,7 @@ void CMainFrame::enterPlayMode() {
   ReloadPagePane();
   tabs_->setTabRowVisible(false);
   m_pAutoDlg->show();
+  FocusAutomationDialog();
   if (CLumatixView* view = GetActiveView()) view->update();
   router_.updateAll();
 }

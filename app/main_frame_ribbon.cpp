@@ -61,8 +61,11 @@ GalleryLook look(QSize item, QMargins margins, QSize inRibbon, QSize popup) {
   return l;
 }
 
+// The list's choices, none of them cut: the given widths were set for a smaller face, so a
+// choice may need more in this interface's face.
 void addItems(QComboBox* combo, std::initializer_list<int> ids) {
   for (int id : ids) combo->addItem(loadString(id));
+  combo->setFixedWidth(std::max(combo->minimumWidth(), combo->sizeHint().width()));
 }
 
 // Stands in for a layer button until the real control is supplied.

@@ -57,6 +57,10 @@ void CMainFrame::PlaceAutomationDialog() {
   m_pAutoDlg->raise();
 }
 
+void CMainFrame::FocusAutomationDialog() {
+  if (mainFrameMode() != kModeEdit && m_pAutoDlg && m_pAutoDlg->isVisible()) m_pAutoDlg->takeFocus();
+}
+
 int CMainFrame::playPageMode() const { return mainFrameMode(); }
 
 void CMainFrame::movePageCursor(int page, int flag) {

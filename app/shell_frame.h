@@ -43,6 +43,8 @@ class ShellFrame {
   virtual void ScrollPagePane(int delta) = 0;
   // The automation dialog over the active view.
   virtual void PlaceAutomationDialog() = 0;
+  // In play mode the view under the automation dialog keeps no keys: the dialog takes the focus.
+  virtual void FocusAutomationDialog() = 0;
 
   // The child frame's.
   virtual stEnvironment& environmentBlock() = 0;

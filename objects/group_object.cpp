@@ -241,23 +241,6 @@ void CLMXObjectGroup::ComputeHandles() {
   for (const auto& child : children_) child->ComputeHandles();
 }
 
-bool CLMXObjectGroup::ApplyCommand(const orvella::CommandValue& value, int32_t code) {
-  if (code == orvella::kCmdSetDisplayRect) {
-    const RectI* rect = std::get_if<RectI>(&value);
-    if (!rect) return false;
-    moveBy(orvella::saturateToInt32(int64_t{rect->l} - displayRect_.l),
-           orvella::saturateToInt32(int64_t{rect->t} - displayRect_.t));
-    return true;
-  }
-  if (code >= orvella::kCmdNudgeRight && code <= orvella::kCmdNudgeDown) {
-    const orvella::CommandOffset* offset = std::get_if<orvella::CommandOffset>(&value);
-    if (!offset) return false;
-    moveBy(offset->dx, offset->dy);
-    return true;
-  }
-  return false;
-}
-
 void CLMXObjectGroup::moveBy(int32_t dx, int32_t dy) {
   displayRect_ = {};
   for (const auto& child : children_) {

@@ -59,7 +59,6 @@ class CLMXObjectGroup : public CLMXObject {
   void OnZoom() override;
 
   // 900 and 901 to 904 move every child; nothing else applies.
-  bool ApplyCommand(const orvella::CommandValue& value, int32_t code) override;
   void UpdateLogicalRect(bool keepSize) override;
   // The children's; the group's own handle squares stay empty.
   void ComputeHandles() override;
@@ -82,7 +81,8 @@ class CLMXObjectGroup : public CLMXObject {
  private:
   bool readFrom(orvella::ByteReader& in, bool fileForm, int depth);
   void writeTo(orvella::ByteWriter& out, bool fileForm) const;
-  void moveBy(int32_t dx, int32_t dy);
+  void moveBy(int32_t dx, int32_t dy) override;
+  bool keepsSizeOnMove() const override { return true; }
   void uniteChildBoxes();
   // Whether groups lie inside this one deeper than kMaxNesting allows below `depth`.
   bool nestedTooDeep(int depth) const;

@@ -164,20 +164,48 @@ RectI CLMXObject::GetUpdateRect() const {
 // Commands --------------------------------------------------------------------------------------
 
 bool CLMXObject::ApplyCommand(const orvella::CommandValue& value, int32_t code) {
-  if (code == orvella::kCmdSetDisplayRect) {
-    const RectI* rect = std::get_if<RectI>(&value);
-    if (!rect) return false;
-    displayRect_ = *rect;
-  } else if (code >= orvella::kCmdNudgeRight && code <= orvella::kCmdNudgeDown) {
-    const CommandOffset* offset = std::get_if<CommandOffset>(&value);
-    if (!offset) return false;
-    displayRect_ = displayRect_.translated(offset->dx, offset->dy);
-  } else {
-    return false;
+  switch (code) {
+    case orvella::kCmdSetDisplayRect: {
+      const RectI* rect = std::get_if<RectI>(&value);
+      if (!rect) return false;
+      if (keepsSizeOnMove()) {
+        moveBy(saturateToInt32(int64_t{rect->l} - displayRect_.l),
+               saturateToInt32(int64_t{rect->t} - displayRect_.t));
+        return true;
+      }
+      displayRect_ = *rect;
+      UpdateLogicalRect(true);
+      ComputeHandles();
+      return true;
+    }
+    case orvella::kCmdNudgeRight:
+    case orvella::kCmdNudgeLeft:
+    case orvella::kCmdNudgeUp:
+    case orvella::kCmdNudgeDown: {
+      const CommandOffset* offset = std::get_if<CommandOffset>(&value);
+      if (!offset) return false;
+      const CommandOffset step = nudgeStep(code, *offset);
+      moveBy(step.dx, step.dy);
+      return true;
+    }
+    case orvella::kCmdRotation: {
+      const int32_t* degrees = std::get_if<int32_t>(&value);
+      if (!IsRotatable() || !degrees || *degrees == rotation_) return false;
+      rotation_ = *degrees;
+      dropEditorImage();
+      UpdateLogicalRect(true);
+      ComputeHandles();
+      return true;
+    }
+    default:
+      return false;
   }
+}
+
+void CLMXObject::moveBy(int32_t dx, int32_t dy) {
+  displayRect_ = displayRect_.translated(dx, dy);
   UpdateLogicalRect(true);
   ComputeHandles();
-  return true;
 }
 
 void CLMXObject::CentreInPage() {

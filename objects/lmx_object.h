@@ -133,8 +133,14 @@ class CLMXObject : public orvella::ArchiveObject {
   virtual void FreeCache() {}
   virtual void OnZoom() { LogicalToDisplay(); }
 
-  // Commands: true when the command was applied. The base applies 900 to 904.
+  // Commands: true when the command was applied. The base applies what every object shares:
+  // 900 (the whole rectangle, or only its place for an object that sizes itself), the nudges 901
+  // to 904 and, for a rotatable object, the rotation; a subclass applies its own codes and passes
+  // the others here.
   virtual bool ApplyCommand(const orvella::CommandValue& value, int32_t code);
+  // Moves the box and whatever the object keeps in display coordinates; the logical rectangle
+  // and the handles follow. A subclass moves what it keeps, then calls this.
+  virtual void moveBy(int32_t dx, int32_t dy);
   // Moves the box, through ApplyCommand 900, to the middle of the visible part of the page.
   void CentreInPage();
   // After a paste: LogicalToDisplay and, when the box lies outside the visible part of the page,
@@ -211,6 +217,14 @@ class CLMXObject : public orvella::ArchiveObject {
   // rotated about its centre by `angle` (winding fill).
   bool HitRotatedBox(int32_t x, int32_t y, int32_t angle) const;
   QPoint scrollOffset() const;
+  // Whether 900 moves the box without resizing it (the object sizes itself).
+  virtual bool keepsSizeOnMove() const { return false; }
+  // The step nudge `code` takes: the one it asks for.
+  virtual orvella::CommandOffset nudgeStep(int32_t /*code*/, const orvella::CommandOffset& asked) const {
+    return asked;
+  }
+  // Images drawn at the old angle or look go.
+  virtual void dropEditorImage() {}
 
   // Stored and copied with the object; flags A and B have no behaviour.
   orvella::ObjectPage* page_ = nullptr;  // borrowed

@@ -142,10 +142,8 @@ void CLMXObjectPicture::OnZoom() {
 // Commands --------------------------------------------------------------------------------------
 
 void CLMXObjectPicture::moveBy(int32_t dx, int32_t dy) {
-  displayRect_ = displayRect_.translated(dx, dy);
   editorImage_.move(dx, dy);
-  UpdateLogicalRect(true);
-  ComputeHandles();
+  CLMXObject::moveBy(dx, dy);
 }
 
 bool CLMXObjectPicture::ApplyCommand(const orvella::CommandValue& value, int32_t code) {
@@ -168,33 +166,8 @@ bool CLMXObjectPicture::ApplyCommand(const orvella::CommandValue& value, int32_t
       if (changed) dropEditorImage();
       return changed;
     }
-    case orvella::kCmdSetDisplayRect: {
-      const RectI* rect = std::get_if<RectI>(&value);
-      if (!rect) return false;
-      moveBy(orvella::saturateToInt32(int64_t{rect->l} - displayRect_.l),
-             orvella::saturateToInt32(int64_t{rect->t} - displayRect_.t));
-      return true;
-    }
-    case orvella::kCmdNudgeRight:
-    case orvella::kCmdNudgeLeft:
-    case orvella::kCmdNudgeUp:
-    case orvella::kCmdNudgeDown: {
-      const CommandOffset* offset = std::get_if<CommandOffset>(&value);
-      if (!offset) return false;
-      moveBy(offset->dx, offset->dy);
-      return true;
-    }
-    case orvella::kCmdRotation: {
-      const int32_t* degrees = std::get_if<int32_t>(&value);
-      if (!degrees || *degrees == rotation_) return false;
-      rotation_ = *degrees;
-      dropEditorImage();
-      UpdateLogicalRect(true);
-      ComputeHandles();
-      return true;
-    }
     default:
-      return false;
+      return CLMXObject::ApplyCommand(value, code);
   }
 }
 

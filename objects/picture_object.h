@@ -110,8 +110,9 @@ class CLMXObjectPicture : public CLMXObject {
 
  private:
   void takeDefaults();
-  void dropEditorImage() { editorImage_.reset(); }
-  void moveBy(int32_t dx, int32_t dy);
+  void dropEditorImage() override { editorImage_.reset(); }
+  void moveBy(int32_t dx, int32_t dy) override;
+  bool keepsSizeOnMove() const override { return true; }
   // Takes the decoded picture; false (and media missing) when the file cannot be loaded.
   bool loadPixels();
   void drawInto(QPainter* surface);

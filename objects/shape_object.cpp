@@ -250,40 +250,15 @@ bool CLMXObjectShape::ApplyCommand(const orvella::CommandValue& value, int32_t c
       dropEditorImage();
       return true;
     }
-    case kCmdSetDisplayRect: {
-      // Only the place is taken: the box keeps its size and the image is moved, not re-made.
-      const RectI* rect = std::get_if<RectI>(&value);
-      if (!rect) return false;
-      moveBy(saturateToInt32(int64_t{rect->l} - displayRect_.l),
-             saturateToInt32(int64_t{rect->t} - displayRect_.t));
-      return true;
-    }
-    case kCmdNudgeRight: case kCmdNudgeLeft: case kCmdNudgeUp: case kCmdNudgeDown: {
-      const CommandOffset* offset = std::get_if<CommandOffset>(&value);
-      if (!offset) return false;
-      moveBy(offset->dx, offset->dy);
-      return true;
-    }
-    case kCmdRotation: {
-      const int32_t* angle = std::get_if<int32_t>(&value);
-      if (!angle || *angle == rotation_) return false;
-      rotation_ = *angle;
-      dropEditorImage();
-      UpdateLogicalRect(true);
-      ComputeHandles();
-      return true;
-    }
     default:
-      return false;
+      return CLMXObject::ApplyCommand(value, code);
   }
 }
 
 void CLMXObjectShape::moveBy(int32_t dx, int32_t dy) {
-  displayRect_ = displayRect_.translated(dx, dy);
   editorImage_.x = saturateToInt32(int64_t{editorImage_.x} + dx);
   editorImage_.y = saturateToInt32(int64_t{editorImage_.y} + dy);
-  UpdateLogicalRect(true);
-  ComputeHandles();
+  CLMXObject::moveBy(dx, dy);
 }
 
 void CLMXObjectShape::PostAttributesToFrame() {

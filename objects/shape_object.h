@@ -129,9 +129,11 @@ class CLMXObjectShape : public CLMXObject {
   void takeStored(const Stored& s);
   Stored stored() const;
 
-  void dropEditorImage();
+  void dropEditorImage() override;
   void freePlayoutImage();
-  void moveBy(int32_t dx, int32_t dy);
+  void moveBy(int32_t dx, int32_t dy) override;
+  // Only the place is taken: the box keeps its size and the image is moved, not re-made.
+  bool keepsSizeOnMove() const override { return true; }
   RectI squared(RectI r) const;
   // The diamond's centre, surface coordinates.
   QPoint adjustPoint() const;

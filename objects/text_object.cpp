@@ -158,8 +158,7 @@ void CLMXObjectText::eraseRange(int first, int last) {
   }
 }
 
-void CLMXObjectText::MoveBy(int32_t dx, int32_t dy) {
-  displayRect_ = displayRect_.translated(dx, dy);
+void CLMXObjectText::moveBy(int32_t dx, int32_t dy) {
   displayAnchor_ += QPointF(dx, dy);
   for (QPointF& p : positions_) p += QPointF(dx, dy);
   for (int i = 0; i < cache_.GetSize(); ++i) cache_.OffsetAt(i, QPoint(dx, dy));
@@ -167,8 +166,7 @@ void CLMXObjectText::MoveBy(int32_t dx, int32_t dy) {
     editorImage_.x = orvella::saturateToInt32(int64_t{editorImage_.x} + dx);
     editorImage_.y = orvella::saturateToInt32(int64_t{editorImage_.y} + dy);
   }
-  UpdateLogicalRect(true);
-  ComputeHandles();
+  CLMXObject::moveBy(dx, dy);
   if (IsEditing()) {
     refreshHighlight();
     showCaret();
@@ -430,31 +428,6 @@ bool CLMXObjectText::ApplyCommand(const orvella::CommandValue& value, int32_t co
       relayout();
       return true;
     }
-    case kCmdSetDisplayRect: {
-      const RectI* v = std::get_if<RectI>(&value);
-      if (!v) return false;
-      MoveBy(saturateToInt32(int64_t{v->l} - displayRect_.l),
-             saturateToInt32(int64_t{v->t} - displayRect_.t));
-      return true;
-    }
-    case kCmdNudgeRight:
-    case kCmdNudgeLeft:
-    case kCmdNudgeUp:
-    case kCmdNudgeDown: {
-      const CommandOffset* v = std::get_if<CommandOffset>(&value);
-      if (!v) return false;
-      MoveBy(v->dx, v->dy);
-      return true;
-    }
-    case kCmdRotation: {
-      const int32_t* v = std::get_if<int32_t>(&value);
-      if (!v || *v == rotation_) return false;
-      rotation_ = *v;
-      dropEditorImage();
-      UpdateLogicalRect(true);
-      ComputeHandles();
-      return true;
-    }
     case kCmdInsertSymbol: {
       const SymbolInsert* v = std::get_if<SymbolInsert>(&value);
       if (!v) return false;
@@ -469,7 +442,7 @@ bool CLMXObjectText::ApplyCommand(const orvella::CommandValue& value, int32_t co
       return applyStyle(**v);
     }
     default:
-      return false;
+      return CLMXObject::ApplyCommand(value, code);
   }
 }
 

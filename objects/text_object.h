@@ -146,7 +146,7 @@ class CLMXObjectText : public CLMXObject {
   const stImage& editorImage() const { return editorImage_; }
   // The composed picture an upright text draws from.
   const TextComposition& editorComposition() const { return composition_; }
-  void MoveBy(int32_t dx, int32_t dy);
+  void moveBy(int32_t dx, int32_t dy) override;
   void PostCharToFrame(const stCharAttr& record);
   // Gives a symbol command's font to the format (the character format of command 2104).
   static void SetSymbolFont(stFontDesc& format, int32_t symbolCommand);
@@ -213,7 +213,8 @@ class CLMXObjectText : public CLMXObject {
   void init(orvella::ObjectPage* page);
   orvella::EditorContext* editor() const;
   void clearLayout();
-  void dropEditorImage();
+  void dropEditorImage() override;
+  bool keepsSizeOnMove() const override { return true; }
   void freePlayoutImage();
   // The part of the page, display coordinates, that the surface shows; none when that is not
   // known (a transformed surface without a page).

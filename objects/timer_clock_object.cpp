@@ -279,12 +279,10 @@ void CLMXObjectTC::OnZoom() {
   ComputeHandles();
 }
 
-void CLMXObjectTC::buildCharacters() {
-  // Cleared first, so preparing twice gives the same characters.
-  chars_.clear();
-  glyphBoxes_.clear();
+std::vector<stCharAttr> CLMXObjectTC::makeCharacters() const {
   const QString text = displayedText();
-  chars_.reserve(static_cast<size_t>(text.size()));
+  std::vector<stCharAttr> chars;
+  chars.reserve(static_cast<size_t>(text.size()));
   for (const QChar unit : text) {
     stCharAttr ch = orvella::blankCharAttr();
     ch.code = unit.unicode();
@@ -292,8 +290,14 @@ void CLMXObjectTC::buildCharacters() {
     ch.color = attr_.layerSet.layers[stLayerSet::kFill].color;
     ch.blink = 0;
     measure(ch);
-    chars_.push_back(ch);
+    chars.push_back(ch);
   }
+  return chars;
+}
+
+void CLMXObjectTC::buildCharacters() {
+  // Replaced whole, so preparing twice gives the same characters.
+  chars_ = makeCharacters();
   glyphBoxes_.assign(chars_.size(), kNoBox);
 }
 
@@ -353,18 +357,26 @@ RectI CLMXObjectTC::GetUpdateRect() const {
 }
 
 void CLMXObjectTC::moveBy(int32_t dx, int32_t dy) {
-  displayRect_ = displayRect_.translated(dx, dy);
   displayAnchor_ += QPointF(dx, dy);
   for (QPointF& p : positions_) p += QPointF(dx, dy);
   for (stImage& box : glyphBoxes_) {
     box.x = orvella::saturateToInt32(int64_t{box.x} + dx);
     box.y = orvella::saturateToInt32(int64_t{box.y} + dy);
   }
-  UpdateLogicalRect(true);
-  ComputeHandles();
+  CLMXObject::moveBy(dx, dy);
 }
 
 // Commands --------------------------------------------------------------------------------------
+
+orvella::CommandOffset CLMXObjectTC::nudgeStep(int32_t code, const orvella::CommandOffset&) const {
+  using namespace orvella;
+  switch (code) {
+    case kCmdNudgeRight: return {1, 0};
+    case kCmdNudgeLeft: return {-1, 0};
+    case kCmdNudgeUp: return {0, -1};
+    default: return {0, 1};
+  }
+}
 
 bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
   using namespace orvella;
@@ -449,19 +461,6 @@ bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
       relayout();
       return true;
     }
-    case kCmdSetDisplayRect: {
-      const RectI* rect = std::get_if<RectI>(&value);
-      if (!rect) return false;
-      moveBy(saturateToInt32(int64_t{rect->l} - displayRect_.l),
-             saturateToInt32(int64_t{rect->t} - displayRect_.t));
-      return true;
-    }
-    // The nudges step one display pixel whatever the value says, so a Shift step of ten pixels
-    // moves a timer/clock by one.
-    case kCmdNudgeRight: moveBy(1, 0); return true;
-    case kCmdNudgeLeft: moveBy(-1, 0); return true;
-    case kCmdNudgeUp: moveBy(0, -1); return true;
-    case kCmdNudgeDown: moveBy(0, 1); return true;
     case kCmdTextStyle: {
       const stText* const* style = std::get_if<const stText*>(&value);
       if (!style || !*style) return false;
@@ -469,7 +468,7 @@ bool CLMXObjectTC::ApplyCommand(const CommandValue& value, int32_t code) {
       return true;
     }
     default:
-      return false;
+      return CLMXObject::ApplyCommand(value, code);
   }
 }
 
@@ -512,11 +511,12 @@ void CLMXObjectTC::PostAttributesToFrame() {
 
 // Drawing ---------------------------------------------------------------------------------------
 
-stImage CLMXObjectTC::compose(const std::vector<QPointF>& positions, float sx, float sy) const {
+stImage CLMXObjectTC::compose(const std::vector<stCharAttr>& chars,
+                              const std::vector<QPointF>& positions, float sx, float sy) const {
   stImage image{};
-  if (chars_.empty() || positions.size() != chars_.size() + 1) return image;
+  if (chars.empty() || positions.size() != chars.size() + 1) return image;
   CFESArray cache;
-  if (!RenderTextImage(chars_, &cache, positions, &attr_.textParams, &attr_.layerSet, sx, sy, 0,
+  if (!RenderTextImage(chars, &cache, positions, &attr_.textParams, &attr_.layerSet, sx, sy, 0,
                        &image, &orvella::RenderPool::shared())) {
     orvella::freeImagePixels(image.pixels);
     return stImage{};
@@ -530,20 +530,23 @@ void CLMXObjectTC::Draw() {
 
 void CLMXObjectTC::DrawTo(QPainter* surface) {
   if (!surface || (page_ && !page_->IsRectVisible(displayRect_))) return;
-  const stImage image = compose(positions_, zoomFactor_, zoomFactor_);
+  const stImage image = compose(chars_, positions_, zoomFactor_, zoomFactor_);
   DrawImage(image, surface);
   orvella::freeImagePixels(image.pixels);
 }
 
 void CLMXObjectTC::RenderScaled(QPainter* surfaceA, QPainter* /*surfaceB*/, int32_t /*width*/,
                                 int32_t /*height*/, float sx, float sy) {
-  if (!surfaceA || chars_.empty()) return;
+  if (!surfaceA) return;
+  // The page on air is an unprepared copy: its characters are built here, from the block.
+  const std::vector<stCharAttr> chars = makeCharacters();
+  if (chars.empty()) return;
   std::vector<QPointF> positions;
   std::vector<orvella::TextLine> lines;
   RectI box;
   LayoutTextLines(&positions, &lines, static_cast<float>(anchor_.x()) * sx,
-                  static_cast<float>(anchor_.y()) * sy, &box, chars_, sx, sy);
-  const stImage image = compose(positions, sx, sy);
+                  static_cast<float>(anchor_.y()) * sy, &box, chars, sx, sy);
+  const stImage image = compose(chars, positions, sx, sy);
   if (image.pixels) DrawImageRecord(&image, surfaceA);
   orvella::freeImagePixels(image.pixels);
 }

@@ -83,7 +83,8 @@ class CLMXObjectTC : public CLMXObject {
   // The characters composed afresh at each draw (a few of them, so nothing is cached).
   void Draw() override;
   void DrawTo(QPainter* surface) override;
-  // From temporaries laid out at output scale, so the engine's threads change nothing here.
+  // From characters built afresh and laid out at output scale, so the engine's threads change
+  // nothing here; a clock shows the time of the render.
   void RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height,
                     float sx, float sy) override;
   void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
@@ -125,11 +126,18 @@ class CLMXObjectTC : public CLMXObject {
   // layout, then UpdateLogicalRect, ComputeHandles and every glyph box recomputed.
   void relayout();
   void dropGlyphBoxes();
+  // The displayed text's characters in the block's format and fill colour, measured.
+  std::vector<stCharAttr> makeCharacters() const;
   // The characters at positions, with the block's layers and effects, into a new image (null
   // when there is nothing to show); the caller frees its pixels.
-  stImage compose(const std::vector<QPointF>& positions, float sx, float sy) const;
+  stImage compose(const std::vector<stCharAttr>& chars, const std::vector<QPointF>& positions,
+                  float sx, float sy) const;
   void freeLayout();
-  void moveBy(int32_t dx, int32_t dy);
+  void moveBy(int32_t dx, int32_t dy) override;
+  bool keepsSizeOnMove() const override { return true; }
+  // One display pixel whatever the value says, so a Shift step of ten pixels moves a timer/clock
+  // by one.
+  orvella::CommandOffset nudgeStep(int32_t code, const orvella::CommandOffset&) const override;
   void applyTextStyle(const stText& style);
   // The first character's format (and its colour, for a solid fill) into the selection block.
   void postCharacterFormat(stAttribute& selection) const;

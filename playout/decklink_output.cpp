@@ -309,7 +309,7 @@ bool CDeckLinkOutput::roomBeforeNextFrame() const {
   if (!p.running.load(std::memory_order_relaxed) || p.failed.load(std::memory_order_relaxed)) return false;
   const int64_t cut = p.nextCut.load();
   // Past it the frame may be being cut; from then until the next slot is set the value is old.
-  return cut != Playout::kUnknown && OutputClock::Duration(cut) - p.clock->now() >= mode_->framePeriod() / 2;
+  return cut != Playout::kUnknown && OutputClock::Duration(cut) - p.clock->now() >= mode_->framePeriod() / 3;
 }
 
 void CDeckLinkOutput::WaitForSyncs() {

@@ -62,8 +62,8 @@ class CDeckLinkOutput {
   void WaitForSync();
   void WaitForSyncs();  // four of them
   // Whether the playout thread, pacing frames on the output clock, will not start cutting a
-  // frame from the canvas for at least half a frame: a page copied now is whole in the next
-  // frame, with no wait for a sync. False whenever that is not known (a device or a test drives
+  // frame from the canvas for at least a third of a frame (several times what a whole page's
+  // copy takes): a page copied now is whole in the next frame, with no wait for a sync. False whenever that is not known (a device or a test drives
   // the frames, no output runs, a frame is being cut now).
   bool roomBeforeNextFrame() const;
 

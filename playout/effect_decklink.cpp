@@ -45,7 +45,8 @@ EffectDecklink::EffectDecklink(CGBoard* board, int channel, uint32_t* bufferA, u
                                     static_cast<size_t>(cells.cols) * cells.rows});
     orderUsed_.resize(orders);
     order_.resize(orders);
-    reached_.resize(static_cast<size_t>(width) * height);
+    reachedStride_ = (static_cast<size_t>(width) + 63) / 64;
+    reached_.resize(reachedStride_ * height);
     reachedColumns_.resize(height);
   }
 }
@@ -63,7 +64,7 @@ void EffectDecklink::RunEffect(stPageEffect* block, int phase, orvella::EffectPa
   if (channel_ && block) {
     const int type = phase == kPhaseIn ? block->inType : block->outType;
     const stEffectType& row = orvella::effectTypeRow(type);
-    if (row.type == orvella::kEffectRoll || row.type == orvella::kEffectCrawl) {
+    if (row.type == orvella::kRollTransition || row.type == orvella::kCrawlTransition) {
       runScroll(row, block, page);
     } else {
       shared_->running.store(1, std::memory_order_relaxed);

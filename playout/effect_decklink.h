@@ -108,7 +108,7 @@ class EffectDecklink : public Effect {
   void revealColumn(const Pass& pass, int x);
   // The radii from the wedge centre share their pixels near it, so a slice first marks the pixels
   // its radii reach that no earlier radius did (reachRadius, radius to perimeter point i), then
-  // reveals those row by row (revealReached): each pixel is drawn once.
+  // reveals those row by row (revealReached): a pixel is drawn at most once a slice.
   void beginRadii();
   void reachRadius(int i);
   void revealReached(const Pass& pass);
@@ -129,9 +129,11 @@ class EffectDecklink : public Effect {
   std::vector<int16_t> perimeterY_;
   std::vector<int16_t> orderUsed_;
   std::vector<int16_t> order_;
-  // Per page pixel: kUnreached, kReached (in this slice) or kDrawn; per row the columns the
-  // slice reached, and the rows.
-  std::vector<uint8_t> reached_;
+  // One bit per page pixel, set once a radius has reached it (rows of reachedStride_ words: a
+  // quarter of a megabyte at 1920 x 1080, so the walks stay in the cache); per row the columns
+  // the slice newly reached, and the rows.
+  std::vector<uint64_t> reached_;
+  size_t reachedStride_ = 0;
   struct Columns {
     int first;
     int last;

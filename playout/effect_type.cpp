@@ -5,7 +5,7 @@
 namespace orvella {
 
 const stEffectType& effectTypeRow(int type) {
-  if (type < 0 || type >= kEffectTypeCount) return kEffectTypes[kEffectCut];
+  if (type < 0 || type >= kEffectTypeCount) return kEffectTypes[kCutInTransition];
   return kEffectTypes[type];
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "records/page_effect.h"
+
 class EffectDecklink;
 struct stPageEffect;
 
@@ -18,11 +20,8 @@ struct stEffectType {
 
 namespace orvella {
 
-inline constexpr int kEffectTypeCount = 35;
-inline constexpr int kEffectRoll = 0;
-inline constexpr int kEffectCrawl = 1;
-inline constexpr int kEffectNoTransition = 2;
-inline constexpr int kEffectCut = 3;
+// The types themselves (roll, crawl, none, cut, ...) are named in records/page_effect.h.
+inline constexpr int kEffectTypeCount = kLastTransition + 1;
 
 extern const stEffectType kEffectTypes[kEffectTypeCount];
 

@@ -107,14 +107,8 @@ void EffectDecklink::revealColumn(const Pass& pass, int x) {
   }
 }
 
-namespace {
-constexpr uint8_t kUnreached = 0;
-constexpr uint8_t kReached = 1;
-constexpr uint8_t kDrawn = 2;
-}  // namespace
-
 void EffectDecklink::beginRadii() {
-  std::fill(reached_.begin(), reached_.end(), kUnreached);
+  std::fill(reached_.begin(), reached_.end(), 0);
   std::fill(reachedColumns_.begin(), reachedColumns_.end(), Columns{width_, -1});
   reachedTop_ = height_;
   reachedBottom_ = -1;
@@ -127,15 +121,16 @@ void EffectDecklink::reachRadius(int i) {
   const int py = perimeterY_[i];
   // A line lies within the box of its ends: a page under 2 pixels a side has none inside it.
   if (std::min(cx, px) < 0 || std::min(cy, py) < 0 || std::max(cx, px) >= width_ || std::max(cy, py) >= height_) return;
-  uint8_t* reached = reached_.data();
+  uint64_t* reached = reached_.data();
   Columns* columns = reachedColumns_.data();
-  const int width = width_;
+  const size_t stride = reachedStride_;
   orvella::walkLine(cx, cy, px, py, [&](int64_t x64, int64_t y64) {
     const int x = static_cast<int>(x64);
     const int y = static_cast<int>(y64);
-    uint8_t& at = reached[y * width + x];
-    if (at != kUnreached) return;
-    at = kReached;
+    uint64_t& word = reached[static_cast<size_t>(y) * stride + (static_cast<unsigned>(x) >> 6)];
+    const uint64_t bit = uint64_t{1} << (x & 63);
+    if (word & bit) return;
+    word |= bit;
     Columns& row = columns[y];
     row.first = std::min(row.first, x);
     row.last = std::max(row.last, x);
@@ -147,15 +142,17 @@ void EffectDecklink::reachRadius(int i) {
 void EffectDecklink::revealReached(const Pass& pass) {
   for (int y = reachedTop_; y <= reachedBottom_; ++y) {
     Columns& row = reachedColumns_[y];
-    uint8_t* at = &reached_[static_cast<size_t>(y) * width_];
+    const uint64_t* bits = &reached_[static_cast<size_t>(y) * reachedStride_];
+    auto isReached = [bits](int x) { return (bits[static_cast<unsigned>(x) >> 6] >> (x & 63)) & 1; };
+    // Runs of reached pixels from the first new one to the last: those drawn in an earlier
+    // slice are drawn again with the same value rather than split the run.
     for (int x = row.first; x <= row.last;) {
-      if (at[x] != kReached) {
+      if (!isReached(x)) {
         ++x;
         continue;
       }
-      // Pixels drawn before are drawn again with the same value rather than split the run.
       int end = x;
-      while (end <= row.last && at[end] != kUnreached) at[end++] = kDrawn;
+      while (end <= row.last && isReached(end)) ++end;
       revealRect(pass, x, y, end - x, 1);
       x = end;
     }
@@ -187,7 +184,11 @@ void EffectDecklink::cutOrFade(stPageEffect* block, int phase, bool alwaysFade) 
       channel_->SetKeyLevel(k);
     }
   } else if (phase == kPhaseOut) {
-    if (!alwaysFade && !block->outFade) return;  // the page stays on air
+    if (!alwaysFade && !block->outFade) {
+      // "No transition" leaves the page on air for the next one to replace; a cut takes it off.
+      if (block->outType != orvella::kNoTransition) channel_->Clear();
+      return;
+    }
     const int ramp = orvella::fadeRamp(block->outSpeed);
     for (int k = 0; k < 255; k += ramp) {
       if (!isRunning()) return;  // stopped: the last frame stays on air

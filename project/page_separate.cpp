@@ -101,7 +101,7 @@ int CPageManager::separate(int32_t command) {
                     static_cast<float>(anchor.y()), &aloneBounds, piece.chars, 1.0f, 1.0f);
     if (alone.empty()) continue;
     const QPointF at = positions[static_cast<size_t>(piece.first)] - alone.front();
-    made->MoveBy(RoundToInt(static_cast<float>(at.x()) * scale),
+    made->moveBy(RoundToInt(static_cast<float>(at.x()) * scale),
                  RoundToInt(static_cast<float>(at.y()) * scale));
     CLMXObject* added = AddObject(std::move(made));
     selection_.push_back(added);

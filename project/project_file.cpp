@@ -3,6 +3,7 @@
 #include "objects/object_factory.h"
 #include "platform/archive.h"
 #include "platform/files.h"
+#include "project/frame_sizes.h"
 #include "project/project_files.h"
 #include "records/record_header.h"
 
@@ -20,8 +21,8 @@ bool fail(QString* error, const QString& why) {
 }  // namespace
 
 std::optional<ProjectFormat> projectFormatFor(int32_t frameWidth, int32_t frameHeight) {
-  if (frameWidth == 640 && frameHeight == 480) return ProjectFormat{kFormatSD, {300, 225}};
-  if (frameWidth == 1920 && frameHeight == 1080) return ProjectFormat{kFormatHD, {300, 170}};
+  if (QSize(frameWidth, frameHeight) == kFrameSD) return ProjectFormat{kFormatSD, kThumbSD};
+  if (QSize(frameWidth, frameHeight) == kFrameHD) return ProjectFormat{kFormatHD, kThumbHD};
   return std::nullopt;
 }
 

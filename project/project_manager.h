@@ -22,6 +22,7 @@
 #include "objects/command_ids.h"
 #include "objects/lmx_object.h"
 #include "objects/object_factory.h"
+#include "project/frame_sizes.h"
 #include "project/page_host.h"
 #include "project/undo_store.h"
 #include "project/page_manager.h"
@@ -34,12 +35,6 @@ class CProjectManager;
 namespace orvella {
 
 class Clipboard;
-
-// Project frame sizes and their thumbnails.
-inline constexpr QSize kFrameSD{640, 480};
-inline constexpr QSize kFrameHD{1920, 1080};
-inline constexpr QSize kThumbSD{300, 225};
-inline constexpr QSize kThumbHD{300, 170};
 
 // The main frame and its panes, as the project drives them.
 class ProjectFrame {

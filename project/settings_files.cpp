@@ -17,6 +17,7 @@
 #include "platform/profile_struct.h"
 #include "platform/strings.h"
 #include "platform/user_language.h"
+#include "project/frame_sizes.h"
 #include "project/project_files.h"
 #include "records/fixed_string.h"
 
@@ -161,7 +162,7 @@ bool CreateDefaultProject(const QString& workspace, QString* project) {
       return false;
     }
     *project = folder;
-    return CreateProjectFiles(project, 1920, 1080);
+    return CreateProjectFiles(project, kFrameHD.width(), kFrameHD.height());
   }
   return false;
 }

@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include "project/frame_sizes.h"
+
 class QLineEdit;
 class QPushButton;
 
@@ -57,7 +59,7 @@ class CDlgPrj : public QDialog {
 
   QString location_;
   QString project_;
-  QSize frameSize_{1920, 1080};
+  QSize frameSize_ = orvella::kFrameHD;
   QLineEdit* locationEdit_ = nullptr;
   QLineEdit* name_ = nullptr;
   QPushButton* browse_ = nullptr;

@@ -46,6 +46,12 @@ int CStaticLine::cellAt(QPoint point) const {
   return -1;
 }
 
+QString CStaticLine::cellLabel(int cell) const {
+  if (cell < 0 || cell >= count_) return {};
+  const int number = cell + 1;
+  return pairs_ ? QStringLiteral("%1:%2").arg(number).arg(base_ + number) : QString::number(number);
+}
+
 void CStaticLine::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), kBackground);
@@ -55,9 +61,7 @@ void CStaticLine::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::black);
     painter.setBrush(i == selected_ ? QColor(255, 0, 0) : QColor(255, 255, 255));
     painter.drawRect(r.adjusted(0, 0, -1, -1));
-    const int number = i + 1;
-    const QString label = pairs_ ? QStringLiteral("%1:%2").arg(number).arg(base_ + number) : QString::number(number);
-    painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, label);
+    painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, cellLabel(i));
   }
 }
 

@@ -6,7 +6,7 @@
 
 namespace orvella {
 
-// The line-position strip of the play page: one numbered cell per page of the item on air, in
+// The line-position strip of the play page: one numbered cell per line of the section on air, in
 // one row up to ten cells and in two rows above that. A click on another cell asks to restart
 // play there; setting the cells or the selection from code never does.
 class CStaticLine : public QWidget {
@@ -25,6 +25,9 @@ class CStaticLine : public QWidget {
   QRect cellRect(int cell) const;
   // The cell under a client point, or -1.
   int cellAt(QPoint point) const;
+  // What the cell reads: its number, with pairs "number:base+number" (the line in the section and
+  // in the whole item); empty for a cell that does not exist.
+  QString cellLabel(int cell) const;
 
  signals:
   // The operator clicked a cell that was not selected; it is selected already.

@@ -1,5 +1,6 @@
 #include "ui/worship_auto_dialog.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,6 +33,23 @@ bool CAutoDlg::HandleKey(int key) { return page_->HandleKey(key); }
 void CAutoDlg::RefreshPlayControls() { page_->RefreshPlayControls(); }
 void CAutoDlg::CuePage(int page) { page_->CuePage(page); }
 void CAutoDlg::ApplyEffectCommand(int32_t value, int32_t command) { page_->ApplyEffectCommand(value, command); }
+
+void CAutoDlg::takeFocus() {
+  QWidget* focused = QApplication::focusWidget();
+  if (focused && isAncestorOf(focused)) return;
+  QWidget* last = focusWidget();
+  if (last && last != this && last->isVisible() && last->isEnabled()) {
+    last->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+  setFocus(Qt::OtherFocusReason);
+}
 
 void CAutoDlg::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -26,6 +26,9 @@ class CAutoDlg : public QDialog {
   void RefreshPlayControls();
   void CuePage(int page);
   void ApplyEffectCommand(int32_t value, int32_t command);
+  // Takes the keyboard focus as a shown dialog does: back to the control that had it last, else
+  // to the first control that takes the focus by Tab. Nothing when the focus is in it already.
+  void takeFocus();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

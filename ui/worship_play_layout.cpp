@@ -8,6 +8,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSpinBox>
@@ -30,7 +32,25 @@
 
 namespace orvella {
 
-QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail) {
+namespace {
+
+// The page's margin, and the gap between the box and each row under it.
+constexpr int kPageMargin = 5;
+constexpr int kRowGap = 6;
+// The box runs 10 px in from the page's edges and is 111 px taller than a monitor.
+constexpr int kBoxInset = 10;
+constexpr int kBoxOverMonitor = 111;
+
+// The tallest monitor that leaves the rows under the box their heights, or 0 when no row asks.
+int tallestMonitor(QSize client, PlayPageRows below) {
+  if (below.fields <= 0 && below.half <= 0) return 0;
+  const int under = kRowGap + below.fields + kRowGap + below.half + kPageMargin;
+  return std::max(kLeastMonitorHeight, client.height() - kBoxInset - kBoxOverMonitor - under);
+}
+
+}  // namespace
+
+QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail, PlayPageRows below) {
   const bool usable = thumbnail.width() > 0 && thumbnail.height() > 0;
   const double across = usable ? thumbnail.width() : 16.0;
   const double down = usable ? thumbnail.height() : 9.0;
@@ -49,13 +69,18 @@ QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail) {
     width = widest;
     height = width * down / across;
   }
+  const int tallest = tallestMonitor(client, below);
+  if (tallest > 0 && height > tallest) {
+    height = tallest;
+    width = height * across / down;
+  }
   return {std::max(1, static_cast<int>(std::lround(width))), std::max(1, static_cast<int>(std::lround(height)))};
 }
 
-PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbnail) {
-  const QSize size = playMonitorSize(client, screenWidth, thumbnail);
+PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbnail, PlayPageRows below) {
+  const QSize size = playMonitorSize(client, screenWidth, thumbnail, below);
   PlayMonitorPlaces at;
-  at.box = QRect(10, 10, std::max(0, client.width() - 20), size.height() + 111);
+  at.box = QRect(kBoxInset, kBoxInset, std::max(0, client.width() - 2 * kBoxInset), size.height() + kBoxOverMonitor);
   constexpr int kIcon = 36;
   for (size_t i = 0; i < 2; ++i) {
     const QRect r(QPoint(20 + static_cast<int>(i) * (size.width() + 55), 40), size);
@@ -67,6 +92,10 @@ PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbna
   }
   const int rowTop = at.icons[0][0].bottom() + 1 + 4;
   at.runRow = QRect(20, rowTop, std::max(0, at.box.width() - 20), std::max(0, at.box.bottom() - 2 - rowTop));
+  const int rowWidth = std::max(0, client.width() - 2 * kPageMargin);
+  at.fields = QRect(kPageMargin, at.box.bottom() + 1 + kRowGap, rowWidth, std::max(0, below.fields));
+  const int halfTop = at.fields.bottom() + 1 + kRowGap;
+  at.half = QRect(kPageMargin, halfTop, rowWidth, std::max(0, client.height() - kPageMargin - halfTop));
   return at;
 }
 
@@ -184,9 +213,12 @@ QWidget* CPropAutoWS::buildRunControls() {
 }
 
 void CPropAutoWS::placeMonitors() {
-  if (!monitorBox_ || !column_) return;
+  if (!monitorBox_ || !fieldsRow_ || !worshipHalf_) return;
   const int screenWidth = screen() ? screen()->geometry().width() : 1920;
-  const PlayMonitorPlaces at = playMonitorPlaces(size(), screenWidth, thumbnail_);
+  // By hand and at once: a layout would place the rows one event later, so the first picture
+  // after a resize would show them over the monitors.
+  const PlayPageRows below{fieldsRow_->sizeHint().height(), worshipHalf_->widget()->minimumSizeHint().height()};
+  const PlayMonitorPlaces at = playMonitorPlaces(size(), screenWidth, thumbnail_, below);
   monitorBox_->setGeometry(at.box);
   const QPoint origin = at.box.topLeft();
   // PROGRAM sits on the left unless the environment puts the preview there.
@@ -201,8 +233,11 @@ void CPropAutoWS::placeMonitors() {
     programIcons_[i]->setGeometry(at.icons[programAt][i].translated(-origin));
   }
   runRow_->setGeometry(at.runRow.translated(-origin));
-  const QMargins m = column_->contentsMargins();
-  if (m.top() != at.box.bottom() + 6) column_->setContentsMargins(m.left(), at.box.bottom() + 6, m.right(), m.bottom());
+  fieldsRow_->setGeometry(at.fields);
+  worshipHalf_->setGeometry(at.half);
+  // The scroll area shows or hides its bars through a queued call: made now, the first picture
+  // does not show the bars of the size before.
+  QCoreApplication::sendPostedEvents(worshipHalf_, QEvent::MetaCall);
 }
 
 bool CPropAutoWS::eventFilter(QObject* watched, QEvent* event) {

@@ -13,19 +13,32 @@ namespace orvella {
 inline constexpr int kStrLeftArea = 9730;
 inline constexpr int kStrRightArea = 9731;
 
+// The heights the page's rows under the monitors' box ask for: the play-list fields and the
+// least height of the worship half.
+struct PlayPageRows {
+  int fields = 0;
+  int half = 0;
+};
+
 struct PlayMonitorPlaces {
   QRect box;                          // the output group box around both monitors
   std::array<QRect, 2> monitor;       // left, right
   std::array<QRect, 2> label;         // above each monitor
   std::array<std::array<QRect, 3>, 2> icons;  // in-effect, hold, out-effect below each monitor
   QRect runRow;                       // the run buttons, inside the box under the icons
+  QRect fields;                       // the play-list fields under the box
+  QRect half;                         // the worship half, to the page's bottom
 };
+
+// The smallest monitor height the page shrinks to; below it the worship half scrolls instead.
+inline constexpr int kLeastMonitorHeight = 72;
 
 // A monitor's size. On a screen wider than 1600 px its height is 24 % of the client's height,
 // otherwise its width is 22 % of the client's width; the other side follows the thumbnail's
-// ratio. A narrow page shrinks both monitors so the second one is never cut off.
-QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail);
+// ratio. A narrow page shrinks both monitors so the second one is never cut off, and a low one
+// so that the rows under them keep the height they ask for (not below kLeastMonitorHeight).
+QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail, PlayPageRows below = {});
 
-PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbnail);
+PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbnail, PlayPageRows below = {});
 
 }  // namespace orvella

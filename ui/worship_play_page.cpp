@@ -77,18 +77,14 @@ CPropAutoWS::~CPropAutoWS() { DetachPlayEngine(); }
 
 void CPropAutoWS::buildControls() {
   buildMonitors();
-  // Below the monitors' box, which placeMonitors() keeps clear by the column's top margin.
-  column_ = new QVBoxLayout(this);
-  // Narrow side margins: the worship half needs nearly all of a 914 px wide dialog.
-  column_->setContentsMargins(5, 5, 5, 5);
-  column_->addWidget(buildRunControls());
+  // The fields and the worship half below the monitors' box; placeMonitors() places all three.
+  fieldsRow_ = buildRunControls();
   // On a page smaller than the worship half needs, the half scrolls rather than
   // squeezing its controls or widening the dialog past the view it covers.
-  auto* half = new QScrollArea(this);
-  half->setFrameShape(QFrame::NoFrame);
-  half->setWidgetResizable(true);
-  half->setWidget(buildWorshipHalf());
-  column_->addWidget(half, 1);
+  worshipHalf_ = new QScrollArea(this);
+  worshipHalf_->setFrameShape(QFrame::NoFrame);
+  worshipHalf_->setWidgetResizable(true);
+  worshipHalf_->setWidget(buildWorshipHalf());
 }
 
 QWidget* CPropAutoWS::buildWorshipHalf() {

@@ -12,6 +12,7 @@
 
 #include "playout/engine_host.h"
 #include "playout/project_play_list.h"
+#include "project/frame_sizes.h"
 #include "records/environment.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_layout.h"
@@ -27,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSpinBox;
 class QTabWidget;
 class QVBoxLayout;
@@ -208,8 +210,8 @@ class CPropAutoWS : public QWidget,
   CProjectManager* project_ = nullptr;
   // The bound project's pages as the engine plays them.
   ProjectPlayList playList_;
-  QSize output_{1920, 1080};
-  QSize thumbnail_{300, 170};
+  QSize output_ = kFrameHD;
+  QSize thumbnail_ = kThumbHD;
   std::vector<uint32_t> previewPicture_;
   std::vector<uint32_t> programPicture_;
   bool formatLock_ = false;
@@ -237,7 +239,8 @@ class CPropAutoWS : public QWidget,
   QList<QPixmap> effectIcons_;
   QList<QPixmap> holdIcons_;
   QGroupBox* monitorBox_ = nullptr;
-  QVBoxLayout* column_ = nullptr;
+  QWidget* fieldsRow_ = nullptr;
+  QScrollArea* worshipHalf_ = nullptr;
   QLabel* previewLabel_ = nullptr;
   QLabel* programLabel_ = nullptr;
   QWidget* runRow_ = nullptr;

@@ -137,7 +137,7 @@ struct TitlePage {
     page.AddObject(std::move(text))->LogicalToDisplay();
     // The text's top edge at `top`, whatever its number of lines.
     CLMXObjectText* placed = static_cast<CLMXObjectText*>(page.objects().back().get());
-    placed->MoveBy(0, static_cast<int32_t>(top) - placed->GetBoundingRect().t);
+    placed->moveBy(0, static_cast<int32_t>(top) - placed->GetBoundingRect().t);
     page.PrepareObjects(false);
   }
   EditorProject project;

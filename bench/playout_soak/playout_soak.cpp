@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
   std::vector<uint32_t> b(a.size());
   EffectDecklink roll(&board, 0, a.data(), b.data(), mode.width, mode.height);
   test::StampedScrollPage page(30, false);
-  page.effect.inType = kEffectRoll;
+  page.effect.inType = kRollTransition;
   page.effect.inSpeed = 10;
   page.effect.repeatCount = 1 << 30;
   AnimationPage animated(QString::fromStdString(args.animation), mode.width, mode.height);

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
   // The first page goes on air with a cut; the frames are those of the second page coming in.
   stPageEffect block{};
-  block.inType = kEffectCut;
+  block.inType = kCutInTransition;
   block.inSpeed = speed;
   effect.RunEffect(&block, kPhaseIn, nullptr);
   const std::vector<uint32_t> second = bench::testPage(w, h, 1);

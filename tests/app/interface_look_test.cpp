@@ -14,6 +14,7 @@
 #include "platform/strings.h"
 #include "tests/app/frame_fixture.h"
 #include "ui/ribbon_bar.h"
+#include "ui/ribbon_controls.h"
 #include "ui/ribbon_group.h"
 
 namespace orvella {
@@ -83,6 +84,19 @@ TEST_F(InterfaceLook, TheHomeTabFitsAFullHdFrameInEveryLanguage) {
     EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << language << ": the tab scrolls";
     // Only what does not fit gave up its captions: the first group keeps them.
     EXPECT_FALSE(home->findChild<RibbonGroup*>(QStringLiteral("group4000"))->isCompact()) << language;
+  }
+}
+
+// A list box of fixed choices shows each of them whole ("Solid Color", not "Solid C").
+TEST_F(InterfaceLook, EveryChoiceOfTheRibbonsListBoxesShowsWhole) {
+  for (const uint16_t language : {kLanguageEnglish, kLanguageKorean, kLanguageChinese}) {
+    startIn(language);
+    for (RibbonCombo* combo : frame->ribbon()->findChildren<RibbonCombo*>()) {
+      if (combo->isEditable()) continue;  // a typed name shows its start
+      ASSERT_GT(combo->count(), 0) << combo->objectName().toStdString();
+      // The hint is the width the longest choice needs, with the arrow and the frame.
+      EXPECT_GE(combo->width(), combo->sizeHint().width()) << language << " " << combo->objectName().toStdString();
+    }
   }
 }
 

@@ -176,6 +176,34 @@ TEST_F(MainFrameTest, TheAutomationDialogLiesOverTheViewFollowsItAndTakesTheFram
   EXPECT_FALSE(dialog->isVisible());
 }
 
+// The dialog covers the view in play mode: the keys go to the dialog, also after the view took
+// the focus for a moment or another project was brought up, and back to the view afterwards.
+TEST_F(MainFrameTest, InPlayModeTheDialogHasTheFocusNotTheViewItCovers) {
+  CLumatixDoc* first = openProject("a");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(openProject("b"), nullptr);
+  frame->show();
+  QApplication::setActiveWindow(frame.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  CAutoDlg* dialog = frame->autoDialog();
+  auto inDialog = [&] { return QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()); };
+  frame->GetActiveView()->setFocus();
+  frame->OnPlayMode();
+  ASSERT_EQ(mainFrameMode(), kModePlay);
+  EXPECT_TRUE(inDialog()) << "the focus stayed on the covered view";
+
+  // The view that gets the focus gives it to the dialog when it loses it.
+  frame->GetActiveView()->setFocus();
+  frame->GetActiveView()->clearFocus();
+  EXPECT_TRUE(inDialog()) << "after the view lost the focus";
+  ASSERT_TRUE(frame->OpenDocument(first->GetProjectPath()));
+  EXPECT_TRUE(inDialog()) << "after the other project came up";
+
+  frame->OnPlayMode();
+  ASSERT_EQ(mainFrameMode(), kModeEdit);
+  EXPECT_TRUE(frame->GetActiveView()->hasFocus());
+}
+
 TEST_F(MainFrameTest, StatusBarTexts) {
   frame->SetZoomIndicator(960, 540, 1920, 1080);
   EXPECT_FLOAT_EQ(frame->zoom(), 50.0f);

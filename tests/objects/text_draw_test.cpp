@@ -143,7 +143,7 @@ TEST_F(TextDraw, AnEditedTextDrawsAsItDoesComposedFromNothing) {
          t->ApplyCommand(s, kCmdShadowLayer);
        }},
       {"scrolled", [&] { page.scroll = QPoint(40, 12); }},
-      {"moved", [&] { t->MoveBy(-9, 5); }},
+      {"moved", [&] { t->moveBy(-9, 5); }},
       {"everything deleted but one", [&] {
          t->setSelection(1, static_cast<int>(t->characters().size()));
          t->OnKeyDown(VK_BACK, false);

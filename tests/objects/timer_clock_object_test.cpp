@@ -4,6 +4,7 @@
 
 #include "objects/drag_tracker.h"
 #include "objects/timer_clock_object.h"
+#include "platform/archive.h"
 #include "records/style_records.h"
 #include "tests/objects/fake_page.h"
 #include "tests/support/test_fonts.h"
@@ -434,6 +435,15 @@ TEST_F(TimerClockTest, DrawsItsTextInTheFillColourInTheEditorAndOnTheOutput) {
     // the editor's zoom.
     const RectI onAir = redInk(outputFrame(tc, 1920, 1080));
     EXPECT_EQ(onAir, drawn);
+    // The page on air is a copy read from the page's buffer and never prepared.
+    ByteWriter record;
+    tc.WriteBuffer(record);
+    const QByteArray bytes = record.take();
+    ByteReader in(bytes);
+    CLMXObjectTC copy(&page);
+    ASSERT_TRUE(copy.ReadBuffer(in, false));
+    copy.setClock([] { return QDateTime(QDate(2024, 1, 1), QTime(21, 4, 5)); });
+    EXPECT_EQ(redInk(outputFrame(copy, 1920, 1080)), onAir);
     page.zoomPercent = 50;
     tc.OnZoom();
     EXPECT_EQ(redInk(outputFrame(tc, 1920, 1080)), onAir);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include <QAbstractItemView>
@@ -35,6 +36,7 @@
 #include "ui/timer_dialog.h"
 
 using namespace orvella;
+using orvella::test::whenModal;
 
 namespace {
 
@@ -54,18 +56,6 @@ void typeKeys(const char* text) {
     QTest::keyClick(focus, *c);
     QTest::qWait(20);
   }
-}
-
-// Runs `step` on the modal dialog of that type once it is open (the command that opens it does
-// not return before it closes).
-template <typename Dialog>
-void whenModal(std::function<void(Dialog&)> step) {
-  QTimer::singleShot(50, [step] {
-    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
-      step(*dialog);
-    else
-      whenModal<Dialog>(step);
-  });
 }
 
 void shoot(QWidget& widget, const QString& name, const char* language) {
@@ -172,8 +162,38 @@ void editATitle(CMainFrame& frame, const QString& darkPicture, const char* langu
   ASSERT_EQ(page->objects().size(), already + 3);
   frame.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-  EXPECT_EQ(page->objects().back()->GetType(), kObjectTimerClock);
+  const CLMXObject* timer = page->objects().back().get();
+  EXPECT_EQ(timer->GetType(), kObjectTimerClock);
+  EXPECT_EQ(timer->GetName(), QStringLiteral("9")) << "the dialog's first settings";
   shoot(frame, "main-window", language);
+
+  // The timer shows its text, not only its handles: over the dark page its light fill, over the
+  // light editor background (the page picture erased) its dark edge. The timers of the languages
+  // before stand in the same place and show alike.
+  const QPoint shift = page->origin() - page->scrollOffset();
+  const RectI inside = timer->displayRect().translated(shift.x(), shift.y()).inflated(-6);
+  ASSERT_FALSE(inside.isEmpty());
+  const auto countInside = [&inside](const std::function<bool(int, int)>& counted) {
+    int n = 0;
+    for (int y = inside.t; y < inside.b; ++y)
+      for (int x = inside.l; x < inside.r; ++x) n += counted(x, y);
+    return n;
+  };
+  shoot(*view, "timer-dark", language);
+  const QImage overDark = view->grab().toImage();
+  EXPECT_GT(countInside([&](int x, int y) { return qGray(overDark.pixel(x, y)) > 160; }), 20)
+      << "the timer's text shows over the dark page";
+  ASSERT_TRUE(frame.router().execute(241));
+  shoot(*view, "timer-light", language);
+  const QImage overLight = view->grab().toImage();
+  // The page's centre lines cross the centred timer: their rows and columns are not counted.
+  const QPoint centre = centreOf(view->pageRect());
+  EXPECT_GT(countInside([&](int x, int y) {
+              return std::abs(x - centre.x()) > 2 && std::abs(y - centre.y()) > 2 &&
+                     qGray(overLight.pixel(x, y)) < 60;
+            }),
+            20)
+      << "the timer's text shows over the light editor background";
 }
 
 }  // namespace

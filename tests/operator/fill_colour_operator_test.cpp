@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <mutex>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -35,31 +34,13 @@ namespace {
 
 constexpr uint32_t kRed = 0xFFFF0000u;  // opaque red, as the output's 0xAARRGGBB words carry it
 
-// How many pixels of the last frames are exactly the colour.
-class ColourWatch {
- public:
-  void onFrame(const ArrivedFrame& frame) {
-    int64_t hits = 0;
-    const int64_t n = int64_t{frame.width} * frame.height;
-    for (int64_t i = 0; i < n; ++i) hits += frame.pixels[i] == kRed;
-    std::lock_guard lock(mutex_);
-    most_ = std::max(most_, hits);
-    ++frames_;
-  }
-  int64_t frames() const {
-    std::lock_guard lock(mutex_);
-    return frames_;
-  }
-  int64_t mostRed() const {
-    std::lock_guard lock(mutex_);
-    return most_;
-  }
-
- private:
-  mutable std::mutex mutex_;
-  int64_t frames_ = 0;
-  int64_t most_ = 0;
-};
+// How many pixels of a frame are exactly red.
+int64_t redPixels(const ArrivedFrame& frame) {
+  int64_t hits = 0;
+  const int64_t n = int64_t{frame.width} * frame.height;
+  for (int64_t i = 0; i < n; ++i) hits += frame.pixels[i] == kRed;
+  return hits;
+}
 
 // Runs `step` on the colour dialog once it is open and modal (the click that opens it does not
 // return before the dialog closes).
@@ -94,7 +75,7 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
   test::TempHome home;
   test::RecordingPrompter answers;
   setNumLockProvider([] { return false; });
-  ColourWatch watch;
+  test::BestFrameWatch watch(redPixels);
 
   // The steps stop at the first failed check; the window closes either way, so the run ends.
   const auto steps = [&](CMainFrame& frame) {
@@ -139,15 +120,10 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
     frame.grab().save(test::shotPath("fill-colour-red-en"));
 
     // On air with a cut: the output's frames carry the red of the fill.
-    CPageManager* page = frame.GetCurrentPage();
-    stPageEffect effect = page->effect();
-    effect.inType = 3;  // Cut
-    page->setEffect(effect);
-    view->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
-    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.mostRed() > 1000; }, 10000))
-        << "red pixels at the output: " << watch.mostRed();
+    test::takeWithCut(*frame.GetCurrentPage(), *view, watch);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.most() > 1000; }, 10000))
+        << "red pixels at the output: " << watch.most();
     QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
   };
   const auto run = [&](GuiStartup& hooks) {

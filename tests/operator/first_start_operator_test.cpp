@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include <gtest/gtest.h>
@@ -80,8 +81,8 @@ int64_t brightPixels(const QImage& picture) {
 
 // The real program on this display: a text typed on the default page, played to the output with
 // keypad Enter, seen in the output window's pixels as the X server holds them, then the main
-// window closed as a window manager closes it.
-void playsToTheOutputWindow(const char* name) {
+// window closed as a window manager closes it. The page leaves the air by its out-transition.
+void playsToTheOutputWindow(const char* name, int32_t outType) {
   test::TempHome home;
   ProgramOptions options;  // as main() runs it: nothing replaced
   bool sawAir = false;
@@ -116,7 +117,7 @@ void playsToTheOutputWindow(const char* name) {
     CPageManager& page = *frame.GetActiveProject()->GetPage(0);
     stPageEffect effect = page.effect();
     effect.inType = 3;   // Cut
-    effect.outType = 4;  // Fade
+    effect.outType = outType;
     page.setEffect(effect);
 
     QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
@@ -157,13 +158,13 @@ void playsToTheOutputWindow(const char* name) {
 }
 
 TEST(FirstStart, TheRealProgramShowsItsOnAirPictureInTheOutputWindow) {
-  playsToTheOutputWindow("x-sinks");
+  playsToTheOutputWindow("x-sinks", 3);  // Cut
 }
 
 TEST(FirstStart, TheRealProgramShowsItsOnAirPictureWithTheXVideoSinksRankedOut) {
   // GStreamer reads the ranks when it starts, which is at the board's opening, in this process.
   qputenv("GST_PLUGIN_FEATURE_RANK", kXSinksRankedOut);
-  playsToTheOutputWindow("no-x-sinks");
+  playsToTheOutputWindow("no-x-sinks", 4);  // Fade
   qunsetenv("GST_PLUGIN_FEATURE_RANK");
 }
 

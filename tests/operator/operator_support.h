@@ -1,7 +1,7 @@
 #pragma once
 
-// What the operator tests share: where their pictures are kept for a person to look at, and the
-// program's options for a run on the software output.
+// What the operator tests share: where their pictures are kept for a person to look at, a step
+// for a modal dialog, and the program's options for a run on the software output.
 
 #include <algorithm>
 #include <cstdint>
@@ -14,12 +14,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QString>
+#include <QTest>
+#include <QTimer>
 
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
 #include "playout/output_sinks.h"
+#include "project/page_manager.h"
 #include "project/settings_files.h"
 #include "tests/support/shot_languages.h"
 
@@ -37,6 +41,18 @@ inline QString shotPath(const QString& name) {
   const QString dir = QCoreApplication::applicationDirPath() + "/operator-shots";
   QDir().mkpath(dir);
   return dir + "/" + name + ".png";
+}
+
+// Runs `step` on the modal dialog of that type once it is open (the command that opens it does
+// not return before it closes).
+template <typename Dialog>
+void whenModal(std::function<void(Dialog&)> step) {
+  QTimer::singleShot(50, [step] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget()))
+      step(*dialog);
+    else
+      whenModal<Dialog>(step);
+  });
 }
 
 // What reached the software output: for every frame, how many of its sampled pixels (one in
@@ -69,6 +85,53 @@ class OutputWatch {
   mutable std::mutex mutex_;
   std::vector<int64_t> inked_;
 };
+
+// The frame of the software output that scores most by `score` (a count of pixels that matter),
+// kept for a person to look at, and how many frames came.
+class BestFrameWatch {
+ public:
+  explicit BestFrameWatch(std::function<int64_t(const ArrivedFrame&)> score) : score_(std::move(score)) {}
+
+  void onFrame(const ArrivedFrame& frame) {
+    const int64_t score = score_(frame);
+    std::lock_guard lock(mutex_);
+    ++frames_;
+    if (score <= most_) return;
+    most_ = score;
+    best_ = QImage(reinterpret_cast<const uchar*>(frame.pixels), frame.width, frame.height,
+                   frame.width * 4, QImage::Format_ARGB32_Premultiplied)
+                .copy();
+  }
+  int64_t frames() const {
+    std::lock_guard lock(mutex_);
+    return frames_;
+  }
+  int64_t most() const {
+    std::lock_guard lock(mutex_);
+    return most_;
+  }
+  QImage best() const {
+    std::lock_guard lock(mutex_);
+    return best_;
+  }
+
+ private:
+  const std::function<int64_t(const ArrivedFrame&)> score_;
+  mutable std::mutex mutex_;
+  int64_t frames_ = 0;
+  int64_t most_ = 0;
+  QImage best_;
+};
+
+// Takes the page to air with a cut by the operator's take key, once the output runs.
+inline void takeWithCut(CPageManager& page, QWidget& view, const BestFrameWatch& watch) {
+  stPageEffect effect = page.effect();
+  effect.inType = 3;  // Cut
+  page.setEffect(effect);
+  view.setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
+  QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+}
 
 // A run that plays to the software output (no device here) without its window;
 // `onFrame`, when given, sees every frame the output makes, on the output's thread.

@@ -183,8 +183,9 @@ TEST(TransitionKey, CutAndFadeRampByTheirSpeed) {
     EXPECT_TRUE(same(rig.window(), std::vector<uint32_t>(rig.a.size(), 0)));
     EXPECT_EQ(rig.output().GetKeyLevel(), 255u);
   }
-  // Cut without fades: the page after one sync, the key level left alone on the way in; on the way
-  // out nothing is drawn and only the runner's syncs pass.
+  // Without fades: the page after one sync, the key level left alone on the way in. On the way out
+  // "No transition" leaves the page on air (only the runner's syncs pass); a cut clears the window
+  // after one sync, as the operator asked for a play-out.
   TransitionRig rig("1080p2997", 1920, 1080);
   stPageEffect block = effectBlock(3, 4);
   EXPECT_EQ(rig.run(block, kPhaseIn), 1);
@@ -193,6 +194,10 @@ TEST(TransitionKey, CutAndFadeRampByTheirSpeed) {
   EXPECT_EQ(rig.run(block, kPhaseOut), 4);
   EXPECT_TRUE(same(rig.window(), rig.a));
   EXPECT_EQ(rig.board->levels, (std::vector<unsigned>{255, 255}));
+  block.outType = 3;
+  EXPECT_EQ(rig.run(block, kPhaseOut), 5 + 4);  // the clear's syncs, then the runner's
+  EXPECT_TRUE(same(rig.window(), std::vector<uint32_t>(rig.a.size(), 0)));
+  EXPECT_EQ(rig.output().GetKeyLevel(), 255u);
 }
 
 TEST(TransitionKey, SharedLoopRampsFromTheUnitsDoneBeforeEachPass) {

@@ -48,7 +48,7 @@ TEST(EffectTypeTable, RowsAreInTypeOrderWithTheirSteps) {
 }
 
 TEST(EffectTypeTable, TypesAndSpeedsFromFilesAreBounded) {
-  for (int type : {-1, 35, 1000, INT32_MIN}) EXPECT_EQ(&effectTypeRow(type), &kEffectTypes[kEffectCut]) << type;
+  for (int type : {-1, 35, 1000, INT32_MIN}) EXPECT_EQ(&effectTypeRow(type), &kEffectTypes[kCutInTransition]) << type;
   EXPECT_EQ(&effectTypeRow(34), &kEffectTypes[34]);
   const int32_t* wheel = kEffectTypes[26].steps;
   EXPECT_EQ(effectStep(wheel, 1), 32);

@@ -422,7 +422,7 @@ TEST(PlayEngine, PagesGoOnAirFrameByFrameThroughTheBoard) {
   effect.outSpeed = 10;
   FakeEnginePage still(PageKind::Still, effect, 0xFF204080);
   FakeEnginePage roll(PageKind::Scroll, block(3), 0xFF804020);
-  roll.effect().inType = kEffectRoll;
+  roll.effect().inType = kRollTransition;
   roll.effect().inSpeed = 10;
   rig.list.pages = {&still, &roll};
 

@@ -325,26 +325,26 @@ class HeldClock : public OutputClock {
 };
 
 // A take copies its page at once only where that cannot meet the cutting of a frame: while the
-// playout thread, on the output clock, waits for a cut at least half a frame away.
-TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsHalfAFrameAway) {
+// playout thread, on the output clock, waits for a cut at least a third of a frame away.
+TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsAThirdOfAFrameAway) {
   auto clock = std::make_shared<HeldClock>();
   auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
   Output o(sink, "720p5994", clock);
   ASSERT_EQ(o.started, 1);
   const std::chrono::nanoseconds period = o.output.mode().framePeriod();
-  const std::chrono::nanoseconds half = period / 2;
+  const std::chrono::nanoseconds margin = period / 3;
   const std::chrono::nanoseconds tick(1);
   // The first slot starts a frame from now and is cut half a frame (rounded down) ahead of it.
-  const std::chrono::nanoseconds firstCut = period - half;
+  const std::chrono::nanoseconds firstCut = period - period / 2;
   ASSERT_TRUE(eventually([&] { return o.output.roomBeforeNextFrame(); }));
-  clock->advance(firstCut - half);
+  clock->advance(firstCut - margin);
   EXPECT_TRUE(o.output.roomBeforeNextFrame());
   clock->advance(tick);
   EXPECT_FALSE(o.output.roomBeforeNextFrame());
   // The frame is cut; the next one is a frame later.
-  clock->advance(half - tick);
+  clock->advance(margin - tick);
   ASSERT_TRUE(eventually([&] { return sink->submitted.count() == 1 && o.output.roomBeforeNextFrame(); }));
-  clock->advance(period - half + tick);
+  clock->advance(period - margin + tick);
   EXPECT_FALSE(o.output.roomBeforeNextFrame());
   o.output.Stop();
   EXPECT_FALSE(o.output.roomBeforeNextFrame());

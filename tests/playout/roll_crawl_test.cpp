@@ -36,14 +36,14 @@ struct RollRig {
   }
 
   int play(int speed, int repeat = 0) {
-    page.effect = test::effectBlock(crawl ? kEffectCrawl : kEffectRoll, speed);
+    page.effect = test::effectBlock(crawl ? kCrawlTransition : kRollTransition, speed);
     page.effect.repeatCount = repeat;
     return rig.sink->drive([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
   }
   int length() const { return crawl ? kW : kH; }                   // of one band along the motion
   int64_t total() const { return int64_t{bands + 1} * length(); }  // with the blank band
   int perFrame() { return rig.output().IsInterlaced() ? 2 : 1; }
-  int step(int speed) const { return effectTypeRow(crawl ? kEffectCrawl : kEffectRoll).steps[speed - 1]; }
+  int step(int speed) const { return effectTypeRow(crawl ? kCrawlTransition : kRollTransition).steps[speed - 1]; }
 
   // The positions the frames of one run show when the roll moves `perFrameMove` lines a frame.
   std::vector<int64_t> expectedRun(int perFrameMove) const {
@@ -153,7 +153,7 @@ TEST(RollCrawl, StopEndsTheDelayBetweenRuns) {
   auto watched = std::make_unique<DelayWatchEffect>(r.rig.board.get(), 0, r.rig.a.data(), r.rig.b.data(), kW, kH);
   DelayWatchEffect& effect = *watched;
   r.rig.effect = std::move(watched);
-  r.page.effect = test::effectBlock(kEffectRoll, 10);
+  r.page.effect = test::effectBlock(kRollTransition, 10);
   r.page.effect.repeatCount = 5;
   r.page.effect.rollDelay = 600;  // ten minutes
   std::thread player([&] { r.rig.effect->RunEffect(&r.page.effect, kPhaseIn, &r.page); });
@@ -174,8 +174,8 @@ TEST(RollCrawl, ACraftedBandCountRollsInOrderAndStops) {
   for (bool crawl : {false, true}) {
     TransitionRig rig("720p5994", kW, kH);
     StampedScrollPage page(INT32_MAX, crawl);
-    page.effect = test::effectBlock(crawl ? kEffectCrawl : kEffectRoll, 10);
-    const int step = effectTypeRow(crawl ? kEffectCrawl : kEffectRoll).steps[9];
+    page.effect = test::effectBlock(crawl ? kCrawlTransition : kRollTransition, 10);
+    const int step = effectTypeRow(crawl ? kCrawlTransition : kRollTransition).steps[9];
     constexpr size_t kFrames = 40;  // through ten bands and more
     // Each frame is seen while the effect still waits for it: its origin is where the roll
     // stood, and a Stop given then is the roll's to notice, however the threads are scheduled.
@@ -217,7 +217,7 @@ TEST(RollCrawl, ARollReachesTheSoftwareOutputInOrder) {
   std::vector<uint32_t> a(1280 * 720), b(1280 * 720);
   EffectDecklink effect(&board, 0, a.data(), b.data(), 1280, 720);
   StampedScrollPage page(3, false);
-  page.effect = test::effectBlock(kEffectRoll, 10);
+  page.effect = test::effectBlock(kRollTransition, 10);
   effect.RunEffect(&page.effect, kPhaseIn, &page);
   board.Close();
 

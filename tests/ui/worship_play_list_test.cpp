@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -329,16 +331,21 @@ TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {
     QSize client;
     int screen;
     QSize want;  // the monitor's size; empty: shrunk to fit
+    PlayPageRows rows{};  // what the rows under the box ask for
   };
   const Case cases[] = {
       {"wide screen: 24 % of the height", {1900, 1000}, 1920, {427, 240}},
       {"smaller screen: 22 % of the width", {1000, 700}, 1280, {220, 124}},
       {"the narrowest usable page", {894, 900}, 1920, {384, 216}},
       {"too narrow for the height rule", {700, 1000}, 1920, {}},
+      {"rows that fit under the 24 % rule", {1900, 1000}, 1920, {427, 240}, {30, 458}},
+      {"a low page: the monitors leave the rows their heights", {1900, 800}, 1920, {309, 174}, {30, 458}},
+      {"the width rule, low", {1900, 800}, 1280, {309, 174}, {30, 458}},
+      {"too low for both: the monitors stop at their least height", {1900, 500}, 1920, {128, 72}, {30, 458}},
   };
   const QSize thumbnail(320, 180);
   for (const Case& c : cases) {
-    const PlayMonitorPlaces at = playMonitorPlaces(c.client, c.screen, thumbnail);
+    const PlayMonitorPlaces at = playMonitorPlaces(c.client, c.screen, thumbnail, c.rows);
     const QRect& left = at.monitor[0];
     const QRect& right = at.monitor[1];
     if (!c.want.isEmpty()) {
@@ -362,37 +369,120 @@ TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {
     }
     EXPECT_TRUE(at.box.contains(at.runRow)) << c.name;
     EXPECT_GE(at.runRow.height(), 28) << c.name << ": room for the run buttons";
+    // The fields 6 px under the box, the worship half 6 px under them down to the page's margin.
+    EXPECT_EQ(at.fields, QRect(5, at.box.bottom() + 7, c.client.width() - 10, c.rows.fields)) << c.name;
+    EXPECT_EQ(at.half.top(), at.fields.bottom() + 7) << c.name;
+    EXPECT_EQ(at.half.bottom(), c.client.height() - 6) << c.name;
+    if (c.rows.half > 0 && left.height() > kLeastMonitorHeight) {
+      EXPECT_GE(at.half.height(), c.rows.half) << c.name;
+    }
   }
 }
 
-TEST(WorshipPlayLayout, ThePageFitsNarrowAndWideInEveryLanguage) {
+// An HD output's thumbnail.
+constexpr QSize kHdThumbnail{300, 170};
+
+QRect placeOn(const QWidget* page, const QWidget* w) { return QRect(w->mapTo(page, QPoint(0, 0)), w->size()); }
+
+// What is wrong with the places of the play page's monitors, icons, run buttons and play-list
+// fields, or nothing.
+std::string misplaced(const CPropAutoWS& page) {
+  std::string out;
+  auto fault = [&](const char* what, QRect r) {
+    out += QStringLiteral("%1 at %2,%3 %4x%5; ").arg(what).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+  };
+  const QRect inside = page.rect();
+  const QRect box = placeOn(&page, page.monitorBox());
+  if (!inside.contains(box)) fault("the monitors' box outside the page", box);
+  const std::vector<QRect> monitors{placeOn(&page, page.previewMonitor()), placeOn(&page, page.programMonitor())};
+  for (const QRect& m : monitors) {
+    if (!box.contains(m)) fault("a monitor outside its box", m);
+    if (std::abs(m.width() * kHdThumbnail.height() - m.height() * kHdThumbnail.width()) > kHdThumbnail.width())
+      fault("a monitor out of the thumbnail's shape", m);
+  }
+  for (const QWidget* w : page.monitorBox()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!box.contains(placeOn(&page, w))) fault("a control outside the monitors' box", placeOn(&page, w));
+  }
+  for (const CStaticEffect* icon : page.monitorBox()->findChildren<CStaticEffect*>()) {
+    for (const QRect& m : monitors) {
+      if (placeOn(&page, icon).intersects(m)) fault("an effect icon over a monitor", placeOn(&page, icon));
+    }
+  }
+  // The run buttons and the area fields, under the monitors and their icons.
+  for (const QWidget* w : page.runButton()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect r = placeOn(&page, w);
+    if (!box.contains(r)) fault("a run control outside the box", r);
+    if (r.top() <= monitors[0].bottom() + 5 + 36) fault("a run control over a monitor or its icons", r);
+  }
+  // The play-list fields, between the box and the worship tabs.
+  const QRect tabs = placeOn(&page, page.tabWidget());
+  for (const QWidget* w : page.startField()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QRect r = placeOn(&page, w);
+    if (!inside.contains(r)) fault("a play-list field outside the page", r);
+    if (r.intersects(box)) fault("a play-list field over the monitors' box", r);
+    if (r.bottom() >= tabs.top()) fault("a play-list field under the worship tabs", r);
+  }
+  return out;
+}
+
+// The dialog at the sizes it meets over the view, in every language, from the first picture after
+// a resize on: the monitors give way to their icons, the run buttons and the play-list fields.
+TEST(WorshipPlayLayout, ThePageFitsNarrowWideAndMaximisedInEveryLanguage) {
   test::TempHome home;
+  const QString folder = home.path("db");
+  test::buildFixtureDbs(folder);
+  WorshipDb db;
+  db.open(folder);
+  QStringList categories;
+  db.openAtStartup(&categories);
+  struct Size {
+    const char* name;
+    QSize dialog;
+    bool halfFits;  // the worship half has its least height: no scroll bar
+  };
+  const Size sizes[] = {
+      {"maximised under a window manager", {1916, 860}, true},
+      {"maximised, a taller view", {1646, 906}, true},
+      {"the screen without a window manager", {1646, 925}, true},
+      {"the narrowest dialog", {914, 1000}, false},
+      {"the narrowest dialog, maximised", {914, 860}, false},
+      {"the full width", {1920, 1000}, true},
+  };
   for (const test::ShotLanguage& lang : test::kShotLanguages) {
     ASSERT_TRUE(installUiLanguage(lang.language)) << lang.name;
-    for (int width : {914, 1920}) {
-      RecordingFrame frame;
-      CAutoDlg dialog(&frame);
-      CPropAutoWS& page = *dialog.page();
-      page.SetProject(nullptr, false);
-      dialog.resize(width, 1000);
-      dialog.show();
+    RecordingFrame frame;
+    CAutoDlg dialog(&frame);
+    CPropAutoWS& page = *dialog.page();
+    page.InitDatabases(&db, 1, lang.language);
+    page.AttachPlayEngine(nullptr, nullptr, {1920, 1080}, kHdThumbnail, true);
+    page.SetProject(nullptr, false);
+    dialog.resize(1400, 700);
+    dialog.show();
+    QCoreApplication::processEvents();
+    for (const Size& size : sizes) {
+      SCOPED_TRACE(std::string(lang.name) + ", " + size.name);
+      dialog.resize(size.dialog);
+      // The first picture after the resize comes before any further event.
+      const QScrollArea* half = page.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+      ASSERT_NE(half, nullptr);
+      EXPECT_EQ(misplaced(page), "") << "at once";
+      if (size.halfFits) {
+        EXPECT_FALSE(half->verticalScrollBar()->isVisible()) << "at once, the bar of the size before";
+        EXPECT_FALSE(half->horizontalScrollBar()->isVisible()) << "at once, the bar of the size before";
+      }
       QCoreApplication::processEvents();
-      EXPECT_EQ(dialog.width(), width) << lang.name << ": the page's controls need a wider dialog";
+      EXPECT_EQ(misplaced(page), "");
+      EXPECT_EQ(dialog.size(), size.dialog) << "the page's controls need a larger dialog";
       QTabBar* tabs = page.tabWidget()->tabBar();
       for (QToolButton* arrow : tabs->findChildren<QToolButton*>()) {
-        EXPECT_FALSE(arrow->isVisible()) << lang.name << " " << width << ": a worship tab hides behind arrows";
+        EXPECT_FALSE(arrow->isVisible()) << "a worship tab hides behind arrows";
       }
-      EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width()) << lang.name << " " << width;
-      // Everything of the play-list half lies inside the monitors' box, and nothing in the box
-      // overlaps the rows below it.
-      const QRect box = page.monitorBox()->geometry();
-      EXPECT_TRUE(page.rect().contains(box)) << lang.name << " " << width;
-      for (QWidget* child : page.monitorBox()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        EXPECT_TRUE(page.monitorBox()->rect().contains(child->geometry())) << lang.name << " " << width;
+      EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width());
+      EXPECT_GE(page.runButton()->width(), page.runButton()->sizeHint().width());
+      if (size.halfFits) {
+        EXPECT_EQ(half->verticalScrollBar()->maximum(), 0) << "the worship half scrolls";
+        EXPECT_FALSE(half->verticalScrollBar()->isVisible());
       }
-      const QRect fields = page.startField()->parentWidget()->geometry();
-      EXPECT_GT(fields.top(), box.bottom()) << lang.name << " " << width;
-      EXPECT_GE(page.runButton()->width(), page.runButton()->sizeHint().width()) << lang.name << " " << width;
     }
   }
   installUiLanguage(kLanguageEnglish);

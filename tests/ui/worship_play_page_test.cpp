@@ -20,6 +20,7 @@
 #include "ui/combo_history.h"
 #include "ui/line_number_edit.h"
 #include "ui/multi_line_list_box.h"
+#include "ui/static_line.h"
 #include "ui/static_view.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
@@ -163,11 +164,19 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
       }
       return out;
     };
+    // The line strip: a cell per line of the section shown, each reading its line in the section
+    // and in the hymn.
+    auto strip = [&f] {
+      QStringList out;
+      for (int cell = 0; cell < f.page->lineStrip()->cellCount(); ++cell) out << f.page->lineStrip()->cellLabel(cell);
+      return out;
+    };
     const QStringList all{"0:0", "0:2", "1:0", "2:0"};
     f.page->PlayScheduleItem(0);
     ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
     EXPECT_EQ(pages(), all) << name;
     EXPECT_EQ(list->currentRow(), -1) << "the line strip is the active display";
+    EXPECT_EQ(strip(), (QStringList{"1:1", "2:2", "3:3"})) << name;
 
     f.shown.clear();
     list->setCurrentRow(3);  // as the operator's click: the third section's page
@@ -176,6 +185,7 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
     ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
     EXPECT_EQ(pages(), all) << name;
     EXPECT_EQ(list->currentRow(), 3) << name;
+    EXPECT_EQ(strip(), QStringList{"1:5"}) << name << ": the third section's one line, the hymn's fifth";
     f.page->resize(1400, 900);
     EXPECT_TRUE(f.page->grab().save(QStringLiteral("operator-shots/worship_preview_sections_%1.png").arg(name)));
   }
