@@ -49,8 +49,7 @@ TEST(NumLockOperator, AKeypadEnterPressedWithNumLockOffPlaysThoughNumLockWentOnS
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
         CLumatixView* view = frame.GetActiveView();
         ASSERT_NE(view, nullptr);
-        const RectI r = view->pageRect();
-        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint((r.l + r.r) / 2, (r.t + r.b) / 2));
+        QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
         ASSERT_NE(CLMXObjectText::editingObject(), nullptr);
         QTest::keyClicks(view, "NUM LOCK");
         QTest::keyClick(view, Qt::Key_Escape);
