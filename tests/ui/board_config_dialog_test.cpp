@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "platform/strings.h"
 #include "playout/hd_extreme.h"
 #include "tests/playout/manual_board.h"
 
@@ -18,6 +21,7 @@ namespace {
 int rowOf(QComboBox* list, const char* text) { return list->findText(QString::fromUtf8(text)); }
 
 TEST(HardwareConfiguration, ListsEveryModeByItsTextAndShowsTheRecord) {
+  installUiLanguage(kLanguageEnglish);
   test::ManualBoard board("1080i5994");
   setBoardDeviceName(board.board->config(), u"DeckLink Duo (2)");
   CDlgConfigDecklink dialog(*board.board, {u"DeckLink Duo (1)", u"DeckLink Duo (2)"});
@@ -33,6 +37,29 @@ TEST(HardwareConfiguration, ListsEveryModeByItsTextAndShowsTheRecord) {
   EXPECT_EQ(dialog.audioList()->currentText(), QStringLiteral("2 channels, 48.0kHz, 16-bit"));
   EXPECT_TRUE(dialog.externalKeying()->isChecked());
   EXPECT_FALSE(dialog.changed());
+}
+
+// Only the title follows the language; the control texts read English in every language.
+TEST(HardwareConfiguration, OnlyTheTitleIsTranslated) {
+  struct Case {
+    uint16_t language;
+    const char* title;
+  };
+  for (const Case& c : {Case{kLanguageEnglish, "Hardware Configuration"}, Case{kLanguageKorean, "하드웨어 설정"},
+                        Case{kLanguageChinese, "Hardware Configuration"}}) {
+    installUiLanguage(c.language);
+    test::ManualBoard board("1080i5994");
+    CDlgConfigDecklink dialog(*board.board, {});
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8(c.title)) << c.language;
+    EXPECT_EQ(dialog.externalKeying()->text(), QStringLiteral("External")) << c.language;
+    QStringList labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) labels << label->text();
+    for (const char* text : {"Device", "Video Format", "Audio Format"}) EXPECT_TRUE(labels.contains(text)) << text;
+    const QGroupBox* keying = dialog.findChild<QGroupBox*>();
+    ASSERT_NE(keying, nullptr);
+    EXPECT_EQ(keying->title(), QStringLiteral("Keying")) << c.language;
+  }
+  installUiLanguage(kLanguageEnglish);
 }
 
 TEST(HardwareConfiguration, AFormatPlaysAtOnceAndCancelPutsTheWholeRecordBack) {
