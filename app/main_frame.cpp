@@ -44,6 +44,12 @@ namespace {
 CMainFrame* gFrame = nullptr;
 
 constexpr int kMsgStopAutoPlayout = 7107;
+// The start-up steps and the page pane read English in every language.
+constexpr int kStrLoadingRibbon = 18127;
+constexpr int kStrLoadingPanes = 18128;
+constexpr int kStrLoadingHardware = 18129;
+constexpr int kStrLoadingDatabase = 18130;
+constexpr int kStrPageIndicator = 18131;  // "Page %1/%2"
 
 // The auto-save period as stored, kept to its range.
 int autoSaveMinutes(const stEnvironment& env) {
@@ -116,7 +122,7 @@ bool CMainFrame::Create() {
     move(area.x() + (area.width() - 1400) / 2, area.y() + (area.height() - 800) / 2);
   }
   buildStatusBar();
-  if (splash_) splash_->SetText("Loading fonts, icons, styles, ribbon menu...");
+  if (splash_) splash_->SetText(loadString(kStrLoadingRibbon));
   CreateGalleries();
   if (!CreateRibbon()) return false;
   installAccelerators(this, router_);
@@ -131,15 +137,15 @@ bool CMainFrame::Create() {
     CloseActiveDocument();
   });
 
-  if (splash_) splash_->SetText("Initializing docking panes...");
+  if (splash_) splash_->SetText(loadString(kStrLoadingPanes));
   buildPanes();
   restoreLayouts();
   CLumatixApp::LoadSkin();
   if (board_) {
-    if (splash_) splash_->SetText("Initializing hardware....");
+    if (splash_) splash_->SetText(loadString(kStrLoadingHardware));
     noticePane_->setText(outputNotice());
   }
-  if (splash_) splash_->SetText("Loading database...");
+  if (splash_) splash_->SetText(loadString(kStrLoadingDatabase));
   openWorshipDatabases(&worship_);
   createAutoDialog();
   installMessageHandlers();
@@ -417,7 +423,7 @@ void CMainFrame::SetFormatIndicator(const CProjectManager* project) {
 }
 
 void CMainFrame::SetPageIndicator(int32_t page, int32_t count) {
-  pagePane_->setText(QString::asprintf("Page %d/%d", page, count));
+  pagePane_->setText(loadString(kStrPageIndicator).arg(page).arg(count));
 }
 
 void CMainFrame::ShowSavedMessage(const QString& title) { messagePane_->setText(title); }

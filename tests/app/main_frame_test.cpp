@@ -12,6 +12,7 @@
 #include "app/editor_view.h"
 #include "app/message_bus.h"
 #include "platform/main_frame_mode.h"
+#include "platform/strings.h"
 #include "playout/play_engine.h"
 #include "project/document.h"
 #include "project/project_files.h"
@@ -28,6 +29,7 @@ namespace {
 class MainFrameTest : public test::FrameFixture {
  protected:
   void SetUp() override {
+    installUiLanguage(kLanguageEnglish);  // the status texts come from the string table
     test::FrameFixture::SetUp();
     frame->resize(1200, 800);
   }
