@@ -22,17 +22,6 @@ namespace orvella {
 
 struct FieldRule;
 
-// The commands no descriptor table covers.
-inline constexpr int32_t kCmdMasterAttributes = 5008;
-inline constexpr int32_t kCmdColorSelection = 219;
-inline constexpr int32_t kCmdFillType = 737;
-inline constexpr int32_t kCmdPalette = 2103;
-inline constexpr int32_t kCmdInsertShapeGallery = 2004;
-inline constexpr int32_t kCmdEffectGallery = 8107;
-inline constexpr int32_t kCmdSetInEffect = 8200;
-inline constexpr int32_t kCmdSetOutEffect = 8201;
-inline constexpr int32_t kCmdSetBothEffects = 8202;
-
 // Reads an edit field's text as the fields do: optional blanks, an optional sign, then the leading
 // digits; no digits read as 0. Values beyond int32 saturate, so the clamp that follows holds.
 int32_t parseFieldNumber(const QString& text);
