@@ -42,7 +42,7 @@ std::vector<Accelerator> buildTable() {
       {alt, Qt::Key_Left, kCmdDecreaseCharWidth},
       {ctrl, Qt::Key_Up, kCmdDecreaseLeading},
       {shift | alt, Qt::Key_Left, kCmdDecreaseShadowX},
-      {shift | alt, Qt::Key_Up, kCmdIncreaseShadowY},
+      {shift | alt, Qt::Key_Up, kCmdShadowUp},
       {ctrl, Qt::Key_F12, kCmdEraseBackground},
       {ctrl, Qt::Key_C, kCmdCopy},
       {ctrl, Qt::Key_X, kCmdCut},
@@ -69,7 +69,7 @@ std::vector<Accelerator> buildTable() {
       {alt, Qt::Key_Right, kCmdIncreaseCharWidth},
       {ctrl, Qt::Key_Down, kCmdIncreaseLeading},
       {shift | alt, Qt::Key_Right, kCmdIncreaseShadowX},
-      {shift | alt, Qt::Key_Down, kCmdDecreaseShadowY},
+      {shift | alt, Qt::Key_Down, kCmdShadowDown},
       {ctrl, Qt::Key_E, kCmdInsertBackground},
       {ctrl, Qt::Key_W, kCmdInsertPicture},
       // Tab and Shift+Tab (kCmdSelectNextObject, kCmdSelectPreviousObject) are the view's own

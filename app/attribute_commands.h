@@ -140,7 +140,7 @@ class AttributeCommands : public CommandTarget {
 
   AttributeHost& host_;
   bool master_ = false;
-  int32_t currentLayer_ = 260;
+  int32_t currentLayer_ = kCmdFillLayer;
   int32_t paletteIndex_ = 0;
   int32_t symbolSel_ = -1;
   std::map<int, int> shownIndex_;

@@ -117,8 +117,9 @@ inline constexpr int32_t kCmdIncreaseOutlineSize = 230;
 inline constexpr int32_t kCmdDecreaseOutlineSize = 231;
 inline constexpr int32_t kCmdIncreaseShadowX = 235;
 inline constexpr int32_t kCmdDecreaseShadowX = 236;
-inline constexpr int32_t kCmdDecreaseShadowY = 237;
-inline constexpr int32_t kCmdIncreaseShadowY = 238;
+// The offset grows downwards: moving the shadow down adds to it, though its caption says decrement.
+inline constexpr int32_t kCmdShadowDown = 237;
+inline constexpr int32_t kCmdShadowUp = 238;
 inline constexpr int32_t kCmdIncreaseLeading = 727;
 inline constexpr int32_t kCmdDecreaseLeading = 728;
 inline constexpr int32_t kCmdIncreaseCharWidth = 741;
