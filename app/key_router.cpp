@@ -23,7 +23,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
   if (delivery == last_) return QObject::eventFilter(watched, event);
   last_ = delivery;
   auto* key = static_cast<QKeyEvent*>(event);
-  if (type != QEvent::ShortcutOverride) noteKeyEvent(*key);
+  noteKeyEvent(*key);
   if (type == QEvent::KeyRelease) return QObject::eventFilter(watched, event);
   CMainFrame* frame = mainFrame();
   if (!frame) return QObject::eventFilter(watched, event);

@@ -1,6 +1,7 @@
 #include "platform/key_state.h"
 
 #include <bitset>
+#include <optional>
 #include <utility>
 
 #include <QKeyEvent>
@@ -17,6 +18,11 @@ std::function<bool(int)> gKeyStateProvider;
 
 std::bitset<256> gKeysDown;
 bool gLearnedNumLock = true;
+// The state the last key from the window system was pressed under.
+std::optional<bool> gKeyNumLock;
+
+// Where no X server names it, Mod2: the bit X servers and xkbcommon keymaps give Num Lock.
+constexpr quint32 kMod2Mask = 0x10;
 
 bool isKeypadDigit(int vk) { return (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_DECIMAL; }
 
@@ -27,9 +33,23 @@ bool isKeypadNavigation(const KeyStroke& key) {
          key.vk == VK_DELETE;
 }
 
+// A key is judged by the Num Lock state it was pressed under, which its event carries: asking
+// the X server when the event is handled gives the state of that moment, and a Num Lock change
+// in between would make a keypad Enter type instead of play, or the other way round. A key made
+// inside the program (no scan code) carries nothing. The Num Lock key's own event carries the
+// state before it; the state after it is the other one.
+void noteNumLockOfKey(const QKeyEvent& event, const KeyStroke& key) {
+  if (event.nativeScanCode() == 0) return;
+  const bool on = (event.nativeModifiers() & xkbNumLockMask().value_or(kMod2Mask)) != 0;
+  gKeyNumLock = key.vk == VK_NUMLOCK && event.type() != QEvent::KeyRelease ? !on : on;
+}
+
 }  // namespace
 
-void setNumLockProvider(std::function<bool()> provider) { gNumLockProvider = std::move(provider); }
+void setNumLockProvider(std::function<bool()> provider) {
+  gNumLockProvider = std::move(provider);
+  gKeyNumLock.reset();
+}
 
 void setKeyStateProvider(std::function<bool(int vk)> provider) {
   gKeyStateProvider = std::move(provider);
@@ -37,6 +57,7 @@ void setKeyStateProvider(std::function<bool(int vk)> provider) {
 
 bool numLockOn() {
   if (gNumLockProvider) return gNumLockProvider();
+  if (gKeyNumLock) return *gKeyNumLock;
   return xkbNumLock().value_or(gLearnedNumLock);
 }
 
@@ -47,6 +68,8 @@ bool isKeyDown(int vk) {
 
 void noteKeyEvent(const QKeyEvent& event) {
   const KeyStroke key = keyStrokeFromEvent(event);
+  noteNumLockOfKey(event, key);
+  if (event.type() == QEvent::ShortcutOverride) return;
   if (key.vk <= 0 || key.vk >= static_cast<int>(gKeysDown.size())) return;
   const bool press = event.type() == QEvent::KeyPress;
   // X11 repeats a held key as release/press pairs; the key stays down throughout.

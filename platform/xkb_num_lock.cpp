@@ -32,13 +32,19 @@ std::optional<LockKeyStates> xkbLockKeys() {
                        indicatorOn(display, "Scroll Lock")};
 }
 
-std::optional<bool> xkbNumLock() {
+std::optional<unsigned int> xkbNumLockMask() {
   Display* display = xDisplay();
   if (display == nullptr) return std::nullopt;
   const unsigned int mask = XkbKeysymToModifiers(display, XK_Num_Lock);
+  if (mask == 0) return std::nullopt;
+  return mask;
+}
+
+std::optional<bool> xkbNumLock() {
+  const std::optional<unsigned int> mask = xkbNumLockMask();
   XkbStateRec state{};
-  if (mask == 0 || XkbGetState(display, XkbUseCoreKbd, &state) != Success) return std::nullopt;
-  return (state.locked_mods & mask) != 0;
+  if (!mask || XkbGetState(xDisplay(), XkbUseCoreKbd, &state) != Success) return std::nullopt;
+  return (state.locked_mods & *mask) != 0;
 }
 
 }  // namespace orvella

@@ -1,5 +1,6 @@
 #include "ui/static_view.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include <QPainter>
@@ -28,7 +29,10 @@ bool CStaticView::SetPixels(const void* pixels, QSize size, qsizetype strideByte
   const int h = image_.height();
   for (int y = 0; y < h; ++y) {
     const int from = flip ? h - 1 - y : y;
-    std::memcpy(image_.scanLine(y), src + static_cast<qsizetype>(from) * strideBytes, row);
+    auto* line = reinterpret_cast<uint32_t*>(image_.scanLine(y));
+    std::memcpy(line, src + static_cast<qsizetype>(from) * strideBytes, row);
+    // The fourth byte is the key, 0 where the page is empty: opaque, the colours show over black.
+    for (int x = 0; x < image_.width(); ++x) line[x] |= 0xFF000000u;
   }
   update();
   return true;

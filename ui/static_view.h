@@ -7,7 +7,8 @@
 namespace orvella {
 
 // A picture drawn stretched over the whole control: the text import preview and the play page's
-// monitors. The pixels are 32-bit, B G R and an unused byte, as the renderers write them.
+// monitors. The pixels are 32-bit, B G R and the key, as the renderers write them; the key is not
+// shown: the colours appear over black.
 class CStaticView : public QWidget {
   Q_OBJECT
  public:

@@ -6,6 +6,8 @@
 
 #include <QKeyEvent>
 
+#include "platform/key_helpers.h"
+#include "platform/key_stroke.h"
 #include "platform/virtual_keys.h"
 
 namespace orvella {
@@ -53,6 +55,48 @@ TEST(KeyState, DefaultNumLockIsLearnedFromKeypadKeys) {
     send(QEvent::KeyRelease, s.key, s.mods);
     EXPECT_EQ(numLockOn(), s.numLock);
   }
+}
+
+// A key from the window system, as X delivers it: its scan code and the modifiers it was pressed
+// under (Mod2 is Num Lock).
+void sendNative(QEvent::Type type, int key, Qt::KeyboardModifiers mods, quint32 scanCode, bool numLock) {
+  noteKeyEvent(QKeyEvent(type, key, mods, scanCode, 0, numLock ? 0x10 : 0));
+}
+
+TEST(KeyState, AKeyIsJudgedByTheNumLockItWasPressedUnder) {
+  constexpr quint32 kNumLockKey = 77;
+  constexpr quint32 kKeypadEnter = 104;
+  // Nothing the program could learn says Num Lock went off (it starts on), yet the keypad Enter
+  // was pressed with it off: it plays, from its shortcut override on.
+  ASSERT_TRUE(numLockOn());
+  sendNative(QEvent::ShortcutOverride, Qt::Key_Enter, Qt::KeypadModifier, kKeypadEnter, false);
+  EXPECT_FALSE(numLockOn());
+  EXPECT_TRUE(IsNumPadKey(VK_RETURN, 1, kKeyFlagExtended));
+  sendNative(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, kKeypadEnter, false);
+  sendNative(QEvent::KeyRelease, Qt::Key_Enter, Qt::KeypadModifier, kKeypadEnter, false);
+  EXPECT_FALSE(numLockOn());
+
+  // The Num Lock key carries the state before it; after it the state is the other one.
+  sendNative(QEvent::KeyPress, Qt::Key_NumLock, Qt::NoModifier, kNumLockKey, false);
+  EXPECT_TRUE(numLockOn());
+  sendNative(QEvent::KeyRelease, Qt::Key_NumLock, Qt::NoModifier, kNumLockKey, true);
+  EXPECT_TRUE(numLockOn());
+  sendNative(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, kKeypadEnter, true);
+  EXPECT_FALSE(IsNumPadKey(VK_RETURN, 1, kKeyFlagExtended)) << "Enter with Num Lock on types";
+
+  // Off again, and the first keypad Enter after it plays.
+  sendNative(QEvent::KeyPress, Qt::Key_NumLock, Qt::NoModifier, kNumLockKey, true);
+  EXPECT_FALSE(numLockOn());
+  sendNative(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, kKeypadEnter, false);
+  EXPECT_TRUE(IsNumPadKey(VK_RETURN, 1, kKeyFlagExtended));
+
+  // A key made inside the program carries no state: the last real key's stands.
+  send(QEvent::KeyPress, Qt::Key_7);
+  EXPECT_FALSE(numLockOn());
+
+  // Setting a provider forgets what the keys told.
+  setNumLockProvider({});
+  EXPECT_TRUE(numLockOn());
 }
 
 TEST(KeyState, ProvidersReplaceAndRestoreTheDefaults) {

@@ -49,11 +49,6 @@ namespace {
 
 constexpr char kXSinksRankedOut[] = "ximagesink:0,xvimagesink:0";
 
-QPoint pageCentre(CLumatixView& view) {
-  const RectI r = view.pageRect();
-  return QPoint((r.l + r.r) / 2, (r.t + r.b) / 2);
-}
-
 // The share of pixels that differ between two pictures of the same size (1 when the sizes differ).
 double differingShare(const QImage& a, const QImage& b) {
   if (a.size() != b.size() || a.isNull()) return 1;
@@ -110,7 +105,7 @@ void playsToTheOutputWindow(const char* name, int32_t outType) {
     ASSERT_NE(view, nullptr);
     frame.activateWindow();
     view->setFocus();
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
     ASSERT_NE(CLMXObjectText::editingObject(), nullptr);
     QTest::keyClicks(view, "ON AIR ON AIR");
     QTest::keyClick(view, Qt::Key_Escape);
@@ -303,7 +298,7 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
     CLumatixView* view = frame.GetActiveView();
     ASSERT_NE(view, nullptr);
     view->setFocus();
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
     QTest::keyClicks(view, "Kept");
     QTest::keyClick(view, Qt::Key_Escape);
     ASSERT_TRUE(frame.GetActiveProject()->IsModified());

@@ -132,6 +132,8 @@ TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
       ASSERT_EQ(mainFrameMode(), kModePlay) << l.name;
       CAutoDlg& dialog = *frame.autoDialog();
       ASSERT_TRUE(QTest::qWaitFor([&] { return dialogShowsOverView(frame); }, 10000)) << l.name;
+      QWidget* focused = QApplication::focusWidget();
+      EXPECT_TRUE(focused && dialog.isAncestorOf(focused)) << l.name << ": the covered view kept the keys";
       keepScreen(frame, QStringLiteral("wm-play-mode-%1").arg(language));
       CPreviewDlg* slides = frame.slideDlg();
       ASSERT_TRUE(slides && slides->isVisible());

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/editor_view.h"
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
@@ -35,6 +36,12 @@ inline void storeLanguage(uint16_t language) {
   LoadEnvironment(&env);
   env.language = language;
   SaveEnvironment(env);
+}
+
+// The middle of the page in the editor, where a double click starts a text.
+inline QPoint pageCentre(CLumatixView& view) {
+  const RectI r = view.pageRect();
+  return QPoint((r.l + r.r) / 2, (r.t + r.b) / 2);
 }
 
 inline QString shotPath(const QString& name) {

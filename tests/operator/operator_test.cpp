@@ -69,11 +69,6 @@ CPageManager& firstPage(CMainFrame& frame) {
   return *project->GetPage(0);
 }
 
-QPoint pageCentre(CLumatixView& view) {
-  const RectI r = view.pageRect();
-  return QPoint((r.l + r.r) / 2, (r.t + r.b) / 2);
-}
-
 }  // namespace
 
 TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
@@ -94,7 +89,7 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
     ASSERT_NE(view, nullptr);
     projectFile = frame.GetActiveDoc()->GetProjectPath();
     view->setFocus();
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
     ASSERT_NE(CLMXObjectText::editingObject(), nullptr) << "a double click starts a text";
     typeTitle(view);
     QTest::keyClick(view, Qt::Key_Escape);
@@ -192,7 +187,7 @@ TEST(Operator, MainWindowInEveryLanguage) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
       CLumatixView* view = frame.GetActiveView();
       ASSERT_NE(view, nullptr);
-      QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, pageCentre(*view));
+      QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
       typeTitle(view);
       QTest::keyClick(view, Qt::Key_Escape);
       screenshot(frame, QStringLiteral("main-window-%1").arg(l.name));

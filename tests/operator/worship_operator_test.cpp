@@ -90,9 +90,12 @@ bool dragScheduleRow(WorshipScheduleList& list, int from, int onto) {
   steps += QStringList{"mousemove", "--sync"} + xy(start) + QStringList{"mousedown", "1"};
   steps += QStringList{"mousemove", "--sync"} + xy(start + QPoint(0, pull / 2));
   steps += QStringList{"mousemove", "--sync"} + xy(start + QPoint(0, pull));
+  // The program starts its drag loop on the pull; the pointer gives it the time a hand would
+  // before it moves on, so the target and the release reach that loop, not the press's widget.
+  steps += QStringList{"sleep", "0.3"};
   steps += QStringList{"mousemove", "--sync"} + xy(target + QPoint(0, -2));
   steps += QStringList{"mousemove", "--sync"} + xy(target);
-  steps += QStringList{"mouseup", "1"};
+  steps += QStringList{"sleep", "0.2", "mouseup", "1"};
   QProcess pointer;
   pointer.start(QStandardPaths::findExecutable("xdotool"), steps);
   if (!pointer.waitForStarted()) return false;
@@ -286,7 +289,9 @@ TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
         // The first row dragged onto the second lands below it.
         WorshipScheduleList& list = *page.scheduleList();
         ASSERT_TRUE(dragScheduleRow(list, 0, 1));
-        EXPECT_EQ(scheduleVerses(page), (std::vector<int>{17, 16, 18}));
+        // The drop may still be on its way from the display when the pointer is done.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return scheduleVerses(page) == std::vector<int>{17, 16, 18}; }, 3000))
+            << "the rows after the drag: " << ::testing::PrintToString(scheduleVerses(page));
 
         // The Bible's reference line on: "[Book:Chapter:Verse]" heads each verse's first page.
         QComboBox* reference = page.styleControls()->referenceBox(kWorshipBible);

@@ -70,5 +70,26 @@ TEST(StaticView, ThePictureIsStretchedOverTheControl) {
   EXPECT_EQ(empty.grab().toImage().pixel(5, 5) & 0xFFFFFFu, 0u);
 }
 
+// The renderers leave the key in the fourth byte: 0 where nothing is, so a page's empty parts
+// let the window behind show through (white in a grab of the play page). The monitor shows the
+// colours over black, opaque.
+TEST(StaticView, TheFourthByteNeverLetsTheWindowShowThrough) {
+  struct Case { const char* name; uint32_t pixel; uint32_t shown; };
+  const Case cases[] = {
+      {"nothing", 0x00000000u, 0xFF000000u},
+      {"half-keyed blue", 0x80000040u, 0xFF000040u},
+      {"white", 0xFFFFFFFFu, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    CStaticView view;
+    view.resize(8, 8);
+    view.SetImageSize(1, 1);
+    ASSERT_TRUE(view.SetPixels(&c.pixel, QSize(1, 1), 4, false)) << c.name;
+    // As the picture holds it: its format promises an opaque fourth byte to whoever paints it.
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(view.image().constBits())[0], c.shown) << c.name;
+    EXPECT_EQ(view.grab().toImage().pixel(4, 4), c.shown) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace orvella
