@@ -262,21 +262,28 @@ TEST(WorshipStyleControls, AttributesCancelChangesNothingAndOkRecoloursTheStyle)
   EXPECT_EQ(f.recued, std::vector<int>{kIdAttributes});
 }
 
+// A real engine on the worship road, attached to the page at HD with thumbnails of `thumbnail`;
+// the page lets go of it before it goes, whatever ends the test.
+struct AttachedEngine {
+  std::shared_ptr<EngineWorshipAdapter> road = std::make_shared<EngineWorshipAdapter>();
+  std::unique_ptr<CPlayEngine> engine;
+  CPropAutoWS* page;
+
+  AttachedEngine(CPropAutoWS* attachedTo, QSize thumbnail) : page(attachedTo) {
+    PlayEngineSetup setup;
+    setup.thumbnailWidth = thumbnail.width();
+    setup.thumbnailHeight = thumbnail.height();
+    setup.worship = road;
+    engine = std::make_unique<CPlayEngine>(std::move(setup));
+    page->AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, thumbnail, true);
+  }
+  ~AttachedEngine() { page->DetachPlayEngine(); }
+};
+
 TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine) {
   StyleFixture f;
-  auto road = std::make_shared<EngineWorshipAdapter>();
-  PlayEngineSetup setup;
-  setup.thumbnailWidth = 32;
-  setup.thumbnailHeight = 18;
-  setup.worship = road;
-  auto engine = std::make_unique<CPlayEngine>(std::move(setup));
-  // The page lets go of the engine before the engine goes, whatever ends the test.
-  struct Detach {
-    CPropAutoWS* page;
-    ~Detach() { page->DetachPlayEngine(); }
-  } detach{f.page.get()};
   for (stWorshipStyle& s : f.settings().play.styles) s.referenceMode = 0;
-  f.page->AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, {32, 18}, true);
+  const AttachedEngine engine(f.page.get(), {32, 18});
   f.controls()->setRecue([&f](int id) { f.page->RecueWorship(id); });
   std::vector<std::array<int, 3>> shown;
   QObject::connect(f.page.get(), &CPropAutoWS::worshipStateShown,
@@ -333,17 +340,7 @@ int litRows(const QImage& image) {
 // verse's first page on air; none leaves the verse alone.
 TEST(WorshipStyleControls, TheBibleReferenceBoxPutsTheReferenceLineOnThePage) {
   StyleFixture f;
-  auto road = std::make_shared<EngineWorshipAdapter>();
-  PlayEngineSetup setup;
-  setup.thumbnailWidth = 480;
-  setup.thumbnailHeight = 270;
-  setup.worship = road;
-  auto engine = std::make_unique<CPlayEngine>(std::move(setup));
-  struct Detach {
-    CPropAutoWS* page;
-    ~Detach() { page->DetachPlayEngine(); }
-  } detach{f.page.get()};
-  f.page->AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, {480, 270}, true);
+  const AttachedEngine engine(f.page.get(), {480, 270});
   f.showTab(kWorshipBible);
   int cued = 0;
   int settled = 0;  // in-transitions ended
