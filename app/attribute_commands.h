@@ -48,7 +48,7 @@ class AttributeCommands : public CommandTarget {
   // The parts of the block the controls edit now; null when the selection rules the control out.
   stLayer* GetCurrentLayer();
   stTextParams* GetTextParams();
-  // The font part (width, spacing, leading, shear); `command` 725 asks for the leading.
+  // The font part (width, spacing, leading, shear); `command` kCmdLeading asks for the leading.
   stFontAttr* GetFontScale(int32_t command);
   // The character format (face, size): never null.
   stFontDesc* GetCharFormat();
@@ -65,7 +65,7 @@ class AttributeCommands : public CommandTarget {
   // The current layer's colour becomes the COLORREF's red, green and blue, keeping its alpha.
   void SetSolidColor(uint32_t colorRef);
   void SetLayerAlpha(int32_t alpha);
-  // A layer button was clicked (260 to 263).
+  // A layer button was clicked (kCmdFillLayer to kCmdShadowLayer).
   void SelectLayerButton(int32_t id);
   // A page's effect icon was picked: transitions show the effect tab.
   void ShowEffectTab(int32_t effectType);
