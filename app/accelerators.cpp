@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "app/command_router.h"
+#include "objects/command_ids.h"
 
 namespace orvella {
 namespace {
@@ -17,35 +18,72 @@ std::vector<Accelerator> buildTable() {
     int command;
   };
   const Row rows[] = {
-      {ctrl, Qt::Key_B, 510}, {ctrl, Qt::Key_L, 507}, {ctrl, Qt::Key_R, 508},
-      {ctrl | shift, Qt::Key_B, 503}, {ctrl | shift, Qt::Key_C, 504},
-      {ctrl | shift, Qt::Key_X, 505}, {ctrl | shift, Qt::Key_V, 506},
-      {ctrl | shift, Qt::Key_L, 501}, {ctrl | shift, Qt::Key_R, 500},
-      {ctrl | shift, Qt::Key_T, 502}, {ctrl, Qt::Key_T, 509},
-      {ctrl, Qt::Key_PageUp, 1501}, {alt, Qt::Key_PageUp, 1503}, {alt, Qt::Key_PageDown, 1502},
-      {ctrl, Qt::Key_PageDown, 1500}, {ctrl, Qt::Key_Q, 780}, {ctrl, Qt::Key_M, 777},
-      {ctrl, Qt::Key_Left, 744}, {ctrl | shift, Qt::Key_Down, 229}, {ctrl | alt, Qt::Key_Down, 231},
-      {alt, Qt::Key_Down, 205}, {alt, Qt::Key_Left, 742}, {ctrl, Qt::Key_Up, 728},
-      {shift | alt, Qt::Key_Left, 236}, {shift | alt, Qt::Key_Up, 238}, {ctrl, Qt::Key_F12, 241},
-      {ctrl, Qt::Key_C, 57634}, {ctrl, Qt::Key_X, 57635}, {ctrl, Qt::Key_F, 57636},
-      {ctrl, Qt::Key_G, 209}, {ctrl, Qt::Key_J, 8000}, {ctrl, Qt::Key_V, 57637},
-      {ctrl, Qt::Key_Y, 57644}, {ctrl, Qt::Key_A, 57642},
-      {ctrl, Qt::Key_R, 8001},  // shadowed by Ctrl+R above
-      {Qt::NoModifier, Qt::Key_Escape, 8104}, {ctrl, Qt::Key_D, 207},
-      {alt, Qt::Key_Backspace, 57643}, {ctrl, Qt::Key_Z, 57643}, {ctrl, Qt::Key_U, 210},
-      {ctrl, Qt::Key_N, 57600}, {ctrl, Qt::Key_O, 57601},
-      {ctrl, Qt::Key_P, 57607},  // no handler: the key does nothing
-      {ctrl, Qt::Key_S, 57603}, {ctrl, Qt::Key_Right, 743}, {ctrl | shift, Qt::Key_Up, 228},
-      {ctrl | alt, Qt::Key_Up, 230}, {alt, Qt::Key_Up, 204}, {alt, Qt::Key_Right, 741},
-      {ctrl, Qt::Key_Down, 727}, {shift | alt, Qt::Key_Right, 235},
-      {shift | alt, Qt::Key_Down, 237}, {ctrl, Qt::Key_E, 240}, {ctrl, Qt::Key_W, 243},
-      // Tab and Shift+Tab (8105, 8106) are the view's own keys: as shortcuts they would take the
-      // focus moves from every dialog's fields.
-      {ctrl, Qt::Key_3, 40052}, {ctrl, Qt::Key_2, 40047}, {ctrl, Qt::Key_1, 40046},
-      {Qt::NoModifier, Qt::Key_F5, 5004}, {Qt::NoModifier, Qt::Key_F6, 5007},
-      {Qt::NoModifier, Qt::Key_F7, 5005}, {Qt::NoModifier, Qt::Key_F1, 5000},
-      {Qt::NoModifier, Qt::Key_F4, 5003}, {Qt::NoModifier, Qt::Key_F3, 5002},
-      {Qt::NoModifier, Qt::Key_F2, 5001},
+      {ctrl, Qt::Key_B, kCmdAlignSafeBottom},
+      {ctrl, Qt::Key_L, kCmdAlignSafeLeft},
+      {ctrl, Qt::Key_R, kCmdAlignSafeRight},
+      {ctrl | shift, Qt::Key_B, kCmdAlignBottom},
+      {ctrl | shift, Qt::Key_C, kCmdAlignCentre},
+      {ctrl | shift, Qt::Key_X, kCmdAlignHorizontalCentre},
+      {ctrl | shift, Qt::Key_V, kCmdAlignVerticalCentre},
+      {ctrl | shift, Qt::Key_L, kCmdAlignLeft},
+      {ctrl | shift, Qt::Key_R, kCmdAlignRight},
+      {ctrl | shift, Qt::Key_T, kCmdAlignTop},
+      {ctrl, Qt::Key_T, kCmdAlignSafeTop},
+      {ctrl, Qt::Key_PageUp, kCmdSendToBack},
+      {alt, Qt::Key_PageUp, kCmdBringBackward},
+      {alt, Qt::Key_PageDown, kCmdBringForward},
+      {ctrl, Qt::Key_PageDown, kCmdBringToFront},
+      {ctrl, Qt::Key_Q, kCmdPlayWindow},
+      {ctrl, Qt::Key_M, kCmdPlayMode},
+      {ctrl, Qt::Key_Left, kCmdDecreaseLetterSpacing},
+      {ctrl | shift, Qt::Key_Down, kCmdDecreaseEdgeSize},
+      {ctrl | alt, Qt::Key_Down, kCmdDecreaseOutlineSize},
+      {alt, Qt::Key_Down, kCmdDecreaseFontSize},
+      {alt, Qt::Key_Left, kCmdDecreaseCharWidth},
+      {ctrl, Qt::Key_Up, kCmdDecreaseLeading},
+      {shift | alt, Qt::Key_Left, kCmdDecreaseShadowX},
+      {shift | alt, Qt::Key_Up, kCmdShadowUp},
+      {ctrl, Qt::Key_F12, kCmdEraseBackground},
+      {ctrl, Qt::Key_C, kCmdCopy},
+      {ctrl, Qt::Key_X, kCmdCut},
+      {ctrl, Qt::Key_F, kCmdFind},
+      {ctrl, Qt::Key_G, kCmdGroup},
+      {ctrl, Qt::Key_J, kCmdMoveToPage},
+      {ctrl, Qt::Key_V, kCmdPaste},
+      {ctrl, Qt::Key_Y, kCmdRedo},
+      {ctrl, Qt::Key_A, kCmdSelectAll},
+      {ctrl, Qt::Key_R, kCmdInsertShape},  // shadowed by Ctrl+R above
+      {Qt::NoModifier, Qt::Key_Escape, kCmdStopEditing},
+      {ctrl, Qt::Key_D, kCmdEditText},
+      {alt, Qt::Key_Backspace, kCmdUndo},
+      {ctrl, Qt::Key_Z, kCmdUndo},
+      {ctrl, Qt::Key_U, kCmdUngroup},
+      {ctrl, Qt::Key_N, kCmdNewProject},
+      {ctrl, Qt::Key_O, kCmdOpenProject},
+      {ctrl, Qt::Key_P, kCmdPrint},  // no handler: the key does nothing
+      {ctrl, Qt::Key_S, kCmdSave},
+      {ctrl, Qt::Key_Right, kCmdIncreaseLetterSpacing},
+      {ctrl | shift, Qt::Key_Up, kCmdIncreaseEdgeSize},
+      {ctrl | alt, Qt::Key_Up, kCmdIncreaseOutlineSize},
+      {alt, Qt::Key_Up, kCmdIncreaseFontSize},
+      {alt, Qt::Key_Right, kCmdIncreaseCharWidth},
+      {ctrl, Qt::Key_Down, kCmdIncreaseLeading},
+      {shift | alt, Qt::Key_Right, kCmdIncreaseShadowX},
+      {shift | alt, Qt::Key_Down, kCmdShadowDown},
+      {ctrl, Qt::Key_E, kCmdInsertBackground},
+      {ctrl, Qt::Key_W, kCmdInsertPicture},
+      // Tab and Shift+Tab (kCmdSelectNextObject, kCmdSelectPreviousObject) are the view's own
+      // keys: as shortcuts they would take the focus moves from every dialog's fields.
+      {ctrl, Qt::Key_3, kCmdAddColorStyle},
+      {ctrl, Qt::Key_2, kCmdAddShapeStyle},
+      {ctrl, Qt::Key_1, kCmdAddTextStyle},
+      {Qt::NoModifier, Qt::Key_F5, kCmdBackgroundTab},
+      {Qt::NoModifier, Qt::Key_F6, kCmdColorTab},
+      {Qt::NoModifier, Qt::Key_F7, kCmdRunTab},
+      {Qt::NoModifier, Qt::Key_F1, kCmdHomeTab},
+      {Qt::NoModifier, Qt::Key_F4, kCmdPictureTab},
+      {Qt::NoModifier, Qt::Key_F3, kCmdShapeTab},
+      {Qt::NoModifier, Qt::Key_F2, kCmdTextTab},
   };
   std::vector<Accelerator> table;
   for (const Row& row : rows) {

@@ -11,8 +11,8 @@ namespace orvella {
 
 namespace {
 
-constexpr int32_t kFirstLayerButton = 260;
-constexpr int32_t kLastLayerButton = 263;
+constexpr int32_t kFirstLayerButton = kCmdFillLayer;
+constexpr int32_t kLastLayerButton = kCmdShadowLayer;
 
 bool isChoice(int id) {
   switch (id) {

@@ -22,17 +22,6 @@ namespace orvella {
 
 struct FieldRule;
 
-// The commands no descriptor table covers.
-inline constexpr int32_t kCmdMasterAttributes = 5008;
-inline constexpr int32_t kCmdColorSelection = 219;
-inline constexpr int32_t kCmdFillType = 737;
-inline constexpr int32_t kCmdPalette = 2103;
-inline constexpr int32_t kCmdInsertShapeGallery = 2004;
-inline constexpr int32_t kCmdEffectGallery = 8107;
-inline constexpr int32_t kCmdSetInEffect = 8200;
-inline constexpr int32_t kCmdSetOutEffect = 8201;
-inline constexpr int32_t kCmdSetBothEffects = 8202;
-
 // Reads an edit field's text as the fields do: optional blanks, an optional sign, then the leading
 // digits; no digits read as 0. Values beyond int32 saturate, so the clamp that follows holds.
 int32_t parseFieldNumber(const QString& text);
@@ -59,7 +48,7 @@ class AttributeCommands : public CommandTarget {
   // The parts of the block the controls edit now; null when the selection rules the control out.
   stLayer* GetCurrentLayer();
   stTextParams* GetTextParams();
-  // The font part (width, spacing, leading, shear); `command` 725 asks for the leading.
+  // The font part (width, spacing, leading, shear); `command` kCmdLeading asks for the leading.
   stFontAttr* GetFontScale(int32_t command);
   // The character format (face, size): never null.
   stFontDesc* GetCharFormat();
@@ -76,7 +65,7 @@ class AttributeCommands : public CommandTarget {
   // The current layer's colour becomes the COLORREF's red, green and blue, keeping its alpha.
   void SetSolidColor(uint32_t colorRef);
   void SetLayerAlpha(int32_t alpha);
-  // A layer button was clicked (260 to 263).
+  // A layer button was clicked (kCmdFillLayer to kCmdShadowLayer).
   void SelectLayerButton(int32_t id);
   // A page's effect icon was picked: transitions show the effect tab.
   void ShowEffectTab(int32_t effectType);
@@ -151,7 +140,7 @@ class AttributeCommands : public CommandTarget {
 
   AttributeHost& host_;
   bool master_ = false;
-  int32_t currentLayer_ = 260;
+  int32_t currentLayer_ = kCmdFillLayer;
   int32_t paletteIndex_ = 0;
   int32_t symbolSel_ = -1;
   std::map<int, int> shownIndex_;

@@ -516,7 +516,7 @@ bool CLumatixView::event(QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !CLMXObjectText::editingObject()) {
       const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
-      frame_.router().execute(back ? 8106 : 8105);
+      frame_.router().execute(back ? kCmdSelectPreviousObject : kCmdSelectNextObject);
       return true;
     }
   }
@@ -791,28 +791,28 @@ void CLumatixView::insertAnimation() {
 bool CLumatixView::onCommand(int id) {
   CPageManager* page = currentPage();
   switch (id) {
-    case 208:  // Select
+    case kCmdSelect:
       stopEditing();
       frame_.setToolMode(kToolSelect);
       return true;
-    case 207:  // Edit Text
+    case kCmdEditText:
       if (frame_.toolMode() != kToolTextEditing) {
         stopEditing();
         frame_.setToolMode(kToolTextEditing);
       }
       return true;
-    case 8001:  // Insert Shape
+    case kCmdInsertShape:
       stopEditing();
       frame_.setToolMode(kToolInsertShape);
       return true;
-    case 8104:  // Stop Editing
+    case kCmdStopEditing:
       cancelTracking();
       stopEditing();
       frame_.setToolMode(kToolSelect);
       afterPageChange();
       update();
       return true;
-    case 57642:  // Select All
+    case kCmdSelectAll:
       if (frame_.pageListFocus()) {
         if (CProjectManager* p = project()) p->ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
         frame_.RepaintPagePanes();
@@ -821,33 +821,33 @@ bool CLumatixView::onCommand(int id) {
       }
       update();
       return true;
-    case 8102:
-    case 8103:
+    case kCmdPreviousPage:
+    case kCmdNextPage:
       if (CProjectManager* p = project()) {
-        const int i = p->currentIndex() + (id == 8102 ? -1 : 1);
+        const int i = p->currentIndex() + (id == kCmdPreviousPage ? -1 : 1);
         if (i >= 0 && i < p->pageCount()) {
           p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
           frame_.ResetPagePane();
         }
       }
       return true;
-    case 243:
-    case 240:
+    case kCmdInsertPicture:
+    case kCmdInsertBackground:
     case kCmdBackgroundToAllPages:
       insertFromDialog(id);
       return true;
-    case 241:
+    case kCmdEraseBackground:
       stopEditing();
-      if (page) page->ExecuteCommand(CommandValue{}, 241, nullptr);
+      if (page) page->ExecuteCommand(CommandValue{}, kCmdEraseBackground, nullptr);
       update();
       return true;
-    case 8105:
-    case 8106:
+    case kCmdSelectNextObject:
+    case kCmdSelectPreviousObject:
       stopEditing();
-      if (page) id == 8105 ? page->SelectNextObject() : page->SelectPreviousObject();
+      if (page) id == kCmdSelectNextObject ? page->SelectNextObject() : page->SelectPreviousObject();
       update();
       return true;
-    case 40031:
+    case kCmdPlayAnimation:
       if (page) page->PlaySelectedAnimation();
       return true;
     case kCmdInsertAnimation:
@@ -866,8 +866,9 @@ bool CLumatixView::onCommand(int id) {
     default:
       break;
   }
-  if ((id >= 500 && id <= 510) || (id >= 1500 && id <= 1503)) {
-    if (page && (id < 1500 || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
+  if ((id >= kCmdAlignRight && id <= kCmdAlignSafeBottom) ||
+      (id >= kCmdBringToFront && id <= kCmdBringBackward)) {
+    if (page && (id < kCmdBringToFront || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
     update();
     return true;
   }
@@ -878,20 +879,22 @@ bool CLumatixView::onUpdate(int id, CommandState* state) {
   CPageManager* page = currentPage();
   const int mode = mainFrameMode();
   switch (id) {
-    case 208: case 207: case 8001:
+    case kCmdSelect: case kCmdEditText: case kCmdInsertShape:
       state->enabled = mode == kModeEdit;
-      state->checked = (id == 208 && frame_.toolMode() == kToolSelect) ||
-                       (id == 207 && frame_.toolMode() == kToolTextEditing) ||
-                       (id == 8001 && frame_.toolMode() == kToolInsertShape);
+      state->checked = (id == kCmdSelect && frame_.toolMode() == kToolSelect) ||
+                       (id == kCmdEditText && frame_.toolMode() == kToolTextEditing) ||
+                       (id == kCmdInsertShape && frame_.toolMode() == kToolInsertShape);
       return true;
-    case 8104: case 8105: case 8106:
+    case kCmdStopEditing: case kCmdSelectNextObject: case kCmdSelectPreviousObject:
       state->enabled = mode == kModeEdit && page;
       return true;
-    case 57642: state->enabled = mode == kModeEdit; return true;
-    case 8102: case 8103: state->enabled = true; return true;
-    case 243: case kCmdBackgroundToAllPages: state->enabled = page != nullptr; return true;
-    case 240: case 241: state->enabled = page && page->pageType() == kPageStill; return true;
-    case 40031: state->enabled = page && mode != kModeOutput; return true;
+    case kCmdSelectAll: state->enabled = mode == kModeEdit; return true;
+    case kCmdPreviousPage: case kCmdNextPage: state->enabled = true; return true;
+    case kCmdInsertPicture: case kCmdBackgroundToAllPages: state->enabled = page != nullptr; return true;
+    case kCmdInsertBackground: case kCmdEraseBackground:
+      state->enabled = page && page->pageType() == kPageStill;
+      return true;
+    case kCmdPlayAnimation: state->enabled = page && mode != kModeOutput; return true;
     case kCmdInsertAnimation: state->enabled = page && page->pageType() == kPageStill; return true;
     case kCmdObjectBlink:
     case kCmdObjectTyping: {
@@ -904,7 +907,8 @@ bool CLumatixView::onUpdate(int id, CommandState* state) {
     }
     default: break;
   }
-  if ((id >= 500 && id <= 510) || (id >= 1500 && id <= 1503)) {
+  if ((id >= kCmdAlignRight && id <= kCmdAlignSafeBottom) ||
+      (id >= kCmdBringToFront && id <= kCmdBringBackward)) {
     state->enabled = page && !page->IsSelectionEditing() && mode == kModeEdit;
     return true;
   }

@@ -17,7 +17,7 @@ using namespace orvella;
 
 namespace {
 
-constexpr int kFirstLayerButton = 260;
+constexpr int kFirstLayerButton = kCmdFillLayer;
 constexpr int kLayerButtons = 4;
 
 }  // namespace
@@ -32,7 +32,7 @@ CRadioFillColor* CMainFrame::makeLayerButton(int id) {
   // A double click opens the editor of that layer: its colour, gradient or texture.
   connect(button, &CRadioFillColor::layerEditRequested, this, [this](int layer) {
     SelectLayerButton(layer);
-    router_.execute(219);
+    router_.execute(kCmdColorSelection);
   });
   layerButtons_[id - kFirstLayerButton] = button;
   return button;

@@ -77,30 +77,30 @@ bool CMainFrame::onDocumentCommand(int id) {
       }
       if (view) view->update();
       return true;
-    case 57643:
-    case 57644:
+    case kCmdUndo:
+    case kCmdRedo:
       if (page) page->StopEditing();
-      id == 57643 ? project->Undo() : project->Redo();
+      id == kCmdUndo ? project->Undo() : project->Redo();
       refreshPanes();
       return true;
-    case 40019:
+    case kCmdLock:
       if (page) page->SetSelectionLocked(!page->IsSelectionLocked());
       return true;
-    case 40022:
-    case 40023:
-    case 209:
-    case 210:
+    case kCmdSeparateByLine:
+    case kCmdSeparateByCharacter:
+    case kCmdGroup:
+    case kCmdUngroup:
       if (page) page->ExecuteCommand(CommandValue{}, id, nullptr);
       if (view) view->update();
       return true;
-    case 57603:
+    case kCmdSave:
       doc->Save();
       return true;
-    case 57604:
+    case kCmdSaveAs:
       doc->SaveAs();
       if (CChildFrame* child = activeChild()) tabs_->setTitle(child, doc->GetTitle());
       return true;
-    case 40016:
+    case kCmdExportPage:
       doc->ExportPageToImage();
       return true;
     default:
@@ -118,17 +118,17 @@ bool CMainFrame::onDocumentUpdate(int id, CommandState* state) {
     case kCmdCopy:
     case kCmdCut: state->enabled = page && (pageListFocus() || page->CanCopySelection()); return true;
     case kCmdPaste: state->enabled = project && clipboardHasPasteable(); return true;
-    case 57643: state->enabled = project && edit && project->CanUndo(); return true;
-    case 57644: state->enabled = project && edit && project->CanRedo(); return true;
-    case 40019:
+    case kCmdUndo: state->enabled = project && edit && project->CanUndo(); return true;
+    case kCmdRedo: state->enabled = project && edit && project->CanRedo(); return true;
+    case kCmdLock:
       state->enabled = page && page->HasSelection();
       state->checked = page && page->IsSelectionLocked();
       return true;
-    case 40022: case 40023: state->enabled = page && page->IsSingleUnrotatedTextSelected(); return true;
-    case 209: state->enabled = page && page->HasMultipleSelection(); return true;
-    case 210: state->enabled = page && page->IsSingleGroupSelected(); return true;
-    case 57603: case 57604: state->enabled = project && edit; return true;
-    case 40016: state->enabled = page != nullptr; return true;
+    case kCmdSeparateByLine: case kCmdSeparateByCharacter: state->enabled = page && page->IsSingleUnrotatedTextSelected(); return true;
+    case kCmdGroup: state->enabled = page && page->HasMultipleSelection(); return true;
+    case kCmdUngroup: state->enabled = page && page->IsSingleGroupSelected(); return true;
+    case kCmdSave: case kCmdSaveAs: state->enabled = project && edit; return true;
+    case kCmdExportPage: state->enabled = page != nullptr; return true;
     default: return false;
   }
 }

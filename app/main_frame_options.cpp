@@ -22,14 +22,6 @@ namespace orvella {
 
 namespace {
 
-constexpr int kCmdOptions = 40082;
-constexpr int kCmdImportText = 806;
-constexpr int kCmdImportPresentation = 807;
-constexpr int kCmdFind = 57636;
-constexpr int kCmdMoveToPage = 8000;
-constexpr int kCmdAnimationProperties = 40025;
-constexpr int kCmdTimerProperties = 40024;
-constexpr int kCmdAbout = 57664;
 constexpr int kStrAboutNotice = 7136;
 constexpr int kMsgBadBackgroundImage = 7115;
 constexpr int kMsgRestartForLanguage = 7131;

@@ -161,8 +161,8 @@ void CMainFrame::OnPlayState(intptr_t state, intptr_t flag) {
 bool CMainFrame::onCommand(int id) {
   if (AttributeCommands::handles(id)) return attributes_.onCommand(id);
   switch (id) {
-    case 777: OnPlayMode(); return true;
-    case 780:
+    case kCmdPlayMode: OnPlayMode(); return true;
+    case kCmdPlayWindow:
       if (ArePlayPanesOpen()) {
         ClosePlayPanes();
         if (CProjectManager* project = GetActiveProject()) project->SetPlayPage(nullptr);
@@ -170,15 +170,15 @@ bool CMainFrame::onCommand(int id) {
         OpenPlayPanes();
       }
       return true;
-    case 781: RouteKey(VK_F12, 0, 0); return true;
-    case 757:
+    case kCmdEraseOutput: RouteKey(VK_F12, 0, 0); return true;
+    case kCmdHardwareConfiguration:
       if (!board_ || (m_pEngine && m_pEngine->IsRunning())) return true;
       if (board_->Configure() &&
           showMessage(kMsgRestartToApply, MessageKind::Question, Buttons::YesNo) == kReplyYes)
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
       return true;
-    case 57600: newProject(); return true;
-    case 57601: openProject(); return true;
+    case kCmdNewProject: newProject(); return true;
+    case kCmdOpenProject: openProject(); return true;
     default: break;
   }
   if (chooseStyleFromRibbon(id) || styles_->onCommand(id)) return true;
@@ -189,13 +189,13 @@ bool CMainFrame::onUpdate(int id, CommandState* state) {
   if (AttributeCommands::handles(id)) return attributes_.onUpdate(id, state);
   const int mode = mainFrameMode();
   switch (id) {
-    case 757: state->enabled = board_ && !(m_pEngine && m_pEngine->IsRunning()); return true;
-    case 758: state->enabled = false; return true;
-    case 777: state->enabled = true; state->checked = mode != kModeEdit; return true;
-    case 780: state->enabled = true; state->checked = ArePlayPanesOpen(); return true;
-    case 781: state->enabled = board_ && mode == kModeEdit; return true;
-    case 57600: state->enabled = mode == kModeEdit; return true;
-    case 57601: state->enabled = mode != kModeOutput; return true;
+    case kCmdHardwareConfiguration: state->enabled = board_ && !(m_pEngine && m_pEngine->IsRunning()); return true;
+    case kCmdResetBoard: state->enabled = false; return true;
+    case kCmdPlayMode: state->enabled = true; state->checked = mode != kModeEdit; return true;
+    case kCmdPlayWindow: state->enabled = true; state->checked = ArePlayPanesOpen(); return true;
+    case kCmdEraseOutput: state->enabled = board_ && mode == kModeEdit; return true;
+    case kCmdNewProject: state->enabled = mode == kModeEdit; return true;
+    case kCmdOpenProject: state->enabled = mode != kModeOutput; return true;
     default: break;
   }
   if (styles_->onUpdate(id, state)) return true;

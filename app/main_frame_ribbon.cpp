@@ -30,22 +30,30 @@ namespace {
 // Which drawing each command shows; "<name>-32" and "<name>-16" in resources/icons.
 std::map<int, QString> commandIconNames() {
   std::map<int, QString> names = {
-      {57600, "new"},           {57601, "open"},           {57603, "save"},          {57604, "save-as"},
-      {57665, "exit"},          {207, "edit-text"},        {247, "order"},           {248, "align"},
-      {40050, "insert-background-style"}, {40051, "insert-picture-style"}, {777, "play-mode"},
-      {1312, "switch-project"}, {57643, "undo"},           {57644, "redo"},          {57635, "cut"},
-      {57634, "copy"},          {57637, "paste"},          {57636, "find"},          {208, "select"},
-      {57642, "select-all"},    {244, "insert"},           {243, "insert-picture"},  {240, "insert-background"},
-      {245, "insert-animation"}, {219, "colour"},          {780, "play-window"},     {781, "erase-output"},
-      {757, "hardware"},        {758, "reset-board"},      {720, "start-keying"},    {740, "reset-key"},
-      {57664, "about"},         {40082, "options"},        {1500, "bring-to-front"}, {1501, "send-to-back"},
-      {1502, "bring-forward"},  {1503, "send-backward"},   {500, "align-right"},     {501, "align-left"},
-      {502, "align-top"},       {503, "align-bottom"},     {504, "align-centre"},    {505, "align-hcentre"},
-      {506, "align-vcentre"},   {507, "align-left"},       {508, "align-right"},     {509, "align-top"},
-      {510, "align-bottom"},
+      {kCmdNewProject, "new"}, {kCmdOpenProject, "open"}, {kCmdSave, "save"}, {kCmdSaveAs, "save-as"},
+      {kCmdExit, "exit"}, {kCmdEditText, "edit-text"}, {kCmdChangeOrder, "order"},
+      {kCmdAlignObjects, "align"}, {kCmdBackgroundStyle, "insert-background-style"},
+      {kCmdPictureStyle, "insert-picture-style"}, {kCmdPlayMode, "play-mode"},
+      {kCmdSwitchProject, "switch-project"}, {kCmdUndo, "undo"}, {kCmdRedo, "redo"}, {kCmdCut, "cut"},
+      {kCmdCopy, "copy"}, {kCmdPaste, "paste"}, {kCmdFind, "find"}, {kCmdSelect, "select"},
+      {kCmdSelectAll, "select-all"}, {kCmdInsertObjects, "insert"}, {kCmdInsertPicture, "insert-picture"},
+      {kCmdInsertBackground, "insert-background"}, {kCmdInsertAnimation, "insert-animation"},
+      {kCmdColorSelection, "colour"}, {kCmdPlayWindow, "play-window"}, {kCmdEraseOutput, "erase-output"},
+      {kCmdHardwareConfiguration, "hardware"}, {kCmdResetBoard, "reset-board"},
+      {kCmdStartKeying, "start-keying"}, {kCmdResetKey, "reset-key"}, {kCmdAbout, "about"},
+      {kCmdOptions, "options"}, {kCmdBringToFront, "bring-to-front"}, {kCmdSendToBack, "send-to-back"},
+      {kCmdBringForward, "bring-forward"}, {kCmdBringBackward, "send-backward"},
+      {kCmdAlignRight, "align-right"}, {kCmdAlignLeft, "align-left"}, {kCmdAlignTop, "align-top"},
+      {kCmdAlignBottom, "align-bottom"}, {kCmdAlignCentre, "align-centre"},
+      {kCmdAlignHorizontalCentre, "align-hcentre"}, {kCmdAlignVerticalCentre, "align-vcentre"},
+      {kCmdAlignSafeLeft, "align-left"}, {kCmdAlignSafeRight, "align-right"}, {kCmdAlignSafeTop, "align-top"},
+      {kCmdAlignSafeBottom, "align-bottom"},
   };
-  for (int id : {40046, 40047, 40052, 40035, 40040, 40048, 40049}) names[id] = "add-style";
-  for (int id : {40045, 40043, 40038, 40036, 40041}) names[id] = "delete-style";
+  for (int id : {kCmdAddTextStyle, kCmdAddShapeStyle, kCmdAddColorStyle, kCmdAddBackPicFiles, kCmdAddPictureFiles,
+                 kCmdAddPictureFromPage, kCmdAddBackPicFromPage})
+    names[id] = "add-style";
+  for (int id : {kCmdDeleteTextStyle, kCmdDeleteShapeStyle, kCmdDeleteColorStyle, kCmdDeleteBackPic, kCmdDeletePicture})
+    names[id] = "delete-style";
   return names;
 }
 
@@ -78,9 +86,13 @@ QWidget* placeholder(int id) {
 // The popups' entries; a popup opens while one of them is enabled.
 const std::map<int, std::vector<int>>& popupEntries() {
   static const std::map<int, std::vector<int>> entries{
-      {247, {1500, 1501, 1502, 1503}},
-      {248, {504, 507, 508, 509, 510, 505, 506, 501, 500, 502, 503}},
-      {244, {243, 240, 242, 245, 246}},
+      {kCmdChangeOrder, {kCmdBringToFront, kCmdSendToBack, kCmdBringForward, kCmdBringBackward}},
+      {kCmdAlignObjects,
+       {kCmdAlignCentre, kCmdAlignSafeLeft, kCmdAlignSafeRight, kCmdAlignSafeTop, kCmdAlignSafeBottom,
+        kCmdAlignHorizontalCentre, kCmdAlignVerticalCentre, kCmdAlignLeft, kCmdAlignRight, kCmdAlignTop,
+        kCmdAlignBottom}},
+      {kCmdInsertObjects,
+       {kCmdInsertPicture, kCmdInsertBackground, kCmdBackgroundToAllPages, kCmdInsertAnimation, kCmdInsertTimer}},
   };
   return entries;
 }
@@ -117,17 +129,17 @@ bool RibbonContents::isTabVisible(int tab) const {
 RibbonBar* RibbonContents::CreateRibbon(QWidget* parent) {
   ribbon_ = new RibbonBar(parent);
   ribbon_->setFontSource(fonts_.get());
-  for (int id : {57600, 57601, 57603, 57604}) ribbon_->addApplicationCommand(id);
-  ribbon_->addApplicationFootCommand(40082);
-  ribbon_->addApplicationFootCommand(57665);
-  for (int id : {57600, 57603, 57643, 57644}) ribbon_->addQuickAccessCommand(id);
+  for (int id : {kCmdNewProject, kCmdOpenProject, kCmdSave, kCmdSaveAs}) ribbon_->addApplicationCommand(id);
+  ribbon_->addApplicationFootCommand(kCmdOptions);
+  ribbon_->addApplicationFootCommand(kCmdExit);
+  for (int id : {kCmdNewProject, kCmdSave, kCmdUndo, kCmdRedo}) ribbon_->addQuickAccessCommand(id);
   for (int id : kTabCommands) ribbon_->addTab(id);
-  ribbon_->setAboutCommand(57664);
+  ribbon_->setAboutCommand(kCmdAbout);
   buildHome();
   buildOtherTabs();
-  ribbon_->setKeyTip(57635, QStringLiteral("X"));
-  ribbon_->setKeyTip(57634, QStringLiteral("C"));
-  ribbon_->setKeyTip(57637, QStringLiteral("V"));
+  ribbon_->setKeyTip(kCmdCut, QStringLiteral("X"));
+  ribbon_->setKeyTip(kCmdCopy, QStringLiteral("C"));
+  ribbon_->setKeyTip(kCmdPaste, QStringLiteral("V"));
   ribbon_->setTabVisibility([this](int tab) { return isTabVisible(tab); });
   return ribbon_;
 }
@@ -135,67 +147,67 @@ RibbonBar* RibbonContents::CreateRibbon(QWidget* parent) {
 void RibbonContents::buildHome() {
   RibbonBar& r = *ribbon_;
   RibbonGroup* tool = r.addGroup(0, 4000);
-  RibbonCombo* face = tool->addCombo(202, 120, true, false);
+  RibbonCombo* face = tool->addCombo(kCmdFontFace, 120, true, false);
   face->setModel(fonts_->model());
   face->setItemDelegate(new FontListDelegate(face));
   face->setPopupSize(290, 700);
   face->setCurrentIndex(-1);
   tool->shareRow();
-  RibbonCombo* size = tool->addCombo(203, 45, true, false);
+  RibbonCombo* size = tool->addCombo(kCmdFontSize, 45, true, false);
   size->setModel(sizes_);
   // Only the face completes as it is typed: "13" would become the listed 130.
   size->setCompleter(nullptr);
   size->setPopupSize(42, 272);
   size->setCurrentIndex(-1);
-  addItems(tool->addCombo(736, 100, false), {7000, 7001, 7002});
+  addItems(tool->addCombo(kCmdPageType, 100, false), {7000, 7001, 7002});
   tool->breakColumn();
-  tool->addSmallButton(57635);
-  tool->addSmallButton(57634);
-  tool->addSmallButton(57637);
+  tool->addSmallButton(kCmdCut);
+  tool->addSmallButton(kCmdCopy);
+  tool->addSmallButton(kCmdPaste);
 
   RibbonGroup* draw = r.addGroup(0, 4004);
-  draw->addGallery(2004, look({20, 20}, {5, 5, 5, 5}, {100, 60}, {150, 120}))->setModel(shapes_);
-  draw->addLargeButton(207, true);
-  draw->addPopup(247, popupEntries().at(247), true);
-  draw->addPopup(248, popupEntries().at(248), true);
+  draw->addGallery(kCmdInsertShapeGallery, look({20, 20}, {5, 5, 5, 5}, {100, 60}, {150, 120}))->setModel(shapes_);
+  draw->addLargeButton(kCmdEditText, true);
+  draw->addPopup(kCmdChangeOrder, popupEntries().at(kCmdChangeOrder), true);
+  draw->addPopup(kCmdAlignObjects, popupEntries().at(kCmdAlignObjects), true);
 
   RibbonGroup* edit = r.addGroup(0, 4001);
-  edit->addPopup(244, popupEntries().at(244), false);
-  edit->addSmallButton(57636);
-  edit->addPopup(208, {57642}, false, true)->setCheckable(true);
+  edit->addPopup(kCmdInsertObjects, popupEntries().at(kCmdInsertObjects), false);
+  edit->addSmallButton(kCmdFind);
+  edit->addPopup(kCmdSelect, {kCmdSelectAll}, false, true)->setCheckable(true);
 
   RibbonGroup* fill = r.addGroup(0, 4003);
   // The layer buttons two by two, the colour choice under them.
-  for (int id : {260, 261, 262, 263}) {
+  for (int id : {kCmdFillLayer, kCmdEdgeLayer, kCmdOutlineLayer, kCmdShadowLayer}) {
     QWidget* button = factory_ ? factory_(id) : nullptr;
-    if (id == 261 || id == 263) fill->shareRow();
+    if (id == kCmdEdgeLayer || id == kCmdShadowLayer) fill->shareRow();
     fill->addCustom(id, button ? button : placeholder(id));
   }
-  fill->addSmallButton(219);
+  fill->addSmallButton(kCmdColorSelection);
   fill->breakColumn();
-  addItems(fill->addCombo(737, 66, false), {7005, 7006, 7031});
-  addItems(fill->addCombo(738, 50, false), {7032, 7033});
-  fill->addEdit(218, 60);
+  addItems(fill->addCombo(kCmdFillType, 66, false), {7005, 7006, 7031});
+  addItems(fill->addCombo(kCmdShadowType, 50, false), {7032, 7033});
+  fill->addEdit(kCmdAlpha, 60);
 
   RibbonGroup* rgb = r.addGroup(0, 4032);
-  for (int id : {802, 803, 804}) rgb->addEdit(id, 63);
+  for (int id : {kCmdRed, kCmdGreen, kCmdBlue}) rgb->addEdit(id, 63);
 
   RibbonGroup* palette = r.addGroup(0, 4005);
   GalleryLook paletteLook = look({17, 17}, {5, 5, 5, 5}, {225, 65}, {200, 100});
   paletteLook.painter = paintPaletteItem;
-  palette->addGallery(2103, paletteLook)->setModel(palette_);
+  palette->addGallery(kCmdPalette, paletteLook)->setModel(palette_);
 
   RibbonGroup* edge = r.addGroup(0, 4007);
-  for (int id : {225, 227, 226}) edge->addEdit(id, 55);
+  for (int id : {kCmdEdgeSize, kCmdOutlineSize, kCmdEdgeSoftness}) edge->addEdit(id, 55);
   RibbonGroup* shadow = r.addGroup(0, 4008);
-  for (int id : {232, 233, 234}) shadow->addEdit(id, 55);
+  for (int id : {kCmdShadowX, kCmdShadowY, kCmdShadowSoftness}) shadow->addEdit(id, 55);
 
   RibbonGroup* play = r.addGroup(0, 4029);
-  play->addCheckBox(780);
-  play->addSmallButton(781);
+  play->addCheckBox(kCmdPlayWindow);
+  play->addSmallButton(kCmdEraseOutput);
   RibbonGroup* hardware = r.addGroup(0, 4038);
-  hardware->addSmallButton(757);
-  hardware->addSmallButton(758);
+  hardware->addSmallButton(kCmdHardwareConfiguration);
+  hardware->addSmallButton(kCmdResetBoard);
 }
 
 void RibbonContents::buildOtherTabs() {
@@ -203,54 +215,56 @@ void RibbonContents::buildOtherTabs() {
   const GalleryLook styles = look({96, 54}, {0, 1, 0, 1}, {600, 60}, {168, 110});
 
   RibbonGroup* textStyle = r.addGroup(1, 4018);
-  textStyle->addGallery(40044, styles)->setPopupCommands({40046, 40045});
+  textStyle->addGallery(kCmdTextGallery, styles)->setPopupCommands({kCmdAddTextStyle, kCmdDeleteTextStyle});
   RibbonGroup* symbol = r.addGroup(1, 4039);
-  symbol->addGallery(2104, look({22, 22}, {0, 1, 0, 1}, {360, 60}, {540, 400}))->setModel(symbols_);
+  symbol->addGallery(kCmdInsertSymbol, look({22, 22}, {0, 1, 0, 1}, {360, 60}, {540, 400}))->setModel(symbols_);
   RibbonGroup* attributes = r.addGroup(1, 4016);
-  for (int id : {723, 724, 725}) attributes->addEdit(id, 100);
-  attributes->addEdit(726, 90);
+  for (int id : {kCmdCharWidth, kCmdLetterSpacing, kCmdLeading}) attributes->addEdit(id, 100);
+  attributes->addEdit(kCmdShear, 90);
 
-  r.addGroup(2, 4020)->addGallery(40042, styles)->setPopupCommands({40047, 40043});
+  r.addGroup(2, 4020)->addGallery(kCmdShapeGallery, styles)->setPopupCommands({kCmdAddShapeStyle, kCmdDeleteShapeStyle});
 
   RibbonGroup* picture = r.addGroup(3, 4013);
-  picture->addGallery(40039, styles)->setPopupCommands({40040, 40048, 40041});
-  picture->addLargeButton(40051);
+  picture->addGallery(kCmdPictureGallery, styles)
+      ->setPopupCommands({kCmdAddPictureFiles, kCmdAddPictureFromPage, kCmdDeletePicture});
+  picture->addLargeButton(kCmdPictureStyle);
   RibbonGroup* pictureAttributes = r.addGroup(3, 4015);
-  pictureAttributes->addSmallButton(720, true);
-  pictureAttributes->addSmallButton(740);
-  pictureAttributes->addEdit(722, 100);
+  pictureAttributes->addSmallButton(kCmdStartKeying, true);
+  pictureAttributes->addSmallButton(kCmdResetKey);
+  pictureAttributes->addEdit(kCmdPictureAlpha, 100);
 
   RibbonGroup* background = r.addGroup(4, 4014);
-  background->addGallery(40034, styles)->setPopupCommands({40035, 40049, 40036});
-  background->addLargeButton(40050);
+  background->addGallery(kCmdBackPicGallery, styles)
+      ->setPopupCommands({kCmdAddBackPicFiles, kCmdAddBackPicFromPage, kCmdDeleteBackPic});
+  background->addLargeButton(kCmdBackgroundStyle);
 
-  r.addGroup(5, 4021)->addGallery(40037, styles)->setPopupCommands({40052, 40038});
+  r.addGroup(5, 4021)->addGallery(kCmdColorGallery, styles)->setPopupCommands({kCmdAddColorStyle, kCmdDeleteColorStyle});
 
   RibbonGroup* in = r.addGroup(6, 4023);
-  in->addEdit(760, 90);
-  in->addSlider(768, 1, 10, 100);
-  in->addCheckBox(764);
-  in->addEdit(762, 90);
-  in->addSlider(770, 0, 600, 100);
+  in->addEdit(kCmdInSpeed, 90);
+  in->addSlider(kCmdInSpeedList, 1, 10, 100);
+  in->addCheckBox(kCmdToggleFadeIn);
+  in->addEdit(kCmdHoldSeconds, 90);
+  in->addSlider(kCmdHoldSecondsList, 0, 600, 100);
   RibbonGroup* out = r.addGroup(6, 4024);
-  out->addEdit(761, 90);
-  out->addSlider(769, 1, 10, 100);
-  out->addCheckBox(765);
-  out->addEdit(763, 90);
-  out->addSlider(771, 0, 600, 100);
-  out->addCheckBox(800);
+  out->addEdit(kCmdOutSpeed, 90);
+  out->addSlider(kCmdOutSpeedList, 1, 10, 100);
+  out->addCheckBox(kCmdToggleFadeOut);
+  out->addEdit(kCmdGapSeconds, 90);
+  out->addSlider(kCmdGapSecondsList, 0, 600, 100);
+  out->addCheckBox(kCmdToggleDiscard);
   RibbonGroup* effect = r.addGroup(6, 4034);
-  effect->addGallery(8107, look({54, 54}, {0, 2, 0, 2}, {300, 60}, {900, 270}))->setModel(transitions_);
+  effect->addGallery(kCmdEffectGallery, look({54, 54}, {0, 2, 0, 2}, {300, 60}, {900, 270}))->setModel(transitions_);
   RibbonGroup* scroll = r.addGroup(6, 4030);
-  scroll->addEdit(782, 90);
-  scroll->addEdit(783, 90);
+  scroll->addEdit(kCmdRepeatCount, 90);
+  scroll->addEdit(kCmdRollDelay, 90);
   RibbonGroup* run = r.addGroup(6, 4026);
-  run->addLargeButton(777, true);
-  run->addDynamicPopup(1312, true, [this] {
+  run->addLargeButton(kCmdPlayMode, true);
+  run->addDynamicPopup(kCmdSwitchProject, true, [this] {
     std::vector<std::pair<int, QString>> entries;
     const std::vector<CChildFrame*>& children = frame_.children();
     for (size_t i = 0; i < children.size(); ++i)
-      entries.emplace_back(kSwitchProjectList + static_cast<int>(i),
+      entries.emplace_back(kCmdSwitchProjectList + static_cast<int>(i),
                            QStringLiteral("&%1 %2").arg(i + 1).arg(children[i]->document()->GetTitle()));
     return entries;
   });
@@ -263,13 +277,13 @@ bool RibbonContents::onCommand(int id) {
     if (mainFrameMode() == kModeEdit && ribbon_ && ribbon_->selectedTab() != tab) ribbon_->selectTab(tab);
     return true;
   }
-  const int child = id - kSwitchProjectList;
+  const int child = id - kCmdSwitchProjectList;
   if (child >= 0 && child < static_cast<int>(frame_.children().size())) {
     // Rebinding the play list while playing could leave the engine with stale indexes.
     if (mainFrameMode() == kModeEdit) frame_.activateChild(frame_.children()[static_cast<size_t>(child)]);
     return true;
   }
-  if (id == 57665) {
+  if (id == kCmdExit) {
     frame_.dialogParent()->close();
     return true;
   }
@@ -283,13 +297,13 @@ bool RibbonContents::onUpdate(int id, CommandState* state) {
       return true;
     }
   }
-  const int child = id - kSwitchProjectList;
-  if (id == 1312 || (child >= 0 && child < static_cast<int>(frame_.children().size()))) {
+  const int child = id - kCmdSwitchProjectList;
+  if (id == kCmdSwitchProject || (child >= 0 && child < static_cast<int>(frame_.children().size()))) {
     state->enabled = mainFrameMode() == kModeEdit && !frame_.children().empty();
     state->checked = child >= 0 && frame_.children()[static_cast<size_t>(child)] == frame_.activeChild();
     return true;
   }
-  if (id == 57665) {
+  if (id == kCmdExit) {
     state->enabled = true;
     return true;
   }

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include "app/command_router.h"
+#include "objects/command_ids.h"
 
 class ShellFrame;
 class QAbstractItemModel;
@@ -23,9 +24,9 @@ class RibbonBar;
 class SymbolModel;
 
 // Tab index of each tab command, in the ribbon's order.
-inline constexpr int kTabCommands[] = {5000, 5001, 5002, 5003, 5004, 5007, 5005};
+inline constexpr int kTabCommands[] = {kCmdHomeTab,       kCmdTextTab,  kCmdShapeTab, kCmdPictureTab,
+                                       kCmdBackgroundTab, kCmdColorTab, kCmdRunTab};
 inline constexpr int kRunTab = 6;
-inline constexpr int kSwitchProjectList = 35000;
 
 class RibbonContents : public CommandTarget {
  public:
@@ -34,7 +35,8 @@ class RibbonContents : public CommandTarget {
 
   void CreateGalleries();
   RibbonBar* CreateRibbon(QWidget* parent);
-  // The four layer buttons 260 to 263 come from here when set; otherwise placeholders.
+  // The four layer buttons kCmdFillLayer to kCmdShadowLayer come from here when set; otherwise
+  // placeholders.
   void setControlFactory(std::function<QWidget*(int id)> factory) { factory_ = std::move(factory); }
 
   RibbonBar* ribbon() const { return ribbon_; }

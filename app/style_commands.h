@@ -3,9 +3,6 @@
 // The style galleries' commands: choosing, adding, inserting and deleting text, shape and colour
 // styles and background and picture clip art. The library and the five gallery models live here;
 // the ribbon shows the models and sends the commands.
-//
-// 40052 is the frame's "Add Color Style" here; applying a text style reaches the page as its own
-// command of the same number and never passes through these handlers.
 
 #include <array>
 #include <memory>
@@ -17,26 +14,6 @@
 #include "ui/style_gallery_model.h"
 
 namespace orvella {
-
-// The gallery and command ids. Insert Background Style and Insert Picture Style are the page's
-// kCmdBackgroundStyle (40050) and kCmdPictureStyle (40051), carried to it by the same numbers.
-inline constexpr int kCmdBackPicGallery = 40034;
-inline constexpr int kCmdAddBackPicFiles = 40035;
-inline constexpr int kCmdDeleteBackPic = 40036;
-inline constexpr int kCmdColorGallery = 40037;
-inline constexpr int kCmdDeleteColorStyle = 40038;
-inline constexpr int kCmdPictureGallery = 40039;
-inline constexpr int kCmdAddPictureFiles = 40040;
-inline constexpr int kCmdDeletePicture = 40041;
-inline constexpr int kCmdShapeGallery = 40042;
-inline constexpr int kCmdDeleteShapeStyle = 40043;
-inline constexpr int kCmdTextGallery = 40044;
-inline constexpr int kCmdDeleteTextStyle = 40045;
-inline constexpr int kCmdAddTextStyle = 40046;
-inline constexpr int kCmdAddShapeStyle = 40047;
-inline constexpr int kCmdAddPictureFromPage = 40048;
-inline constexpr int kCmdAddBackPicFromPage = 40049;
-inline constexpr int kCmdAddColorStyle = 40052;
 
 class StyleCommands : public CommandTarget {
  public:

@@ -4,40 +4,10 @@
 #include <QMenu>
 
 #include "app/command_router.h"
+#include "objects/command_ids.h"
 #include "platform/strings.h"
 
 namespace orvella {
-
-namespace {
-
-constexpr int kCut = 57635;
-constexpr int kCopy = 57634;
-constexpr int kPaste = 57637;
-constexpr int kSelectAll = 57642;
-constexpr int kSeparateByLine = 40022;
-constexpr int kSeparateByCharacter = 40023;
-constexpr int kGroup = 209;
-constexpr int kUngroup = 210;
-constexpr int kTimerProperties = 40024;
-constexpr int kAnimationProperties = 40025;
-constexpr int kPlayAnimation = 40031;
-constexpr int kInsertPicture = 243;
-constexpr int kInsertShape = 8001;
-constexpr int kInsertBackground = 240;
-constexpr int kInsertAnimation = 245;
-constexpr int kInsertBackgroundToAll = 242;
-constexpr int kLock = 40019;
-constexpr int kBlinkOnOff = 784;
-constexpr int kBlinkProperties = 785;
-constexpr int kTypingOnOff = 786;
-constexpr int kTypingProperties = 787;
-constexpr int kImportText = 806;
-constexpr int kImportPresentation = 807;
-constexpr int kExportPage = 40016;
-constexpr int kPreviousPage = 8102;
-constexpr int kNextPage = 8103;
-
-}  // namespace
 
 std::vector<int> contextMenuCommands(const ContextMenuFacts& f) {
   std::vector<int> out;
@@ -46,47 +16,47 @@ std::vector<int> contextMenuCommands(const ContextMenuFacts& f) {
     out.push_back(id);
   };
   if (f.hasSelection) {
-    add(kCut);
-    add(kCopy);
-    add(kPaste);
+    add(kCmdCut);
+    add(kCmdCopy);
+    add(kCmdPaste);
     add(kMenuSeparator);
     if (f.singleUnrotatedText) {
-      add(kSeparateByLine);
-      add(kSeparateByCharacter);
+      add(kCmdSeparateByLine);
+      add(kCmdSeparateByCharacter);
       add(kMenuSeparator);
     }
-    if (f.selectedCount > 1) add(kGroup);
-    if (f.singleGroup) add(kUngroup);
+    if (f.selectedCount > 1) add(kCmdGroup);
+    if (f.singleGroup) add(kCmdUngroup);
     add(kMenuSeparator);
-    add(kLock);
+    add(kCmdLock);
     add(kMenuSeparator);
-    add(kBlinkOnOff);
-    add(kBlinkProperties);
-    add(kTypingOnOff);
-    add(kTypingProperties);
+    add(kCmdObjectBlink);
+    add(kCmdPageBlink);
+    add(kCmdObjectTyping);
+    add(kCmdPageTyping);
     add(kMenuSeparator);
-    if (f.singleTimer) add(kTimerProperties);
+    if (f.singleTimer) add(kCmdTimerProperties);
     if (f.singleAnimation) {
-      add(kAnimationProperties);
-      if (!f.playPanesOpen) add(kPlayAnimation);
+      add(kCmdAnimationProperties);
+      if (!f.playPanesOpen) add(kCmdPlayAnimation);
     }
   } else {
-    add(kPaste);
-    add(kSelectAll);
+    add(kCmdPaste);
+    add(kCmdSelectAll);
     add(kMenuSeparator);
-    add(kInsertPicture);
-    add(kInsertShape);
-    add(kInsertBackground);
-    add(kInsertBackgroundToAll);
-    add(kInsertAnimation);
+    add(kCmdInsertPicture);
+    add(kCmdInsertShape);
+    add(kCmdInsertBackground);
+    add(kCmdBackgroundToAllPages);
+    add(kCmdInsertAnimation);
     // Never Insert Timer/Counter here: a timer goes in through the ribbon only.
     add(kMenuSeparator);
-    add(kImportText);
-    add(kImportPresentation);
-    add(kExportPage);
+    add(kCmdImportText);
+    add(kCmdImportPresentation);
+    add(kCmdExportPage);
     add(kMenuSeparator);
-    add(kPreviousPage);
-    add(kNextPage);
+    add(kCmdPreviousPage);
+    add(kCmdNextPage);
   }
   if (!out.empty() && out.back() == kMenuSeparator) out.pop_back();
   return out;

@@ -34,7 +34,11 @@ inline constexpr int32_t kCmdNudgeDown = 904;         // CommandOffset
 inline constexpr int32_t kCmdRotation = 905;          // int32_t degrees
 inline constexpr int32_t kCmdColourKey = 1011;        // uint32_t ARGB key colour
 inline constexpr int32_t kCmdInsertSymbol = 2104;     // SymbolInsert
-inline constexpr int32_t kCmdTextStyle = 40052;       // const stText*
+// One number, two commands: the frame takes 40052 as Add Color Style (its gallery popup and
+// Ctrl+3), while a page or an object takes it as applying a text style. The frame never sends
+// its own 40052 on, so the two never meet.
+inline constexpr int32_t kCmdAddColorStyle = 40052;
+inline constexpr int32_t kCmdTextStyle = kCmdAddColorStyle;  // const stText*
 inline constexpr int32_t kCmdShapeStyle = 40053;      // the shape style gallery's apply command
 
 // Project commands.
@@ -103,5 +107,123 @@ inline constexpr int32_t kCmdPageBlink = 785;          // stBlink
 inline constexpr int32_t kCmdObjectTyping = 786;       // int32_t, on or off
 inline constexpr int32_t kCmdPageTyping = 787;         // stTyping
 inline constexpr int32_t kCmdToggleDiscard = 800;
+
+// Keyboard steps of the text attributes, applied to the selection.
+inline constexpr int32_t kCmdIncreaseFontSize = 204;
+inline constexpr int32_t kCmdDecreaseFontSize = 205;
+inline constexpr int32_t kCmdIncreaseEdgeSize = 228;
+inline constexpr int32_t kCmdDecreaseEdgeSize = 229;
+inline constexpr int32_t kCmdIncreaseOutlineSize = 230;
+inline constexpr int32_t kCmdDecreaseOutlineSize = 231;
+inline constexpr int32_t kCmdIncreaseShadowX = 235;
+inline constexpr int32_t kCmdDecreaseShadowX = 236;
+// The offset grows downwards: moving the shadow down adds to it, though its caption says decrement.
+inline constexpr int32_t kCmdShadowDown = 237;
+inline constexpr int32_t kCmdShadowUp = 238;
+inline constexpr int32_t kCmdIncreaseLeading = 727;
+inline constexpr int32_t kCmdDecreaseLeading = 728;
+inline constexpr int32_t kCmdIncreaseCharWidth = 741;
+inline constexpr int32_t kCmdDecreaseCharWidth = 742;
+inline constexpr int32_t kCmdIncreaseLetterSpacing = 743;
+inline constexpr int32_t kCmdDecreaseLetterSpacing = 744;
+
+// The view's editing commands.
+inline constexpr int32_t kCmdEditText = 207;
+inline constexpr int32_t kCmdSelect = 208;
+inline constexpr int32_t kCmdInsertShape = 8001;  // also Ctrl+R's "Start Editing Shape", shadowed
+inline constexpr int32_t kCmdStopEditing = 8104;
+inline constexpr int32_t kCmdSelectNextObject = 8105;
+inline constexpr int32_t kCmdSelectPreviousObject = 8106;
+inline constexpr int32_t kCmdPreviousPage = 8102;
+inline constexpr int32_t kCmdNextPage = 8103;
+inline constexpr int32_t kCmdLock = 40019;
+inline constexpr int32_t kCmdPlayAnimation = 40031;
+inline constexpr int32_t kCmdExportPage = 40016;
+
+// The frame's commands: files, the application menu, dialogs and play.
+inline constexpr int32_t kCmdNewProject = 57600;
+inline constexpr int32_t kCmdOpenProject = 57601;
+inline constexpr int32_t kCmdSave = 57603;
+inline constexpr int32_t kCmdSaveAs = 57604;
+inline constexpr int32_t kCmdPrint = 57607;  // has a key but no handler
+inline constexpr int32_t kCmdFind = 57636;
+inline constexpr int32_t kCmdSelectAll = 57642;
+inline constexpr int32_t kCmdUndo = 57643;
+inline constexpr int32_t kCmdRedo = 57644;
+inline constexpr int32_t kCmdAbout = 57664;
+inline constexpr int32_t kCmdExit = 57665;
+inline constexpr int32_t kCmdOptions = 40082;
+inline constexpr int32_t kCmdImportText = 806;
+inline constexpr int32_t kCmdImportPresentation = 807;
+inline constexpr int32_t kCmdMoveToPage = 8000;
+inline constexpr int32_t kCmdTimerProperties = 40024;
+inline constexpr int32_t kCmdAnimationProperties = 40025;
+inline constexpr int32_t kCmdSwitchProject = 1312;
+inline constexpr int32_t kCmdSwitchProjectList = 35000;  // the first of one per open project
+inline constexpr int32_t kCmdHardwareConfiguration = 757;
+inline constexpr int32_t kCmdResetBoard = 758;
+inline constexpr int32_t kCmdPlayMode = 777;
+inline constexpr int32_t kCmdPlayWindow = 780;
+inline constexpr int32_t kCmdEraseOutput = 781;
+
+// The ribbon's tabs, in tab order.
+inline constexpr int32_t kCmdHomeTab = 5000;
+inline constexpr int32_t kCmdTextTab = 5001;
+inline constexpr int32_t kCmdShapeTab = 5002;
+inline constexpr int32_t kCmdPictureTab = 5003;
+inline constexpr int32_t kCmdBackgroundTab = 5004;
+inline constexpr int32_t kCmdColorTab = 5007;
+inline constexpr int32_t kCmdRunTab = 5005;
+
+// The ribbon's popups and controls that no model command covers.
+inline constexpr int32_t kCmdInsertObjects = 244;
+inline constexpr int32_t kCmdChangeOrder = 247;
+inline constexpr int32_t kCmdAlignObjects = 248;
+inline constexpr int32_t kCmdAlpha = 218;
+inline constexpr int32_t kCmdRed = 802;
+inline constexpr int32_t kCmdGreen = 803;
+inline constexpr int32_t kCmdBlue = 804;
+
+// The ribbon's attribute and effect commands.
+inline constexpr int32_t kCmdMasterAttributes = 5008;
+inline constexpr int32_t kCmdColorSelection = 219;
+inline constexpr int32_t kCmdFillType = 737;
+inline constexpr int32_t kCmdPalette = 2103;
+inline constexpr int32_t kCmdInsertShapeGallery = 2004;
+inline constexpr int32_t kCmdEffectGallery = 8107;
+inline constexpr int32_t kCmdSetInEffect = 8200;
+inline constexpr int32_t kCmdSetOutEffect = 8201;
+inline constexpr int32_t kCmdSetBothEffects = 8202;
+
+// The style galleries. Insert Background Style and Insert Picture Style are the page's
+// kCmdBackgroundStyle and kCmdPictureStyle, carried to it by the same numbers.
+inline constexpr int32_t kCmdBackPicGallery = 40034;
+inline constexpr int32_t kCmdAddBackPicFiles = 40035;
+inline constexpr int32_t kCmdDeleteBackPic = 40036;
+inline constexpr int32_t kCmdColorGallery = 40037;
+inline constexpr int32_t kCmdDeleteColorStyle = 40038;
+inline constexpr int32_t kCmdPictureGallery = 40039;
+inline constexpr int32_t kCmdAddPictureFiles = 40040;
+inline constexpr int32_t kCmdDeletePicture = 40041;
+inline constexpr int32_t kCmdShapeGallery = 40042;
+inline constexpr int32_t kCmdDeleteShapeStyle = 40043;
+inline constexpr int32_t kCmdTextGallery = 40044;
+inline constexpr int32_t kCmdDeleteTextStyle = 40045;
+inline constexpr int32_t kCmdAddTextStyle = 40046;
+inline constexpr int32_t kCmdAddShapeStyle = 40047;
+inline constexpr int32_t kCmdAddPictureFromPage = 40048;
+inline constexpr int32_t kCmdAddBackPicFromPage = 40049;
+
+// The worship schedule list's commands.
+inline constexpr int32_t kCmdScheduleAddResults = 8002;
+inline constexpr int32_t kCmdScheduleDelete = 8003;
+inline constexpr int32_t kCmdScheduleDeleteAll = 8004;
+inline constexpr int32_t kCmdScheduleBackground = 8005;
+inline constexpr int32_t kCmdScheduleBackgroundAll = 8006;
+inline constexpr int32_t kCmdScheduleRemoveBackground = 8007;
+inline constexpr int32_t kCmdScheduleRemoveBackgroundAll = 8008;
+inline constexpr int32_t kCmdScheduleInsertToProject = 40018;
+inline constexpr int32_t kCmdScheduleOpen = 1169;
+inline constexpr int32_t kCmdScheduleSave = 1170;
 
 }  // namespace orvella

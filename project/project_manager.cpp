@@ -485,16 +485,28 @@ int CProjectManager::ApplyEffectCommand(int32_t value, int32_t command) {
     }
   };
   switch (command) {
-    case 760: case 768: set([&](stPageEffect& e) { e.inSpeed = value; }); break;
-    case 761: case 769: set([&](stPageEffect& e) { e.outSpeed = value; }); break;
-    case 762: case 770: set([&](stPageEffect& e) { e.holdSeconds = value; }); break;
-    case 763: case 771: set([&](stPageEffect& e) { e.gapSeconds = value; }); break;
-    case 764: set([&](stPageEffect& e) { e.inFade = value; }); break;
-    case 765: set([&](stPageEffect& e) { e.outFade = value; }); break;
-    case 800: set([&](stPageEffect& e) { e.discard = value; }); break;
-    case 8200: set([&](stPageEffect& e) { e.inType = value; }); break;
-    case 8201: set([&](stPageEffect& e) { e.outType = value; }); break;
-    case 8202:
+    case orvella::kCmdInSpeed:
+    case orvella::kCmdInSpeedList:
+      set([&](stPageEffect& e) { e.inSpeed = value; });
+      break;
+    case orvella::kCmdOutSpeed:
+    case orvella::kCmdOutSpeedList:
+      set([&](stPageEffect& e) { e.outSpeed = value; });
+      break;
+    case orvella::kCmdHoldSeconds:
+    case orvella::kCmdHoldSecondsList:
+      set([&](stPageEffect& e) { e.holdSeconds = value; });
+      break;
+    case orvella::kCmdGapSeconds:
+    case orvella::kCmdGapSecondsList:
+      set([&](stPageEffect& e) { e.gapSeconds = value; });
+      break;
+    case orvella::kCmdToggleFadeIn: set([&](stPageEffect& e) { e.inFade = value; }); break;
+    case orvella::kCmdToggleFadeOut: set([&](stPageEffect& e) { e.outFade = value; }); break;
+    case orvella::kCmdToggleDiscard: set([&](stPageEffect& e) { e.discard = value; }); break;
+    case orvella::kCmdSetInEffect: set([&](stPageEffect& e) { e.inType = value; }); break;
+    case orvella::kCmdSetOutEffect: set([&](stPageEffect& e) { e.outType = value; }); break;
+    case orvella::kCmdSetBothEffects:
       // Rolls and crawls keep their types; 2 is no in-type and 3 no out-type.
       set([&](stPageEffect& e) {
         if (value != 2 && e.inType > 1) e.inType = value;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "objects/command_ids.h"
+
 class QMenu;
 class QWidget;
 
@@ -13,18 +15,6 @@ namespace orvella {
 
 class ScheduleModel;
 class WorshipScheduleList;
-
-// The schedule list's commands.
-inline constexpr int kCmdScheduleAddResults = 8002;
-inline constexpr int kCmdScheduleDelete = 8003;
-inline constexpr int kCmdScheduleDeleteAll = 8004;
-inline constexpr int kCmdScheduleBackground = 8005;
-inline constexpr int kCmdScheduleBackgroundAll = 8006;
-inline constexpr int kCmdScheduleRemoveBackground = 8007;
-inline constexpr int kCmdScheduleRemoveBackgroundAll = 8008;
-inline constexpr int kCmdScheduleInsertToProject = 40018;
-inline constexpr int kCmdScheduleOpen = 1169;
-inline constexpr int kCmdScheduleSave = 1170;
 
 // What the commands reach outside the schedule: the current tab's results, the project, and the
 // displays that show an item. Unset ones do nothing.

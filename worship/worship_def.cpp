@@ -1,5 +1,6 @@
 #include "worship/worship_def.h"
 
+#include "objects/command_ids.h"
 #include "worship/db_schema.h"
 
 #include <algorithm>
@@ -100,16 +101,16 @@ QString backgroundLabel(const WorshipDef& item) {
 bool applyEffectCommand(stPageEffect& effect, int command, int value) {
   const stPageEffect before = effect;
   switch (command) {
-    case 760:
-    case 768: effect.inSpeed = addSpeed(effect.inSpeed, value); break;
-    case 761:
-    case 769: effect.outSpeed = addSpeed(effect.outSpeed, value); break;
-    case 764: effect.inFade = value != 0; break;
-    case 765: effect.outFade = value != 0; break;
-    case 8200:
+    case kCmdInSpeed:
+    case kCmdInSpeedList: effect.inSpeed = addSpeed(effect.inSpeed, value); break;
+    case kCmdOutSpeed:
+    case kCmdOutSpeedList: effect.outSpeed = addSpeed(effect.outSpeed, value); break;
+    case kCmdToggleFadeIn: effect.inFade = value != 0; break;
+    case kCmdToggleFadeOut: effect.outFade = value != 0; break;
+    case kCmdSetInEffect:
       if (value >= 0 && value <= kLastTransition) effect.inType = value;
       break;
-    case 8201:
+    case kCmdSetOutEffect:
       if (value >= 0 && value <= kLastTransition) effect.outType = value;
       break;
     default: break;  // hold and gap times do not apply to schedule items

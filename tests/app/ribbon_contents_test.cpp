@@ -103,16 +103,16 @@ TEST_F(RibbonContentsTest, SwitchProjectListsTheOpenProjectsInEditModeOnly) {
   ASSERT_NE(popup, nullptr);
   EXPECT_TRUE(popup->isEnabled());
   emit popup->menu()->aboutToShow();
-  EXPECT_EQ(menuIds(popup->menu()), (std::vector<int>{kSwitchProjectList, kSwitchProjectList + 1}));
+  EXPECT_EQ(menuIds(popup->menu()), (std::vector<int>{kCmdSwitchProjectList, kCmdSwitchProjectList + 1}));
   EXPECT_TRUE(popup->menu()->actions().at(1)->isChecked()) << "the active project is marked";
   EXPECT_FALSE(popup->menu()->actions().at(0)->isChecked());
-  EXPECT_TRUE(frame->router().execute(kSwitchProjectList));
+  EXPECT_TRUE(frame->router().execute(kCmdSwitchProjectList));
   EXPECT_EQ(frame->GetActiveDoc(), first);
 
   setMainFrameMode(kModePlay);
   sweep();
   EXPECT_FALSE(popup->isEnabled());
-  EXPECT_FALSE(frame->router().execute(kSwitchProjectList + 1)) << "no rebinding while playing";
+  EXPECT_FALSE(frame->router().execute(kCmdSwitchProjectList + 1)) << "no rebinding while playing";
   EXPECT_EQ(frame->GetActiveDoc(), first);
   setMainFrameMode(kModeEdit);
 }

@@ -22,7 +22,6 @@ namespace {
 using test::CrashState;
 using test::FolderFiles;
 
-constexpr int32_t kCmdHoldSeconds = 762;
 
 void setHoldEverywhere(CProjectManager& project, int32_t seconds) {
   project.ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
