@@ -340,3 +340,9 @@ bool CLMXObject::TrackResize(const RectI& rect) {
   displayRect_ = rect;
   return true;
 }
+
+void CLMXObject::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height) {
+  float sx = 1.0f, sy = 1.0f;
+  PixelAspectForHeight(height, &sx, &sy);
+  RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
+}

@@ -193,8 +193,8 @@ class CLMXObject : public orvella::ArchiveObject {
   virtual void BeginScrollPlayout(int32_t /*width*/, int32_t /*height*/) {}
   virtual void EndScrollPlayout() {}
   virtual void PrepareScrollImage(int32_t /*width*/, int32_t /*height*/) {}
-  virtual void RenderOutputFrame(QPainter* /*surfaceA*/, QPainter* /*surfaceB*/,
-                                 int32_t /*width*/, int32_t /*height*/) {}
+  // A still page's frame: the object drawn at the output's pixel aspect.
+  virtual void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height);
   // `band` in output pixels; target and extra are the page's, passed through.
   virtual void RenderScrollBand(const RectI& /*band*/, QPainter* /*surface*/,
                                 uint32_t* /*target*/, int32_t /*extra*/) {}

@@ -591,13 +591,6 @@ void CLMXObjectShape::RenderScaled(QPainter* surfaceA, QPainter* /*surfaceB*/, i
   orvella::freeImagePixels(image.pixels);
 }
 
-void CLMXObjectShape::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
-                                        int32_t height) {
-  float sx = 1.0f;
-  float sy = 1.0f;
-  PixelAspectForHeight(height, &sx, &sy);
-  RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
-}
 
 void CLMXObjectShape::BeginScrollPlayout(int32_t /*width*/, int32_t /*height*/) {
   freePlayoutImage();

@@ -103,8 +103,6 @@ class CLMXObjectShape : public CLMXObject {
 
   void RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height,
                     float sx, float sy) override;
-  void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
-                         int32_t height) override;
   void BeginScrollPlayout(int32_t width, int32_t height) override;
   void EndScrollPlayout() override;
   void PrepareScrollImage(int32_t width, int32_t height) override;

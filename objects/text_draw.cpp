@@ -274,12 +274,6 @@ void CLMXObjectText::RenderScaled(QPainter* surfaceA, QPainter* /*surfaceB*/, in
   orvella::freeImagePixels(image.pixels);
 }
 
-void CLMXObjectText::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
-                                       int32_t height) {
-  float sx = 1.0f, sy = 1.0f;
-  PixelAspectForHeight(height, &sx, &sy);
-  RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
-}
 
 void CLMXObjectText::BeginScrollPlayout(int32_t /*width*/, int32_t /*height*/) {
   freePlayoutImage();

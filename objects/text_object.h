@@ -111,8 +111,6 @@ class CLMXObjectText : public CLMXObject {
   // PrepareScrollImage and EndScrollPlayout; the page joins them before ending.
   void RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height,
                     float sx, float sy) override;
-  void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
-                         int32_t height) override;
   void BeginScrollPlayout(int32_t width, int32_t height) override;
   void PrepareScrollImage(int32_t width, int32_t height) override;
   void RenderScrollBand(const RectI& band, QPainter* surface, uint32_t* target,

@@ -551,12 +551,6 @@ void CLMXObjectTC::RenderScaled(QPainter* surfaceA, QPainter* /*surfaceB*/, int3
   orvella::freeImagePixels(image.pixels);
 }
 
-void CLMXObjectTC::RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
-                                     int32_t height) {
-  float sx = 1.0f, sy = 1.0f;
-  PixelAspectForHeight(height, &sx, &sy);
-  RenderScaled(surfaceA, surfaceB, width, height, sx, sy);
-}
 
 // Resizing --------------------------------------------------------------------------------------
 

@@ -87,8 +87,6 @@ class CLMXObjectTC : public CLMXObject {
   // nothing here; a clock shows the time of the render.
   void RenderScaled(QPainter* surfaceA, QPainter* surfaceB, int32_t width, int32_t height,
                     float sx, float sy) override;
-  void RenderOutputFrame(QPainter* surfaceA, QPainter* surfaceB, int32_t width,
-                         int32_t height) override;
 
   // The argument is ignored: the stored position is the anchor, the size comes from the layout.
   void UpdateLogicalRect(bool keepSize) override;
