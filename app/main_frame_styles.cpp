@@ -37,8 +37,8 @@ QStringList CMainFrame::styleChooseImageFiles() {
 }
 
 void CMainFrame::stylePageChanged() {
-  RepaintPagePanes();
-  if (CLumatixView* view = GetActiveView()) view->update();
+  panes_.RepaintPagePanes();
+  if (CLumatixView* view = documents_.GetActiveView()) view->update();
 }
 
 // The ribbon's style galleries show the library's models; a click on an item chooses it.
