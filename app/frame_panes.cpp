@@ -42,7 +42,9 @@ int32_t FramePanes::trackPopupMenu(QMenu& menu, const QPoint& globalPos) {
 
 void FramePanes::ShowEffectTab(int32_t effectType) { calls_.ShowEffectTab(effectType); }
 
-void FramePanes::TogglePlayMode() { calls_.TogglePlayMode(); }
+void FramePanes::SelectLayerButton(int32_t id) { calls_.SelectLayerButton(id); }
+
+void FramePanes::OnPlayMode() { calls_.OnPlayMode(); }
 
 // The 32 x 32 transition icons, drawn once and kept for the run.
 const QImage* FramePanes::transitionIcon(int32_t type) const {

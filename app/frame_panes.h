@@ -39,8 +39,6 @@ class FramePanes final : public orvella::PaneHost {
   void ClosePlayPanes();
   // A frame of single-page play, scaled to the project's thumbnail size.
   void ShowPlayFrame(const uint32_t* pixels, int width, int height);
-  void ClearPlayFrame();
-  void SetPageListFocus(bool focus, bool reload);
   // A wheel delta the frame received, for the page pane.
   void ScrollPagePane(int delta);
   void ResetPagePane();
@@ -58,15 +56,16 @@ class FramePanes final : public orvella::PaneHost {
   // PaneHost.
   int32_t mode() const override;
   bool pageListFocus() const override { return m_bPageListFocus != 0; }
-  void setPageListFocus(bool focus) override { SetPageListFocus(focus, false); }
+  void SetPageListFocus(bool focus, bool reload) override;
   int runPageCommand(int32_t command, int32_t index) override;
   void runCommand(int32_t command) override;
   int32_t trackPopupMenu(QMenu& menu, const QPoint& globalPos) override;
+  void SelectLayerButton(int32_t id) override;
   void ShowEffectTab(int32_t effectType) override;
-  void TogglePlayMode() override;
+  void OnPlayMode() override;
   const QImage* transitionIcon(int32_t type) const override;
   const uint32_t* playFrame() const override { return m_pPlayFrame.data(); }
-  void clearPlayFrame() override { ClearPlayFrame(); }
+  void ClearPlayFrame() override;
   void repaintPlayPanes() override;
 
  private:

@@ -115,7 +115,6 @@ class CMainFrame : public QMainWindow,
   void SaveRecentFonts();
 
   // Modes and play keys.
-  void OnPlayMode();
   int RouteKey(int key, int repeat, uint32_t flags);
   void OnPlayState(intptr_t state, intptr_t flag);
   // Whether the project is of the output's kind (OutputFormatLocks).
@@ -144,13 +143,13 @@ class CMainFrame : public QMainWindow,
 
   // Attribute commands (main_frame_attributes.cpp).
   orvella::AttributeCommands& attributeCommands() { return attributes_; }
-  int RouteAttributeCommand(const orvella::CommandValue& value, int32_t command) {
+  int RouteAttributeCommand(const orvella::CommandValue& value, int32_t command) override {
     return attributes_.RouteAttributeCommand(value, command);
   }
   // MainFrameCalls: the layer buttons and the panes call these.
   void SelectLayerButton(int32_t id) override { attributes_.SelectLayerButton(id); }
   void ShowEffectTab(int32_t effectType) override { attributes_.ShowEffectTab(effectType); }
-  void TogglePlayMode() override { OnPlayMode(); }
+  void OnPlayMode() override;
   // Value controls that stand in for the ribbon's (tests); borrowed, null for the ribbon's own.
   void setRibbonFields(orvella::RibbonFields* fields) { ribbonFields_ = fields; }
 
@@ -215,12 +214,8 @@ class CMainFrame : public QMainWindow,
 
   // The style galleries' library, models and commands (main_frame_styles.cpp).
   orvella::StyleCommands& styleCommands() { return *styles_; }
-  CPageManager* styleCurrentPage() override;
-  const stAttribute& styleSelectionBlock() const override { return m_attrSelection; }
-  int32_t styleCurrentLayerCommand() const override;
+  int32_t currentLayerId() const override { return attributes_.currentLayerId(); }
   bool styleKoreanSample() const override;
-  bool styleRouteAttribute(const orvella::CommandValue& value, int32_t command) override;
-  bool styleCtrlHeld() const override;
   QStringList styleChooseImageFiles() override;
   void stylePageChanged() override;
 
