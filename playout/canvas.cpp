@@ -74,9 +74,23 @@ void scaleCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t 
   for (; i < bytes; ++i) d[i] = scaleByte(s[i], k);
 }
 
+// The plain copy of a frame row, its stores bypassing the cache as scaleCopy's do. A short
+// piece (a saved span, the tail of a wrapped row) goes through memcpy.
+void streamCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count) {
+  constexpr size_t kStreamedPixels = 256;
+  size_t i = 0;
+  if (count >= kStreamedPixels && (reinterpret_cast<uintptr_t>(dst) & 3) == 0) {
+    for (; (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
+    for (; i + 4 <= count; i += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    }
+  }
+  std::memcpy(dst + i, src + i, (count - i) * 4);
+}
+
 void copyPixels(const uint32_t* src, uint32_t* dst, size_t count, unsigned level) {
   if (level >= 255) {
-    std::memcpy(dst, src, count * 4);
+    streamCopy(src, dst, count);
   } else {
     scaleCopy(src, dst, count, level);
   }
@@ -223,6 +237,7 @@ void copySourceRows(const RowSource& source, int width, int height, int firstRow
     }
     copySourceRow(source, i, width, frame + static_cast<size_t>(i) * width, keyLevel);
   }
+  _mm_sfence();  // the streamed rows are whole before the frame is handed on
 }
 
 void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width, int height,
@@ -244,6 +259,7 @@ void copyInterlacedRows(const RowSource& field, const RowSource& other, int pari
     }
     copySourceRow((i & 1) == parity ? field : other, i, width, frame + static_cast<size_t>(i) * width, keyLevel);
   }
+  _mm_sfence();
 }
 
 void copyWindowColumns(const uint32_t* canvas, int originX, int originY, int width, int row,
@@ -251,6 +267,7 @@ void copyWindowColumns(const uint32_t* canvas, int originX, int originY, int wid
   if (columns.empty()) return;
   getRow(canvasRow(canvas, int64_t{originY} + row), wrapCanvas(originX + columns.first),
          columns.last - columns.first, frame + static_cast<size_t>(row) * width + columns.first, 255);
+  _mm_sfence();  // a saved span is published right after: its pixels land first
 }
 
 void fillWindow(uint32_t* canvas, int originX, int originY, int width, int height, uint32_t value) {
