@@ -13,6 +13,9 @@
 
 #include "render/blend_pixel.h"
 #include "render/distance_row.h"
+#if defined(__SSE2__)
+#include "render/distance_row_four.h"
+#endif
 #include "render/path_chords.h"
 #include "render/pixel_buffer.h"
 
@@ -77,24 +80,14 @@ inline __m128 areaInsideFour(__m128 s, __m128 a, __m128 b) {
 namespace distance_row {
 
 void nearerFour(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
-  const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-  const __m128 vfx = _mm_set1_ps(s.fx), vfy = _mm_set1_ps(s.fy), vinv = _mm_set1_ps(s.inverse);
-  const __m128 vpy = _mm_set1_ps(py), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-  const __m128 pyfy = _mm_mul_ps(vpy, vfy);
-  for (; x <= last; x += 4) {
-    const __m128 px = _mm_sub_ps(
-        _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), _mm_set1_ps(s.ax - 0.5f));
-    const __m128 t = _mm_min_ps(
-        one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vfx), pyfy), vinv)));
-    const __m128 vx = _mm_sub_ps(px, _mm_mul_ps(t, vfx));
-    const __m128 vy = _mm_sub_ps(vpy, _mm_mul_ps(t, vfy));
-    const __m128 dd = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
-    const __m128 old = _mm_loadu_ps(d2 + x);
-    const __m128 nearer = _mm_cmplt_ps(dd, old);
-    if (_mm_movemask_ps(nearer) == 0) continue;
-    _mm_storeu_ps(d2 + x, _mm_min_ps(dd, old));
-    _mm_storeu_ps(vxs + x, _mm_or_ps(_mm_and_ps(nearer, vx), _mm_andnot_ps(nearer, _mm_loadu_ps(vxs + x))));
-    _mm_storeu_ps(vys + x, _mm_or_ps(_mm_and_ps(nearer, vy), _mm_andnot_ps(nearer, _mm_loadu_ps(vys + x))));
+  nearerFourSteps(d2, vxs, vys, x, last, py, s);
+}
+
+void nearerRowsFour(float* d2, float* vxs, float* vys, size_t stride, int x, int last, int top,
+                    int bottom, const Segment& s) {
+  for (int y = top; y <= bottom; ++y) {
+    const size_t at = static_cast<size_t>(y) * stride;
+    nearerFourSteps(d2 + at, vxs + at, vys + at, x, last, rowFromStart(y, s), s);
   }
 }
 
@@ -189,21 +182,23 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
     const float ax = static_cast<float>(x0), ay = static_cast<float>(y0);
     const float fx = static_cast<float>(ex), fy = static_cast<float>(ey);
     const float inverse = static_cast<float>(1.0 / length2);
-    const distance_row::Segment seg{ax, fx, fy, inverse};
+#if defined(__SSE2__)
+    const distance_row::Segment seg{ax, fx, fy, inverse, ay};
+    // The rows have room for the columns a step takes past the width.
+    if (wide) {
+      distance_row::nearerRowsEight(d2_.data(), vx_.data(), vy_.data(), stride_, left, right, top,
+                                    bottom, seg);
+    } else {
+      distance_row::nearerRowsFour(d2_.data(), vx_.data(), vy_.data(), stride_, left, right, top,
+                                   bottom, seg);
+    }
+#else
     for (int y = top; y <= bottom; ++y) {
       const size_t at = static_cast<size_t>(y) * stride_;
       float* d2 = d2_.data() + at;
       float* vxs = vx_.data() + at;
       float* vys = vy_.data() + at;
       const float py = static_cast<float>(y) + 0.5f - ay;
-#if defined(__SSE2__)
-      // The row has room for the columns a step takes past its width.
-      if (wide) {
-        distance_row::nearerEight(d2, vxs, vys, left, right, py, seg);
-      } else {
-        distance_row::nearerFour(d2, vxs, vys, left, right, py, seg);
-      }
-#else
       for (int x = left; x <= right; ++x) {
         const float px = static_cast<float>(x) + 0.5f - ax;
         const float t = std::clamp((px * fx + py * fy) * inverse, 0.0f, 1.0f);
@@ -215,7 +210,9 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
           vys[x] = vy;
         }
       }
+    }
 #endif
+    for (int y = top; y <= bottom; ++y) {
       rowFirst_[y] = std::min(rowFirst_[y], left);
       rowLast_[y] = std::max(rowLast_[y], right);
     }

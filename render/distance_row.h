@@ -5,6 +5,7 @@
 // the row holds. Each form writes up to three columns past last, and every form gives the bits
 // of the four-pixel form.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orvella::distance_row {
@@ -13,6 +14,7 @@ struct Segment {
   float ax;       // the start's column
   float fx, fy;   // the start to the end
   float inverse;  // 1 / its squared length
+  float ay;       // the start's row, for the forms over several rows
 };
 
 // py is the row's centre less the start's row.
@@ -20,6 +22,12 @@ void nearerFour(float* d2, float* vx, float* vy, int x, int last, float py, cons
 // Eight columns a step with AVX2; only where wideRows() says so.
 void nearerEight(float* d2, float* vx, float* vy, int x, int last, float py, const Segment& s);
 bool wideRows();
+// The row form over rows top to bottom of a grid stride columns wide (d2, vx and vy at its first
+// column), each row's py being its centre less s.ay; the four- and eight-column forms.
+void nearerRowsFour(float* d2, float* vx, float* vy, size_t stride, int x, int last, int top,
+                    int bottom, const Segment& s);
+void nearerRowsEight(float* d2, float* vx, float* vy, size_t stride, int x, int last, int top,
+                     int bottom, const Segment& s);
 
 }  // namespace orvella::distance_row
 

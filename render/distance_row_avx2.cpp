@@ -1,12 +1,16 @@
-// The distance row eight columns a step: the arithmetic of the four-column row in
-// distance_band.cpp on wider lanes, with no fused operations, so both give the same bits.
+// The distance row eight columns a step: the arithmetic of the four-column step in
+// distance_row_four.h on wider lanes, with no fused operations, so both give the same bits.
 #include <immintrin.h>
 
 #include "render/distance_row.h"
+#include "render/distance_row_four.h"
 
 namespace orvella::distance_row {
 
-void nearerEight(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
+namespace {
+
+// Eight columns a step while the step starts at least four before last, then four a step.
+inline void nearerSteps(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256 vfx = _mm256_set1_ps(s.fx), vfy = _mm256_set1_ps(s.fy);
   const __m256 vinv = _mm256_set1_ps(s.inverse), vpy = _mm256_set1_ps(py);
@@ -28,7 +32,21 @@ void nearerEight(float* d2, float* vxs, float* vys, int x, int last, float py, c
     _mm256_storeu_ps(vxs + x, _mm256_blendv_ps(_mm256_loadu_ps(vxs + x), vx, nearer));
     _mm256_storeu_ps(vys + x, _mm256_blendv_ps(_mm256_loadu_ps(vys + x), vy, nearer));
   }
-  if (x <= last) nearerFour(d2, vxs, vys, x, last, py, s);
+  if (x <= last) nearerFourSteps(d2, vxs, vys, x, last, py, s);
+}
+
+}  // namespace
+
+void nearerEight(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
+  nearerSteps(d2, vxs, vys, x, last, py, s);
+}
+
+void nearerRowsEight(float* d2, float* vxs, float* vys, size_t stride, int x, int last, int top,
+                     int bottom, const Segment& s) {
+  for (int y = top; y <= bottom; ++y) {
+    const size_t at = static_cast<size_t>(y) * stride;
+    nearerSteps(d2 + at, vxs + at, vys + at, x, last, rowFromStart(y, s), s);
+  }
 }
 
 }  // namespace orvella::distance_row
