@@ -38,18 +38,28 @@ const QBrush& white() {
   return kWhite;
 }
 
-// Everything within w of the path's outline, on both sides of it, moved by offset: from the
-// distance field when the brush is one colour and the painter paints plainly, else by filling
-// the stroked outline.
+// Everything within w of the path's outline, on both sides of it, moved by offset, painted
+// straight into the target with one premultiplied colour: from the distance field when the
+// offset is whole, else by filling the stroked outline. False when neither can be done here.
+bool bandDirect(PassContext* ctx, const orvella::DirectTarget& t, const QPainterPath& path,
+                double w, QPointF offset, uint32_t colour) {
+  const QPoint whole = offset.toPoint();
+  if (QPointF(whole) == offset) {
+    if (const orvella::DistanceField* field = ctx->distance(path, w)) {
+      field->paintBand(t, w, whole, colour);
+      return true;
+    }
+  }
+  return orvella::fillPathDirect(t, ctx->stroke(path, 2.0 * w), offset, colour);
+}
+
+// The band, straight into the painter's pixels when the brush is one colour and the painter
+// paints plainly, else by Qt filling the stroked outline.
 void paintBand(PassContext* ctx, QPainter* p, const QPainterPath& path, const QBrush& brush,
                double w, QPointF offset = QPointF()) {
-  const QPoint whole = offset.toPoint();
-  if (brush.style() == Qt::SolidPattern && QPointF(whole) == offset) {
+  if (brush.style() == Qt::SolidPattern) {
     if (const std::optional<orvella::DirectTarget> t = orvella::directTarget(p)) {
-      if (const orvella::DistanceField* field = ctx->distance(path, w)) {
-        field->paintBand(*t, w, whole, qPremultiply(brush.color().rgba()));
-        return;
-      }
+      if (bandDirect(ctx, *t, path, w, offset, qPremultiply(brush.color().rgba()))) return;
     }
   }
   fillPathWith(p, ctx->stroke(path, 2.0 * w), brush, offset);
@@ -100,9 +110,9 @@ void cutEdgeBand(PassContext* ctx, PassSurface& layer, const QPainterPath& path,
   if (std::optional<orvella::DirectTarget> t = orvella::directTarget(ctx->mask.graphics())) {
     if (const orvella::DistanceField* field = ctx->distance(path, edgeWidth - 1)) {
       t->pixels = layer.pixels();
-      t->cut = true;
-      field->paintBand(*t, edgeWidth - 1, QPoint(), 0xffffffffu);
-      if (!withShape || orvella::fillPathDirect(*t, path, QPointF(), 0xffffffffu)) return;
+      t->replace = true;
+      field->paintBand(*t, edgeWidth - 1, QPoint(), 0);
+      if (!withShape || orvella::fillPathDirect(*t, path, QPointF(), 0)) return;
     }
   }
   ctx->mask.Clear();
@@ -213,6 +223,21 @@ void extrudedShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath
   }
 }
 
+// The shape at offset and, for a band of 2 or more, its rim, merged over the aliased band as the
+// drop shadow merges their surfaces: when the brush is one colour that is not clear, every pixel
+// they cover simply takes it, so no surface is painted, cleared or merged. False when they cannot
+// be painted so.
+bool mergeShapeAndRim(PassContext* ctx, QPainter* target, const QPainterPath& path,
+                      const QBrush& brush, int band, QPointF offset) {
+  if (brush.style() != Qt::SolidPattern) return false;
+  const uint32_t colour = qPremultiply(brush.color().rgba());
+  std::optional<orvella::DirectTarget> t = orvella::directTarget(target);
+  if (colour == 0 || !t || t->antialias) return false;
+  t->replace = true;
+  return orvella::fillPathDirect(*t, path, offset, colour) &&
+         (band < 2 || bandDirect(ctx, *t, path, 0.5, offset, colour));
+}
+
 // The drop shadow: the shape with its band at the shadow's place, then softened. It is drawn
 // without antialiasing on every surface, so the rim merged over the band is opaque as well.
 void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPoint offset,
@@ -229,6 +254,8 @@ void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& pa
     fillPathWith(target, path, brush, offset);
   } else {
     paintBand(ctx, target, path, brush, band, offset);
+  }
+  if (band > 0 && !mergeShapeAndRim(ctx, target, path, brush, band, QPointF(offset))) {
     ctx->work.Clear();
     fillPathWith(w, path, brush, offset);
     const uint32_t* rim = nullptr;
