@@ -140,6 +140,35 @@ int bandFour(const float* dist, const float* as, const float* bs, int x, int las
 }
 
 
+int finishFour(float* d2, float* vx, float* vy, int x, int last, float limit, int* first,
+               int* lastNear) {
+  // The arithmetic of the pixel form in DistanceField::finish.
+  const __m128 vlimit = _mm_set1_ps(limit), tiny = _mm_set1_ps(1e-6f), one = _mm_set1_ps(1.0f);
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  for (; x <= last - 3; x += 4) {
+    const __m128 dd = _mm_loadu_ps(d2 + x);
+    const __m128 far = _mm_cmpgt_ps(dd, vlimit);
+    const int near = ~_mm_movemask_ps(far) & 0xf;
+    if (near == 0) {
+      _mm_storeu_ps(d2 + x, inf);
+      continue;
+    }
+    if (*first == INT_MAX) *first = x + __builtin_ctz(static_cast<unsigned>(near));
+    *lastNear = x + 31 - __builtin_clz(static_cast<unsigned>(near));
+    const __m128 d = _mm_sqrt_ps(dd);
+    const __m128 apart = _mm_cmpgt_ps(d, tiny);
+    const __m128 ax = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vx + x)), d);
+    const __m128 ay = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vy + x)), d);
+    const __m128 a = _mm_or_ps(_mm_and_ps(apart, _mm_max_ps(ax, ay)), _mm_andnot_ps(apart, one));
+    const __m128 b = _mm_and_ps(apart, _mm_min_ps(ax, ay));
+    _mm_storeu_ps(d2 + x, _mm_or_ps(_mm_and_ps(far, inf), _mm_andnot_ps(far, d)));
+    _mm_storeu_ps(vx + x, _mm_andnot_ps(far, a));
+    _mm_storeu_ps(vy + x, _mm_andnot_ps(far, b));
+  }
+  return x;
+}
+
 }  // namespace distance_row
 #endif
 
@@ -228,44 +257,25 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
 
 // Distances and directions, once for all the bands painted from the field.
 void DistanceField::finish(float limit) {
+#if defined(__SSE2__)
+  static const bool wide = distance_row::wideRows();
+#endif
   for (size_t y = 0; y < rowFirst_.size(); ++y) {
+    if (rowLast_[y] < 0) continue;  // no segment came near the row
     int first = INT_MAX, last = -1;
     int x = rowFirst_[y];
+    float* d2s = d2_.data() + y * static_cast<size_t>(stride_);
+    float* vxs = vx_.data() + y * static_cast<size_t>(stride_);
+    float* vys = vy_.data() + y * static_cast<size_t>(stride_);
 #if defined(__SSE2__)
-    // Four pixels a step, with the arithmetic of the pixel form below; the row has room for the
-    // columns past its width.
-    const __m128 vlimit = _mm_set1_ps(limit), tiny = _mm_set1_ps(1e-6f), one = _mm_set1_ps(1.0f);
-    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    for (; x <= rowLast_[y] - 3; x += 4) {
-      float* d2 = d2_.data() + y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
-      float* vx = vx_.data() + (d2 - d2_.data());
-      float* vy = vy_.data() + (d2 - d2_.data());
-      const __m128 dd = _mm_loadu_ps(d2);
-      const __m128 far = _mm_cmpgt_ps(dd, vlimit);
-      const int near = ~_mm_movemask_ps(far) & 0xf;
-      if (near == 0) {
-        _mm_storeu_ps(d2, inf);
-        continue;
-      }
-      if (first == INT_MAX) first = x + __builtin_ctz(static_cast<unsigned>(near));
-      last = x + 31 - __builtin_clz(static_cast<unsigned>(near));
-      const __m128 d = _mm_sqrt_ps(dd);
-      const __m128 apart = _mm_cmpgt_ps(d, tiny);
-      const __m128 ax = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vx)), d);
-      const __m128 ay = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vy)), d);
-      const __m128 a = _mm_or_ps(_mm_and_ps(apart, _mm_max_ps(ax, ay)), _mm_andnot_ps(apart, one));
-      const __m128 b = _mm_and_ps(apart, _mm_min_ps(ax, ay));
-      _mm_storeu_ps(d2, _mm_or_ps(_mm_and_ps(far, inf), _mm_andnot_ps(far, d)));
-      _mm_storeu_ps(vx, _mm_andnot_ps(far, a));
-      _mm_storeu_ps(vy, _mm_andnot_ps(far, b));
-    }
+    // Eight or four pixels a step, then the last few one by one.
+    if (wide) x = distance_row::finishEight(d2s, vxs, vys, x, rowLast_[y], limit, &first, &last);
+    x = distance_row::finishFour(d2s, vxs, vys, x, rowLast_[y], limit, &first, &last);
 #endif
     for (; x <= rowLast_[y]; ++x) {
-      const size_t i = y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
-      const float d2 = d2_[i];
+      const float d2 = d2s[x];
       if (d2 > limit) {
-        d2_[i] = std::numeric_limits<float>::infinity();
+        d2s[x] = std::numeric_limits<float>::infinity();
         continue;
       }
       first = std::min(first, x);
@@ -273,13 +283,13 @@ void DistanceField::finish(float limit) {
       const float d = std::sqrt(d2);
       float a = 1.0f, b = 0.0f;
       if (d > 1e-6f) {
-        a = std::fabs(vx_[i]) / d;
-        b = std::fabs(vy_[i]) / d;
+        a = std::fabs(vxs[x]) / d;
+        b = std::fabs(vys[x]) / d;
         if (a < b) std::swap(a, b);
       }
-      d2_[i] = d;
-      vx_[i] = a;
-      vy_[i] = b;
+      d2s[x] = d;
+      vxs[x] = a;
+      vys[x] = b;
     }
     // The bands reach no pixel beyond the nearest ones.
     rowFirst_[y] = first;

@@ -47,4 +47,15 @@ int bandEight(const float* dist, const float* as, const float* bs, int x, int la
               float inner, float outer, float corner, bool antialias, uint8_t* coverage, int* lead,
               int* end);
 
+// A measured row finished, four pixels a step while a whole step fits before last: each
+// squared distance d2 becomes its root and vx, vy the larger and smaller share of the direction
+// (1 and 0 on the outline itself), or d2 infinity where it is above limit. first and lastNear
+// become the first and last columns within limit (first left as it is unless INT_MAX). Returns
+// the column after the last step.
+int finishFour(float* d2, float* vx, float* vy, int x, int last, float limit, int* first,
+               int* lastNear);
+// The same eight a step, with the bits of finishFour; AVX2 only, where wideRows() says so.
+int finishEight(float* d2, float* vx, float* vy, int x, int last, float limit, int* first,
+                int* lastNear);
+
 }  // namespace orvella::distance_row
