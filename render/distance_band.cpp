@@ -85,10 +85,7 @@ void nearerFour(float* d2, float* vxs, float* vys, int x, int last, float py, co
 
 void nearerRowsFour(float* d2, float* vxs, float* vys, size_t stride, int x, int last, int top,
                     int bottom, const Segment& s) {
-  for (int y = top; y <= bottom; ++y) {
-    const size_t at = static_cast<size_t>(y) * stride;
-    nearerFourSteps(d2 + at, vxs + at, vys + at, x, last, rowFromStart(y, s), s);
-  }
+  overRows(nearerFourSteps, d2, vxs, vys, stride, x, last, top, bottom, s);
 }
 
 bool wideRows() { return blend::rowFormSupported(blend::kRowAvx2); }

@@ -46,10 +46,7 @@ void nearerEight(float* d2, float* vxs, float* vys, int x, int last, float py, c
 
 void nearerRowsEight(float* d2, float* vxs, float* vys, size_t stride, int x, int last, int top,
                      int bottom, const Segment& s) {
-  for (int y = top; y <= bottom; ++y) {
-    const size_t at = static_cast<size_t>(y) * stride;
-    nearerSteps(d2 + at, vxs + at, vys + at, x, last, rowFromStart(y, s), s);
-  }
+  overRows(nearerSteps, d2, vxs, vys, stride, x, last, top, bottom, s);
 }
 
 }  // namespace orvella::distance_row

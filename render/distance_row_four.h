@@ -32,7 +32,15 @@ static inline void nearerFourSteps(float* d2, float* vxs, float* vys, int x, int
   }
 }
 
-// py of row y: its centre less the segment's start, as every form takes it.
-static inline float rowFromStart(int y, const Segment& s) { return static_cast<float>(y) + 0.5f - s.ay; }
+// A row form over rows top to bottom of a grid stride columns wide, each row's py being its
+// centre less the segment's start.
+template <class RowForm>
+static inline void overRows(RowForm row, float* d2, float* vxs, float* vys, size_t stride, int x,
+                            int last, int top, int bottom, const Segment& s) {
+  for (int y = top; y <= bottom; ++y) {
+    const size_t at = static_cast<size_t>(y) * stride;
+    row(d2 + at, vxs + at, vys + at, x, last, static_cast<float>(y) + 0.5f - s.ay, s);
+  }
+}
 
 }  // namespace orvella::distance_row

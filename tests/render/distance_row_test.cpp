@@ -36,8 +36,9 @@ TEST(DistanceRow, EightColumnsAStepGiveTheBitsOfFour) {
   if (!wideRows()) GTEST_SKIP() << "no AVX2 here";
   // Slanted, level, upright and short segments, starting off the grid and off the row.
   const Segment segments[] = {
-      {3.3f, 20.25f, 7.5f, 0.0f},  {0.5f, 40.0f, 0.0f, 0.0f},     {12.1f, 0.0f, 9.0f, 0.0f},
-      {5.9f, 0.31f, -0.17f, 0.0f}, {60.0f, -55.5f, 1.25f, 0.0f},
+      {3.3f, 20.25f, 7.5f, 0.0f, 0.0f},  {0.5f, 40.0f, 0.0f, 0.0f, 0.0f},
+      {12.1f, 0.0f, 9.0f, 0.0f, 0.0f},   {5.9f, 0.31f, -0.17f, 0.0f, 0.0f},
+      {60.0f, -55.5f, 1.25f, 0.0f, 0.0f},
   };
   for (Segment s : segments) {
     s.inverse = 1.0f / (s.fx * s.fx + s.fy * s.fy);
