@@ -122,9 +122,14 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
   target.height = height;
   target.stride = width;
   const InkMap inks = inksOf(chars, cache, pool, std::move(known));
-  constexpr int kBandRows = 32;
+  // Four bands for each thread, so that no thread is left with a band more than the others for
+  // long; a band of fewer rows than kMinBandRows costs more in its walk over the layers.
+  constexpr int kMinBandRows = 8;
+  const int threads = pool ? pool->size() : 1;
+  const int bandRows = static_cast<int>(
+      std::max<int64_t>(kMinBandRows, (int64_t{height} + 4 * threads - 1) / (4 * threads)));
   const auto band = [&](int k) {
-    const int64_t top = int64_t{k} * kBandRows, bottom = std::min<int64_t>(top + kBandRows, height);
+    const int64_t top = int64_t{k} * bandRows, bottom = std::min<int64_t>(top + bandRows, height);
     for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
       for (size_t i = 0; i < chars.size(); ++i) {
         const stFES& r = cache.GetAt(static_cast<int>(i));
@@ -142,7 +147,7 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
       }
     }
   };
-  const int bands = static_cast<int>((int64_t{height} + kBandRows - 1) / kBandRows);
+  const int bands = static_cast<int>((int64_t{height} + bandRows - 1) / bandRows);
   if (pool) {
     pool->forEach(bands, band);
   } else {
