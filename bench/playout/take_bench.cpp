@@ -14,12 +14,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "platform/strings.h"
+#include "bench/worship/hangul_page_style.h"
 #include "platform/virtual_keys.h"
 #include "playout/canvas.h"
 #include "playout/engine_host.h"
@@ -29,11 +28,9 @@
 #include "playout/play_engine.h"
 #include "records/page_effect.h"
 #include "tests/playout/engine_fakes.h"
-#include "tests/support/test_fonts.h"
 #include "worship/engine_worship_road.h"
 #include "worship/worship_def.h"
 #include "worship/worship_layout.h"
-#include "worship/worship_settings.h"
 
 namespace orvella {
 namespace {
@@ -214,19 +211,8 @@ std::unique_ptr<WorshipDef> hymn(const WorshipSettings& settings) {
 }
 
 void takeWorshipLine(benchmark::State& state) {
-  test::pinTestFonts();
   WorshipSettings settings;
-  SetDefaultStyles(&settings, 1, kLanguageKorean);
-  for (int s = 0; s < kWorshipStyleCount; ++s) {
-    setFaceName(settings.fonts[s], test::kTestHangul);
-    settings.fonts[s].pointSize = 72;
-    stWorshipStyle& style = settings.play.styles[s];
-    style.linesPerPage = 2;
-    style.textParams.settings[stTextParams::kEdgeSize] = 6;
-    style.textParams.settings[stTextParams::kShadowOffsetX] = 6;
-    style.textParams.settings[stTextParams::kShadowOffsetY] = 6;
-    style.textParams.settings[stTextParams::kShadowSoftness] = 8;
-  }
+  bench::setHangulPageStyle(&settings);
   Schedule schedule;
   schedule.push_back(hymn(settings));
   std::vector<uint32_t> preview(size_t(300) * 170), program(preview.size());
