@@ -92,7 +92,8 @@ TEST(DistanceRow, RowFormsGiveTheBitsOfEachRow) {
 }
 
 // Finishing eight pixels a step gives the bits of four a step, over rows of near, far and
-// limit distances and pixels on the outline itself, with the near columns it finds.
+// limit distances and pixels on the outline itself, with the near columns it finds. A far
+// pixel's direction is never read (its band share is none), so only the near ones are compared.
 TEST(DistanceRow, FinishingEightPixelsAStepGivesTheBitsOfFour) {
   if (!wideRows()) GTEST_SKIP() << "no AVX2 here";
   constexpr float kLimit = 9.0f;
@@ -117,6 +118,9 @@ TEST(DistanceRow, FinishingEightPixelsAStepGivesTheBitsOfFour) {
                                   width - 1, kLimit, &eightFirst, &eightLast);
         eightAt = finishFour(eight.d2.data(), eight.vx.data(), eight.vy.data(), eightAt, width - 1,
                              kLimit, &eightFirst, &eightLast);
+        for (size_t i = 0; i < four.d2.size(); ++i) {
+          if (!std::isfinite(four.d2[i])) four.vx[i] = four.vy[i] = eight.vx[i] = eight.vy[i] = 0.0f;
+        }
         EXPECT_TRUE(sameBits(four.d2, eight.d2) && sameBits(four.vx, eight.vx) &&
                     sameBits(four.vy, eight.vy) && fourAt == eightAt && fourFirst == eightFirst &&
                     fourLast == eightLast)
