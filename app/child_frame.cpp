@@ -7,6 +7,7 @@
 
 #include "app/application.h"
 #include "app/editor_view.h"
+#include "app/frame_status_bar.h"
 #include "app/shell_frame.h"
 #include "platform/main_frame_mode.h"
 #include "records/environment.h"
@@ -33,7 +34,7 @@ bool CChildFrame::autoSaveEnabled() const { return frame_.environmentBlock().aut
 
 void CChildFrame::CreatePlayEngine() { frame_.CreatePlayEngine(); }
 
-void CChildFrame::ShowSavedMessage(const QString& text) { frame_.ShowSavedMessage(text); }
+void CChildFrame::ShowSavedMessage(const QString& text) { frame_.status().ShowSavedMessage(text); }
 
 void CChildFrame::setWaitCursor(bool on) {
   if (on)

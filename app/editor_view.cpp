@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/frame_panes.h"
+#include "app/frame_status_bar.h"
 #include "app/shell_frame.h"
 #include "app/view_context_menu.h"
 #include "objects/command_ids.h"
@@ -236,7 +238,7 @@ void CLumatixView::SetPageLayout(int32_t pageType, bool showScrollBars) {
   const QSize frameSize = p ? p->frameSize() : kFrameHD;
   zoomed_ = zoomedPageSize(frameSize, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   pageRect_ = pageRectFor(zoomed_, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
-  frame_.SetZoomIndicator(zoomed_.width(), zoomed_.height(), frameSize.width(), frameSize.height());
+  frame_.status().SetZoomIndicator(zoomed_.width(), zoomed_.height(), frameSize.width(), frameSize.height());
   if (showScrollBars) showScrollBarsFor(layoutMode_);
   allocateSurfaces();
 }
@@ -259,7 +261,7 @@ void CLumatixView::relayout() {
     pageRect_ = rect;
     if (resized) {
       allocateSurfaces();
-      frame_.SetZoomIndicator(zoomed_.width(), zoomed_.height(), frameSize.width(), frameSize.height());
+      frame_.status().SetZoomIndicator(zoomed_.width(), zoomed_.height(), frameSize.width(), frameSize.height());
       showScrollBarsFor(layoutMode_);
       p->UpdatePageRects();
       page->OnZoomChanged();
@@ -370,13 +372,13 @@ void CLumatixView::mousePressEvent(QMouseEvent* event) {
   if (!page || mainFrameMode() != kModeEdit) return;
   const QPoint at = event->position().toPoint();
   if (event->button() == Qt::RightButton) {
-    frame_.SetPageListFocus(false, true);
+    frame_.panes().SetPageListFocus(false, true);
     TextEditController().handle(textEvent(TextEditEvent::Kind::RightButton));
     if (frame_.toolMode() == kToolSelect && !editingText()) page->SelectAt(at.x(), at.y());
     return;
   }
   if (event->button() != Qt::LeftButton) return;
-  frame_.SetPageListFocus(false, true);
+  frame_.panes().SetPageListFocus(false, true);
   TextEditEvent press = textEvent(TextEditEvent::Kind::Press);
   press.position = at;
   const TextEditResult edit = TextEditController().handle(press);
@@ -494,8 +496,8 @@ void CLumatixView::updateCursor(const QPoint& at) {
 void CLumatixView::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (delta == 0) return;
-  if (frame_.pageListFocus()) {
-    frame_.ScrollPagePane(delta);
+  if (frame_.panes().pageListFocus()) {
+    frame_.panes().ScrollPagePane(delta);
     return;
   }
   CPageManager* page = currentPage();
@@ -582,7 +584,7 @@ void CLumatixView::handleEditKey(int vk, bool shift) {
   auto selectPage = [&](int i) {
     if (i < 0 || i >= p->pageCount() || i == index) return;
     p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
-    frame_.ResetPagePane();
+    frame_.panes().ResetPagePane();
   };
   const int step = shift ? 10 : 1;
   switch (vk) {
@@ -595,10 +597,10 @@ void CLumatixView::handleEditKey(int vk, bool shift) {
     case VK_UP: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{0, -step}}, kCmdNudgeUp, nullptr); break;
     case VK_DOWN: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{0, step}}, kCmdNudgeDown, nullptr); break;
     case VK_INSERT:
-      if (frame_.pageListFocus()) frame_.router().execute(kCmdInsertPage);
+      if (frame_.panes().pageListFocus()) frame_.router().execute(kCmdInsertPage);
       break;
     case VK_DELETE:
-      if (frame_.pageListFocus())
+      if (frame_.panes().pageListFocus())
         frame_.router().execute(kCmdDeletePage);
       else if (page->HasSelection())
         page->ExecuteCommand(CommandValue{}, kCmdDeleteSelection, nullptr);
@@ -683,7 +685,7 @@ void CLumatixView::contextMenuEvent(QContextMenuEvent* event) {
   facts.singleGroup = page->IsSingleGroupSelected();
   facts.singleTimer = page->IsSingleTimerSelected();
   facts.singleAnimation = page->IsSingleAnimationSelected();
-  facts.playPanesOpen = frame_.ArePlayPanesOpen();
+  facts.playPanesOpen = frame_.panes().ArePlayPanesOpen();
   std::unique_ptr<QMenu> menu(buildContextMenu(contextMenuCommands(facts), frame_.router(), this));
   contextMenuOpen_ = true;
   menu->exec(event->globalPos());
@@ -715,7 +717,7 @@ void CLumatixView::OnPlayKeyEdit(int key, uint32_t flags) {
   if (!frame_.board() || !p) return;
   if (!frame_.ProjectMatchesOutput(*p)) return;
   const bool navigation = vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END;
-  if (!frame_.ArePlayPanesOpen() && navigation) {
+  if (!frame_.panes().ArePlayPanesOpen() && navigation) {
     handleEditKey(vk, false);
     return;
   }
@@ -727,7 +729,7 @@ void CLumatixView::OnAutoSave() {
 }
 
 void CLumatixView::afterPageChange() {
-  frame_.RepaintPagePanes();
+  frame_.panes().RepaintPagePanes();
 }
 
 // Commands --------------------------------------------------------------------------------------
@@ -813,9 +815,9 @@ bool CLumatixView::onCommand(int id) {
       update();
       return true;
     case kCmdSelectAll:
-      if (frame_.pageListFocus()) {
+      if (frame_.panes().pageListFocus()) {
         if (CProjectManager* p = project()) p->ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
-        frame_.RepaintPagePanes();
+        frame_.panes().RepaintPagePanes();
       } else if (page) {
         page->SelectAll();
       }
@@ -827,7 +829,7 @@ bool CLumatixView::onCommand(int id) {
         const int i = p->currentIndex() + (id == kCmdPreviousPage ? -1 : 1);
         if (i >= 0 && i < p->pageCount()) {
           p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
-          frame_.ResetPagePane();
+          frame_.panes().ResetPagePane();
         }
       }
       return true;
@@ -859,7 +861,7 @@ bool CLumatixView::onCommand(int id) {
       if (CPageManager* indexed = project() ? project()->GetPageAtCurrentIndex() : nullptr) {
         const bool on = id == kCmdObjectBlink ? indexed->IsSelectionBlinking() : indexed->IsSelectionTyping();
         indexed->ApplyEffectCommand(CommandValue{int32_t{on ? 0 : 1}}, id);
-        frame_.RepaintPagePanes();
+        frame_.panes().RepaintPagePanes();
         update();
       }
       return true;

@@ -83,13 +83,13 @@ class FirstPaintMark : public QObject {
 bool GuiStartup::createMainFrame() {
   QApplication::setFont(interfaceFont(app_.m_nLanguage, QApplication::font()));
   frame_ = std::make_unique<CMainFrame>(app_, board_.get());
-  frame_->setStartupHooks(this);
+  frame_->documents().setStartupHooks(this);
   frame_->installEventFilter(new FirstPaintMark(frame_.get()));
   return frame_->Create();
 }
 
 bool GuiStartup::openDocument(const QString& projectFile) {
-  return frame_ && frame_->OpenDocument(projectFile);
+  return frame_ && frame_->documents().OpenDocument(projectFile);
 }
 
 bool GuiStartup::activeProjectFormat(int* format) {
@@ -117,16 +117,16 @@ void GuiStartup::createPlayEngine() {
 }
 
 bool GuiStartup::activeDocumentRecovered() {
-  CLumatixDoc* doc = frame_ ? frame_->GetActiveDoc() : nullptr;
+  CLumatixDoc* doc = frame_ ? frame_->documents().GetActiveDoc() : nullptr;
   return doc && doc->IsRecovered();
 }
 
 void GuiStartup::focusMainWindow() {
   if (!frame_) return;
   // The first layout waited for the end of start-up.
-  if (CLumatixView* view = frame_->GetActiveView()) view->relayout();
+  if (CLumatixView* view = frame_->documents().GetActiveView()) view->relayout();
   frame_->activateWindow();
-  if (CLumatixView* view = frame_->GetActiveView()) view->setFocus();
+  if (CLumatixView* view = frame_->documents().GetActiveView()) view->setFocus();
 }
 
 }  // namespace orvella

@@ -1,15 +1,11 @@
 #include "app/main_frame.h"
 #include "app/style_commands.h"
 
-#include <array>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QLabel>
 #include <QScreen>
 #include <QSettings>
-#include <QStatusBar>
 
 #include "app/accelerators.h"
 #include "app/application.h"
@@ -20,15 +16,12 @@
 #include "platform/user_profile.h"
 #include "ui/ribbon_bar.h"
 #include "app/message_bus.h"
-#include "app/project_tabs.h"
 #include "app/splash_screen.h"
 #include "objects/command_ids.h"
 #include "platform/folders.h"
-#include "platform/key_state.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "platform/xkb_num_lock.h"
 #include "playout/hd_extreme.h"
 #include "playout/play_engine.h"
 #include "project/document.h"
@@ -49,7 +42,6 @@ constexpr int kStrLoadingRibbon = 18127;
 constexpr int kStrLoadingPanes = 18128;
 constexpr int kStrLoadingHardware = 18129;
 constexpr int kStrLoadingDatabase = 18130;
-constexpr int kStrPageIndicator = 18131;  // "Page %1/%2"
 
 // The auto-save period as stored, kept to its range.
 int autoSaveMinutes(const stEnvironment& env) {
@@ -61,7 +53,8 @@ int autoSaveMinutes(const stEnvironment& env) {
 
 CMainFrame* mainFrame() { return gFrame; }
 
-CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board_(board) {
+CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board)
+    : app_(app), board_(board), documents_(*this, app, [this](bool active) { OnProjectActivated(active); }) {
   gFrame = this;
   LoadDefaultAttribute(&m_attrDefault);
   LoadEnvironment(&m_env);
@@ -70,13 +63,13 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board) : app_(app), board
   m_attrSelection = m_attrDefault;
   styles_ = std::make_unique<StyleCommands>(*this);
   styles_->load();
-  m_pPlayFrame.assign(300 * 225, 0);
   setMainFrameMode(kModeEdit);
   dialogCommands_ = std::make_unique<orvella::FrameDialogCommands>(*this);
   router_.setChain([this] {
     std::vector<CommandTarget*> chain;
-    if (CLumatixView* view = GetActiveView()) chain.push_back(view);
+    if (CLumatixView* view = documents_.GetActiveView()) chain.push_back(view);
     chain.push_back(this);
+    chain.push_back(&documents_);
     if (ribbonContents_) chain.push_back(ribbonContents_.get());
     chain.push_back(dialogCommands_.get());
     return chain;
@@ -121,29 +114,21 @@ bool CMainFrame::Create() {
     const QRect area = screen->availableGeometry();
     move(area.x() + (area.width() - 1400) / 2, area.y() + (area.height() - 800) / 2);
   }
-  buildStatusBar();
+  status_ = std::make_unique<FrameStatusBar>(*this, board_);
   if (splash_) splash_->SetText(loadString(kStrLoadingRibbon));
   CreateGalleries();
   if (!CreateRibbon()) return false;
   installAccelerators(this, router_);
 
-  tabs_ = new ProjectTabs(this);
-  setCentralWidget(tabs_);
-  tabs_->setSwitchHandler([this](QWidget* from, QWidget* to) {
-    onChildSwitched(static_cast<CChildFrame*>(from), static_cast<CChildFrame*>(to));
-  });
-  tabs_->setCloseHandler([this](QWidget* page) {
-    activateChild(static_cast<CChildFrame*>(page));
-    CloseActiveDocument();
-  });
+  documents_.buildTabs(*this);
 
   if (splash_) splash_->SetText(loadString(kStrLoadingPanes));
-  buildPanes();
+  panes_.build(*this, *status_);
   restoreLayouts();
   CLumatixApp::LoadSkin();
   if (board_) {
     if (splash_) splash_->SetText(loadString(kStrLoadingHardware));
-    noticePane_->setText(outputNotice());
+    status_->showOutputNotice();
   }
   if (splash_) splash_->SetText(loadString(kStrLoadingDatabase));
   openWorshipDatabases(&worship_);
@@ -161,55 +146,10 @@ void CMainFrame::installMessageHandlers() {
   bus->setHandler(kWmPlayState, [this](intptr_t w, intptr_t l) { OnPlayState(w, l); });
   bus->setHandler(kWmAttributesChanged, [this](intptr_t, intptr_t) { UpdateLayerButtons(1); });
   bus->setHandler(kWmAutoSave, [this](intptr_t, intptr_t) {
-    for (CChildFrame* child : children_) child->view()->OnAutoSave();
+    for (CChildFrame* child : documents_.children()) child->view()->OnAutoSave();
   });
   // The engine's mode changes arrive as posts too, so the windows follow on their own thread.
   bus->setHandler(kWmModeChanged, [this](intptr_t, intptr_t) { router_.updateAll(); });
-}
-
-void CMainFrame::buildStatusBar() {
-  auto pane = [this](int width) {
-    auto* label = new QLabel(this);
-    label->setMinimumWidth(width);
-    label->setContentsMargins(7, 0, 7, 0);
-    return label;
-  };
-  sizePane_ = pane(100);
-  zoomPane_ = pane(50);
-  zoomPane_->setText("100%");
-  pagePane_ = pane(100);
-  messagePane_ = pane(0);
-  formatPane_ = pane(150);
-  noticePane_ = pane(0);
-  statusBar()->addWidget(sizePane_);
-  statusBar()->addWidget(zoomPane_);
-  statusBar()->addWidget(pagePane_);
-  statusBar()->addWidget(messagePane_, 1);
-  statusBar()->addPermanentWidget(noticePane_);
-  statusBar()->addPermanentWidget(formatPane_);
-  buildLockKeyPanes();
-}
-
-void CMainFrame::buildLockKeyPanes() {
-  // Caps Lock, Num Lock and Scroll Lock, shown while on. The X server tells no window when a
-  // lock changes, so the panes look four times a second.
-  std::array<QLabel*, 3> panes{};
-  for (QLabel*& label : panes) {
-    label = new QLabel(this);
-    label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 14);
-    statusBar()->addPermanentWidget(label);
-  }
-  auto* timer = new QTimer(this);
-  auto show = [panes] {
-    const LockKeyStates keys = xkbLockKeys().value_or(LockKeyStates{false, numLockOn(), false});
-    panes[0]->setText(keys.caps ? QStringLiteral("CAP") : QString());
-    panes[1]->setText(keys.num ? QStringLiteral("NUM") : QString());
-    panes[2]->setText(keys.scroll ? QStringLiteral("SCRL") : QString());
-  };
-  connect(timer, &QTimer::timeout, this, show);
-  show();
-  timer->start(250);
 }
 
 void CMainFrame::restoreLayouts() {
@@ -228,93 +168,6 @@ void CMainFrame::saveLayouts() {
 
 // Documents -------------------------------------------------------------------------------------
 
-bool CMainFrame::OpenDocument(const QString& projectFile) {
-  const QString path = QDir::cleanPath(projectFile);
-  for (CChildFrame* child : children_) {
-    if (child->document()->GetProjectPath() == path) {
-      activateChild(child);
-      return true;
-    }
-  }
-  auto* child = new CChildFrame(*this);
-  if (!child->document()->OnOpenDocument(path)) {
-    delete child;
-    return false;
-  }
-  static SystemClipboard clipboard;
-  child->document()->project()->setClipboard(&clipboard);
-  children_.push_back(child);
-  tabs_->addPage(child, child->document()->GetTitle());
-  activateChild(child);
-  child->view()->relayout();
-  return true;
-}
-
-CChildFrame* CMainFrame::activeChild() const {
-  return tabs_ ? static_cast<CChildFrame*>(tabs_->current()) : nullptr;
-}
-
-void CMainFrame::activateChild(CChildFrame* child) {
-  if (tabs_ && child) tabs_->setCurrent(child);
-}
-
-bool CMainFrame::CloseActiveDocument() {
-  CChildFrame* child = activeChild();
-  if (!child) return false;
-  OnProjectActivated(false);
-  RepaintPagePanes();
-  if (!child->document()->OnCloseDocument()) {
-    OnProjectActivated(true);
-    return false;
-  }
-  children_.erase(std::find(children_.begin(), children_.end(), child));
-  tabs_->removePage(child);
-  delete child;
-  return true;
-}
-
-void CMainFrame::onChildSwitched(CChildFrame* from, CChildFrame* to) {
-  (void)to;
-  if (from && std::find(children_.begin(), children_.end(), from) != children_.end()) {
-    // The old project lets go first; OnProjectActivated reads the active child.
-    if (CProjectManager* p = from->document()->project(); p && mainFrameMode() == kModeEdit)
-      p->BindPanes(false);
-  }
-  OnProjectActivated(true);
-  if (CLumatixView* view = GetActiveView()) view->setFocus();
-  FocusAutomationDialog();
-}
-
-CLumatixDoc* CMainFrame::GetActiveDoc() const {
-  CChildFrame* child = activeChild();
-  return child ? child->document() : nullptr;
-}
-
-CLumatixView* CMainFrame::GetActiveView() const {
-  CChildFrame* child = activeChild();
-  return child ? child->view() : nullptr;
-}
-
-CProjectManager* CMainFrame::GetActiveProject() const {
-  CLumatixDoc* doc = GetActiveDoc();
-  return doc ? doc->project() : nullptr;
-}
-
-CPageManager* CMainFrame::GetCurrentPage() const {
-  CProjectManager* p = GetActiveProject();
-  return p ? p->currentPage() : nullptr;
-}
-
-CPageManager* CMainFrame::GetCurrentIndexPage() const {
-  CProjectManager* p = GetActiveProject();
-  return p ? p->GetPageAtCurrentIndex() : nullptr;
-}
-
-CPageManager* CMainFrame::GetPage(int n) const {
-  CProjectManager* p = GetActiveProject();
-  return p ? p->GetPage(n) : nullptr;
-}
-
 void CMainFrame::OnProjectActivated(bool active) {
   CProjectManager* p = GetActiveProject();
   if (!active) {
@@ -322,17 +175,16 @@ void CMainFrame::OnProjectActivated(bool active) {
     return;
   }
   if (!p) {
-    sizePane_->clear();
-    pagePane_->clear();
-    SetFormatIndicator(nullptr);
+    status_->clearProjectPanes();
+    status_->SetFormatIndicator(nullptr);
     return;
   }
-  if (CLumatixView* view = GetActiveView()) {
+  if (CLumatixView* view = documents_.GetActiveView()) {
     const QSize frameSize = p->frameSize();
     const RectI r = view->pageRect();
-    SetZoomIndicator(r.width(), r.height(), frameSize.width(), frameSize.height());
+    status_->SetZoomIndicator(r.width(), r.height(), frameSize.width(), frameSize.height());
   }
-  SetFormatIndicator(p);
+  status_->SetFormatIndicator(p);
   SetPageIndicator(p->currentIndex() + 1, p->pageCount());
   if (mainFrameMode() == kModeEdit) {
     p->AttachCurrentPage();
@@ -399,49 +251,7 @@ bool CMainFrame::ProjectMatchesOutput(const CProjectManager& project) const {
 
 // Status bar ------------------------------------------------------------------------------------
 
-void CMainFrame::SetZoomIndicator(int shownWidth, int shownHeight, int pageWidth, int pageHeight) {
-  (void)pageHeight;
-  if (pageWidth <= 0) return;
-  m_fZoom = 100.0f - (static_cast<float>(pageWidth - shownWidth) / static_cast<float>(pageWidth)) * 100.0f;
-  sizePane_->setText(QString::asprintf("%d x %d", shownWidth, shownHeight));
-  zoomPane_->setText(QString::asprintf("%d", static_cast<int>(std::lround(m_fZoom))) + "%");
-}
-
-void CMainFrame::SetFormatIndicator(const CProjectManager* project) {
-  if (board_) {
-    QString name;
-    board_->GetModeName(&name);
-    formatPane_->setText(name);
-    return;
-  }
-  if (!project)
-    formatPane_->clear();
-  else if (project->frameSize().width() == 1920)
-    formatPane_->setText("HD 1920 x 1080");
-  else if (project->frameSize().width() == 640)
-    formatPane_->setText("NTSC 720 x 480");
-}
-
-void CMainFrame::SetPageIndicator(int32_t page, int32_t count) {
-  pagePane_->setText(loadString(kStrPageIndicator).arg(page).arg(count));
-}
-
-void CMainFrame::ShowSavedMessage(const QString& title) { messagePane_->setText(title); }
-
-QString CMainFrame::statusPaneText(int pane) const {
-  switch (pane) {
-    case 0: return sizePane_->text();
-    case 1: return zoomPane_->text();
-    case 2: return pagePane_->text();
-    case 3: return messagePane_->text();
-    case 6: return formatPane_->text();
-    default: return QString();
-  }
-}
-
-QString CMainFrame::outputNotice() const {
-  return board_ ? outputNoticeText(board_->outputNotice()) : QString();
-}
+void CMainFrame::SetPageIndicator(int32_t page, int32_t count) { status_->SetPageIndicator(page, count); }
 
 void CMainFrame::CuePage(int32_t index) {
   if (m_pAutoDlg) m_pAutoDlg->CuePage(index);
@@ -459,7 +269,7 @@ void CMainFrame::startAutoSaveTimer() {
 
 bool CMainFrame::isBusy() const {
   if (longCommand_ || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return true;
-  for (CChildFrame* child : children_)
+  for (CChildFrame* child : documents_.children())
     if (child->view()->isTracking()) return true;
   return false;
 }
@@ -483,14 +293,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   autoSaveTimer_.stop();
   saveLayouts();
   // Every project closes; one that stays open (a failed save kept) keeps the window open.
-  while (!children_.empty()) {
-    activateChild(children_.back());
-    if (!CloseActiveDocument()) {
-      startAutoSaveTimer();
-      event->ignore();
-      return;
-    }
+  if (!documents_.closeAll()) {
+    startAutoSaveTimer();
+    event->ignore();
+    return;
   }
-  closing_ = true;
+  panes_.setClosing();
   event->accept();
 }

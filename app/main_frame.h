@@ -1,10 +1,10 @@
 #pragma once
 
-// The program's one main window and the hub most of the program reaches: the project tabs with
-// their child frames, the status bar, the four docking panes, the mode (edit, play, output
-// running), the default and selection attribute blocks, the environment settings, the play engine
-// and the auto-save timer. Commands reach it through the command router; the play keys through
-// RouteKey.
+// The program's one main window and the hub most of the program reaches. It owns the open
+// documents with their tabs, the status bar and the four docking panes as objects of their own, and
+// holds the mode (edit, play, output running), the default and selection attribute blocks, the
+// environment settings, the play engine and the auto-save timer. Commands reach it through the
+// command router; the play keys through RouteKey.
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +18,9 @@
 #include "app/attribute_commands.h"
 #include "app/attribute_host.h"
 #include "app/command_router.h"
-#include "app/startup_hooks.h"
+#include "app/frame_documents.h"
+#include "app/frame_panes.h"
+#include "app/frame_status_bar.h"
 #include "app/style_host.h"
 #include "app/shell_frame.h"
 #include "playout/engine_host.h"
@@ -32,25 +34,17 @@
 
 class CChildFrame;
 class CLumatixApp;
-class FramePaneHost;
-class CPlayDlg;
-class CPlayTextDlg;
-class CPreviewDlg;
 class CRadioFillColor;
-class CTextDlg;
 class CLumatixDoc;
 class CLumatixView;
 class CPlayEngine;
 class CSplashScreenEx;
 class IF_HDExtreme;
-class QDockWidget;
-class QLabel;
 
 namespace orvella {
 class CAutoDlg;
 class EngineWorshipAdapter;
 class FrameDialogCommands;
-class ProjectTabs;
 class RibbonBar;
 class RibbonContents;
 class RibbonFields;
@@ -81,23 +75,14 @@ class CMainFrame : public QMainWindow,
   // The creation steps: splash, status bar, panes, layouts, skin, hardware, databases, timer.
   bool Create();
 
-  // Documents.
-  // Opens a project file in a new tab; false (and no tab) when it cannot be opened. A project
-  // that is open already is activated instead.
-  bool OpenDocument(const QString& projectFile);
-  // Closes the active project; false when it stays open.
-  bool CloseActiveDocument();
-  const std::vector<CChildFrame*>& children() const override { return children_; }
-  CChildFrame* activeChild() const override;
-  void activateChild(CChildFrame* child) override;
-
-  // Accessors: null without an active child or document.
-  CLumatixDoc* GetActiveDoc() const;
-  CLumatixView* GetActiveView() const;
-  CProjectManager* GetActiveProject() const override;
-  CPageManager* GetCurrentPage() const override;
-  CPageManager* GetCurrentIndexPage() const override;
-  CPageManager* GetPage(int n) const;
+  // The open projects and their tabs.
+  FrameDocuments& documents() { return documents_; }
+  const std::vector<CChildFrame*>& children() const override { return documents_.children(); }
+  CChildFrame* activeChild() const override { return documents_.activeChild(); }
+  void activateChild(CChildFrame* child) override { documents_.activateChild(child); }
+  CProjectManager* GetActiveProject() const override { return documents_.GetActiveProject(); }
+  CPageManager* GetCurrentPage() const override { return documents_.GetCurrentPage(); }
+  CPageManager* GetCurrentIndexPage() const override { return documents_.GetCurrentIndexPage(); }
 
   // The play engine, replaced whenever a project closes.
   void CreatePlayEngine() override;
@@ -114,8 +99,8 @@ class CMainFrame : public QMainWindow,
   void movePageCursor(int page, int flag) override;
   void showPlayMessage(int id) override;
   orvella::PageView* playPageView() override;
-  void reloadPagePane() override { ReloadPagePane(); }
-  void clearPageListFocus() override { SetPageListFocus(false, true); }
+  void reloadPagePane() override { panes_.ReloadPagePane(); }
+  void clearPageListFocus() override { panes_.SetPageListFocus(false, true); }
 
   // The ribbon and its gallery collections; CreateRibbon is false when it could not be made.
   void CreateGalleries();
@@ -130,39 +115,17 @@ class CMainFrame : public QMainWindow,
   void SaveRecentFonts();
 
   // Modes and play keys.
-  void OnPlayMode();
   int RouteKey(int key, int repeat, uint32_t flags);
   void OnPlayState(intptr_t state, intptr_t flag);
   // Whether the project is of the output's kind (OutputFormatLocks).
   bool ProjectMatchesOutput(const CProjectManager& project) const override;
 
-  // Status bar.
-  void SetZoomIndicator(int shownWidth, int shownHeight, int pageWidth, int pageHeight) override;
-  void SetFormatIndicator(const CProjectManager* project);
-  void ShowSavedMessage(const QString& title) override;
+  // The status bar; made by Create.
+  FrameStatusBar& status() override { return *status_; }
   void OnProjectActivated(bool active);
-  // The output notice (software output, no device) shown in the status bar.
-  QString outputNotice() const;
 
-  // Panes (main_frame_panes.cpp). The page pane is the Slide or the Outline pane, the play pane
-  // the Play or the Text pane.
-  bool ArePlayPanesOpen() const override;
-  void OpenPlayPanes();
-  void ClosePlayPanes();
-  void ShowPlayFrame(const uint32_t* pixels, int width, int height);
-  void ClearPlayFrame();
-  const std::vector<uint32_t>& playFrame() const { return m_pPlayFrame; }
-  void SetPageListFocus(bool focus, bool reload) override;
-  bool pageListFocus() const override { return m_bPageListFocus != 0; }
-  // A wheel delta the frame received, for the page pane.
-  void ScrollPagePane(int delta) override;
-  CPreviewDlg* slideDlg() const { return slideDlg_; }
-  CTextDlg* outlineDlg() const { return outlineDlg_; }
-  CPlayDlg* playDlg() const { return playDlg_; }
-  CPlayTextDlg* playTextDlg() const { return playTextDlg_; }
-
-  // The text of a status bar pane: 0 size, 1 zoom, 2 page, 3 saved message, 6 format.
-  QString statusPaneText(int pane) const;
+  // The four docking panes.
+  FramePanes& panes() override { return panes_; }
 
   // Auto-save: one tick of timer 1.
   void OnAutoSaveTimer();
@@ -171,8 +134,6 @@ class CMainFrame : public QMainWindow,
   bool isBusy() const;
   void setLongCommand(bool running) override { longCommand_ = running; }
 
-  // The start-up steps' documents, which New Project opens through too.
-  void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
   orvella::CommandRouter& router() override { return router_; }
   // Options, imports, find and move-to-page: the link after the frame in the command chain.
   orvella::FrameDialogCommands& dialogCommands() { return *dialogCommands_; }
@@ -182,13 +143,13 @@ class CMainFrame : public QMainWindow,
 
   // Attribute commands (main_frame_attributes.cpp).
   orvella::AttributeCommands& attributeCommands() { return attributes_; }
-  int RouteAttributeCommand(const orvella::CommandValue& value, int32_t command) {
+  int RouteAttributeCommand(const orvella::CommandValue& value, int32_t command) override {
     return attributes_.RouteAttributeCommand(value, command);
   }
   // MainFrameCalls: the layer buttons and the panes call these.
   void SelectLayerButton(int32_t id) override { attributes_.SelectLayerButton(id); }
   void ShowEffectTab(int32_t effectType) override { attributes_.ShowEffectTab(effectType); }
-  void TogglePlayMode() override { OnPlayMode(); }
+  void OnPlayMode() override;
   // Value controls that stand in for the ribbon's (tests); borrowed, null for the ribbon's own.
   void setRibbonFields(orvella::RibbonFields* fields) { ribbonFields_ = fields; }
 
@@ -212,19 +173,19 @@ class CMainFrame : public QMainWindow,
   orvella::PageFrame* pageFrame() override { return this; }
   const orvella::PlayEngineState* playEngine() const override;
   bool isStartupFinished() const override;
-  bool playPanesOpen() const override { return ArePlayPanesOpen(); }
+  bool playPanesOpen() const override { return panes_.ArePlayPanesOpen(); }
   void SetPageIndicator(int32_t page, int32_t count) override;
   void CuePage(int32_t index) override;
   void OnPlayKey(int32_t key, int32_t cue) override;
-  void ResetPagePane() override;
-  void ReloadPagePane() override;
+  void ResetPagePane() override { panes_.ResetPagePane(); }
+  void ReloadPagePane() override { panes_.ReloadPagePane(); }
   // The automation dialog over the active view.
   void PlaceAutomationDialog() override;
   void FocusAutomationDialog() override;
-  void RepaintPagePanes() override;
-  void ResetPlayPane() override;
-  void BindPanes(CProjectManager* project) override;
-  void UnbindPanes() override;
+  void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
+  void ResetPlayPane() override { panes_.ResetPlayPane(); }
+  void BindPanes(CProjectManager* project) override { panes_.BindPanes(project); }
+  void UnbindPanes() override { panes_.UnbindPanes(); }
   void postAttributesChanged() override;
 
   // PageFrame and EditorContext.
@@ -233,7 +194,7 @@ class CMainFrame : public QMainWindow,
   const stAttribute& defaultAttributes() const override { return m_attrDefault; }
   stAttribute& selectionAttributes() override { return m_attrSelection; }
   void attributesChanged() override { postAttributesChanged(); }
-  float zoom() const override { return m_fZoom; }
+  float zoom() const override { return status_->zoom(); }
   void UpdateLayerButtons(int32_t block) override;
   const stEnvironment* environment() const override { return &m_env; }
   bool isStartupDone() const override { return isStartupFinished(); }
@@ -253,12 +214,8 @@ class CMainFrame : public QMainWindow,
 
   // The style galleries' library, models and commands (main_frame_styles.cpp).
   orvella::StyleCommands& styleCommands() { return *styles_; }
-  CPageManager* styleCurrentPage() override;
-  const stAttribute& styleSelectionBlock() const override { return m_attrSelection; }
-  int32_t styleCurrentLayerCommand() const override;
+  int32_t currentLayerId() const override { return attributes_.currentLayerId(); }
   bool styleKoreanSample() const override;
-  bool styleRouteAttribute(const orvella::CommandValue& value, int32_t command) override;
-  bool styleCtrlHeld() const override;
   QStringList styleChooseImageFiles() override;
   void stylePageChanged() override;
 
@@ -266,20 +223,11 @@ class CMainFrame : public QMainWindow,
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void buildStatusBar();
-  void buildLockKeyPanes();
-  void buildPanes();
-  void onPaneShown(QDockWidget* pane);
   void restoreLayouts();
   void saveLayouts();
   void leavePlayMode();
   void enterPlayMode();
-  void onChildSwitched(CChildFrame* from, CChildFrame* to);
   void installMessageHandlers();
-  bool onDocumentCommand(int id);
-  bool onDocumentUpdate(int id, orvella::CommandState* state);
-  void newProject();
-  void openProject();
   void writeSettings();
   void createAutoDialog();
   void attachAutoDialog();
@@ -288,18 +236,17 @@ class CMainFrame : public QMainWindow,
   void bindPlayPage(CProjectManager& project);
 
   CLumatixApp& app_;
-  orvella::StartupHooks* hooks_ = nullptr;
   IF_HDExtreme* board_;  // borrowed from the application
   orvella::CommandRouter router_;
+  FrameDocuments documents_;
+  FramePanes panes_{*this, *this};
   std::unique_ptr<orvella::FrameDialogCommands> dialogCommands_;
-  orvella::ProjectTabs* tabs_ = nullptr;
   std::unique_ptr<orvella::RibbonContents> ribbonContents_;
   std::function<QWidget*(int)> ribbonFactory_;
   // The four layer buttons 260 to 263 in the ribbon (owned by it); null until it is made.
   CRadioFillColor* layerButtons_[4] = {};
   CRadioFillColor* makeLayerButton(int id);
   orvella::RibbonBar* ribbon_ = nullptr;
-  std::vector<CChildFrame*> children_;  // owned by the tabs' stack
   QPointer<CSplashScreenEx> splash_;
   // The worship road outlives every engine made over it; the dialog goes after the engine.
   std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
@@ -314,13 +261,9 @@ class CMainFrame : public QMainWindow,
   stAttribute m_attrDefault;
   stAttribute m_attrSelection;
   stEnvironment m_env{};
-  float m_fZoom = 100.0f;
   int32_t m_nToolMode = orvella::kToolSelect;
-  int32_t m_bPageListFocus = 0;
   int32_t m_bPanesClosedByPlayMode = 0;
-  std::vector<uint32_t> m_pPlayFrame;  // thumbnail-sized, at most 300 x 225
   bool longCommand_ = false;
-  bool closing_ = false;
   orvella::AttributeCommands attributes_{*this};
   orvella::RibbonFields* ribbonFields_ = nullptr;
 
@@ -328,29 +271,7 @@ class CMainFrame : public QMainWindow,
   QString m_strBarsKey;
   QString m_strLayoutKey;
 
-  // Status bar panes 0 (size), 1 (zoom), 2 (page), 3 (saved message), 6 (format), and the
-  // output notice.
-  QLabel* sizePane_ = nullptr;
-  QLabel* zoomPane_ = nullptr;
-  QLabel* pagePane_ = nullptr;
-  QLabel* messagePane_ = nullptr;
-  QLabel* formatPane_ = nullptr;
-  QLabel* noticePane_ = nullptr;
-  // Docking panes 550 Slide, 551 Outline, 553 Play, 554 Text.
-  QDockWidget* slidePane_ = nullptr;
-  QDockWidget* outlinePane_ = nullptr;
-  QDockWidget* playPane_ = nullptr;
-  QDockWidget* textPane_ = nullptr;
-  // Defined beside the panes, so the frame's other files need not see the pane host.
-  struct PaneHostDeleter {
-    void operator()(FramePaneHost* host) const;
-  };
-  std::unique_ptr<FramePaneHost, PaneHostDeleter> paneHost_;
-  CPreviewDlg* slideDlg_ = nullptr;
-  CTextDlg* outlineDlg_ = nullptr;
-  CPlayDlg* playDlg_ = nullptr;
-  CPlayTextDlg* playTextDlg_ = nullptr;
-  friend class FramePaneHost;
+  std::unique_ptr<FrameStatusBar> status_;
 };
 
 // The main frame while one exists.

@@ -49,8 +49,8 @@ void CMainFrame::UpdateLayerButtons(int32_t block) {
 Qt::KeyboardModifiers CMainFrame::keyModifiers() const { return QGuiApplication::keyboardModifiers(); }
 
 EffectIconChoice CMainFrame::selectedEffectIcon() const {
-  if (!slideDlg_ || slideDlg_->iconPage() < 0 || slideDlg_->iconKind() < 0) return {};
-  return {slideDlg_->iconPage(), slideDlg_->iconKind()};
+  if (!panes_.slideDlg() || panes_.slideDlg()->iconPage() < 0 || panes_.slideDlg()->iconKind() < 0) return {};
+  return {panes_.slideDlg()->iconPage(), panes_.slideDlg()->iconKind()};
 }
 
 bool CMainFrame::applyAutomationEffect(int32_t value, int32_t command) {

@@ -7,7 +7,6 @@
 #include "app/editor_view.h"
 #include "app/main_frame.h"
 #include "app/style_commands.h"
-#include "app/project_tabs.h"
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
@@ -39,9 +38,9 @@ void CMainFrame::enterPlayMode() {
   CProjectManager* project = GetActiveProject();
   // Without the dialog nothing could play or take play mode back from the operator's keys.
   if (!project || !m_pAutoDlg) return;
-  if (CLumatixView* view = GetActiveView()) view->setFocus();
-  if (ArePlayPanesOpen()) {
-    ClosePlayPanes();
+  if (CLumatixView* view = documents_.GetActiveView()) view->setFocus();
+  if (panes_.ArePlayPanesOpen()) {
+    panes_.ClosePlayPanes();
     m_bPanesClosedByPlayMode = 1;
   } else {
     m_bPanesClosedByPlayMode = 0;
@@ -53,11 +52,11 @@ void CMainFrame::enterPlayMode() {
   m_pAutoDlg->RefreshPlayControls();
   CuePage(project->currentIndex());
   PlaceAutomationDialog();
-  ReloadPagePane();
-  tabs_->setTabRowVisible(false);
+  panes_.ReloadPagePane();
+  documents_.setTabRowVisible(false);
   m_pAutoDlg->show();
   FocusAutomationDialog();
-  if (CLumatixView* view = GetActiveView()) view->update();
+  if (CLumatixView* view = documents_.GetActiveView()) view->update();
   router_.updateAll();
 }
 
@@ -72,7 +71,7 @@ void CMainFrame::leavePlayMode() {
       return;
     }
   }
-  CLumatixView* view = GetActiveView();
+  CLumatixView* view = documents_.GetActiveView();
   setMainFrameMode(kModeEdit);
   if (m_pAutoDlg) {
     m_pAutoDlg->hide();
@@ -83,10 +82,10 @@ void CMainFrame::leavePlayMode() {
     project->ExecuteCommand(CommandValue{project->currentIndex()}, kCmdSelectPage);
   if (m_pEngine) m_pEngine->ResetState();
   if (m_bPanesClosedByPlayMode) {
-    OpenPlayPanes();
-    RepaintPagePanes();
+    panes_.OpenPlayPanes();
+    panes_.RepaintPagePanes();
   }
-  tabs_->setTabRowVisible(true);
+  documents_.setTabRowVisible(true);
   if (view) {
     // The focus may have been in the dialog, which is gone.
     view->setFocus();
@@ -99,7 +98,7 @@ int CMainFrame::RouteKey(int key, int repeat, uint32_t flags) {
   (void)repeat;
   switch (mainFrameMode()) {
     case kModeEdit:
-      if (CLumatixView* view = GetActiveView()) view->OnPlayKeyEdit(key, flags);
+      if (CLumatixView* view = documents_.GetActiveView()) view->OnPlayKeyEdit(key, flags);
       break;
     default:
       if (m_pAutoDlg) return m_pAutoDlg->HandleKey(key) ? 1 : 0;
@@ -136,7 +135,7 @@ void CMainFrame::OnPlayKey(int32_t key, int32_t cue) {
         engine->Stop();
         engine->HandleKey(VK_F12);
       }
-      ClearPlayFrame();
+      panes_.ClearPlayFrame();
       project->EndPlayPage();
       break;
     default:
@@ -148,9 +147,9 @@ void CMainFrame::OnPlayState(intptr_t state, intptr_t flag) {
   if (state == kPagePlayIn && m_pEngine) {
     stImage frame{};
     m_pEngine->GetFrameBuffer(&frame);
-    ShowPlayFrame(frame.pixels, frame.width, frame.height);
+    panes_.ShowPlayFrame(frame.pixels, frame.width, frame.height);
   } else if (state == kPageDone) {
-    if (flag) ClearPlayFrame();
+    if (flag) panes_.ClearPlayFrame();
     if (CProjectManager* project = GetActiveProject()) project->EndPlayPage();
   }
   router_.updateAll();
@@ -163,11 +162,11 @@ bool CMainFrame::onCommand(int id) {
   switch (id) {
     case kCmdPlayMode: OnPlayMode(); return true;
     case kCmdPlayWindow:
-      if (ArePlayPanesOpen()) {
-        ClosePlayPanes();
+      if (panes_.ArePlayPanesOpen()) {
+        panes_.ClosePlayPanes();
         if (CProjectManager* project = GetActiveProject()) project->SetPlayPage(nullptr);
       } else {
-        OpenPlayPanes();
+        panes_.OpenPlayPanes();
       }
       return true;
     case kCmdEraseOutput: RouteKey(VK_F12, 0, 0); return true;
@@ -177,12 +176,9 @@ bool CMainFrame::onCommand(int id) {
           showMessage(kMsgRestartToApply, MessageKind::Question, Buttons::YesNo) == kReplyYes)
         QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
       return true;
-    case kCmdNewProject: newProject(); return true;
-    case kCmdOpenProject: openProject(); return true;
     default: break;
   }
-  if (chooseStyleFromRibbon(id) || styles_->onCommand(id)) return true;
-  return onDocumentCommand(id);
+  return chooseStyleFromRibbon(id) || styles_->onCommand(id);
 }
 
 bool CMainFrame::onUpdate(int id, CommandState* state) {
@@ -192,12 +188,9 @@ bool CMainFrame::onUpdate(int id, CommandState* state) {
     case kCmdHardwareConfiguration: state->enabled = board_ && !(m_pEngine && m_pEngine->IsRunning()); return true;
     case kCmdResetBoard: state->enabled = false; return true;
     case kCmdPlayMode: state->enabled = true; state->checked = mode != kModeEdit; return true;
-    case kCmdPlayWindow: state->enabled = true; state->checked = ArePlayPanesOpen(); return true;
+    case kCmdPlayWindow: state->enabled = true; state->checked = panes_.ArePlayPanesOpen(); return true;
     case kCmdEraseOutput: state->enabled = board_ && mode == kModeEdit; return true;
-    case kCmdNewProject: state->enabled = mode == kModeEdit; return true;
-    case kCmdOpenProject: state->enabled = mode != kModeOutput; return true;
     default: break;
   }
-  if (styles_->onUpdate(id, state)) return true;
-  return onDocumentUpdate(id, state);
+  return styles_->onUpdate(id, state);
 }

@@ -1,7 +1,5 @@
 // The main frame's side of the style galleries: what the style commands ask of it.
 
-#include <QGuiApplication>
-
 #include "app/editor_view.h"
 #include "app/main_frame.h"
 #include "app/style_commands.h"
@@ -15,19 +13,7 @@
 
 using namespace orvella;
 
-CPageManager* CMainFrame::styleCurrentPage() { return GetCurrentPage(); }
-
-int32_t CMainFrame::styleCurrentLayerCommand() const { return attributes_.currentLayerId(); }
-
 bool CMainFrame::styleKoreanSample() const { return uiLanguage() == kLanguageKorean; }
-
-bool CMainFrame::styleRouteAttribute(const CommandValue& value, int32_t command) {
-  return RouteAttributeCommand(value, command) != 0;
-}
-
-bool CMainFrame::styleCtrlHeld() const {
-  return (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
-}
 
 QStringList CMainFrame::styleChooseImageFiles() {
   CImageFileDialog dialog;
@@ -37,8 +23,8 @@ QStringList CMainFrame::styleChooseImageFiles() {
 }
 
 void CMainFrame::stylePageChanged() {
-  RepaintPagePanes();
-  if (CLumatixView* view = GetActiveView()) view->update();
+  panes_.RepaintPagePanes();
+  if (CLumatixView* view = documents_.GetActiveView()) view->update();
 }
 
 // The ribbon's style galleries show the library's models; a click on an item chooses it.

@@ -49,7 +49,7 @@ void CMainFrame::bindPlayPage(CProjectManager& project) {
 }
 
 void CMainFrame::PlaceAutomationDialog() {
-  CLumatixView* view = GetActiveView();
+  CLumatixView* view = documents_.GetActiveView();
   if (!m_pAutoDlg || !view) return;
   // Over the view, 2 pixels in at the sides and 1 at the top and bottom.
   const QRect r(view->mapTo(this, QPoint(0, 0)), view->size());
@@ -68,10 +68,10 @@ void CMainFrame::movePageCursor(int page, int flag) {
   CProjectManager* project = GetActiveProject();
   if (!project || page < 0 || page >= project->pageCount()) return;
   project->ExecuteCommand(CommandValue{page}, kCmdSelectPage);
-  ResetPagePane();
-  RepaintPagePanes();
+  panes_.ResetPagePane();
+  panes_.RepaintPagePanes();
 }
 
 void CMainFrame::showPlayMessage(int id) { showMessage(id, MessageKind::Warning, Buttons::Ok); }
 
-orvella::PageView* CMainFrame::playPageView() { return GetActiveView(); }
+orvella::PageView* CMainFrame::playPageView() { return documents_.GetActiveView(); }

@@ -10,6 +10,8 @@
 #include <QString>
 
 class CChildFrame;
+class FramePanes;
+class FrameStatusBar;
 class CPageManager;
 class CProjectManager;
 class IF_HDExtreme;
@@ -28,19 +30,13 @@ class ShellFrame {
   virtual int32_t toolMode() const = 0;
   virtual void setToolMode(int32_t mode) = 0;
   virtual orvella::CommandRouter& router() = 0;
-  virtual bool pageListFocus() const = 0;
-  virtual void SetPageListFocus(bool focus, bool reload) = 0;
-  virtual void RepaintPagePanes() = 0;
-  virtual void ResetPagePane() = 0;
-  virtual void SetZoomIndicator(int shownWidth, int shownHeight, int pageWidth, int pageHeight) = 0;
-  virtual bool ArePlayPanesOpen() const = 0;
+  virtual FrameStatusBar& status() = 0;
+  virtual FramePanes& panes() = 0;
   virtual bool isStartupFinished() const = 0;
   // Null when no board could be opened.
   virtual IF_HDExtreme* board() const = 0;
   // Whether the project is of the output's kind, told by the board's output height.
   virtual bool ProjectMatchesOutput(const CProjectManager& project) const = 0;
-  // A wheel delta the view received, for the page pane.
-  virtual void ScrollPagePane(int delta) = 0;
   // The automation dialog over the active view.
   virtual void PlaceAutomationDialog() = 0;
   // In play mode the view under the automation dialog keeps no keys: the dialog takes the focus.
@@ -48,7 +44,6 @@ class ShellFrame {
 
   // The child frame's.
   virtual stEnvironment& environmentBlock() = 0;
-  virtual void ShowSavedMessage(const QString& title) = 0;
   // The play engine, replaced whenever a project closes.
   virtual void CreatePlayEngine() = 0;
   // The window the project's dialogs open over.

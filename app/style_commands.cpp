@@ -66,12 +66,12 @@ bool StyleCommands::chooseFromGallery(int galleryId, int row) {
 void StyleCommands::apply(StyleGallery gallery) {
   if (!hasSelection(gallery)) return;
   const auto index = static_cast<size_t>(selection(gallery));
-  CPageManager* page = host_.styleCurrentPage();
+  CPageManager* page = host_.GetCurrentPage();
   switch (gallery) {
     case StyleGallery::Text:
       if (takesTextStyle(page)) {
         const stText style = library_.textStyles()[index];
-        host_.styleRouteAttribute(CommandValue{&style}, kCmdTextStyle);
+        host_.RouteAttributeCommand(CommandValue{&style}, kCmdTextStyle);
         host_.stylePageChanged();
       }
       break;
@@ -85,19 +85,19 @@ void StyleCommands::apply(StyleGallery gallery) {
     case StyleGallery::Color:
       if (takesColorStyle(page)) {
         const stLayer layer = library_.colorStyles()[index].layer;
-        host_.styleRouteAttribute(CommandValue{layer}, host_.styleCurrentLayerCommand());
+        host_.RouteAttributeCommand(CommandValue{layer}, host_.currentLayerId());
         host_.stylePageChanged();
       }
       break;
     case StyleGallery::BackPic:
     case StyleGallery::Picture:
-      if (host_.styleCtrlHeld()) insertClipArt(gallery);
+      if ((host_.keyModifiers() & Qt::ControlModifier)) insertClipArt(gallery);
       break;
   }
 }
 
 void StyleCommands::insertClipArt(StyleGallery gallery) {
-  CPageManager* page = host_.styleCurrentPage();
+  CPageManager* page = host_.GetCurrentPage();
   if (!page) return;
   page->StopEditing();
   const bool background = gallery == StyleGallery::BackPic;
@@ -117,7 +117,7 @@ void StyleCommands::insertClipArt(StyleGallery gallery) {
 }
 
 void StyleCommands::addFromSelection(StyleGallery gallery) {
-  CPageManager* page = host_.styleCurrentPage();
+  CPageManager* page = host_.GetCurrentPage();
   bool added = false;
   if (gallery == StyleGallery::Text) {
     stText style;
@@ -127,11 +127,11 @@ void StyleCommands::addFromSelection(StyleGallery gallery) {
     stShape style;
     added = page && page->GetSelectedShapeStyle(&style) && library_.addShape(style);
   } else if (gallery == StyleGallery::Color) {
-    const int layer = host_.styleCurrentLayerCommand() - kCmdFillLayer;
+    const int layer = host_.currentLayerId() - kCmdFillLayer;
     if (takesColorStyle(page) && layer >= 0 && layer < stLayerSet::kLayerCount) {
       stColor style;
       std::memset(static_cast<void*>(&style), 0, sizeof style);
-      style.layer = host_.styleSelectionBlock().layerSet.layers[layer];
+      style.layer = host_.selectionAttributes().layerSet.layers[layer];
       added = library_.addColor(style);
     }
   }
@@ -159,7 +159,7 @@ void StyleCommands::remove(StyleGallery gallery) {
 }
 
 bool StyleCommands::onCommand(int id) {
-  CPageManager* page = host_.styleCurrentPage();
+  CPageManager* page = host_.GetCurrentPage();
   switch (id) {
     case kCmdTextGallery: apply(StyleGallery::Text); return true;
     case kCmdShapeGallery: apply(StyleGallery::Shape); return true;
@@ -195,7 +195,7 @@ bool StyleCommands::onCommand(int id) {
 }
 
 bool StyleCommands::onUpdate(int id, CommandState* state) {
-  const CPageManager* page = host_.styleCurrentPage();
+  const CPageManager* page = host_.GetCurrentPage();
   switch (id) {
     case kCmdTextGallery:
     case kCmdShapeGallery:

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include <QStringList>
+#include <QtCore/qnamespace.h>
 
 #include "objects/lmx_object.h"
 #include "records/attribute_records.h"
@@ -17,17 +18,17 @@ namespace orvella {
 class StyleHost {
  public:
   // The page shown in the editor; null without one.
-  virtual CPageManager* styleCurrentPage() = 0;
+  virtual CPageManager* GetCurrentPage() const = 0;
   // The selection's attribute block and the layer button that is down (260 to 263).
-  virtual const stAttribute& styleSelectionBlock() const = 0;
-  virtual int32_t styleCurrentLayerCommand() const = 0;
+  virtual stAttribute& selectionAttributes() = 0;
+  virtual int32_t currentLayerId() const = 0;
   // The Korean user interface shows a Hangul sample in text style thumbnails.
   virtual bool styleKoreanSample() const = 0;
   // Routes an attribute command as the attribute commands do (the selection of the page, or the
-  // project in master attribute mode); true when it was carried out.
-  virtual bool styleRouteAttribute(const CommandValue& value, int32_t command) = 0;
-  // Ctrl was held when the gallery item was chosen.
-  virtual bool styleCtrlHeld() const = 0;
+  // project in master attribute mode); non-zero when it was carried out.
+  virtual int RouteAttributeCommand(const CommandValue& value, int32_t command) = 0;
+  // The modifier keys held now (Ctrl inserts the chosen clip art).
+  virtual Qt::KeyboardModifiers keyModifiers() const = 0;
   // The image file dialog for clip art, several files at once; empty when cancelled.
   virtual QStringList styleChooseImageFiles() = 0;
   // A page changed by a style command is shown again.

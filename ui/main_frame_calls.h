@@ -1,6 +1,7 @@
 #pragma once
 
-// What the widgets below the main frame ask of it. The main frame implements it; the widgets hold
+// What the widgets below the main frame ask of it (the layer buttons; the panes too, through
+// PaneHost). The main frame implements it; the widgets hold
 // it borrowed and never include the main frame's header.
 
 #include <cstdint>
@@ -14,8 +15,8 @@ class MainFrameCalls {
   // A page's effect icon was picked: the ribbon shows the effect tab, except for a roll or crawl
   // (effect types 0 and 1).
   virtual void ShowEffectTab(int32_t effectType) = 0;
-  // Enters or leaves play mode, as the Play Mode command does (the panes' double click).
-  virtual void TogglePlayMode() = 0;
+  // Enters or leaves play mode: the Play Mode command and the panes' double click.
+  virtual void OnPlayMode() = 0;
 
  protected:
   ~MainFrameCalls() = default;

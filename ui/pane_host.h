@@ -5,19 +5,22 @@
 
 #include <cstdint>
 
+#include "ui/main_frame_calls.h"
+
 class QImage;
 class QMenu;
 class QPoint;
 
 namespace orvella {
 
-class PaneHost {
+class PaneHost : public MainFrameCalls {
  public:
   // kModeEdit, kModePlay or kModeOutput.
   virtual int32_t mode() const = 0;
   // The page list, not the editor, has the focus: Cut, Copy and Paste then act on pages.
   virtual bool pageListFocus() const = 0;
-  virtual void setPageListFocus(bool focus) = 0;
+  // `reload`: the page pane reloads; otherwise only the selection's colour follows.
+  virtual void SetPageListFocus(bool focus, bool reload) = 0;
   // A page command of the bound project (604, 640, 641, 643, 645, 646) with its page index;
   // the project's answer.
   virtual int runPageCommand(int32_t command, int32_t index) = 0;
@@ -25,14 +28,11 @@ class PaneHost {
   virtual void runCommand(int32_t command) = 0;
   // Shows `menu` at the screen point and returns the command id of the chosen entry, 0 for none.
   virtual int32_t trackPopupMenu(QMenu& menu, const QPoint& globalPos) = 0;
-  // A page's effect icon was picked: the effect tab, except for a roll or crawl.
-  virtual void ShowEffectTab(int32_t effectType) = 0;
-  virtual void TogglePlayMode() = 0;
   // The 32 x 32 icon of a transition type (0 to 34); null: no icon is drawn.
   virtual const QImage* transitionIcon(int32_t effectType) const = 0;
   // The last single-page play frame: thumbnail-sized, 32-bit, bottom row first; null for none.
   virtual const uint32_t* playFrame() const = 0;
-  virtual void clearPlayFrame() = 0;
+  virtual void ClearPlayFrame() = 0;
   // The Play and Text panes repaint (a page was inserted from the Slide pane).
   virtual void repaintPlayPanes() = 0;
 

@@ -81,7 +81,7 @@ void CTextDlg::paintBuffer(QPainter& painter) {
 
 void CTextDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !project_ || host_->mode() == kModeOutput) return;
-  host_->setPageListFocus(true);
+  host_->SetPageListFocus(true, false);
   const int page = HitTest(event->position().toPoint());
   // Below the last page nothing changes.
   if (page >= 0) selected_ = clickPage(*host_, selected_, page, event->modifiers());
@@ -89,12 +89,12 @@ void CTextDlg::mousePressEvent(QMouseEvent* event) {
 }
 
 void CTextDlg::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton && project_ && host_->mode() == kModePlay) host_->TogglePlayMode();
+  if (event->button() == Qt::LeftButton && project_ && host_->mode() == kModePlay) host_->OnPlayMode();
 }
 
 void CTextDlg::contextMenuEvent(QContextMenuEvent* event) {
   if (!project_ || host_->mode() == kModeOutput) return;
-  host_->setPageListFocus(true);
+  host_->SetPageListFocus(true, false);
   const int page = HitTest(event->pos());
   if (page >= 0)
     selected_ = rightClickPage(*host_, *project_, selected_, page, event->modifiers());

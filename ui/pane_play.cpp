@@ -69,7 +69,7 @@ int CPlayDlg::rangeEnd() const {
 void CPlayDlg::SetProject(CProjectManager* project) {
   bind(project);
   if (project) {
-    host_->clearPlayFrame();
+    host_->ClearPlayFrame();
     EnsureVisible(project->GetPlayPageIndex(), true);
   }
   Refresh();

@@ -133,7 +133,7 @@ void CPreviewDlg::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !project_ || host_->mode() == kModeOutput) return;
   int index = -1;
   const int hit = HitTest(event->position().toPoint(), &index);
-  host_->setPageListFocus(true);
+  host_->SetPageListFocus(true, false);
   ClearIconSelection();
   click(hit, index, event->modifiers());
 }
@@ -180,7 +180,7 @@ void CPreviewDlg::mouseDoubleClickEvent(QMouseEvent* event) {
   int index = -1;
   const int hit = HitTest(event->position().toPoint(), &index);
   if (hit == kSlideHitNone) return;
-  host_->TogglePlayMode();
+  host_->OnPlayMode();
   if (hit == kSlideHitEndRow && host_->mode() == kModeEdit) {
     insertAtEnd();
     Refresh();
@@ -193,7 +193,7 @@ void CPreviewDlg::contextMenuEvent(QContextMenuEvent* event) {
   int hit = HitTest(event->pos(), &index);
   // An icon belongs to its page here.
   if (hit == kSlideHitInIcon || hit == kSlideHitOutIcon) hit = kSlideHitPage;
-  host_->setPageListFocus(true);
+  host_->SetPageListFocus(true, false);
   ClearIconSelection();
   if (hit == kSlideHitPage) {
     selected_ = rightClickPage(*host_, *project_, selected_, index, event->modifiers());

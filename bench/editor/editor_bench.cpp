@@ -75,8 +75,8 @@ void typeInto(CLumatixView* view, const QString& text) {
 void keystroke_to_repaint_200_chars_72pt(benchmark::State& state) {
   Editor& e = editor();
   static const QString project = e.newProjectFolder("typing");
-  e.frame->OpenDocument(project);
-  CLumatixView* view = e.frame->GetActiveView();
+  e.frame->documents().OpenDocument(project);
+  CLumatixView* view = e.frame->documents().GetActiveView();
   CPageManager* page = e.frame->GetCurrentPage();
   const RectI r = view->pageRect();
   page->InsertTextAt(r.l + 40, r.t + 300);
@@ -94,7 +94,7 @@ void keystroke_to_repaint_200_chars_72pt(benchmark::State& state) {
   if (CLMXObjectText* edited = CLMXObjectText::editingObject())
     state.counters["chars"] = static_cast<double>(edited->GetName().size());
   page->StopEditing();
-  e.frame->CloseActiveDocument();
+  e.frame->documents().CloseActiveDocument();
 }
 BENCHMARK(keystroke_to_repaint_200_chars_72pt)->Unit(benchmark::kMillisecond);
 
@@ -102,18 +102,18 @@ void open_200_page_project_to_first_page(benchmark::State& state) {
   Editor& e = editor();
   static const QString project = [&] {
     const QString path = e.newProjectFolder("two-hundred");
-    e.frame->OpenDocument(path);
+    e.frame->documents().OpenDocument(path);
     CProjectManager* p = e.frame->GetActiveProject();
     for (int i = 1; i < 200; ++i) p->InsertPage(p->pageCount() - 1);
-    e.frame->GetActiveDoc()->Save();
-    e.frame->CloseActiveDocument();
+    e.frame->documents().GetActiveDoc()->Save();
+    e.frame->documents().CloseActiveDocument();
     return path;
   }();
   for (auto _ : state) {
-    e.frame->OpenDocument(project);
-    e.frame->GetActiveView()->repaint();
+    e.frame->documents().OpenDocument(project);
+    e.frame->documents().GetActiveView()->repaint();
     state.PauseTiming();
-    e.frame->CloseActiveDocument();
+    e.frame->documents().CloseActiveDocument();
     state.ResumeTiming();
   }
 }

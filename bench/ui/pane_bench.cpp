@@ -30,15 +30,16 @@ class QuietHost : public PaneHost {
  public:
   int32_t mode() const override { return kModeEdit; }
   bool pageListFocus() const override { return true; }
-  void setPageListFocus(bool) override {}
+  void SetPageListFocus(bool, bool) override {}
   int runPageCommand(int32_t, int32_t) override { return 0; }
   void runCommand(int32_t) override {}
   int32_t trackPopupMenu(QMenu&, const QPoint&) override { return 0; }
   void ShowEffectTab(int32_t) override {}
-  void TogglePlayMode() override {}
+  void SelectLayerButton(int32_t) override {}
+  void OnPlayMode() override {}
   const QImage* transitionIcon(int32_t) const override { return &icon; }
   const uint32_t* playFrame() const override { return picture.data(); }
-  void clearPlayFrame() override {}
+  void ClearPlayFrame() override {}
   void repaintPlayPanes() override {}
 
   QImage icon{32, 32, QImage::Format_RGB32};

@@ -47,7 +47,7 @@ class EditorViewTest : public test::FrameFixture {
     // Shortcuts and focus changes reach an active window only.
     QApplication::setActiveWindow(frame.get());
     ASSERT_NE(openProject("p"), nullptr);
-    view = frame->GetActiveView();
+    view = frame->documents().GetActiveView();
     view->resize(1000, 600);
     view->relayout();
     view->setFocus();
@@ -77,7 +77,7 @@ TEST_F(EditorViewTest, TheZoomFitsAndThePageIsFramedInItsSurround) {
   const RectI r = view->pageRect();
   EXPECT_EQ(r.width(), 960);  // 50 % of 1920 fits 1000 x 600 less the margins
   EXPECT_EQ(r.height(), 540);
-  EXPECT_EQ(frame->statusPaneText(1), "50%");
+  EXPECT_EQ(frame->status().text(1), "50%");
   const QImage shot = view->grab().toImage();
   EXPECT_EQ(shot.pixel(2, 2), kSurroundColor);
   EXPECT_EQ(shot.pixel(r.l - 1, r.t + 10), 0xFF000000u) << "the black frame";
@@ -200,7 +200,7 @@ TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
   QTest::keyClick(view, Qt::Key_Delete);
   EXPECT_TRUE(page()->objects().empty());
   EXPECT_EQ(project()->pageCount(), 2);
-  frame->SetPageListFocus(true, false);
+  frame->panes().SetPageListFocus(true, false);
   QTest::keyClick(view, Qt::Key_Delete);
   EXPECT_EQ(project()->pageCount(), 1);
 }
@@ -208,7 +208,7 @@ TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
 TEST_F(EditorViewTest, TheWheelScrollsThePageListWhileItHasTheFocus) {
   for (int i = 0; i < 12; ++i) project()->InsertPage(0);
   frame->ReloadPagePane();
-  QScrollBar* bar = frame->slideDlg()->scrollBar();
+  QScrollBar* bar = frame->panes().slideDlg()->scrollBar();
   ASSERT_GT(bar->maximum(), 0) << "thirteen pages overflow the Slide pane";
   auto wheel = [&](int delta) {
     QWheelEvent event(QPointF(centre()), view->mapToGlobal(QPointF(centre())), QPoint(), QPoint(0, delta),
@@ -218,7 +218,7 @@ TEST_F(EditorViewTest, TheWheelScrollsThePageListWhileItHasTheFocus) {
   // A still page ignores the wheel; the page list does not move without its focus.
   wheel(-120);
   EXPECT_EQ(bar->value(), 0);
-  frame->SetPageListFocus(true, false);
+  frame->panes().SetPageListFocus(true, false);
   wheel(-120);
   EXPECT_GT(bar->value(), 0) << "down the list";
   const int down = bar->value();

@@ -41,8 +41,8 @@ class FrameFixture : public ::testing::Test {
   CLumatixDoc* openProject(const QString& name) {
     QString path = home.path(name);
     QDir().mkpath(path);
-    if (!CreateProjectFiles(&path, 1920, 1080) || !frame->OpenDocument(path)) return nullptr;
-    return frame->GetActiveDoc();
+    if (!CreateProjectFiles(&path, 1920, 1080) || !frame->documents().OpenDocument(path)) return nullptr;
+    return frame->documents().GetActiveDoc();
   }
 
   TempHome home;

@@ -30,10 +30,10 @@ TEST_F(MainFramePanes, FourMovablePanesTabbedInPairsHoldThePaneWidgets) {
     QWidget* body;
     Qt::DockWidgetArea area;
   } panes[] = {
-      {"pane550", 7012, frame->slideDlg(), Qt::LeftDockWidgetArea},
-      {"pane551", 7011, frame->outlineDlg(), Qt::LeftDockWidgetArea},
-      {"pane553", 7015, frame->playDlg(), Qt::RightDockWidgetArea},
-      {"pane554", 7021, frame->playTextDlg(), Qt::RightDockWidgetArea},
+      {"pane550", 7012, frame->panes().slideDlg(), Qt::LeftDockWidgetArea},
+      {"pane551", 7011, frame->panes().outlineDlg(), Qt::LeftDockWidgetArea},
+      {"pane553", 7015, frame->panes().playDlg(), Qt::RightDockWidgetArea},
+      {"pane554", 7021, frame->panes().playTextDlg(), Qt::RightDockWidgetArea},
   };
   for (const auto& p : panes) {
     QDockWidget* pane = dock(p.name);
@@ -45,41 +45,41 @@ TEST_F(MainFramePanes, FourMovablePanesTabbedInPairsHoldThePaneWidgets) {
   }
   QApplication::processEvents();
   EXPECT_EQ(frame->tabifiedDockWidgets(dock("pane550")), QList<QDockWidget*>{dock("pane551")});
-  EXPECT_FALSE(frame->ArePlayPanesOpen()) << "the Play and Text panes start closed";
-  frame->OpenPlayPanes();
-  EXPECT_TRUE(frame->ArePlayPanesOpen());
+  EXPECT_FALSE(frame->panes().ArePlayPanesOpen()) << "the Play and Text panes start closed";
+  frame->panes().OpenPlayPanes();
+  EXPECT_TRUE(frame->panes().ArePlayPanesOpen());
   QApplication::processEvents();
   EXPECT_EQ(frame->tabifiedDockWidgets(dock("pane553")), QList<QDockWidget*>{dock("pane554")});
   EXPECT_TRUE(dock("pane553")->isVisible()) << "the Play tab is in front";
 }
 
 TEST_F(MainFramePanes, PanesFollowTheActiveProjectAndLetGoOfAClosedOne) {
-  frame->OpenPlayPanes();
+  frame->panes().OpenPlayPanes();
   CLumatixDoc* doc = openProject("first");
   ASSERT_NE(doc, nullptr);
   CProjectManager* project = doc->project();
-  EXPECT_EQ(frame->slideDlg()->project(), project);
-  EXPECT_EQ(frame->outlineDlg()->project(), project);
-  EXPECT_EQ(frame->playDlg()->project(), project);
-  EXPECT_EQ(frame->playTextDlg()->project(), project);
+  EXPECT_EQ(frame->panes().slideDlg()->project(), project);
+  EXPECT_EQ(frame->panes().outlineDlg()->project(), project);
+  EXPECT_EQ(frame->panes().playDlg()->project(), project);
+  EXPECT_EQ(frame->panes().playTextDlg()->project(), project);
 
   // Adding a page from the Slide pane's end row selects it in both page panes.
-  CPreviewDlg& slide = *frame->slideDlg();
+  CPreviewDlg& slide = *frame->panes().slideDlg();
   const QPoint endRow = slide.layout().thumbRect(project->pageCount(), slide.scrollPos()).center();
   QTest::mouseClick(&slide, Qt::LeftButton, Qt::NoModifier, endRow);
   ASSERT_EQ(project->pageCount(), 2);
   EXPECT_EQ(project->currentIndex(), 1);
   EXPECT_EQ(slide.curSel(), 1);
-  EXPECT_TRUE(frame->pageListFocus());
+  EXPECT_TRUE(frame->panes().pageListFocus());
 
-  ASSERT_TRUE(frame->CloseActiveDocument());
-  EXPECT_EQ(frame->slideDlg()->project(), nullptr);
-  EXPECT_EQ(frame->outlineDlg()->project(), nullptr) << "no pane keeps a closed project";
-  EXPECT_EQ(frame->playDlg()->project(), nullptr);
-  EXPECT_EQ(frame->playTextDlg()->project(), nullptr);
+  ASSERT_TRUE(frame->documents().CloseActiveDocument());
+  EXPECT_EQ(frame->panes().slideDlg()->project(), nullptr);
+  EXPECT_EQ(frame->panes().outlineDlg()->project(), nullptr) << "no pane keeps a closed project";
+  EXPECT_EQ(frame->panes().playDlg()->project(), nullptr);
+  EXPECT_EQ(frame->panes().playTextDlg()->project(), nullptr);
   // Painting without a project shows the background only.
-  frame->outlineDlg()->grab();
-  frame->playDlg()->grab();
+  frame->panes().outlineDlg()->grab();
+  frame->panes().playDlg()->grab();
 }
 
 }  // namespace

@@ -87,18 +87,18 @@ TEST_F(MainFrameTest, ClosingWhileOutputRunsIsRefused) {
 
 TEST_F(MainFrameTest, PlayModeClosesThePlayPanesAndGivesBackWhatItClosed) {
   ASSERT_NE(openProject("p"), nullptr);
-  frame->OpenPlayPanes();
+  frame->panes().OpenPlayPanes();
   frame->OnPlayMode();
   EXPECT_EQ(mainFrameMode(), kModePlay);
-  EXPECT_FALSE(frame->ArePlayPanesOpen());
+  EXPECT_FALSE(frame->panes().ArePlayPanesOpen());
   frame->OnPlayMode();
   EXPECT_EQ(mainFrameMode(), kModeEdit);
-  EXPECT_TRUE(frame->ArePlayPanesOpen());
+  EXPECT_TRUE(frame->panes().ArePlayPanesOpen());
 
-  frame->ClosePlayPanes();
+  frame->panes().ClosePlayPanes();
   frame->OnPlayMode();
   frame->OnPlayMode();
-  EXPECT_FALSE(frame->ArePlayPanesOpen()) << "closed before, closed after";
+  EXPECT_FALSE(frame->panes().ArePlayPanesOpen()) << "closed before, closed after";
 }
 
 TEST_F(MainFrameTest, LeavingPlayModeOnAirStopsTheEngineAndTheEngineCannotUndoIt) {
@@ -126,14 +126,14 @@ TEST_F(MainFrameTest, AProjectOpenedInPlayModeIsThePlayPagesFromThen) {
   ASSERT_NE(second, nullptr);
   second->project()->InsertPage(1);
   second->project()->InsertPage(2);
-  frame->OpenDocument(first->GetProjectPath());
+  frame->documents().OpenDocument(first->GetProjectPath());
   frame->OnPlayMode();
   CPropAutoWS* page = frame->autoDialog()->page();
   ASSERT_EQ(page->pageCount(), 1);
 
   // Opening a project that is open already activates it, play mode stays.
-  ASSERT_TRUE(frame->OpenDocument(second->GetProjectPath()));
-  ASSERT_EQ(frame->GetActiveDoc(), second);
+  ASSERT_TRUE(frame->documents().OpenDocument(second->GetProjectPath()));
+  ASSERT_EQ(frame->documents().GetActiveDoc(), second);
   EXPECT_EQ(mainFrameMode(), kModePlay);
   EXPECT_EQ(page->pageCount(), 3) << "the play page plays the project now shown";
   EXPECT_EQ(second->project()->currentPage(), nullptr) << "no page of it is edited";
@@ -160,7 +160,7 @@ TEST_F(MainFrameTest, TheAutomationDialogLiesOverTheViewFollowsItAndTakesTheFram
   CAutoDlg* dialog = frame->autoDialog();
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->isWindow()) << "a window of its own falls behind the main window";
-  CLumatixView* view = frame->GetActiveView();
+  CLumatixView* view = frame->documents().GetActiveView();
   auto overView = [&] {
     return QRect(view->mapTo(frame.get(), QPoint(0, 0)) + QPoint(2, 1), view->size() - QSize(4, 2));
   };
@@ -189,47 +189,47 @@ TEST_F(MainFrameTest, InPlayModeTheDialogHasTheFocusNotTheViewItCovers) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
   CAutoDlg* dialog = frame->autoDialog();
   auto inDialog = [&] { return QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()); };
-  frame->GetActiveView()->setFocus();
+  frame->documents().GetActiveView()->setFocus();
   frame->OnPlayMode();
   ASSERT_EQ(mainFrameMode(), kModePlay);
   EXPECT_TRUE(inDialog()) << "the focus stayed on the covered view";
 
   // The view that gets the focus gives it to the dialog when it loses it.
-  frame->GetActiveView()->setFocus();
-  frame->GetActiveView()->clearFocus();
+  frame->documents().GetActiveView()->setFocus();
+  frame->documents().GetActiveView()->clearFocus();
   EXPECT_TRUE(inDialog()) << "after the view lost the focus";
-  ASSERT_TRUE(frame->OpenDocument(first->GetProjectPath()));
+  ASSERT_TRUE(frame->documents().OpenDocument(first->GetProjectPath()));
   EXPECT_TRUE(inDialog()) << "after the other project came up";
 
   frame->OnPlayMode();
   ASSERT_EQ(mainFrameMode(), kModeEdit);
-  EXPECT_TRUE(frame->GetActiveView()->hasFocus());
+  EXPECT_TRUE(frame->documents().GetActiveView()->hasFocus());
 }
 
 TEST_F(MainFrameTest, StatusBarTexts) {
-  frame->SetZoomIndicator(960, 540, 1920, 1080);
+  frame->status().SetZoomIndicator(960, 540, 1920, 1080);
   EXPECT_FLOAT_EQ(frame->zoom(), 50.0f);
-  EXPECT_EQ(frame->statusPaneText(0), "960 x 540");
-  EXPECT_EQ(frame->statusPaneText(1), "50%");
+  EXPECT_EQ(frame->status().text(0), "960 x 540");
+  EXPECT_EQ(frame->status().text(1), "50%");
   frame->SetPageIndicator(3, 12);
-  EXPECT_EQ(frame->statusPaneText(2), "Page 3/12");
+  EXPECT_EQ(frame->status().text(2), "Page 3/12");
 
-  frame->SetFormatIndicator(nullptr);
-  EXPECT_EQ(frame->statusPaneText(6), "");
+  frame->status().SetFormatIndicator(nullptr);
+  EXPECT_EQ(frame->status().text(6), "");
   CProjectManager hd, sd;
   ASSERT_TRUE(sd.setFrameSize(QSize(640, 480)));
-  frame->SetFormatIndicator(&hd);
-  EXPECT_EQ(frame->statusPaneText(6), "HD 1920 x 1080");
-  frame->SetFormatIndicator(&sd);
-  EXPECT_EQ(frame->statusPaneText(6), "NTSC 720 x 480");
+  frame->status().SetFormatIndicator(&hd);
+  EXPECT_EQ(frame->status().text(6), "HD 1920 x 1080");
+  frame->status().SetFormatIndicator(&sd);
+  EXPECT_EQ(frame->status().text(6), "NTSC 720 x 480");
 }
 
 TEST_F(MainFrameTest, WithoutAProjectEveryAccessorIsNull) {
-  EXPECT_EQ(frame->GetActiveDoc(), nullptr);
-  EXPECT_EQ(frame->GetActiveView(), nullptr);
+  EXPECT_EQ(frame->documents().GetActiveDoc(), nullptr);
+  EXPECT_EQ(frame->documents().GetActiveView(), nullptr);
   EXPECT_EQ(frame->GetActiveProject(), nullptr);
   EXPECT_EQ(frame->GetCurrentPage(), nullptr);
-  EXPECT_EQ(frame->GetPage(0), nullptr);
+  EXPECT_EQ(frame->documents().GetPage(0), nullptr);
   EXPECT_FALSE(frame->router().state(57603).enabled);
   EXPECT_TRUE(frame->router().state(777).enabled);
   EXPECT_FALSE(frame->router().state(758).enabled);

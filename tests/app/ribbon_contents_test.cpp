@@ -107,13 +107,13 @@ TEST_F(RibbonContentsTest, SwitchProjectListsTheOpenProjectsInEditModeOnly) {
   EXPECT_TRUE(popup->menu()->actions().at(1)->isChecked()) << "the active project is marked";
   EXPECT_FALSE(popup->menu()->actions().at(0)->isChecked());
   EXPECT_TRUE(frame->router().execute(kCmdSwitchProjectList));
-  EXPECT_EQ(frame->GetActiveDoc(), first);
+  EXPECT_EQ(frame->documents().GetActiveDoc(), first);
 
   setMainFrameMode(kModePlay);
   sweep();
   EXPECT_FALSE(popup->isEnabled());
   EXPECT_FALSE(frame->router().execute(kCmdSwitchProjectList + 1)) << "no rebinding while playing";
-  EXPECT_EQ(frame->GetActiveDoc(), first);
+  EXPECT_EQ(frame->documents().GetActiveDoc(), first);
   setMainFrameMode(kModeEdit);
 }
 

@@ -23,7 +23,7 @@ class StyleCommandsTest : public test::FrameFixture {
     frame->show();
     QApplication::setActiveWindow(frame.get());
     ASSERT_NE(openProject("p"), nullptr);
-    view = frame->GetActiveView();
+    view = frame->documents().GetActiveView();
     view->resize(1000, 600);
     view->relayout();
     view->setFocus();

@@ -58,7 +58,7 @@ TEST(WorshipEffectCommands, AShiftChoiceInPlayModeSetsTheSelectedScheduleItems) 
   frame->setRibbonFields(&fields);
   QString path = home.path("p");
   QDir().mkpath(path);
-  ASSERT_TRUE(CreateProjectFiles(&path, 1920, 1080) && frame->OpenDocument(path));
+  ASSERT_TRUE(CreateProjectFiles(&path, 1920, 1080) && frame->documents().OpenDocument(path));
   ASSERT_TRUE(frame->hasAutomationDialog());
 
   CPropAutoWS* page = frame->autoDialog()->page();

@@ -66,7 +66,7 @@ void shoot(QWidget& widget, const QString& name, const char* language) {
 const CLMXObjectText* asText(const CLMXObject* object) { return dynamic_cast<const CLMXObjectText*>(object); }
 
 void editATitle(CMainFrame& frame, const QString& darkPicture, const char* language) {
-  CLumatixView* view = frame.GetActiveView();
+  CLumatixView* view = frame.documents().GetActiveView();
   ASSERT_NE(view, nullptr);
   CPageManager* page = frame.GetCurrentPage();
   ASSERT_NE(page, nullptr);

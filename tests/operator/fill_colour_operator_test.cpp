@@ -82,7 +82,7 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    CLumatixView* view = frame.GetActiveView();
+    CLumatixView* view = frame.documents().GetActiveView();
     ASSERT_NE(view, nullptr);
     const RectI r = view->pageRect();
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint((r.l + r.r) / 2, (r.t + r.b) / 2));

@@ -101,7 +101,7 @@ void playsToTheOutputWindow(const char* name, int32_t outType) {
     EXPECT_EQ(window->size(), QSize(1920, 1080)) << "the output's size, which fits this screen";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->framesShown() > 0; }, 10000)) << "the output feeds it";
 
-    CLumatixView* view = frame.GetActiveView();
+    CLumatixView* view = frame.documents().GetActiveView();
     ASSERT_NE(view, nullptr);
     frame.activateWindow();
     view->setFocus();
@@ -295,7 +295,7 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
   int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    CLumatixView* view = frame.GetActiveView();
+    CLumatixView* view = frame.documents().GetActiveView();
     ASSERT_NE(view, nullptr);
     view->setFocus();
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
@@ -314,7 +314,7 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
     CPageManager& page = *frame.GetActiveProject()->GetPage(0);
     ASSERT_EQ(page.objects().size(), 1u);
     EXPECT_EQ(page.objects().front()->GetName(), QStringLiteral("Kept"));
-    EXPECT_FALSE(frame.GetActiveDoc()->IsRecovered()) << "the close put the working copy in place";
+    EXPECT_FALSE(frame.documents().GetActiveDoc()->IsRecovered()) << "the close put the working copy in place";
     frame.close();
   }));
   EXPECT_EQ(code, 0);

@@ -54,7 +54,7 @@ void keep(QWidget& widget, const QString& name) {
 
 // The widget the screen shows at the view's centre belongs to the automation dialog.
 bool dialogShowsOverView(CMainFrame& frame) {
-  CLumatixView* view = frame.GetActiveView();
+  CLumatixView* view = frame.documents().GetActiveView();
   CAutoDlg* dialog = frame.autoDialog();
   if (!view || !dialog) return false;
   QWidget* top = QApplication::widgetAt(view->mapToGlobal(view->rect().center()));
@@ -101,7 +101,7 @@ TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
       EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << l.name << ": the Home tab scrolls";
 
       // Alt shows the key tips, Escape takes them away again, from the screen too.
-      CLumatixView* view = frame.GetActiveView();
+      CLumatixView* view = frame.documents().GetActiveView();
       ASSERT_NE(view, nullptr);
       view->setFocus();
       QTest::keyPress(view, Qt::Key_Alt, Qt::AltModifier);
@@ -135,11 +135,11 @@ TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
       QWidget* focused = QApplication::focusWidget();
       EXPECT_TRUE(focused && dialog.isAncestorOf(focused)) << l.name << ": the covered view kept the keys";
       keepScreen(frame, QStringLiteral("wm-play-mode-%1").arg(language));
-      CPreviewDlg* slides = frame.slideDlg();
+      CPreviewDlg* slides = frame.panes().slideDlg();
       ASSERT_TRUE(slides && slides->isVisible());
-      frame.SetPageListFocus(false, true);
+      frame.panes().SetPageListFocus(false, true);
       ASSERT_TRUE(clickOnScreen(slides->mapToGlobal(QPoint(slides->width() / 2, 60))));
-      ASSERT_TRUE(QTest::qWaitFor([&] { return frame.pageListFocus(); }, 10000)) << "the click reached the list";
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame.panes().pageListFocus(); }, 10000)) << "the click reached the list";
       EXPECT_TRUE(dialogShowsOverView(frame)) << l.name << ": the dialog went behind the window";
       keepScreen(frame, QStringLiteral("wm-play-mode-after-click-%1").arg(language));
 

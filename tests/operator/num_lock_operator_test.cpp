@@ -47,7 +47,7 @@ TEST(NumLockOperator, AKeypadEnterPressedWithNumLockOffPlaysThoughNumLockWentOnS
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         frame.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-        CLumatixView* view = frame.GetActiveView();
+        CLumatixView* view = frame.documents().GetActiveView();
         ASSERT_NE(view, nullptr);
         QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
         ASSERT_NE(CLMXObjectText::editingObject(), nullptr);

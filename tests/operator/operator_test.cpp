@@ -85,9 +85,9 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    CLumatixView* view = frame.GetActiveView();
+    CLumatixView* view = frame.documents().GetActiveView();
     ASSERT_NE(view, nullptr);
-    projectFile = frame.GetActiveDoc()->GetProjectPath();
+    projectFile = frame.documents().GetActiveDoc()->GetProjectPath();
     view->setFocus();
     QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
     ASSERT_NE(CLMXObjectText::editingObject(), nullptr) << "a double click starts a text";
@@ -109,20 +109,20 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
-    ASSERT_EQ(frame.GetActiveDoc()->GetProjectPath(), projectFile);
+    ASSERT_EQ(frame.documents().GetActiveDoc()->GetProjectPath(), projectFile);
     CPageManager& page = firstPage(frame);
     ASSERT_EQ(page.objects().size(), 1u);
     EXPECT_EQ(page.objects().front()->GetName(), kTyped);
     screenshot(frame, "reopened-en");
-    EXPECT_FALSE(frame.statusPaneText(6).isEmpty()) << "the output's format";
-    EXPECT_FALSE(frame.outputNotice().isEmpty()) << "no device: the software output plays";
+    EXPECT_FALSE(frame.status().text(6).isEmpty()) << "the output's format";
+    EXPECT_FALSE(frame.status().outputNotice().isEmpty()) << "no device: the software output plays";
 
     stPageEffect effect = page.effect();
     effect.inType = 3;   // Cut
     effect.outType = 4;  // Fade
     page.setEffect(effect);
 
-    CLumatixView* view = frame.GetActiveView();
+    CLumatixView* view = frame.documents().GetActiveView();
     view->setFocus();
     CPlayEngine* engine = frame.engine();
     ASSERT_NE(engine, nullptr);
@@ -185,7 +185,7 @@ TEST(Operator, MainWindowInEveryLanguage) {
     const int code = runProgram(*qApp, optionsWith(&answers, nullptr, [&](GuiStartup& hooks) {
       CMainFrame& frame = *hooks.frame();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-      CLumatixView* view = frame.GetActiveView();
+      CLumatixView* view = frame.documents().GetActiveView();
       ASSERT_NE(view, nullptr);
       QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
       typeTitle(view);

@@ -63,7 +63,7 @@ void showFrame(CMainFrame& frame) {
   painter.fillRect(picture.rect(), sky);
   painter.fillRect(QRect(200, 760, 1520, 200), QColor(255, 255, 255));
   painter.end();
-  frame.ShowPlayFrame(reinterpret_cast<const uint32_t*>(picture.constBits()), 1920, 1080);
+  frame.panes().ShowPlayFrame(reinterpret_cast<const uint32_t*>(picture.constBits()), 1920, 1080);
 }
 
 }  // namespace
@@ -79,9 +79,9 @@ TEST(Operator, PanesInEveryLanguage) {
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
       ASSERT_NE(frame.GetActiveProject(), nullptr);
       fillProject(frame);
-      frame.OpenPlayPanes();
+      frame.panes().OpenPlayPanes();
       showFrame(frame);
-      frame.SetPageListFocus(true, false);
+      frame.panes().SetPageListFocus(true, false);
       frame.RepaintPagePanes();
       keepShot(frame, QStringLiteral("panes-slide-play-%1").arg(l.name));
       frame.findChild<QDockWidget*>("pane551")->raise();

@@ -44,7 +44,7 @@ ProgramOptions withSteps(Prompter* answers, std::function<void(GuiStartup&)> ste
 }
 
 CLMXObject* typeSelectedText(CMainFrame& frame, QPoint at, const QString& text) {
-  CLumatixView* view = frame.GetActiveView();
+  CLumatixView* view = frame.documents().GetActiveView();
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
   QTest::keyClicks(view, text);
   QTest::keyClick(view, Qt::Key_Escape);
@@ -70,7 +70,7 @@ TEST(Operator, SavesATextStyleAppliesItAndFindsItAfterARestart) {
   int code = runProgram(*qApp, withSteps(&answers, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    CLumatixView* view = frame.GetActiveView();
+    CLumatixView* view = frame.documents().GetActiveView();
     ASSERT_NE(view, nullptr);
     const RectI r = view->pageRect();
     const QPoint top((r.l + r.r) / 2, r.t + (r.b - r.t) / 4);

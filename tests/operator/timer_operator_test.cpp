@@ -51,7 +51,7 @@ void insertThroughDialog(CMainFrame& frame, const std::function<void(CDlgPropTC&
 }
 
 void insertAndPlay(CMainFrame& frame, test::BestFrameWatch& watch, const char* language) {
-  CLumatixView* view = frame.GetActiveView();
+  CLumatixView* view = frame.documents().GetActiveView();
   CPageManager* page = frame.GetCurrentPage();
   ASSERT_TRUE(view && page);
 

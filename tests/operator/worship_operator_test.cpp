@@ -315,7 +315,7 @@ TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
         EXPECT_GT(litThumbnailPixels(first), 50) << "verse 17's words in its thumbnail";
         project->ExecuteCommand(CommandValue{count}, kCmdSelectPage);
         frame.grab().save(test::shotPath("worship-service-inserted-en"));
-        CLumatixView* view = frame.GetActiveView();
+        CLumatixView* view = frame.documents().GetActiveView();
         ASSERT_NE(view, nullptr);
         view->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";

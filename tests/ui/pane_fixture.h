@@ -39,7 +39,7 @@ class FakePaneHost : public PaneHost {
 
   int32_t mode() const override { return frame_.frameMode; }
   bool pageListFocus() const override { return focus; }
-  void setPageListFocus(bool value) override { focus = value; }
+  void SetPageListFocus(bool value, bool) override { focus = value; }
   int runPageCommand(int32_t command, int32_t index) override {
     // 646 carries no page.
     commands.push_back({command, command == kCmdClearMultiSelection ? -1 : index});
@@ -53,7 +53,8 @@ class FakePaneHost : public PaneHost {
     return chosen;
   }
   void ShowEffectTab(int32_t type) override { effectTabs.push_back(type); }
-  void TogglePlayMode() override {
+  void SelectLayerButton(int32_t) override {}
+  void OnPlayMode() override {
     ++toggles;
     frame_.frameMode = frame_.frameMode == kModeEdit ? kModePlay : kModeEdit;
   }
@@ -62,7 +63,7 @@ class FakePaneHost : public PaneHost {
     return &icon;
   }
   const uint32_t* playFrame() const override { return picture.empty() ? nullptr : picture.data(); }
-  void clearPlayFrame() override { std::fill(picture.begin(), picture.end(), 0u); }
+  void ClearPlayFrame() override { std::fill(picture.begin(), picture.end(), 0u); }
   void repaintPlayPanes() override { ++playRepaints; }
 
   bool focus = false;

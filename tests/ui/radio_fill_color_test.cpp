@@ -196,7 +196,7 @@ TEST_F(TextureFiles, PreparedTexturesAreDecodedOnceTogether) {
 struct RecordingFrame : MainFrameCalls {
   void SelectLayerButton(int32_t id) override { selected.push_back(id); }
   void ShowEffectTab(int32_t) override {}
-  void TogglePlayMode() override {}
+  void OnPlayMode() override {}
   std::vector<int> selected;
 };
 

@@ -1,9 +1,16 @@
-// The main frame's four docking panes and what the panes ask of the frame.
+#include "app/frame_panes.h"
+
+#include <algorithm>
 
 #include <QDockWidget>
+#include <QMainWindow>
 #include <QMenu>
 
-#include "app/main_frame.h"
+#include "app/command_router.h"
+#include "app/frame_status_bar.h"
+#include "app/shell_frame.h"
+#include "project/project_manager.h"
+#include "ui/main_frame_calls.h"
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
@@ -15,47 +22,45 @@
 
 using namespace orvella;
 
-// What the page-list panes ask of the main frame, answered by the frame.
-class FramePaneHost final : public orvella::PaneHost {
- public:
-  explicit FramePaneHost(CMainFrame& frame) : frame_(frame) {}
+FramePanes::FramePanes(ShellFrame& shell, MainFrameCalls& calls) : shell_(shell), calls_(calls) {
+  m_pPlayFrame.assign(300 * 225, 0);
+}
 
-  int32_t mode() const override { return orvella::mainFrameMode(); }
-  bool pageListFocus() const override { return frame_.pageListFocus(); }
-  void setPageListFocus(bool focus) override { frame_.SetPageListFocus(focus, false); }
-  int runPageCommand(int32_t command, int32_t index) override {
-    CProjectManager* project = frame_.GetActiveProject();
-    return project ? project->ExecuteCommand(orvella::CommandValue{index}, command) : 0;
-  }
-  void runCommand(int32_t command) override { frame_.router_.execute(command); }
-  int32_t trackPopupMenu(QMenu& menu, const QPoint& globalPos) override {
-    QAction* chosen = menu.exec(globalPos);
-    return chosen ? chosen->data().toInt() : 0;
-  }
-  void ShowEffectTab(int32_t effectType) override { frame_.ShowEffectTab(effectType); }
-  void TogglePlayMode() override { frame_.OnPlayMode(); }
-  // The 32 x 32 transition icons, drawn once and kept for the run.
-  const QImage* transitionIcon(int32_t type) const override {
-    static const std::vector<QImage> icons = [] {
-      std::vector<QImage> all;
-      for (int t = 0; t < orvella::kEffectTypeCount; ++t) all.push_back(orvella::transitionIcon(t, 32));
-      return all;
-    }();
-    if (type < 0 || type >= static_cast<int32_t>(icons.size()) || icons[type].isNull()) return nullptr;
-    return &icons[type];
-  }
-  const uint32_t* playFrame() const override { return frame_.m_pPlayFrame.data(); }
-  void clearPlayFrame() override { frame_.ClearPlayFrame(); }
-  void repaintPlayPanes() override {
-    frame_.playDlg_->Refresh();
-    frame_.playTextDlg_->Refresh();
-  }
+int32_t FramePanes::mode() const { return mainFrameMode(); }
 
- private:
-  CMainFrame& frame_;
-};
+int FramePanes::runPageCommand(int32_t command, int32_t index) {
+  CProjectManager* project = shell_.GetActiveProject();
+  return project ? project->ExecuteCommand(CommandValue{index}, command) : 0;
+}
 
-void CMainFrame::PaneHostDeleter::operator()(FramePaneHost* host) const { delete host; }
+void FramePanes::runCommand(int32_t command) { shell_.router().execute(command); }
+
+int32_t FramePanes::trackPopupMenu(QMenu& menu, const QPoint& globalPos) {
+  QAction* chosen = menu.exec(globalPos);
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+void FramePanes::ShowEffectTab(int32_t effectType) { calls_.ShowEffectTab(effectType); }
+
+void FramePanes::SelectLayerButton(int32_t id) { calls_.SelectLayerButton(id); }
+
+void FramePanes::OnPlayMode() { calls_.OnPlayMode(); }
+
+// The 32 x 32 transition icons, drawn once and kept for the run.
+const QImage* FramePanes::transitionIcon(int32_t type) const {
+  static const std::vector<QImage> icons = [] {
+    std::vector<QImage> all;
+    for (int t = 0; t < kEffectTypeCount; ++t) all.push_back(orvella::transitionIcon(t, 32));
+    return all;
+  }();
+  if (type < 0 || type >= static_cast<int32_t>(icons.size()) || icons[type].isNull()) return nullptr;
+  return &icons[type];
+}
+
+void FramePanes::repaintPlayPanes() {
+  playDlg_->Refresh();
+  playTextDlg_->Refresh();
+}
 
 namespace {
 
@@ -70,16 +75,16 @@ QDockWidget* makePane(QMainWindow* owner, const char* name, int titleId, QWidget
 
 }  // namespace
 
-void CMainFrame::buildPanes() {
-  paneHost_.reset(new FramePaneHost(*this));
-  slideDlg_ = new CPreviewDlg(paneHost_.get());
-  outlineDlg_ = new CTextDlg(paneHost_.get());
-  playDlg_ = new CPlayDlg(paneHost_.get());
-  playTextDlg_ = new CPlayTextDlg(paneHost_.get());
-  slidePane_ = makePane(this, "pane550", 7012, slideDlg_);
-  outlinePane_ = makePane(this, "pane551", 7011, outlineDlg_);
-  playPane_ = makePane(this, "pane553", 7015, playDlg_);
-  textPane_ = makePane(this, "pane554", 7021, playTextDlg_);
+void FramePanes::build(QMainWindow& window, FrameStatusBar& status) {
+  status_ = &status;
+  slideDlg_ = new CPreviewDlg(this);
+  outlineDlg_ = new CTextDlg(this);
+  playDlg_ = new CPlayDlg(this);
+  playTextDlg_ = new CPlayTextDlg(this);
+  slidePane_ = makePane(&window, "pane550", 7012, slideDlg_);
+  outlinePane_ = makePane(&window, "pane551", 7011, outlineDlg_);
+  playPane_ = makePane(&window, "pane553", 7015, playDlg_);
+  textPane_ = makePane(&window, "pane554", 7021, playTextDlg_);
   for (QWidget* body : std::initializer_list<QWidget*>{slideDlg_, outlineDlg_}) {
     body->setMinimumSize(140, 200);
     body->setMaximumSize(340, 5000);
@@ -88,24 +93,24 @@ void CMainFrame::buildPanes() {
     body->setMinimumSize(170, 200);
     body->setMaximumSize(170, 2000);
   }
-  addDockWidget(Qt::LeftDockWidgetArea, slidePane_);
-  tabifyDockWidget(slidePane_, outlinePane_);
+  window.addDockWidget(Qt::LeftDockWidgetArea, slidePane_);
+  window.tabifyDockWidget(slidePane_, outlinePane_);
   slidePane_->raise();
-  addDockWidget(Qt::RightDockWidgetArea, playPane_);
-  tabifyDockWidget(playPane_, textPane_);
-  resizeDocks({slidePane_, playPane_}, {260, 170}, Qt::Horizontal);
+  window.addDockWidget(Qt::RightDockWidgetArea, playPane_);
+  window.tabifyDockWidget(playPane_, textPane_);
+  window.resizeDocks({slidePane_, playPane_}, {260, 170}, Qt::Horizontal);
   textPane_->hide();
   playPane_->hide();
   for (QDockWidget* pane : {slidePane_, outlinePane_, playPane_, textPane_}) {
-    connect(pane, &QDockWidget::visibilityChanged, this, [this, pane](bool visible) {
+    QObject::connect(pane, &QDockWidget::visibilityChanged, &window, [this, pane](bool visible) {
       if (visible) onPaneShown(pane);
     });
   }
 }
 
-void CMainFrame::onPaneShown(QDockWidget* pane) {
+void FramePanes::onPaneShown(QDockWidget* pane) {
   // A pane that comes forward catches up with the project's selection and play page.
-  CProjectManager* project = GetActiveProject();
+  CProjectManager* project = shell_.GetActiveProject();
   if (!project || closing_) return;
   if (pane == slidePane_) {
     slideDlg_->ClearIconSelection();
@@ -119,23 +124,23 @@ void CMainFrame::onPaneShown(QDockWidget* pane) {
   }
 }
 
-bool CMainFrame::ArePlayPanesOpen() const {
+bool FramePanes::ArePlayPanesOpen() const {
   return playPane_ && textPane_ && !playPane_->isHidden() && !textPane_->isHidden();
 }
 
-void CMainFrame::OpenPlayPanes() {
+void FramePanes::OpenPlayPanes() {
   playPane_->show();
   textPane_->show();
   playPane_->raise();
 }
 
-void CMainFrame::ClosePlayPanes() {
+void FramePanes::ClosePlayPanes() {
   textPane_->hide();
   playPane_->hide();
 }
 
-void CMainFrame::ShowPlayFrame(const uint32_t* pixels, int width, int height) {
-  CProjectManager* p = GetActiveProject();
+void FramePanes::ShowPlayFrame(const uint32_t* pixels, int width, int height) {
+  CProjectManager* p = shell_.GetActiveProject();
   if (!p || !pixels || width <= 0 || height <= 0) return;
   const QSize thumb = p->thumbnailSize();
   const QImage source(reinterpret_cast<const uchar*>(pixels), width, height, width * 4,
@@ -146,16 +151,16 @@ void CMainFrame::ShowPlayFrame(const uint32_t* pixels, int width, int height) {
     const auto* row = reinterpret_cast<const uint32_t*>(scaled.constScanLine(y));
     std::copy(row, row + thumb.width(), m_pPlayFrame.begin() + y * thumb.width());
   }
-  paneHost_->repaintPlayPanes();
+  repaintPlayPanes();
 }
 
-void CMainFrame::ClearPlayFrame() {
-  if (!GetActiveProject()) return;
+void FramePanes::ClearPlayFrame() {
+  if (!shell_.GetActiveProject()) return;
   std::fill(m_pPlayFrame.begin(), m_pPlayFrame.end(), 0u);
-  paneHost_->repaintPlayPanes();
+  repaintPlayPanes();
 }
 
-void CMainFrame::SetPageListFocus(bool focus, bool reload) {
+void FramePanes::SetPageListFocus(bool focus, bool reload) {
   const int32_t value = focus ? 1 : 0;
   if (value == m_bPageListFocus) return;
   m_bPageListFocus = value;
@@ -168,38 +173,38 @@ void CMainFrame::SetPageListFocus(bool focus, bool reload) {
   }
 }
 
-void CMainFrame::ScrollPagePane(int delta) {
+void FramePanes::ScrollPagePane(int delta) {
   if (slidePane_->isVisible())
     slideDlg_->ScrollByWheel(delta);
   else
     outlineDlg_->ScrollByWheel(delta);
 }
 
-void CMainFrame::ResetPagePane() {
-  CProjectManager* p = GetActiveProject();
+void FramePanes::ResetPagePane() {
+  CProjectManager* p = shell_.GetActiveProject();
   if (!p) return;
   p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
   // Both page panes follow, so the one behind its tab is right when it comes forward.
   slideDlg_->SetCurSel(p->currentIndex(), false, true);
   outlineDlg_->SetCurSel(p->currentIndex(), false, true);
-  SetPageIndicator(p->currentIndex() + 1, p->pageCount());
+  status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());
 }
 
-void CMainFrame::ReloadPagePane() {
-  if (CProjectManager* p = GetActiveProject()) p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
+void FramePanes::ReloadPagePane() {
+  if (CProjectManager* p = shell_.GetActiveProject()) p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
   slideDlg_->ClearIconSelection();
   slideDlg_->Refresh();
   outlineDlg_->Refresh();
 }
 
-void CMainFrame::RepaintPagePanes() {
+void FramePanes::RepaintPagePanes() {
   if (!slideDlg_) return;
   for (PaneBase* pane : std::initializer_list<PaneBase*>{slideDlg_, outlineDlg_, playDlg_, playTextDlg_})
     pane->Refresh();
 }
 
-void CMainFrame::ResetPlayPane() {
-  CProjectManager* p = GetActiveProject();
+void FramePanes::ResetPlayPane() {
+  CProjectManager* p = shell_.GetActiveProject();
   if (!p) return;
   playDlg_->EnsureVisible(p->GetPlayPageIndex(), false);
   playTextDlg_->EnsureVisible(p->GetPlayPageIndex(), false);
@@ -207,19 +212,19 @@ void CMainFrame::ResetPlayPane() {
   playTextDlg_->Refresh();
 }
 
-void CMainFrame::BindPanes(CProjectManager* project) {
+void FramePanes::BindPanes(CProjectManager* project) {
   if (!project) {
     UnbindPanes();
     return;
   }
-  SetPageIndicator(project->currentIndex() + 1, project->pageCount());
+  status_->SetPageIndicator(project->currentIndex() + 1, project->pageCount());
   slideDlg_->SetProject(project);
   outlineDlg_->SetProject(project);
   playDlg_->SetProject(project);
   playTextDlg_->SetProject(project);
 }
 
-void CMainFrame::UnbindPanes() {
+void FramePanes::UnbindPanes() {
   // Every pane lets go of the project, the Outline pane too: the project may be closed next.
   slideDlg_->ClearProject();
   outlineDlg_->ClearProject();

@@ -1,12 +1,18 @@
-// The document commands of the active project, and New and Open.
+#include "app/frame_documents.h"
+
+#include <algorithm>
 
 #include <QDir>
+#include <QMainWindow>
+#include <QMimeData>
 
 #include "app/application.h"
 #include "app/child_frame.h"
 #include "app/editor_view.h"
-#include "app/main_frame.h"
+#include "app/frame_panes.h"
 #include "app/project_tabs.h"
+#include "app/shell_frame.h"
+#include "app/startup_hooks.h"
 #include "platform/prompter.h"
 #include "objects/command_ids.h"
 #include "platform/folders.h"
@@ -21,7 +27,6 @@ using namespace orvella;
 
 namespace {
 
-
 bool clipboardHasPasteable() {
   SystemClipboard clipboard;
   const QMimeData* data = clipboard.mimeData();
@@ -31,15 +36,132 @@ bool clipboardHasPasteable() {
 
 }  // namespace
 
-bool CMainFrame::onDocumentCommand(int id) {
+FrameDocuments::FrameDocuments(ShellFrame& shell, CLumatixApp& app, std::function<void(bool)> activated)
+    : shell_(shell), app_(app), activated_(std::move(activated)) {}
+
+void FrameDocuments::buildTabs(QMainWindow& window) {
+  tabs_ = new ProjectTabs(&window);
+  window.setCentralWidget(tabs_);
+  tabs_->setSwitchHandler(
+      [this](QWidget* from, QWidget*) { onChildSwitched(static_cast<CChildFrame*>(from)); });
+  tabs_->setCloseHandler([this](QWidget* page) {
+    activateChild(static_cast<CChildFrame*>(page));
+    CloseActiveDocument();
+  });
+}
+
+void FrameDocuments::setTabRowVisible(bool visible) { tabs_->setTabRowVisible(visible); }
+
+bool FrameDocuments::OpenDocument(const QString& projectFile) {
+  const QString path = QDir::cleanPath(projectFile);
+  for (CChildFrame* child : children_) {
+    if (child->document()->GetProjectPath() == path) {
+      activateChild(child);
+      return true;
+    }
+  }
+  auto* child = new CChildFrame(shell_);
+  if (!child->document()->OnOpenDocument(path)) {
+    delete child;
+    return false;
+  }
+  static SystemClipboard clipboard;
+  child->document()->project()->setClipboard(&clipboard);
+  children_.push_back(child);
+  tabs_->addPage(child, child->document()->GetTitle());
+  activateChild(child);
+  child->view()->relayout();
+  return true;
+}
+
+CChildFrame* FrameDocuments::activeChild() const {
+  return tabs_ ? static_cast<CChildFrame*>(tabs_->current()) : nullptr;
+}
+
+void FrameDocuments::activateChild(CChildFrame* child) {
+  if (tabs_ && child) tabs_->setCurrent(child);
+}
+
+bool FrameDocuments::CloseActiveDocument() {
+  CChildFrame* child = activeChild();
+  if (!child) return false;
+  activated_(false);
+  shell_.panes().RepaintPagePanes();
+  if (!child->document()->OnCloseDocument()) {
+    activated_(true);
+    return false;
+  }
+  children_.erase(std::find(children_.begin(), children_.end(), child));
+  tabs_->removePage(child);
+  delete child;
+  return true;
+}
+
+bool FrameDocuments::closeAll() {
+  while (!children_.empty()) {
+    activateChild(children_.back());
+    if (!CloseActiveDocument()) return false;
+  }
+  return true;
+}
+
+void FrameDocuments::onChildSwitched(CChildFrame* from) {
+  if (from && std::find(children_.begin(), children_.end(), from) != children_.end()) {
+    // The old project lets go first; the activation reads the active child.
+    if (CProjectManager* p = from->document()->project(); p && mainFrameMode() == kModeEdit)
+      p->BindPanes(false);
+  }
+  activated_(true);
+  if (CLumatixView* view = GetActiveView()) view->setFocus();
+  shell_.FocusAutomationDialog();
+}
+
+CLumatixDoc* FrameDocuments::GetActiveDoc() const {
+  CChildFrame* child = activeChild();
+  return child ? child->document() : nullptr;
+}
+
+CLumatixView* FrameDocuments::GetActiveView() const {
+  CChildFrame* child = activeChild();
+  return child ? child->view() : nullptr;
+}
+
+CProjectManager* FrameDocuments::GetActiveProject() const {
+  CLumatixDoc* doc = GetActiveDoc();
+  return doc ? doc->project() : nullptr;
+}
+
+CPageManager* FrameDocuments::GetCurrentPage() const {
+  CProjectManager* p = GetActiveProject();
+  return p ? p->currentPage() : nullptr;
+}
+
+CPageManager* FrameDocuments::GetCurrentIndexPage() const {
+  CProjectManager* p = GetActiveProject();
+  return p ? p->GetPageAtCurrentIndex() : nullptr;
+}
+
+CPageManager* FrameDocuments::GetPage(int n) const {
+  CProjectManager* p = GetActiveProject();
+  return p ? p->GetPage(n) : nullptr;
+}
+
+// The document commands of the active project, and New and Open.
+
+bool FrameDocuments::onCommand(int id) {
+  switch (id) {
+    case kCmdNewProject: newProject(); return true;
+    case kCmdOpenProject: openProject(); return true;
+    default: break;
+  }
   CLumatixDoc* doc = GetActiveDoc();
   CProjectManager* project = doc ? doc->project() : nullptr;
   CLumatixView* view = GetActiveView();
   if (!project) return false;
   CPageManager* page = project->currentPage();
   auto refreshPanes = [&] {
-    ResetPagePane();
-    RepaintPagePanes();
+    shell_.panes().ResetPagePane();
+    shell_.panes().RepaintPagePanes();
     if (view) view->relayout();
   };
   switch (id) {
@@ -52,13 +174,13 @@ bool CMainFrame::onDocumentCommand(int id) {
       refreshPanes();
       return true;
     case kCmdCopy:
-      if (pageListFocus())
+      if (shell_.panes().pageListFocus())
         project->ExecuteCommand(CommandValue{}, kCmdCopy);
       else if (page)
         page->ExecuteCommand(CommandValue{}, kCmdCopy, nullptr);
       return true;
     case kCmdCut:
-      if (pageListFocus()) {
+      if (shell_.panes().pageListFocus()) {
         project->ExecuteCommand(CommandValue{}, kCmdCut);
         refreshPanes();
       } else if (page) {
@@ -108,15 +230,18 @@ bool CMainFrame::onDocumentCommand(int id) {
   }
 }
 
-bool CMainFrame::onDocumentUpdate(int id, CommandState* state) {
+bool FrameDocuments::onUpdate(int id, CommandState* state) {
   CProjectManager* project = GetActiveProject();
   CPageManager* page = project ? project->currentPage() : nullptr;
-  const bool edit = mainFrameMode() == kModeEdit;
+  const int mode = mainFrameMode();
+  const bool edit = mode == kModeEdit;
   switch (id) {
+    case kCmdNewProject: state->enabled = edit; return true;
+    case kCmdOpenProject: state->enabled = mode != kModeOutput; return true;
     case kCmdInsertPage: state->enabled = project && edit; return true;
     case kCmdDeletePage: state->enabled = project && edit && project->currentIndex() >= 0; return true;
     case kCmdCopy:
-    case kCmdCut: state->enabled = page && (pageListFocus() || page->CanCopySelection()); return true;
+    case kCmdCut: state->enabled = page && (shell_.panes().pageListFocus() || page->CanCopySelection()); return true;
     case kCmdPaste: state->enabled = project && clipboardHasPasteable(); return true;
     case kCmdUndo: state->enabled = project && edit && project->CanUndo(); return true;
     case kCmdRedo: state->enabled = project && edit && project->CanRedo(); return true;
@@ -133,20 +258,20 @@ bool CMainFrame::onDocumentUpdate(int id, CommandState* state) {
   }
 }
 
-void CMainFrame::newProject() {
+void FrameDocuments::newProject() {
   if (!hooks_) return;
-  CDlgPrj dialog(this);
+  CDlgPrj dialog(shell_.dialogParent());
   if (dialog.DoModal(app_.m_strLastWorkspace, app_.ProposedProjectName(), 1) != QDialog::Accepted)
     return;
   app_.CreateNewProject(*hooks_, dialog.location(), GetFileName(dialog.projectFolder()),
                         dialog.frameSize());
 }
 
-void CMainFrame::openProject() {
+void FrameDocuments::openProject() {
   const QString location = app_.m_strLastWorkspace.isEmpty() ? GetProjectsRoot() + "Workspaces"
                                                              : app_.m_strLastWorkspace;
   CDlgOpenPrj dialog(location, [this](const QString& path) { return app_.IsProjectOpen(path); },
-                     this);
+                     shell_.dialogParent());
   if (dialog.exec() != QDialog::Accepted) return;
   const QString path = dialog.selectedProject();
   if (!OpenDocument(path)) CLumatixApp::ReportOpenFailure(path);

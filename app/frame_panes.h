@@ -1,0 +1,88 @@
+#pragma once
+
+// The main frame's four docking panes (550 Slide, 551 Outline, 553 Play, 554 Text) and what they
+// ask of the frame: the page pane is the Slide or the Outline pane, the play pane the Play or the
+// Text pane. It also keeps the last single-page play frame the play panes show.
+
+#include <cstdint>
+#include <vector>
+
+#include "ui/pane_host.h"
+
+class CPlayDlg;
+class CPlayTextDlg;
+class CPreviewDlg;
+class CProjectManager;
+class CTextDlg;
+class FrameStatusBar;
+class QDockWidget;
+class QMainWindow;
+class ShellFrame;
+
+namespace orvella {
+class MainFrameCalls;
+}
+
+class FramePanes final : public orvella::PaneHost {
+ public:
+  // The panes act on the shell's active project and route its commands; `calls` takes the effect
+  // tab and play mode.
+  FramePanes(ShellFrame& shell, orvella::MainFrameCalls& calls);
+
+  // Makes the panes and docks them into the window; the page indicator goes to `status`.
+  void build(QMainWindow& window, FrameStatusBar& status);
+  // The window is closing: a pane that comes forward no longer catches up.
+  void setClosing() { closing_ = true; }
+
+  bool ArePlayPanesOpen() const;
+  void OpenPlayPanes();
+  void ClosePlayPanes();
+  // A frame of single-page play, scaled to the project's thumbnail size.
+  void ShowPlayFrame(const uint32_t* pixels, int width, int height);
+  // A wheel delta the frame received, for the page pane.
+  void ScrollPagePane(int delta);
+  void ResetPagePane();
+  void ReloadPagePane();
+  void RepaintPagePanes();
+  void ResetPlayPane();
+  void BindPanes(CProjectManager* project);
+  void UnbindPanes();
+
+  CPreviewDlg* slideDlg() const { return slideDlg_; }
+  CTextDlg* outlineDlg() const { return outlineDlg_; }
+  CPlayDlg* playDlg() const { return playDlg_; }
+  CPlayTextDlg* playTextDlg() const { return playTextDlg_; }
+
+  // PaneHost.
+  int32_t mode() const override;
+  bool pageListFocus() const override { return m_bPageListFocus != 0; }
+  void SetPageListFocus(bool focus, bool reload) override;
+  int runPageCommand(int32_t command, int32_t index) override;
+  void runCommand(int32_t command) override;
+  int32_t trackPopupMenu(QMenu& menu, const QPoint& globalPos) override;
+  void SelectLayerButton(int32_t id) override;
+  void ShowEffectTab(int32_t effectType) override;
+  void OnPlayMode() override;
+  const QImage* transitionIcon(int32_t type) const override;
+  const uint32_t* playFrame() const override { return m_pPlayFrame.data(); }
+  void ClearPlayFrame() override;
+  void repaintPlayPanes() override;
+
+ private:
+  void onPaneShown(QDockWidget* pane);
+
+  ShellFrame& shell_;
+  orvella::MainFrameCalls& calls_;
+  FrameStatusBar* status_ = nullptr;
+  int32_t m_bPageListFocus = 0;
+  std::vector<uint32_t> m_pPlayFrame;  // thumbnail-sized, at most 300 x 225
+  bool closing_ = false;
+  QDockWidget* slidePane_ = nullptr;
+  QDockWidget* outlinePane_ = nullptr;
+  QDockWidget* playPane_ = nullptr;
+  QDockWidget* textPane_ = nullptr;
+  CPreviewDlg* slideDlg_ = nullptr;
+  CTextDlg* outlineDlg_ = nullptr;
+  CPlayDlg* playDlg_ = nullptr;
+  CPlayTextDlg* playTextDlg_ = nullptr;
+};

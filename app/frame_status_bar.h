@@ -1,0 +1,46 @@
+#pragma once
+
+// The main frame's status bar: the size, zoom, page, saved-message and format panes, the output
+// notice and the lock-key panes. The zoom pane's value is the editor zoom pages are drawn at.
+
+#include <QString>
+
+class CProjectManager;
+class IF_HDExtreme;
+class QLabel;
+class QMainWindow;
+
+class FrameStatusBar {
+ public:
+  // Builds the panes into the window's status bar; the board may be null and is borrowed.
+  FrameStatusBar(QMainWindow& window, IF_HDExtreme* board);
+
+  // The view shows the page `shownWidth` wide; the zoom follows from the page's own width.
+  void SetZoomIndicator(int shownWidth, int shownHeight, int pageWidth, int pageHeight);
+  float zoom() const { return zoom_; }
+  // Page n of count (n counts from 1).
+  void SetPageIndicator(int page, int count);
+  // The board's mode name, or without a board the project's format; empty without a project.
+  void SetFormatIndicator(const CProjectManager* project);
+  void ShowSavedMessage(const QString& title);
+  // No project is active: the size and page panes are empty.
+  void clearProjectPanes();
+  // The output notice (software output, no device); empty without a board.
+  QString outputNotice() const;
+  void showOutputNotice();
+
+  // The text of a pane: 0 size, 1 zoom, 2 page, 3 saved message, 6 format.
+  QString text(int pane) const;
+
+ private:
+  void buildLockKeyPanes(QMainWindow& window);
+
+  IF_HDExtreme* board_;
+  float zoom_ = 100.0f;
+  QLabel* sizePane_ = nullptr;
+  QLabel* zoomPane_ = nullptr;
+  QLabel* pagePane_ = nullptr;
+  QLabel* messagePane_ = nullptr;
+  QLabel* formatPane_ = nullptr;
+  QLabel* noticePane_ = nullptr;
+};
