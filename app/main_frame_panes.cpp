@@ -7,6 +7,7 @@
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/pane_host.h"
 #include "ui/pane_outline.h"
 #include "ui/pane_play.h"
@@ -76,10 +77,10 @@ void CMainFrame::buildPanes() {
   outlineDlg_ = new CTextDlg(paneHost_.get());
   playDlg_ = new CPlayDlg(paneHost_.get());
   playTextDlg_ = new CPlayTextDlg(paneHost_.get());
-  slidePane_ = makePane(this, "pane550", 7012, slideDlg_);
-  outlinePane_ = makePane(this, "pane551", 7011, outlineDlg_);
-  playPane_ = makePane(this, "pane553", 7015, playDlg_);
-  textPane_ = makePane(this, "pane554", 7021, playTextDlg_);
+  slidePane_ = makePane(this, "pane550", kStrSlidePane, slideDlg_);
+  outlinePane_ = makePane(this, "pane551", kStrOutlinePane, outlineDlg_);
+  playPane_ = makePane(this, "pane553", kStrPlayPane, playDlg_);
+  textPane_ = makePane(this, "pane554", kStrTextPane, playTextDlg_);
   for (QWidget* body : std::initializer_list<QWidget*>{slideDlg_, outlineDlg_}) {
     body->setMinimumSize(140, 200);
     body->setMaximumSize(340, 5000);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "resources/string_ids.h"
 #include "tools/make_ts/string_table.h"
 
 namespace orvella {

@@ -235,8 +235,8 @@ TEST(PlayoutThread, AThreadStuckPastItsStopIsLeftWithWhatItUses) {
   o->output.WaitForSync();          // a stopped output does not wait
   std::vector<uint32_t> canvas = std::move(o->canvas);  // the board keeps the canvas alive
   o.reset();
-  // The stuck thread finally returns, and finds everything it touches still there: it holds the
-  // last share of the sink, which nobody stopped under its feet.
+  // The stuck thread finally returns, and finds everything it touches still there; the sink,
+  // never stopped under its feet, goes with the last share of it.
   EXPECT_EQ(sink->stops.load(), 0);
   const auto gone = std::make_shared<StepCounter>();
   sink->gone = gone;

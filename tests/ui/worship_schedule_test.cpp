@@ -519,7 +519,7 @@ TEST(WorshipScheduleScreens, TheListAndItsMenuInEachLanguage) {
       a->text().toInt(&number);
       EXPECT_FALSE(number) << lang.name << ": a menu entry shows its id";
     }
-    EXPECT_EQ(f.list().headerItem()->text(3), loadString(7030)) << lang.name;
+    EXPECT_EQ(f.list().headerItem()->text(3), loadString(kStrScheduleColumnEffect)) << lang.name;
   }
   installUiLanguage(kLanguageEnglish);
   selectTransitionNames(kLanguageEnglish);
