@@ -15,16 +15,13 @@
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "records/environment.h"
+#include "resources/string_ids.h"
 
 using namespace orvella;
 
 namespace {
 
 CLumatixApp* g_app = nullptr;
-
-constexpr int kMsgProjectCreateFailed = 7133;
-constexpr int kMsgRecovered = 7119;
-constexpr int kMsgProjectOpenFailed = 7134;
 
 }  // namespace
 

@@ -9,14 +9,13 @@
 #include "platform/prompter.h"
 #include "project/page_manager.h"
 #include "render/pixel_buffer.h"
+#include "resources/string_ids.h"
 #include "ui/ribbon_fields.h"
 
 namespace orvella {
 
 namespace {
 
-constexpr int kMsgObjectsLost = 7104;
-constexpr int kMsgTexturePathTooLong = 7170;
 constexpr int32_t kFillSolid = 0;
 constexpr int32_t kFillGradient = 1;
 constexpr int32_t kFillTexture = 2;

@@ -36,7 +36,7 @@
 #include "project/sequence_writer.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
-#include "ui/dialog_strings.h"
+#include "resources/string_ids.h"
 #include "ui/image_file_dialog.h"
 
 using namespace orvella;
@@ -753,7 +753,7 @@ void CLumatixView::insertFromDialog(int command) {
   } else if (CPageManager* page = currentPage()) {
     ok = page->ExecuteCommand(CommandValue{path}, command, nullptr);
   }
-  if (!ok) showMessage(7114);
+  if (!ok) showMessage(kMsgLoadFailed);
   update();
 }
 
@@ -786,7 +786,7 @@ void CLumatixView::insertAnimation() {
   } else {
     return;
   }
-  if (!ok) showMessage(7103);
+  if (!ok) showMessage(kMsgConversionFailed);
   update();
 }
 

@@ -14,6 +14,7 @@
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/pane_host.h"
 #include "ui/pane_outline.h"
 #include "ui/pane_play.h"
@@ -81,10 +82,10 @@ void FramePanes::build(QMainWindow& window, FrameStatusBar& status) {
   outlineDlg_ = new CTextDlg(this);
   playDlg_ = new CPlayDlg(this);
   playTextDlg_ = new CPlayTextDlg(this);
-  slidePane_ = makePane(&window, "pane550", 7012, slideDlg_);
-  outlinePane_ = makePane(&window, "pane551", 7011, outlineDlg_);
-  playPane_ = makePane(&window, "pane553", 7015, playDlg_);
-  textPane_ = makePane(&window, "pane554", 7021, playTextDlg_);
+  slidePane_ = makePane(&window, "pane550", kStrSlidePane, slideDlg_);
+  outlinePane_ = makePane(&window, "pane551", kStrOutlinePane, outlineDlg_);
+  playPane_ = makePane(&window, "pane553", kStrPlayPane, playDlg_);
+  textPane_ = makePane(&window, "pane554", kStrTextPane, playTextDlg_);
   for (QWidget* body : std::initializer_list<QWidget*>{slideDlg_, outlineDlg_}) {
     body->setMinimumSize(140, 200);
     body->setMaximumSize(340, 5000);

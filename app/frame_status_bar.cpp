@@ -13,14 +13,9 @@
 #include "platform/xkb_num_lock.h"
 #include "playout/hd_extreme.h"
 #include "project/project_manager.h"
+#include "resources/string_ids.h"
 
 using namespace orvella;
-
-namespace {
-
-constexpr int kStrPageIndicator = 18131;  // "Page %1/%2"
-
-}  // namespace
 
 FrameStatusBar::FrameStatusBar(QMainWindow& window, IF_HDExtreme* board) : board_(board) {
   auto pane = [&window](int width) {

@@ -27,6 +27,7 @@
 #include "project/document.h"
 #include "project/page_clipboard.h"
 #include "project/settings_files.h"
+#include "resources/string_ids.h"
 #include "ui/worship_auto_dialog.h"
 #include "worship/engine_worship_road.h"
 
@@ -36,12 +37,6 @@ namespace {
 
 CMainFrame* gFrame = nullptr;
 
-constexpr int kMsgStopAutoPlayout = 7107;
-// The start-up steps and the page pane read English in every language.
-constexpr int kStrLoadingRibbon = 18127;
-constexpr int kStrLoadingPanes = 18128;
-constexpr int kStrLoadingHardware = 18129;
-constexpr int kStrLoadingDatabase = 18130;
 
 // The auto-save period as stored, kept to its range.
 int autoSaveMinutes(const stEnvironment& env) {

@@ -14,6 +14,7 @@
 #include "project/presentation_import.h"
 #include "project/project_manager.h"
 #include "project/text_import.h"
+#include "resources/string_ids.h"
 #include "ui/animation_dialog.h"
 #include "ui/blink_dialog.h"
 #include "ui/find_dialog.h"
@@ -26,8 +27,6 @@
 namespace orvella {
 
 namespace {
-
-constexpr int kStrPresentationFilter = 18113;
 
 // The frame counts as busy while an import runs, so auto-save waits for it.
 class LongCommand {

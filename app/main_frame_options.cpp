@@ -13,6 +13,7 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "project/project_manager.h"
+#include "resources/string_ids.h"
 #include "ui/about_dialog.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"
@@ -22,9 +23,6 @@ namespace orvella {
 
 namespace {
 
-constexpr int kStrAboutNotice = 7136;
-constexpr int kMsgBadBackgroundImage = 7115;
-constexpr int kMsgRestartForLanguage = 7131;
 constexpr int32_t kBackgroundImage = 2;
 
 }  // namespace

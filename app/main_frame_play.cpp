@@ -15,17 +15,11 @@
 #include "playout/play_engine.h"
 #include "playout/project_engine_page.h"
 #include "project/document.h"
+#include "resources/string_ids.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
-#include "ui/worship_strings.h"
 
 using namespace orvella;
-
-namespace {
-
-constexpr int kMsgRestartToApply = 7132;
-
-}  // namespace
 
 void CMainFrame::OnPlayMode() {
   if (mainFrameMode() == kModeEdit)

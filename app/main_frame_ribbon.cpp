@@ -15,6 +15,7 @@
 #include "platform/strings.h"
 #include "platform/user_profile.h"
 #include "project/document.h"
+#include "resources/string_ids.h"
 #include "ui/font_gallery.h"
 #include "ui/gallery_items.h"
 #include "ui/radio_fill_color.h"
@@ -146,7 +147,7 @@ RibbonBar* RibbonContents::CreateRibbon(QWidget* parent) {
 
 void RibbonContents::buildHome() {
   RibbonBar& r = *ribbon_;
-  RibbonGroup* tool = r.addGroup(0, 4000);
+  RibbonGroup* tool = r.addGroup(0, kStrGroupTool);
   RibbonCombo* face = tool->addCombo(kCmdFontFace, 120, true, false);
   face->setModel(fonts_->model());
   face->setItemDelegate(new FontListDelegate(face));
@@ -159,24 +160,24 @@ void RibbonContents::buildHome() {
   size->setCompleter(nullptr);
   size->setPopupSize(42, 272);
   size->setCurrentIndex(-1);
-  addItems(tool->addCombo(kCmdPageType, 100, false), {7000, 7001, 7002});
+  addItems(tool->addCombo(kCmdPageType, 100, false), {kStrPageTypeCut, kStrPageTypeRoll, kStrPageTypeCrawl});
   tool->breakColumn();
   tool->addSmallButton(kCmdCut);
   tool->addSmallButton(kCmdCopy);
   tool->addSmallButton(kCmdPaste);
 
-  RibbonGroup* draw = r.addGroup(0, 4004);
+  RibbonGroup* draw = r.addGroup(0, kStrGroupDraw);
   draw->addGallery(kCmdInsertShapeGallery, look({20, 20}, {5, 5, 5, 5}, {100, 60}, {150, 120}))->setModel(shapes_);
   draw->addLargeButton(kCmdEditText, true);
   draw->addPopup(kCmdChangeOrder, popupEntries().at(kCmdChangeOrder), true);
   draw->addPopup(kCmdAlignObjects, popupEntries().at(kCmdAlignObjects), true);
 
-  RibbonGroup* edit = r.addGroup(0, 4001);
+  RibbonGroup* edit = r.addGroup(0, kStrGroupEdit);
   edit->addPopup(kCmdInsertObjects, popupEntries().at(kCmdInsertObjects), false);
   edit->addSmallButton(kCmdFind);
   edit->addPopup(kCmdSelect, {kCmdSelectAll}, false, true)->setCheckable(true);
 
-  RibbonGroup* fill = r.addGroup(0, 4003);
+  RibbonGroup* fill = r.addGroup(0, kStrGroupFill);
   // The layer buttons two by two, the colour choice under them.
   for (int id : {kCmdFillLayer, kCmdEdgeLayer, kCmdOutlineLayer, kCmdShadowLayer}) {
     QWidget* button = factory_ ? factory_(id) : nullptr;
@@ -185,27 +186,27 @@ void RibbonContents::buildHome() {
   }
   fill->addSmallButton(kCmdColorSelection);
   fill->breakColumn();
-  addItems(fill->addCombo(kCmdFillType, 66, false), {7005, 7006, 7031});
-  addItems(fill->addCombo(kCmdShadowType, 50, false), {7032, 7033});
+  addItems(fill->addCombo(kCmdFillType, 66, false), {kStrSolidColor, kStrGradient, kStrTexture});
+  addItems(fill->addCombo(kCmdShadowType, 50, false), {kStrShadowDrop, kStrShadowDrag});
   fill->addEdit(kCmdAlpha, 60);
 
-  RibbonGroup* rgb = r.addGroup(0, 4032);
+  RibbonGroup* rgb = r.addGroup(0, kStrGroupRgb);
   for (int id : {kCmdRed, kCmdGreen, kCmdBlue}) rgb->addEdit(id, 63);
 
-  RibbonGroup* palette = r.addGroup(0, 4005);
+  RibbonGroup* palette = r.addGroup(0, kStrGroupPalette);
   GalleryLook paletteLook = look({17, 17}, {5, 5, 5, 5}, {225, 65}, {200, 100});
   paletteLook.painter = paintPaletteItem;
   palette->addGallery(kCmdPalette, paletteLook)->setModel(palette_);
 
-  RibbonGroup* edge = r.addGroup(0, 4007);
+  RibbonGroup* edge = r.addGroup(0, kStrGroupEdge);
   for (int id : {kCmdEdgeSize, kCmdOutlineSize, kCmdEdgeSoftness}) edge->addEdit(id, 55);
-  RibbonGroup* shadow = r.addGroup(0, 4008);
+  RibbonGroup* shadow = r.addGroup(0, kStrGroupShadow);
   for (int id : {kCmdShadowX, kCmdShadowY, kCmdShadowSoftness}) shadow->addEdit(id, 55);
 
-  RibbonGroup* play = r.addGroup(0, 4029);
+  RibbonGroup* play = r.addGroup(0, kStrGroupPlay);
   play->addCheckBox(kCmdPlayWindow);
   play->addSmallButton(kCmdEraseOutput);
-  RibbonGroup* hardware = r.addGroup(0, 4038);
+  RibbonGroup* hardware = r.addGroup(0, kStrGroupHardware);
   hardware->addSmallButton(kCmdHardwareConfiguration);
   hardware->addSmallButton(kCmdResetBoard);
 }
@@ -214,51 +215,51 @@ void RibbonContents::buildOtherTabs() {
   RibbonBar& r = *ribbon_;
   const GalleryLook styles = look({96, 54}, {0, 1, 0, 1}, {600, 60}, {168, 110});
 
-  RibbonGroup* textStyle = r.addGroup(1, 4018);
+  RibbonGroup* textStyle = r.addGroup(1, kStrGroupTextStyle);
   textStyle->addGallery(kCmdTextGallery, styles)->setPopupCommands({kCmdAddTextStyle, kCmdDeleteTextStyle});
-  RibbonGroup* symbol = r.addGroup(1, 4039);
+  RibbonGroup* symbol = r.addGroup(1, kStrGroupSymbol);
   symbol->addGallery(kCmdInsertSymbol, look({22, 22}, {0, 1, 0, 1}, {360, 60}, {540, 400}))->setModel(symbols_);
-  RibbonGroup* attributes = r.addGroup(1, 4016);
+  RibbonGroup* attributes = r.addGroup(1, kStrGroupTextAttributes);
   for (int id : {kCmdCharWidth, kCmdLetterSpacing, kCmdLeading}) attributes->addEdit(id, 100);
   attributes->addEdit(kCmdShear, 90);
 
-  r.addGroup(2, 4020)->addGallery(kCmdShapeGallery, styles)->setPopupCommands({kCmdAddShapeStyle, kCmdDeleteShapeStyle});
+  r.addGroup(2, kStrGroupShapeStyle)->addGallery(kCmdShapeGallery, styles)->setPopupCommands({kCmdAddShapeStyle, kCmdDeleteShapeStyle});
 
-  RibbonGroup* picture = r.addGroup(3, 4013);
+  RibbonGroup* picture = r.addGroup(3, kStrGroupPictureStyle);
   picture->addGallery(kCmdPictureGallery, styles)
       ->setPopupCommands({kCmdAddPictureFiles, kCmdAddPictureFromPage, kCmdDeletePicture});
   picture->addLargeButton(kCmdPictureStyle);
-  RibbonGroup* pictureAttributes = r.addGroup(3, 4015);
+  RibbonGroup* pictureAttributes = r.addGroup(3, kStrGroupPictureAttributes);
   pictureAttributes->addSmallButton(kCmdStartKeying, true);
   pictureAttributes->addSmallButton(kCmdResetKey);
   pictureAttributes->addEdit(kCmdPictureAlpha, 100);
 
-  RibbonGroup* background = r.addGroup(4, 4014);
+  RibbonGroup* background = r.addGroup(4, kStrGroupBackgroundStyle);
   background->addGallery(kCmdBackPicGallery, styles)
       ->setPopupCommands({kCmdAddBackPicFiles, kCmdAddBackPicFromPage, kCmdDeleteBackPic});
   background->addLargeButton(kCmdBackgroundStyle);
 
-  r.addGroup(5, 4021)->addGallery(kCmdColorGallery, styles)->setPopupCommands({kCmdAddColorStyle, kCmdDeleteColorStyle});
+  r.addGroup(5, kStrGroupColorStyle)->addGallery(kCmdColorGallery, styles)->setPopupCommands({kCmdAddColorStyle, kCmdDeleteColorStyle});
 
-  RibbonGroup* in = r.addGroup(6, 4023);
+  RibbonGroup* in = r.addGroup(6, kStrGroupInEffect);
   in->addEdit(kCmdInSpeed, 90);
   in->addSlider(kCmdInSpeedList, 1, 10, 100);
   in->addCheckBox(kCmdToggleFadeIn);
   in->addEdit(kCmdHoldSeconds, 90);
   in->addSlider(kCmdHoldSecondsList, 0, 600, 100);
-  RibbonGroup* out = r.addGroup(6, 4024);
+  RibbonGroup* out = r.addGroup(6, kStrGroupOutEffect);
   out->addEdit(kCmdOutSpeed, 90);
   out->addSlider(kCmdOutSpeedList, 1, 10, 100);
   out->addCheckBox(kCmdToggleFadeOut);
   out->addEdit(kCmdGapSeconds, 90);
   out->addSlider(kCmdGapSecondsList, 0, 600, 100);
   out->addCheckBox(kCmdToggleDiscard);
-  RibbonGroup* effect = r.addGroup(6, 4034);
+  RibbonGroup* effect = r.addGroup(6, kStrGroupEffect);
   effect->addGallery(kCmdEffectGallery, look({54, 54}, {0, 2, 0, 2}, {300, 60}, {900, 270}))->setModel(transitions_);
-  RibbonGroup* scroll = r.addGroup(6, 4030);
+  RibbonGroup* scroll = r.addGroup(6, kStrGroupScroll);
   scroll->addEdit(kCmdRepeatCount, 90);
   scroll->addEdit(kCmdRollDelay, 90);
-  RibbonGroup* run = r.addGroup(6, 4026);
+  RibbonGroup* run = r.addGroup(6, kStrGroupRun);
   run->addLargeButton(kCmdPlayMode, true);
   run->addDynamicPopup(kCmdSwitchProject, true, [this] {
     std::vector<std::pair<int, QString>> entries;

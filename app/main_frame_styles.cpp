@@ -6,7 +6,7 @@
 #include "objects/command_ids.h"
 #include "platform/strings.h"
 #include "project/page_manager.h"
-#include "ui/dialog_strings.h"
+#include "resources/string_ids.h"
 #include "ui/image_file_dialog.h"
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_gallery.h"

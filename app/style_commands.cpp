@@ -5,13 +5,11 @@
 #include "objects/command_ids.h"
 #include "platform/prompter.h"
 #include "project/page_manager.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
 namespace {
-
-constexpr int kMsgAddFailed = 7113;
-constexpr int kMsgLoadFailed = 7114;
 
 constexpr int kGalleryIds[kStyleGalleryCount] = {kCmdTextGallery, kCmdShapeGallery,
                                                  kCmdColorGallery, kCmdBackPicGallery,

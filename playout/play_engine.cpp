@@ -78,6 +78,7 @@ struct CPlayEngine::Core final : WorshipHost {
   // The worker is inside a step or a loop; inside the loop, which holds no lock.
   std::atomic<bool> busy{false};
   std::atomic<bool> looping{false};
+  StepCounter stepsBegun;
   std::atomic<EngineNotify*> notify{nullptr};
   std::atomic<EnginePlayList*> settings{nullptr};
 
@@ -183,6 +184,7 @@ void CPlayEngine::Core::work(const std::atomic<bool>& stop, Event& wake) {
       if (entersPending == 0) continue;
     }
     busy.store(true);
+    stepsBegun.add();
     const bool quitting = !runStep();
     leaveStep();
     if (quitting) break;
@@ -747,5 +749,7 @@ bool CPlayEngine::waitUntilIdle(std::chrono::milliseconds timeout) const {
   std::unique_lock k(c.keys);
   return c.idle.wait_for(k, timeout, [&] { return c.entersPending == 0 && !c.busy.load(); });
 }
+
+const StepCounter& CPlayEngine::stepsBegun() const { return core_->stepsBegun; }
 
 Effect& CPlayEngine::effect() { return *core_->fx; }

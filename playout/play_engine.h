@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/step_counter.h"
 #include "platform/threads.h"
 #include "project/play_engine_state.h"
 
@@ -126,6 +127,8 @@ class CPlayEngine final : public orvella::PlayEngineState {
   // Waits until no Enter is waiting for the worker and the worker is outside every step; false
   // after the time-out. For whoever must know that what the keys started has ended.
   bool waitUntilIdle(std::chrono::milliseconds timeout) const;
+  // Raised each time the worker goes into a step or a loop, for whoever waits for one to begin.
+  const orvella::StepCounter& stepsBegun() const;
   Effect& effect();
 
  private:

@@ -12,6 +12,7 @@
 #include "project/project_files.h"
 #include "project/working_copy.h"
 #include "render/tga_file.h"
+#include "resources/string_ids.h"
 
 using orvella::Buttons;
 using orvella::MessageKind;

@@ -22,15 +22,6 @@
 
 namespace orvella {
 
-// String table entries the document shows.
-inline constexpr int kMsgSaveChanges = 7102;
-inline constexpr int kMsgCopyFailed = 7105;
-inline constexpr int kMsgExitPlayMode = 7108;
-inline constexpr int kMsgSaved = 7118;
-inline constexpr int kMsgExportTitle = 7018;
-inline constexpr int kMsgProjectHoldsLink = 18301;
-
-
 class DocumentShell {
  public:
   // The main frame's mode (kModeEdit, kModePlay, kModeOutput).

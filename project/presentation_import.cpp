@@ -18,6 +18,7 @@
 #include "project/media_import.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
@@ -25,13 +26,6 @@ IPresentationExporter::~IPresentationExporter() = default;
 
 namespace {
 
-constexpr int kMsgPresentationFailedToStart = 7122;
-constexpr int kMsgPresentationUnreadable = 18001;
-constexpr int kStrLoadingSlides = 18002;
-constexpr int kMsgPresentationEmpty = 18300;
-constexpr int kMsgPresentationTooManySlides = 18306;
-constexpr int kMsgPresentationOverLimits = 18307;
-constexpr int kStrExtracting = 18003;
 constexpr int kNameAttempts = 5;
 
 QString slideName(const QString& stamp, int number) {

@@ -11,11 +11,9 @@
 #include "project/media_import.h"
 #include "render/ani_file.h"
 #include "render/image_file.h"
+#include "resources/string_ids.h"
 
 namespace {
-
-constexpr int kConvertingStringId = 7100;
-constexpr int kConversionFailedStringId = 7103;
 
 QString counterText(int i, int n) { return QStringLiteral("%1 / %2").arg(i).arg(n); }
 
@@ -28,7 +26,7 @@ bool WriteAni32File(const QStringList& names, const QString& folder, QString* na
   if (first.isEmpty()) return false;
 
   std::unique_ptr<orvella::Progress> progress = orvella::prompter().openProgress();
-  progress->setTitle(orvella::loadString(kConvertingStringId));
+  progress->setTitle(orvella::loadString(orvella::kStrConverting));
 
   QString newName;
   QString path;
@@ -73,7 +71,7 @@ bool convertImageSequence(const QString& firstFile, QString* name) {
   FindImageSequence(&names, firstFile);
   if (!names.isEmpty() && WriteAni32File(names, QFileInfo(firstFile).absolutePath(), name))
     return true;
-  showMessage(kConversionFailedStringId);
+  showMessage(kMsgConversionFailed);
   return false;
 }
 

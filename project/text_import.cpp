@@ -16,6 +16,7 @@
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "render/text_layout.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
@@ -24,10 +25,6 @@ namespace {
 constexpr char16_t kCr = u'\r';
 constexpr char16_t kLf = u'\n';
 
-constexpr int kMsgLineTooLong = 18302;
-constexpr int kMsgTooManyCharacters = 18303;
-constexpr int kMsgTooManyPages = 18304;
-constexpr int kStrImportingText = 18305;
 constexpr qint64 kQuietMs = 1000;  // an import done sooner shows no progress
 
 void refuse(int message, qint64 limit) {

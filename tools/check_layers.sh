@@ -4,6 +4,8 @@
 # Fails on
 #   - an include that goes up the order, or from a source folder into tests/, bench/, fuzz/, tools/;
 #   - an include of another folder's private header (one in a subfolder, or named *_impl.h);
+#   - an include from resources/ other than the headers the build generates from the string
+#     tables (they come with orvella_i18n, below every library, so no DEPS name them);
 #   - a library whose DEPS in its CMakeLists.txt differ from the folders its files include;
 #   - an include cycle between files (a file and its header count as one: a.cpp -> b.h and
 #     b.cpp -> a.h is a cycle).
@@ -21,6 +23,8 @@ includes() {
     xargs -0 grep -HE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
     sed -E 's/^([^:]*):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1\t\2/'
 }
+
+declare -A generated=([resources/string_ids.h]=1 [resources/transition_name_texts.h]=1)
 
 failures=0
 fail() {
@@ -40,6 +44,8 @@ while IFS=$'\t' read -r file target; do
     [[ $to == "$from" ]] || uses[$from]+=" $to"
   elif [[ $to =~ ^(tests|bench|fuzz|tools)$ ]]; then
     fail "$file: includes $target, which no library may use"
+  elif [[ $to == resources && ! ${generated[$target]+x} ]]; then
+    fail "$file: includes $target, which the string tables do not generate"
   fi
 done < <(includes "${layers[@]}")
 

@@ -5,14 +5,9 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
 #include "ui/ribbon_icons.h"
-
-namespace {
-
-constexpr int kStrAboutOk = 18007;
-
-}  // namespace
 
 using orvella::withId;
 
@@ -36,7 +31,7 @@ CAboutDlg::CAboutDlg(const QString& caption, const QString& versionText, const Q
   top->addWidget(icon);
   top->addLayout(texts, 1);
   auto* buttons = new QDialogButtonBox(this);
-  withId(buttons->addButton(orvella::loadString(kStrAboutOk), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
+  withId(buttons->addButton(orvella::loadString(orvella::kStrOk), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(16, 16, 16, 12);

@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
 
 using orvella::loadString;
@@ -13,23 +14,19 @@ using orvella::withId;
 
 namespace {
 
-constexpr int kStrAnimationProperties = 18030;
-constexpr int kStrFramesPerSecond = 18031;
-constexpr int kStrRepeatCount = 18032;
-
 constexpr int kMaxRepeat = 9999;
 }
 
 CDlgPropAni::CDlgPropAni(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(kStrAnimationProperties));
+  setWindowTitle(loadString(orvella::kStrAnimationProperties));
   fps_ = withId(new QSpinBox(this), 1073);
   fps_->setRange(1, 30);
   fps_->setEnabled(false);
   repeat_ = withId(new QSpinBox(this), 1075);
   repeat_->setRange(0, kMaxRepeat);
   auto* form = new QFormLayout;
-  form->addRow(loadString(kStrFramesPerSecond), fps_);
-  form->addRow(loadString(kStrRepeatCount), repeat_);
+  form->addRow(loadString(orvella::kStrFramesPerSecond), fps_);
+  form->addRow(loadString(orvella::kStrRepeatCount), repeat_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   QDialogButtonBox* buttons = orvella::okCancelButtons(this);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "render/pixel_buffer.h"
+#include "resources/string_ids.h"
 #include "ui/color_dialog.h"
 #include "ui/color_picker_button.h"
 #include "ui/dialog_controls.h"
@@ -19,12 +20,6 @@ using orvella::loadString;
 using orvella::withId;
 
 namespace {
-
-constexpr int kStrBlink = 18010;
-constexpr int kStrShowAndHide = 18011;
-constexpr int kStrChangeColour = 18012;
-constexpr int kStrSpeed = 18013;
-constexpr int kStrColour = 18014;
 
 constexpr int kMinSpeed = 1;
 constexpr int kMaxSpeed = 10;
@@ -44,10 +39,10 @@ bool chooseWithColorDialog(QColor old, QColor* chosen, QWidget* parent) {
 }  // namespace
 
 CDlgBlink::CDlgBlink(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(kStrBlink));
+  setWindowTitle(loadString(orvella::kStrBlink));
   mode_ = new QButtonGroup(this);
-  auto* hide = withId(new QRadioButton(loadString(kStrShowAndHide), this), 1039);
-  auto* colour = withId(new QRadioButton(loadString(kStrChangeColour), this), 1040);
+  auto* hide = withId(new QRadioButton(loadString(orvella::kStrShowAndHide), this), 1039);
+  auto* colour = withId(new QRadioButton(loadString(orvella::kStrChangeColour), this), 1040);
   mode_->addButton(hide, 0);
   mode_->addButton(colour, 1);
   speed_ = withId(new QComboBox(this), 1043);
@@ -65,8 +60,8 @@ CDlgBlink::CDlgBlink(QWidget* parent) : QDialog(parent) {
   colourRow->addStretch();
   auto* form = new QFormLayout;
   form->addRow(modes);
-  form->addRow(loadString(kStrSpeed), speed_);
-  form->addRow(loadString(kStrColour), colourRow);
+  form->addRow(loadString(orvella::kStrSpeed), speed_);
+  form->addRow(loadString(orvella::kStrColour), colourRow);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   QDialogButtonBox* buttons = orvella::okCancelButtons(this);

@@ -12,30 +12,18 @@
 #include "playout/board_format_text.h"
 #include "playout/hd_extreme.h"
 #include "playout/output_sinks.h"
+#include "resources/string_ids.h"
 
 using orvella::VideoMode;
 
-namespace {
-
-// Only the title is translated: the controls read English in every language.
-constexpr int kStrTitle = 18120;
-constexpr int kStrInternal = 18121;
-constexpr int kStrExternal = 18122;
-constexpr int kStrDevice = 18123;
-constexpr int kStrVideoFormat = 18124;
-constexpr int kStrAudioFormat = 18125;
-constexpr int kStrKeying = 18126;
-
-}  // namespace
-
 CDlgConfigDecklink::CDlgConfigDecklink(IF_HDExtreme& board, std::vector<std::u16string> devices, QWidget* parent)
     : QDialog(parent), board_(board), saved_(board.config()), savedMode_(board.GetPlayoutDevice()->mode().name) {
-  setWindowTitle(orvella::loadString(kStrTitle));
+  setWindowTitle(orvella::loadString(orvella::kStrBoardConfigTitle));
   device_ = new QComboBox(this);
   video_ = new QComboBox(this);
   audio_ = new QComboBox(this);
-  internal_ = new QRadioButton(orvella::loadString(kStrInternal), this);
-  external_ = new QRadioButton(orvella::loadString(kStrExternal), this);
+  internal_ = new QRadioButton(orvella::loadString(orvella::kStrInternal), this);
+  external_ = new QRadioButton(orvella::loadString(orvella::kStrExternal), this);
 
   const std::u16string configured = orvella::boardDeviceName(board.config());
   if (devices.empty() && !configured.empty()) devices.push_back(configured);
@@ -57,10 +45,10 @@ CDlgConfigDecklink::CDlgConfigDecklink(IF_HDExtreme& board, std::vector<std::u16
   (c.keying == orvella::kKeyingExternal ? external_ : internal_)->setChecked(true);
 
   auto* form = new QFormLayout;
-  form->addRow(orvella::loadString(kStrDevice), device_);
-  form->addRow(orvella::loadString(kStrVideoFormat), video_);
-  form->addRow(orvella::loadString(kStrAudioFormat), audio_);
-  auto* keying = new QGroupBox(orvella::loadString(kStrKeying), this);
+  form->addRow(orvella::loadString(orvella::kStrDevice), device_);
+  form->addRow(orvella::loadString(orvella::kStrVideoFormat), video_);
+  form->addRow(orvella::loadString(orvella::kStrAudioFormat), audio_);
+  auto* keying = new QGroupBox(orvella::loadString(orvella::kStrKeying), this);
   auto* radios = new QHBoxLayout(keying);
   radios->addWidget(internal_);
   radios->addWidget(external_);

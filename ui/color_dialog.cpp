@@ -18,23 +18,14 @@
 
 #include "platform/key_helpers.h"
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/color_palette_grid.h"
 #include "ui/color_swatch.h"
-#include "ui/dialog_strings.h"
 #include "ui/gradient_ctrl.h"
 
 using namespace orvella;
 
 namespace {
-
-constexpr int kStrLinear = 7003;
-constexpr int kStrPath = 7004;
-constexpr int kStrSolidColor = 7005;
-constexpr int kStrGradient = 7006;
-constexpr int kStrAngle = 7009;
-constexpr int kStrAlpha = 7010;
-constexpr int kStrStandardColors = 7400;
-constexpr int kStrCustomColors = 7401;
 
 // The gradient holds at most 16 stops: the two ends and 14 middle pegs.
 constexpr int kMaxMiddlePegs = kMaxGradientStops - 2;

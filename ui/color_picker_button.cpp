@@ -6,12 +6,11 @@
 #include <QWidgetAction>
 
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/color_dialog.h"
 #include "ui/color_palette_grid.h"
 
 namespace {
-
-constexpr int kStrMoreColors = 7402;
 
 QColor fromColorref(uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
@@ -26,7 +25,7 @@ ColorPickerButton::ColorPickerButton(uint32_t style, QWidget* parent)
   gridAction->setDefaultWidget(grid_);
   menu_->addAction(gridAction);
   menu_->addSeparator();
-  more_ = menu_->addAction(orvella::loadString(kStrMoreColors));
+  more_ = menu_->addAction(orvella::loadString(orvella::kStrMoreColors));
   setMenu(menu_);
 
   connect(grid_, &ColorPaletteGrid::colorPicked, this, [this](uint32_t c) {

@@ -5,11 +5,9 @@
 #include <QPainter>
 
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 
 namespace {
-
-constexpr int kStrOld = 7007;
-constexpr int kStrNew = 7008;
 
 QColor fromColorref(uint32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); }
 
@@ -42,9 +40,9 @@ void ColorSwatch::paintEvent(QPaintEvent*) {
   p.fillRect(upper, fresh);
   p.fillRect(lower, old);
   p.setPen(labelOn(fresh));
-  p.drawText(upper, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(kStrNew));
+  p.drawText(upper, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(orvella::kStrNew));
   p.setPen(labelOn(old));
-  p.drawText(lower, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(kStrOld));
+  p.drawText(lower, Qt::AlignCenter | Qt::TextSingleLine, orvella::loadString(orvella::kStrOld));
 
   const QPalette& pal = palette();
   auto edges = [&p](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {

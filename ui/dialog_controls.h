@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "platform/strings.h"
-#include "ui/dialog_strings.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
@@ -25,7 +25,7 @@ Widget* controlById(const QWidget* dialog, int id) {
 }
 
 // OK (id 1) and Cancel (id 2) with the table's texts; `okText` replaces OK's.
-inline QDialogButtonBox* okCancelButtons(QWidget* parent, int okText = 18007) {
+inline QDialogButtonBox* okCancelButtons(QWidget* parent, int okText = kStrOk) {
   auto* box = new QDialogButtonBox(parent);
   withId(box->addButton(loadString(okText), QDialogButtonBox::AcceptRole), 1)->setDefault(true);
   withId(box->addButton(loadString(kStrCancel), QDialogButtonBox::RejectRole), 2);

@@ -14,6 +14,7 @@
 #include "platform/prompter.h"
 #include "platform/user_profile.h"
 #include "project/project_manager.h"
+#include "resources/string_ids.h"
 #include "ui/combo_history.h"
 #include "ui/dialog_controls.h"
 
@@ -22,15 +23,7 @@ using orvella::withId;
 
 namespace {
 
-constexpr int kStrFind = 18060;
-constexpr int kStrFindWhat = 18061;
-constexpr int kStrDirection = 18062;
-constexpr int kStrUp = 18063;
-constexpr int kStrDown = 18064;
-constexpr int kStrMatchCase = 18065;
-
 constexpr char kSection[] = "FIND";
-constexpr int kMsgNotFound = 7106;
 
 class ProjectFindTarget : public orvella::FindTarget {
  public:
@@ -55,22 +48,22 @@ std::unique_ptr<orvella::FindTarget> orvella::makeProjectFindTarget(CProjectMana
 }
 
 CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(kStrFind));
+  setWindowTitle(loadString(orvella::kStrFind));
   text_ = withId(new orvella::CComboHistory(this), 1309);
   text_->setMinimumWidth(240);
   direction_ = new QButtonGroup(this);
-  auto* box = new QGroupBox(loadString(kStrDirection), this);
-  auto* up = withId(new QRadioButton(loadString(kStrUp), box), 1313);
-  auto* down = withId(new QRadioButton(loadString(kStrDown), box), 1314);
+  auto* box = new QGroupBox(loadString(orvella::kStrDirection), this);
+  auto* up = withId(new QRadioButton(loadString(orvella::kStrUp), box), 1313);
+  auto* down = withId(new QRadioButton(loadString(orvella::kStrDown), box), 1314);
   direction_->addButton(up, 0);
   direction_->addButton(down, 1);
   auto* directions = new QHBoxLayout(box);
   directions->addWidget(up);
   directions->addWidget(down);
-  matchCase_ = withId(new QCheckBox(loadString(kStrMatchCase), this), 1310);
+  matchCase_ = withId(new QCheckBox(loadString(orvella::kStrMatchCase), this), 1310);
 
   auto* form = new QFormLayout;
-  form->addRow(loadString(kStrFindWhat), text_);
+  form->addRow(loadString(orvella::kStrFindWhat), text_);
   auto* options = new QHBoxLayout;
   options->addWidget(matchCase_);
   options->addStretch();
@@ -78,7 +71,7 @@ CDlgFind::CDlgFind(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(options);
-  QDialogButtonBox* buttons = orvella::okCancelButtons(this, 18066);
+  QDialogButtonBox* buttons = orvella::okCancelButtons(this, orvella::kStrFindNext);
   layout->addWidget(buttons);
   // "Find Next" searches and keeps the dialog open.
   connect(buttons, &QDialogButtonBox::accepted, this, &CDlgFind::findNext);
@@ -145,6 +138,6 @@ void CDlgFind::findNext() {
   }
   lastFound_ = nullptr;
   QApplication::beep();
-  orvella::showMessage(kMsgNotFound, QStringLiteral("'%1' %2").arg(text.trimmed(), loadString(kMsgNotFound)),
-                       orvella::MessageKind::Warning, orvella::Buttons::Ok);
+  const QString message = QStringLiteral("'%1' %2").arg(text.trimmed(), loadString(orvella::kMsgNotFound));
+  orvella::showMessage(orvella::kMsgNotFound, message, orvella::MessageKind::Warning, orvella::Buttons::Ok);
 }

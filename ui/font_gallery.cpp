@@ -4,14 +4,12 @@
 #include <QSettings>
 
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/ribbon_gallery_view.h"
 
 namespace orvella {
 
 namespace {
-
-constexpr int kLabelRecent = 7019;
-constexpr int kLabelAll = 7020;
 
 QStandardItem* makeLabel(int id) {
   auto* item = new QStandardItem(loadString(id));
@@ -96,9 +94,9 @@ FontGallery::FontGallery(std::vector<InstalledFont> fonts, const QStringList& re
   for (const QString& face : recent)
     if (const InstalledFont* font = findInstalledFont(fonts_, face)) kept.push_back(font->face);
   recent_.setFaces(kept);
-  model_->appendRow(makeLabel(kLabelRecent));
+  model_->appendRow(makeLabel(kStrRecentFonts));
   for (const QString& face : recent_.faces()) model_->appendRow(makeItem(*findInstalledFont(fonts_, face)));
-  model_->appendRow(makeLabel(kLabelAll));
+  model_->appendRow(makeLabel(kStrAllFonts));
   for (const InstalledFont& font : fonts_)
     if (font.korean && !font.face.startsWith('@') && !font.symbol) model_->appendRow(makeItem(font));
   for (const InstalledFont& font : fonts_)

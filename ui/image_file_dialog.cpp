@@ -15,13 +15,7 @@
 #include "platform/strings.h"
 #include "render/image_file.h"
 #include "render/image_ops.h"
-
-namespace {
-
-constexpr int kStrStretch = 15822;
-constexpr int kStrTile = 15823;
-
-}  // namespace
+#include "resources/string_ids.h"
 
 namespace orvella {
 

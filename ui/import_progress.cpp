@@ -4,7 +4,7 @@
 #include <QProgressDialog>
 
 #include "platform/strings.h"
-#include "ui/dialog_strings.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 

@@ -7,22 +7,15 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
-
-namespace {
-
-constexpr int kStrPageRange = 18006;
-constexpr int kStrMoveToPage = 18067;
-constexpr int kStrPageLabel = 18068;
-
-}  // namespace
 
 using orvella::loadString;
 using orvella::withId;
 
 CDlgJump::CDlgJump(int32_t currentIndex, int32_t pageCount, QWidget* parent)
     : QDialog(parent), m_nCount(pageCount), m_nIndex(currentIndex) {
-  setWindowTitle(loadString(kStrMoveToPage));
+  setWindowTitle(loadString(orvella::kStrMoveToPage));
   list_ = withId(new QComboBox(this), 1308);
   list_->setEditable(true);
   list_->setInsertPolicy(QComboBox::NoInsert);
@@ -32,9 +25,9 @@ CDlgJump::CDlgJump(int32_t currentIndex, int32_t pageCount, QWidget* parent)
     list_->setCurrentIndex(pageCount > 0 && currentIndex >= 0 && currentIndex < pageCount ? currentIndex : -1);
     if (list_->currentIndex() < 0) list_->setEditText(QString());
   }
-  auto* hint = new QLabel(loadString(kStrPageRange).arg(pageCount), this);
+  auto* hint = new QLabel(loadString(orvella::kStrPageRange).arg(pageCount), this);
   auto* form = new QFormLayout;
-  form->addRow(loadString(kStrPageLabel), list_);
+  form->addRow(loadString(orvella::kStrPageLabel), list_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addWidget(hint);

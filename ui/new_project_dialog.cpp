@@ -12,16 +12,12 @@
 #include "platform/folders.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "ui/dialog_strings.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
 namespace {
 
-constexpr int kStrProjectName = 14602;
-
-constexpr int kMsgNameExists = 7117;
-constexpr int kMsgNameInvalid = 14603;
 constexpr int kMaxProposals = 10000;
 
 QString withoutTrailingSeparators(QString path) {
@@ -97,7 +93,7 @@ void CDlgPrj::prepare(const QString& location, const QString& name, int titleFla
   project_.clear();
   locationEdit_->setText(location_);
   name_->setText(proposeProjectName(name, location_));
-  setWindowTitle(loadString(titleFlag == 1 ? 7013 : 7014));
+  setWindowTitle(loadString(titleFlag == 1 ? kStrNewProject : kStrSaveProjectAs));
 }
 
 int CDlgPrj::DoModal(const QString& location, const QString& name, int titleFlag) {

@@ -26,21 +26,12 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "platform/user_profile.h"
-#include "ui/dialog_strings.h"
+#include "resources/string_ids.h"
 
 using namespace orvella;
 
 namespace {
 
-constexpr int kStrOpenProject = 15901;
-constexpr int kStrColumnName = 15902;
-constexpr int kStrColumnCreated = 15903;
-constexpr int kStrColumnModified = 15904;
-constexpr int kStrPages = 15905;
-constexpr int kStrShowPreview = 15906;
-constexpr int kStrProjectLabel = 15907;
-
-constexpr int kMsgSelectProject = 7116;
 constexpr int kColumns = 3;
 constexpr char kSection[] = "OPEN";
 

@@ -17,6 +17,7 @@
 #include "platform/prompter.h"
 #include "project/media_import.h"
 #include "render/pixel_buffer.h"
+#include "resources/string_ids.h"
 #include "ui/color_picker_button.h"
 #include "ui/dialog_controls.h"
 #include "ui/image_file_dialog.h"
@@ -26,23 +27,10 @@ using orvella::withId;
 
 namespace {
 
-constexpr int kStrBackground = 18099;
-constexpr int kStrGrid = 18103;
-constexpr int kStrUseGrid = 18104;
-constexpr int kStrSafetyZone = 18105;
-constexpr int kStrUseSafetyZone = 18106;
-constexpr int kStrMarkSdArea = 18107;
-constexpr int kStrAllFormats = 18108;
-constexpr int kStrSpacing = 18109;
-constexpr int kStrZone1 = 18110;
-constexpr int kStrZone2 = 18111;
-
-constexpr int kMsgUnsupportedFile = 7112;
-constexpr int kMsgPathTooLong = 18005;
-
 QString chooseWithImageDialog(QWidget* parent) {
   CImageFileDialog dialog;
-  if (dialog.Run(false, loadString(kStrAllFormats), QString(), QString(), false, 0, nullptr, parent) != 1) return {};
+  if (dialog.Run(false, loadString(orvella::kStrOptionsAllFormats), QString(), QString(), false, 0, nullptr, parent) != 1)
+    return {};
   return dialog.path();
 }
 
@@ -72,7 +60,8 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
     : QWidget(parent), m_env(env), chooser_(chooseWithImageDialog) {
   // Background.
   kind_ = new QButtonGroup(this);
-  const int kindText[] = {18100, 18101, 18102};
+  const int kindText[] = {orvella::kStrBackgroundColor, orvella::kStrBackgroundCheckerboard,
+                          orvella::kStrBackgroundImage};
   for (int k = 0; k < 3; ++k) kind_->addButton(withId(new QRadioButton(loadString(kindText[k]), this), 1001 + k), k);
   backgroundColor_ = withId(new ColorPickerButton(0, this), 1008);
   backgroundColor_->setColor(colorrefOfArgb(m_env.backgroundColor));
@@ -85,19 +74,19 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
   browse_->setFixedWidth(32);
 
   // Grid.
-  auto* grid = withId(new QCheckBox(loadString(kStrUseGrid), this), 1022);
+  auto* grid = withId(new QCheckBox(loadString(orvella::kStrUseGrid), this), 1022);
   QSlider* spacing = slider(1027, 5, 50, m_env.gridSpacing);
   QLineEdit* spacingValue = valueBox(this, 1030);
   auto* gridColor = withId(new ColorPickerButton(0, this), 1014);
   gridColor->setColor(colorrefOfArgb(m_env.gridColor));
 
   // Safety zones and SD area; the zone edits show 100 minus the margin.
-  auto* zones = withId(new QCheckBox(loadString(kStrUseSafetyZone), this), 1024);
+  auto* zones = withId(new QCheckBox(loadString(orvella::kStrUseSafetyZone), this), 1024);
   QSlider* zone1 = slider(1033, 1, 15, m_env.safetyZone1Margin);
   QLineEdit* zone1Value = valueBox(this, 1042);
   QSlider* zone2 = slider(1034, 16, 30, m_env.safetyZone2Margin);
   QLineEdit* zone2Value = valueBox(this, 1043);
-  auto* sdArea = withId(new QCheckBox(loadString(kStrMarkSdArea), this), 1135);
+  auto* sdArea = withId(new QCheckBox(loadString(orvella::kStrMarkSdArea), this), 1135);
 
   grid->setChecked(m_env.gridOn != 0);
   zones->setChecked(m_env.safetyZonesOn != 0);
@@ -111,7 +100,7 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
   enableKind(kind);
 
   // Layout.
-  auto* background = withId(new QGroupBox(loadString(kStrBackground), this), 1080);
+  auto* background = withId(new QGroupBox(loadString(orvella::kStrOptionsBackground), this), 1080);
   auto* bg = new QGridLayout(background);
   bg->addWidget(kind_->button(0), 0, 0);
   bg->addWidget(backgroundColor_, 0, 1);
@@ -123,23 +112,23 @@ CTabEnvEdit::CTabEnvEdit(const stEnvironment& env, QWidget* parent)
   bg->addWidget(path_, 2, 1);
   bg->addWidget(browse_, 2, 2);
   bg->setColumnStretch(1, 1);
-  auto* gridBox = withId(new QGroupBox(loadString(kStrGrid), this), 1081);
+  auto* gridBox = withId(new QGroupBox(loadString(orvella::kStrGrid), this), 1081);
   auto* gl = new QGridLayout(gridBox);
   gl->addWidget(grid, 0, 0);
   gl->addWidget(gridColor, 0, 1);
-  gl->addWidget(new QLabel(loadString(kStrSpacing), gridBox), 1, 0);
+  gl->addWidget(new QLabel(loadString(orvella::kStrGridSpacing), gridBox), 1, 0);
   gl->addWidget(spacing, 1, 1);
   gl->addWidget(spacingValue, 1, 2);
   gl->addWidget(new QLabel(QStringLiteral("px"), gridBox), 1, 3);
   gl->setColumnStretch(1, 1);
-  auto* zoneBox = withId(new QGroupBox(loadString(kStrSafetyZone), this), 1079);
+  auto* zoneBox = withId(new QGroupBox(loadString(orvella::kStrSafetyZone), this), 1079);
   auto* zl = new QGridLayout(zoneBox);
   zl->addWidget(zones, 0, 0, 1, 2);
-  zl->addWidget(new QLabel(loadString(kStrZone1), zoneBox), 1, 0);
+  zl->addWidget(new QLabel(loadString(orvella::kStrZone1), zoneBox), 1, 0);
   zl->addWidget(zone1, 1, 1);
   zl->addWidget(zone1Value, 1, 2);
   zl->addWidget(new QLabel(QStringLiteral("%"), zoneBox), 1, 3);
-  zl->addWidget(new QLabel(loadString(kStrZone2), zoneBox), 2, 0);
+  zl->addWidget(new QLabel(loadString(orvella::kStrZone2), zoneBox), 2, 0);
   zl->addWidget(zone2, 2, 1);
   zl->addWidget(zone2Value, 2, 2);
   zl->addWidget(new QLabel(QStringLiteral("%"), zoneBox), 2, 3);
@@ -194,13 +183,13 @@ void CTabEnvEdit::chooseImage() {
 
 bool CTabEnvEdit::takeImageFile(const QString& path) {
   if (!IsImageExtension(QFileInfo(path).suffix())) {
-    orvella::showMessage(kMsgUnsupportedFile);
+    orvella::showMessage(orvella::kMsgUnsupportedFile);
     return false;
   }
   // The field holds 259 units and the terminator: a longer path is refused, never cut.
   stEnvironment changed = m_env;
   if (!orvella::setBackgroundImagePath(changed, path)) {
-    orvella::showMessage(kMsgPathTooLong);
+    orvella::showMessage(orvella::kMsgPathTooLong);
     return false;
   }
   m_env = changed;

@@ -12,19 +12,13 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
 
 using orvella::loadString;
 using orvella::withId;
 
 namespace {
-
-constexpr int kStrPreviewOnLeft = 18093;
-constexpr int kStrBackupPeriod = 18094;
-constexpr int kStrMinutes = 18095;
-constexpr int kStrSaveOptions = 18096;
-constexpr int kStrLanguageSetting = 18097;
-constexpr int kStrLanguageFor = 18098;
 
 constexpr int kMinPeriod = 1;
 constexpr int kMaxPeriod = 60;
@@ -40,8 +34,8 @@ const Language kLanguages[] = {{"한국어", orvella::kLanguageKorean},
 }  // namespace
 
 CTabProgram::CTabProgram(const stEnvironment& env, QWidget* parent) : QWidget(parent), m_env(env) {
-  previewLeft_ = withId(new QCheckBox(loadString(kStrPreviewOnLeft), this), 1087);
-  backup_ = withId(new QCheckBox(loadString(kStrBackupPeriod), this), 1082);
+  previewLeft_ = withId(new QCheckBox(loadString(orvella::kStrPreviewOnLeft), this), 1087);
+  backup_ = withId(new QCheckBox(loadString(orvella::kStrBackupPeriod), this), 1082);
   period_ = withId(new QLineEdit(this), 1083);
   period_->setMaximumWidth(60);
   // The period's up/down arrows: a short vertical bar whose upper arrow counts up.
@@ -53,19 +47,19 @@ CTabProgram::CTabProgram(const stEnvironment& env, QWidget* parent) : QWidget(pa
   language_ = withId(new QComboBox(this), 1085);
   for (const Language& l : kLanguages) language_->addItem(QString::fromUtf8(l.name), l.id);
 
-  auto* save = withId(new QGroupBox(loadString(kStrSaveOptions), this), 1080);
+  auto* save = withId(new QGroupBox(loadString(orvella::kStrSaveOptions), this), 1080);
   auto* saveLayout = new QVBoxLayout(save);
   saveLayout->addWidget(previewLeft_);
   auto* periodRow = new QHBoxLayout;
   periodRow->addWidget(backup_);
   periodRow->addWidget(period_);
   periodRow->addWidget(spin_);
-  periodRow->addWidget(new QLabel(loadString(kStrMinutes), save));
+  periodRow->addWidget(new QLabel(loadString(orvella::kStrMinutes), save));
   periodRow->addStretch();
   saveLayout->addLayout(periodRow);
-  auto* lang = withId(new QGroupBox(loadString(kStrLanguageSetting), this), 1081);
+  auto* lang = withId(new QGroupBox(loadString(orvella::kStrLanguageSetting), this), 1081);
   auto* langLayout = new QVBoxLayout(lang);
-  langLayout->addWidget(new QLabel(loadString(kStrLanguageFor), lang));
+  langLayout->addWidget(new QLabel(loadString(orvella::kStrLanguageFor), lang));
   langLayout->addWidget(language_);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(save);

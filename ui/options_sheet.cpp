@@ -5,28 +5,21 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"
 
-namespace {
-
-constexpr int kStrOptions = 18090;
-constexpr int kStrEditOptions = 18091;
-constexpr int kStrProgramSettings = 18092;
-
-}  // namespace
-
 using orvella::loadString;
 
 COptionsSheet::COptionsSheet(const stEnvironment& env, QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(kStrOptions));
+  setWindowTitle(loadString(orvella::kStrOptions));
   edit_ = orvella::withId(new CTabEnvEdit(env, this), 1583);
   program_ = orvella::withId(new CTabProgram(env, this), 204);
   list_ = new QListWidget(this);
   list_->setObjectName("optionsNavigator");
-  list_->addItem(loadString(kStrEditOptions));
-  list_->addItem(loadString(kStrProgramSettings));
+  list_->addItem(loadString(orvella::kStrEditOptions));
+  list_->addItem(loadString(orvella::kStrProgramSettings));
   list_->setMaximumWidth(160);
   stack_ = new QStackedWidget(this);
   stack_->addWidget(edit_);

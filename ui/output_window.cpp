@@ -9,12 +9,12 @@
 #include <QWindow>
 
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
 namespace {
 
-constexpr int kMsgOutputWindowTitle = 7135;
 // Often enough that a frame waits at most about half a slot of the fastest mode.
 constexpr int kPollMs = 8;
 

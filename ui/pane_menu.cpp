@@ -4,15 +4,11 @@
 
 #include "objects/command_ids.h"
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
 namespace {
-
-// Captions of the menu's page entries (the commands' own captions name objects).
-constexpr int kStrCutPage = 13901;
-constexpr int kStrCopyPage = 13902;
-constexpr int kStrPastePage = 13903;
 
 void add(QMenu& menu, int caption, int command) {
   QAction* action = menu.addAction(loadString(caption));
@@ -23,6 +19,7 @@ void add(QMenu& menu, int caption, int command) {
 
 void fillPageMenu(QMenu& menu, bool pageHit) {
   if (pageHit) {
+    // Captions of their own: the commands' captions name objects.
     add(menu, kStrCutPage, kCmdCut);
     add(menu, kStrCopyPage, kCmdCopy);
     add(menu, kStrPastePage, kCmdPaste);

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "project/text_file.h"
+#include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
 #include "ui/static_view.h"
 
@@ -23,18 +24,10 @@ using orvella::withId;
 
 namespace {
 
-constexpr int kStrImportTextFile = 18070;
-constexpr int kStrLinesPerPage = 18071;
-constexpr int kStrVerticalPosition = 18072;
-constexpr int kStrLeftEdge = 18073;
-constexpr int kStrRightEdge = 18074;
-constexpr int kStrAppendPages = 18075;
-constexpr int kStrOpenFile = 18076;
-constexpr int kStrTextFiles = 18078;
-
 QString chooseWithQtDialog(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), loadString(kStrTextFiles) + QStringLiteral(";;"),
-                                      nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  const QString filter = loadString(orvella::kStrTextFiles) + QStringLiteral(";;");
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr,
+                                      QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
 }
 
 QSlider* makeSlider(QWidget* parent, int id, int high, int value) {
@@ -50,7 +43,7 @@ int rounded(float v) { return static_cast<int>(std::lround(v)); }
 
 CDlgRetrText::CDlgRetrText(QSize page, QSize thumbnail, const stAttribute& block, QWidget* parent)
     : QDialog(parent), page_(page), thumbnail_(thumbnail), block_(block), chooser_(chooseWithQtDialog) {
-  setWindowTitle(loadString(kStrImportTextFile));
+  setWindowTitle(loadString(orvella::kStrImportTextFile));
   const float w = static_cast<float>(page.width()), h = static_cast<float>(page.height());
   x_ = w * 0.1f;
   y_ = h - h * 0.08f;
@@ -62,8 +55,8 @@ CDlgRetrText::CDlgRetrText(QSize page, QSize thumbnail, const stAttribute& block
   ySlider_ = makeSlider(this, 1053, page.height(), rounded(y_));
   xSlider_ = makeSlider(this, 1049, page.width(), rounded(x_));
   rightSlider_ = makeSlider(this, 1050, page.width(), right_);
-  appendBox_ = withId(new QCheckBox(loadString(kStrAppendPages), this), 1134);
-  auto* open = withId(new QPushButton(loadString(kStrOpenFile), this), 1060);
+  appendBox_ = withId(new QCheckBox(loadString(orvella::kStrAppendPages), this), 1134);
+  auto* open = withId(new QPushButton(loadString(orvella::kStrOpenFile), this), 1060);
   textView_ = withId(new QPlainTextEdit(this), 1037);
   textView_->setReadOnly(true);  // the import takes the file's text, never what is typed here
   view_ = withId(new orvella::CStaticView(this), 1044);
@@ -71,10 +64,10 @@ CDlgRetrText::CDlgRetrText(QSize page, QSize thumbnail, const stAttribute& block
   view_->setFixedSize(thumbnail);
 
   auto* form = new QFormLayout;
-  form->addRow(loadString(kStrLinesPerPage), linesList_);
-  form->addRow(loadString(kStrVerticalPosition), ySlider_);
-  form->addRow(loadString(kStrLeftEdge), xSlider_);
-  form->addRow(loadString(kStrRightEdge), rightSlider_);
+  form->addRow(loadString(orvella::kStrLinesPerPage), linesList_);
+  form->addRow(loadString(orvella::kStrVerticalPosition), ySlider_);
+  form->addRow(loadString(orvella::kStrLeftEdge), xSlider_);
+  form->addRow(loadString(orvella::kStrRightEdge), rightSlider_);
   form->addRow(appendBox_);
   auto* top = new QHBoxLayout;
   top->addLayout(form, 1);
@@ -86,7 +79,7 @@ CDlgRetrText::CDlgRetrText(QSize page, QSize thumbnail, const stAttribute& block
   layout->addLayout(top);
   layout->addLayout(fileRow);
   layout->addWidget(textView_, 1);
-  QDialogButtonBox* buttons = orvella::okCancelButtons(this, 18077);
+  QDialogButtonBox* buttons = orvella::okCancelButtons(this, orvella::kStrInsert);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "resources/string_ids.h"
 #include "ui/date_time_edit.h"
 #include "ui/dialog_controls.h"
 
@@ -22,15 +23,6 @@ using orvella::loadString;
 using orvella::withId;
 
 namespace {
-
-constexpr int kStrTimerClock = 18040;
-constexpr int kStrTimer = 18041;
-constexpr int kStrClock = 18042;
-constexpr int kStrFormat = 18043;
-constexpr int kStrStartTime = 18044;
-constexpr int kStrEndTime = 18045;
-constexpr int kStr24Hour = 18046;
-constexpr int kStrPreviewLabel = 18054;
 
 const char* const kTimerFormats[] = {"s", "ss", "m:ss", "mm:ss", "h:mm", "hh:mm", "h:mm:ss", "hh:mm:ss"};
 const char* const kClockFormats[] = {"h:mm", "h:mm ap", "hh:mm ap", "h:mm:ss ap", "hh:mm:ss ap",
@@ -53,16 +45,16 @@ int32_t CDlgPropTC::secondsOf(const QString& text) {
 }
 
 CDlgPropTC::CDlgPropTC(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(kStrTimerClock));
+  setWindowTitle(loadString(orvella::kStrTimerClock));
   mode_ = new QButtonGroup(this);
-  auto* timer = withId(new QRadioButton(loadString(kStrTimer), this), 1060);
-  auto* clock = withId(new QRadioButton(loadString(kStrClock), this), 1061);
+  auto* timer = withId(new QRadioButton(loadString(orvella::kStrTimer), this), 1060);
+  auto* clock = withId(new QRadioButton(loadString(orvella::kStrClock), this), 1061);
   mode_->addButton(timer, 0);
   mode_->addButton(clock, 1);
   format_ = withId(new QComboBox(this), 1063);
   start_ = withId(new orvella::VDateTimeEdit(this, QStringLiteral("hh:mm:ss")), 1066);
   end_ = withId(new orvella::VDateTimeEdit(this, QStringLiteral("hh:mm:ss")), 1068);
-  hour24_ = withId(new QCheckBox(loadString(kStr24Hour), this), 1071);
+  hour24_ = withId(new QCheckBox(loadString(orvella::kStr24Hour), this), 1071);
   preview_ = withId(new QLabel(this), 1070);
   preview_->setFrameShape(QFrame::StyledPanel);
   preview_->setMinimumWidth(160);
@@ -72,13 +64,14 @@ CDlgPropTC::CDlgPropTC(QWidget* parent) : QDialog(parent) {
   modes->addWidget(clock);
   auto* form = new QFormLayout;
   form->addRow(modes);
-  form->addRow(loadString(kStrFormat), format_);
-  form->addRow(loadString(kStrStartTime), start_);
-  form->addRow(loadString(kStrEndTime), end_);
+  form->addRow(loadString(orvella::kStrFormat), format_);
+  form->addRow(loadString(orvella::kStrStartTime), start_);
+  form->addRow(loadString(orvella::kStrEndTime), end_);
   form->addRow(hour24_);
-  form->addRow(loadString(kStrPreviewLabel), preview_);
+  form->addRow(loadString(orvella::kStrPreviewLabel), preview_);
   auto* help = new QVBoxLayout;
-  for (int id = 18047; id <= 18053; ++id) help->addWidget(new QLabel(loadString(id), this));
+  for (int id = orvella::kStrTimerHelpFirst; id <= orvella::kStrTimerHelpLast; ++id)
+    help->addWidget(new QLabel(loadString(id), this));
   help->addStretch();
   auto* columns = new QHBoxLayout;
   columns->addLayout(form);

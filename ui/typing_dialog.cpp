@@ -8,15 +8,13 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
 
 using orvella::loadString;
 using orvella::withId;
 
 namespace {
-
-constexpr int kStrTyping = 18020;
-constexpr int kStrDelay = 18025;
 
 constexpr int kDelayEntries = 9;
 
@@ -36,17 +34,19 @@ QGroupBox* pairBox(QWidget* parent, int title, QButtonGroup* group, int firstId,
 }  // namespace
 
 CDlgTyping::CDlgTyping(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(loadString(kStrTyping));
+  setWindowTitle(loadString(orvella::kStrTyping));
   mode_ = new QButtonGroup(this);
   unit_ = new QButtonGroup(this);
   delay_ = withId(new QComboBox(this), 1055);
   for (int i = 1; i <= kDelayEntries; ++i) delay_->addItem(QString::number(i));
 
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pairBox(this, 18026, mode_, 1086, 18021, 1087, 18022));
-  layout->addWidget(pairBox(this, 18027, unit_, 1051, 18023, 1052, 18024));
+  layout->addWidget(
+      pairBox(this, orvella::kStrTypingPlay, mode_, 1086, orvella::kStrTypingManual, 1087, orvella::kStrTypingAutomatic));
+  layout->addWidget(
+      pairBox(this, orvella::kStrTypingUnit, unit_, 1051, orvella::kStrByCharacter, 1052, orvella::kStrByLine));
   auto* form = new QFormLayout;
-  form->addRow(loadString(kStrDelay), delay_);
+  form->addRow(loadString(orvella::kStrDelay), delay_);
   layout->addLayout(form);
   QDialogButtonBox* buttons = orvella::okCancelButtons(this);
   layout->addWidget(buttons);

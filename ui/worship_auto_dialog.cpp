@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/worship_play_page.h"
-#include "ui/worship_strings.h"
 
 namespace orvella {
 

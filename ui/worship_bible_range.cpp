@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 
 #include "platform/strings.h"
-#include "ui/worship_tab_strings.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 

@@ -10,30 +10,23 @@
 
 #include "platform/strings.h"
 #include "render/pixel_buffer.h"
+#include "resources/string_ids.h"
 #include "ui/color_dialog.h"
 #include "ui/color_picker_button.h"
-#include "ui/dialog_strings.h"
 #include "ui/worship_clamp_field.h"
 
 namespace orvella {
 
 namespace {
 
-constexpr int kStrTitle = 9653;
-constexpr int kStrRows[] = {9654, 9655, 9656, 9657};  // Fill, Edge1, Edge2, Shadow
-constexpr int kStrAlpha = 9658;
-constexpr int kStrSize = 9659;
-constexpr int kStrSoft = 9660;
-constexpr int kStrX = 9661;
-constexpr int kStrY = 9662;
-constexpr int kStrMore = 9663;
+constexpr int kStrRows[] = {kStrWorshipColorFill, kStrWorshipColorEdge1, kStrWorshipColorEdge2, kStrWorshipColorShadow};
 constexpr uint32_t kWhite = 0xFFFFFF;
 
 }  // namespace
 
 CDlgWSColor::CDlgWSColor(stLayerSet* layers, stTextParams* params, QWidget* parent)
     : QDialog(parent), target_(layers), targetParams_(params), layers_(*layers), params_(*params) {
-  setWindowTitle(loadString(kStrTitle));
+  setWindowTitle(loadString(kStrWorshipColorTitle));
   auto* column = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   column->addLayout(grid);
@@ -45,12 +38,12 @@ CDlgWSColor::CDlgWSColor(stLayerSet* layers, stTextParams* params, QWidget* pare
     connect(picker, &ColorPickerButton::colorPicked, this, [this, row](uint32_t c) { setRgb(row, c); });
     pickers_[static_cast<size_t>(row)] = picker;
     grid->addWidget(picker, row, 1);
-    auto* more = new QPushButton(loadString(kStrMore), this);
+    auto* more = new QPushButton(loadString(kStrWorshipColorMore), this);
     more->setMaximumWidth(32);
     connect(more, &QPushButton::clicked, this, [this, row] { chooseColor(row); });
     more_[static_cast<size_t>(row)] = more;
     grid->addWidget(more, row, 2);
-    grid->addWidget(new QLabel(loadString(kStrAlpha), this), row, 3);
+    grid->addWidget(new QLabel(loadString(kStrWorshipColorAlpha), this), row, 3);
     addField(alphaIds[row], 0, 255, static_cast<int>(layers_.layers[row].color >> 24), [this, row](int v) {
       stLayer& layer = layers_.layers[row];
       layer.color = (layer.color & 0xFFFFFFu) | (static_cast<uint32_t>(v) << 24);
@@ -62,12 +55,12 @@ CDlgWSColor::CDlgWSColor(stLayerSet* layers, stTextParams* params, QWidget* pare
     int row, caption, id, minimum, maximum, setting;
   };
   const Extra extras[] = {
-      {1, kStrSize, kIdEdgeSize, 0, 10, stTextParams::kEdgeSize},
-      {1, kStrSoft, kIdEdgeSoft, 0, 10, stTextParams::kEdgeSoftness},
-      {2, kStrSize, kIdOutlineSize, 0, 10, stTextParams::kOutlineSize},
-      {3, kStrSoft, kIdShadowSoft, 0, 10, stTextParams::kShadowSoftness},
-      {3, kStrX, kIdShadowX, -10, 10, stTextParams::kShadowOffsetX},
-      {3, kStrY, kIdShadowY, -10, 10, stTextParams::kShadowOffsetY},
+      {1, kStrWorshipColorSize, kIdEdgeSize, 0, 10, stTextParams::kEdgeSize},
+      {1, kStrWorshipColorSoft, kIdEdgeSoft, 0, 10, stTextParams::kEdgeSoftness},
+      {2, kStrWorshipColorSize, kIdOutlineSize, 0, 10, stTextParams::kOutlineSize},
+      {3, kStrWorshipColorSoft, kIdShadowSoft, 0, 10, stTextParams::kShadowSoftness},
+      {3, kStrWorshipColorX, kIdShadowX, -10, 10, stTextParams::kShadowOffsetX},
+      {3, kStrWorshipColorY, kIdShadowY, -10, 10, stTextParams::kShadowOffsetY},
   };
   int column_[kRowCount] = {5, 5, 5, 5};
   for (const Extra& e : extras) {

@@ -25,10 +25,10 @@
 #include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "project/project_manager.h"
+#include "resources/string_ids.h"
 #include "ui/static_effect.h"
 #include "ui/static_view.h"
 #include "ui/worship_play_page.h"
-#include "ui/worship_strings.h"
 
 namespace orvella {
 

@@ -9,10 +9,6 @@
 
 namespace orvella {
 
-// Captions of the play-list half (resources/strings/worship_play.tsv).
-inline constexpr int kStrLeftArea = 9730;
-inline constexpr int kStrRightArea = 9731;
-
 // The heights the page's rows under the monitors' box ask for: the play-list fields and the
 // least height of the worship half.
 struct PlayPageRows {

@@ -8,27 +8,15 @@
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "ui/dialog_strings.h"
+#include "resources/string_ids.h"
 #include "ui/image_file_dialog.h"
 #include "ui/worship_schedule_list.h"
-#include "ui/worship_strings.h"
 #include "worship/schedule_file.h"
 #include "worship/schedule_model.h"
 
 namespace orvella {
 
 namespace {
-
-constexpr int kStrBackground = 9701;
-constexpr int kStrBackgroundAll = 9702;
-constexpr int kStrRemoveBackground = 9703;
-constexpr int kStrRemoveBackgroundAll = 9704;
-constexpr int kStrSaveTitle = 9709;
-constexpr int kStrOpenTitle = 9710;
-constexpr int kMsgReplaceFile = 9711;
-constexpr int kMsgSaveFailed = 9712;
-constexpr int kMsgOpenFailed = 9713;
-constexpr int kMsgDeleteAll = 7129;
 
 struct MenuEntry {
   int command;
@@ -39,7 +27,7 @@ constexpr MenuEntry kMenu[] = {
     {kCmdScheduleDelete, kStrDeleteItems},
     {kCmdScheduleDeleteAll, kStrDeleteAll},
     {0, 0},
-    {kCmdScheduleBackground, kStrBackground},
+    {kCmdScheduleBackground, kStrScheduleBackground},
     {kCmdScheduleBackgroundAll, kStrBackgroundAll},
     {kCmdScheduleRemoveBackground, kStrRemoveBackground},
     {kCmdScheduleRemoveBackgroundAll, kStrRemoveBackgroundAll},

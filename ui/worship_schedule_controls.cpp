@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/worship_schedule_commands.h"
 #include "ui/worship_schedule_list.h"
-#include "ui/worship_strings.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_def.h"
 
@@ -20,10 +20,6 @@ namespace orvella {
 
 namespace {
 
-constexpr int kStrInSpeed = 9705;
-constexpr int kStrOutSpeed = 9706;
-constexpr int kStrFadeIn = 9707;
-constexpr int kStrFadeOut = 9708;
 constexpr int kSpeedSteps = 10;
 constexpr int kDefaultSpeedSelection = 3;  // speed 4
 

@@ -12,6 +12,7 @@
 
 #include "platform/strings.h"
 #include "playout/transition_names.h"
+#include "resources/string_ids.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_def.h"
 
@@ -19,7 +20,8 @@ namespace orvella {
 
 namespace {
 
-constexpr int kColumnCaptions[] = {7028, 7034, 7029, 7030};  // Type, Title, Background, Effect
+constexpr int kColumnCaptions[] = {kStrScheduleColumnType, kStrScheduleColumnTitle, kStrScheduleColumnBackground,
+                                    kStrScheduleColumnEffect};
 constexpr int kColumnWidths[] = {80, 160, 100, 150};
 // Only drags of this list carry it; anything else dropped here is refused.
 constexpr char kScheduleRowsMime[] = "application/x-orvella-schedule-rows";

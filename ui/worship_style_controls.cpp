@@ -16,29 +16,17 @@
 #include "platform/strings.h"
 #include "render/pixel_buffer.h"
 #include "records/fixed_string.h"
+#include "resources/string_ids.h"
 #include "ui/color_picker_button.h"
 #include "ui/worship_clamp_field.h"
 #include "ui/worship_color_dialog.h"
-#include "ui/worship_strings.h"
 #include "worship/worship_style_apply.h"
 
 namespace orvella {
 
 namespace {
 
-constexpr int kStrAll = 7026;
-constexpr int kStrAttribute = 7027;
-constexpr int kStrApplySeparately = 9640;
-constexpr int kStrLines = 9641;
-constexpr int kStrSpacing = 9642;
-constexpr int kStrLeading = 9643;
-constexpr int kStrFont = 9644;
-constexpr int kStrSize = 9645;
-constexpr int kStrAttributes = 9646;
-constexpr int kStrPosition = 9647;
-constexpr int kStrReference = 9648;
-constexpr int kStrTwoPerson = 9649;
-constexpr int kStrRoles[kRoleCount] = {9650, 9651, 9652};  // Chair, Congregation, All
+constexpr int kStrRoles[kRoleCount] = {kStrRoleChair, kStrRoleCongregation, kStrRoleAll};
 
 constexpr int kMaxLines = 12;
 constexpr int kSmallestSize = 8;
@@ -133,7 +121,7 @@ QWidget* WorshipStyleControls::buildStyleGroup() {
 
   spacing_ = new ClampField(kMinStyleSpacing, kMaxStyleSpacing, group_);
   leading_ = new ClampField(kMinStyleSpacing, kMaxStyleSpacing, group_);
-  grid->addWidget(new QLabel(loadString(kStrSpacing), group_), 2, 0);
+  grid->addWidget(new QLabel(loadString(kStrStyleSpacing), group_), 2, 0);
   grid->addWidget(spacing_, 2, 1);
   grid->addWidget(new QLabel(loadString(kStrLeading), group_), 2, 2);
   grid->addWidget(leading_, 2, 3);
@@ -150,7 +138,7 @@ QWidget* WorshipStyleControls::buildStyleGroup() {
   face_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   connect(face_, &QComboBox::activated, this, [this] { onFont(kIdFaceBox); });
   grid->addWidget(face_, 3, 1, 1, 3);
-  grid->addWidget(new QLabel(loadString(kStrSize), group_), 4, 0);
+  grid->addWidget(new QLabel(loadString(kStrStyleSize), group_), 4, 0);
   size_ = new QComboBox(group_);
   connect(size_, &QComboBox::activated, this, [this] { onFont(kIdSizeBox); });
   grid->addWidget(size_, 4, 1);

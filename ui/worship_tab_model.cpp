@@ -1,7 +1,7 @@
 #include "ui/worship_tab_model.h"
 
 #include "platform/strings.h"
-#include "ui/worship_tab_strings.h"
+#include "resources/string_ids.h"
 #include "worship/bible_books.h"
 
 namespace orvella {

@@ -16,11 +16,10 @@
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/combo_history.h"
 #include "ui/worship_bible_range.h"
-#include "ui/worship_strings.h"
 #include "ui/worship_tab_model.h"
-#include "ui/worship_tab_strings.h"
 #include "ui/worship_text_fields.h"
 #include "ui/worship_user_pages.h"
 #include "worship/bible_books.h"

@@ -4,9 +4,8 @@
 #include <QTableView>
 
 #include "platform/strings.h"
-#include "ui/worship_strings.h"
+#include "resources/string_ids.h"
 #include "ui/worship_tab_panel.h"
-#include "ui/worship_tab_strings.h"
 #include "ui/worship_user_pages.h"
 
 namespace orvella {

@@ -8,9 +8,9 @@
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "ui/worship_panel_view.h"
 #include "ui/worship_tab_model.h"
-#include "ui/worship_tab_strings.h"
 #include "worship/bible_books.h"
 #include "worship/result_model.h"
 #include "worship/schedule_model.h"

@@ -1,9 +1,7 @@
 // Play mode and the engine that plays the bound project's pages from the play page.
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -110,10 +108,9 @@ TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsTh
   engine.HandleKey(VK_RETURN);
   ASSERT_TRUE(engine.waitUntilIdle(std::chrono::seconds(20)));
   ASSERT_EQ(engine.pageState(), kPageBlinkHold);
+  const uint64_t steps = engine.stepsBegun().count();
   engine.HandleKey(VK_RETURN);
-  QElapsedTimer clock;
-  clock.start();
-  while (!engine.stepping() && clock.elapsed() < 20000) QCoreApplication::processEvents();
+  ASSERT_TRUE(engine.stepsBegun().waitFor(steps + 1, std::chrono::seconds(20)));
   ASSERT_TRUE(engine.stepping()) << "the hold did not begin";
   EXPECT_EQ(mainFrameMode(), kModePlay);
 

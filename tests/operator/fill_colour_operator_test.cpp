@@ -21,6 +21,7 @@
 #include "platform/strings.h"
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
+#include "resources/string_ids.h"
 #include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
@@ -109,7 +110,7 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
       ASSERT_NE(dialog.customPage(), nullptr);
       dialog.customPage()->setCurrentColor(QColor(255, 0, 0));
       dialog.grab().save(test::shotPath("fill-colour-dialog-en"));
-      QPushButton* ok = buttonNamed(dialog, loadString(7403));
+      QPushButton* ok = buttonNamed(dialog, loadString(kStrColorOk));
       ASSERT_NE(ok, nullptr);
       picked = true;
       QTest::mouseClick(ok, Qt::LeftButton);

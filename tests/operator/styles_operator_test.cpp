@@ -20,6 +20,7 @@
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "records/environment.h"
+#include "resources/string_ids.h"
 #include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
@@ -135,7 +136,7 @@ TEST(Operator, ProjectAndImageDialogsInEveryLanguage) {
       }
       {
         CDlgProgress progress(&frame);
-        progress.SetTitle(loadString(7100));
+        progress.SetTitle(loadString(kStrConverting));
         progress.SetRange(0, 100);
         progress.SetText("3 / 10");
         progress.Create();
@@ -145,7 +146,7 @@ TEST(Operator, ProjectAndImageDialogsInEveryLanguage) {
       {
         stLayer layer{};
         CImageFileDialog images;
-        std::unique_ptr<QFileDialog> dialog(images.build(false, loadString(15821), loadString(7017),
+        std::unique_ptr<QFileDialog> dialog(images.build(false, loadString(kStrAllFormats), loadString(kStrOpen),
                                                          QString(), false,
                                                          kImageDialogLayerTemplate, &layer, &frame));
         shoot(*dialog, QStringLiteral("image-file-%1").arg(l.name));

@@ -27,6 +27,7 @@
 #include "project/project_manager.h"
 #include "project/settings_files.h"
 #include "records/environment.h"
+#include "resources/string_ids.h"
 #include "tests/operator/operator_support.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
@@ -131,7 +132,7 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       QTabWidget& tabs = *page.tabWidget();
       for (int k = 0; k < tabs.count(); ++k) {
         tabs.setCurrentIndex(k);
-        EXPECT_EQ(tabs.tabText(k), loadString(7022 + k)) << l.name;
+        EXPECT_EQ(tabs.tabText(k), loadString(kStrKindNames + k)) << l.name;
         EXPECT_NE(tabs.tabText(k), QString::number(7022 + k)) << l.name << ": a tab shows its id";
         shoot(dialog, QStringLiteral("worship-tab%1-%2").arg(k).arg(l.name));
       }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "tests/support/recording_prompter.h"
 
 namespace orvella {
@@ -48,7 +49,7 @@ TEST(RecordingPrompter, RecordsMessagesAndAnswersScriptedReplies) {
 
     EXPECT_EQ(recording.ids(), (std::vector<int>{7131, 7133, 7102}));
     const auto& shown = recording.messages();
-    EXPECT_EQ(shown[0].text, loadString(7131));
+    EXPECT_EQ(shown[0].text, loadString(kMsgRestartForLanguage));
     EXPECT_EQ(shown[1].kind, MessageKind::Warning);
     EXPECT_EQ(shown[1].buttons, Buttons::Ok);
     EXPECT_EQ(shown[2].text, QStringLiteral("CGProject1 Save the changes?\n"));

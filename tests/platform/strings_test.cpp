@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "resources/string_ids.h"
 #include "tools/make_ts/string_table.h"
 
 namespace orvella {
@@ -118,13 +119,14 @@ TEST_F(UiLanguage, LocaleFollowsTheLanguageNotTheSystem) {
   QLocale::setDefault(QLocale::c());
 }
 
-// Every table file of the master table, read together; an id may appear in one file only.
+// Every table file of the master table, read together; an id or a name may appear in one file only.
 std::vector<table::Row> readMasterTable() {
   const QDir folder(qEnvironmentVariable("ORVELLA_SOURCE_DIR") + QStringLiteral("/resources/strings"));
   const QStringList files = folder.entryList({QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
   if (files.isEmpty()) ADD_FAILURE() << "no string tables in " << folder.path().toStdString();
   std::vector<table::Row> rows;
   std::set<int> seen;
+  std::set<QString> names;
   for (const QString& name : files) {
     QFile file(folder.filePath(name));
     if (!file.open(QIODevice::ReadOnly)) {
@@ -140,6 +142,8 @@ std::vector<table::Row> readMasterTable() {
     for (const table::Row& row : *part) {
       EXPECT_TRUE(seen.insert(row.id).second) << "id " << row.id << " twice, again in "
                                               << name.toStdString();
+      EXPECT_TRUE(row.name.isEmpty() || names.insert(row.name).second)
+          << row.name.toStdString() << " twice, again in " << name.toStdString();
       rows.push_back(row);
     }
   }
@@ -172,6 +176,7 @@ TEST_F(UiLanguage, EveryTableEntryLoadsInEveryLanguage) {
 
 TEST(StringTableParser, RejectsFaultyTables) {
   const QByteArray header = "id\tEnglish\tKorean\tChinese\n";
+  const QByteArray named = "id\tEnglish\tKorean\tChinese\tname\n";
   struct Case { const char* name; QByteArray bytes; };
   const Case cases[] = {
       {"no header", "7102\ta\tb\tc\n"},
@@ -186,6 +191,14 @@ TEST(StringTableParser, RejectsFaultyTables) {
       {"unknown escape", header + "7102\ta\\x\tb\tc\n"},
       {"escape at the end", header + "7102\ta\tb\tc\\\n"},
       {"not UTF-8", header + "7102\ta\t\xC7\tc\n"},
+      {"name in a table without the column", header + "7102\ta\tb\tc\tkStrA\n"},
+      {"field after the name", named + "7102\ta\tb\tc\tkStrA\tx\n"},
+      {"name without the k", named + "7102\ta\tb\tc\tStrA\n"},
+      {"name with a small letter after the k", named + "7102\ta\tb\tc\tkstrA\n"},
+      {"name that is only a k", named + "7102\ta\tb\tc\tk\n"},
+      {"name with a stroke", named + "7102\ta\tb\tc\tkStr-A\n"},
+      {"name with a blank", named + "7102\ta\tb\tc\tkStr A\n"},
+      {"name twice", named + "7102\ta\tb\tc\tkStrA\n7103\td\te\tf\tkStrA\n"},
   };
   for (const Case& c : cases) {
     QString error;
@@ -208,6 +221,43 @@ TEST(StringTableParser, ReadsEscapesBlanksAndCrLf) {
   EXPECT_EQ((*rows)[1].text[table::kEnglish], QStringLiteral("a\nb"));
   EXPECT_EQ((*rows)[1].text[table::kKorean], QStringLiteral("a\tb"));
   EXPECT_EQ((*rows)[1].text[table::kChinese], QStringLiteral("a\\nb"));
+}
+
+// A named table may leave the name out, or empty, where no code names the id.
+TEST(StringTableParser, ReadsNamesWhereGiven) {
+  const QByteArray bytes = "id\tEnglish\tKorean\tChinese\tname\n"
+                           "7102\ta\tb\tc\tkMsgSaveChanges\n"
+                           "7103\ta\tb\tc\t\n"
+                           "7104\ta\tb\tc\n"
+                           "7105\ta\tb\tc\tkStr24Hour\r\n";
+  QString error;
+  const auto rows = table::parse(bytes, &error);
+  ASSERT_TRUE(rows) << error.toStdString();
+  ASSERT_EQ(rows->size(), 4u);
+  EXPECT_EQ((*rows)[0].name, QStringLiteral("kMsgSaveChanges"));
+  EXPECT_TRUE((*rows)[1].name.isEmpty());
+  EXPECT_TRUE((*rows)[2].name.isEmpty());
+  EXPECT_EQ((*rows)[3].name, QStringLiteral("kStr24Hour"));
+  EXPECT_EQ((*rows)[3].text[table::kChinese], QStringLiteral("c"));
+}
+
+// The table's files together: an id or a name in a second file is refused.
+TEST(StringTableParser, MasterTableRefusesAnIdOrANameOfAnotherFile) {
+  const auto row = [](int id, const char* name) {
+    table::Row r;
+    r.id = id;
+    r.name = QString::fromLatin1(name);
+    return r;
+  };
+  table::MasterTable master;
+  QString error;
+  ASSERT_TRUE(master.add({row(7102, "kMsgA"), row(7103, "")}, &error)) << error.toStdString();
+  EXPECT_TRUE(master.add({row(7104, ""), row(7105, "kMsgB")}, &error)) << error.toStdString();
+  EXPECT_FALSE(master.add({row(7102, "kMsgC")}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("7102"))) << error.toStdString();
+  EXPECT_FALSE(master.add({row(7106, "kMsgA")}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("kMsgA"))) << error.toStdString();
+  EXPECT_EQ(master.rows().size(), 4u);
 }
 
 }  // namespace

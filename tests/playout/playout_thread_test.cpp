@@ -25,17 +25,6 @@ using namespace std::chrono_literals;
 // Long enough never to be reached on a loaded machine; the tests only wait this long when broken.
 constexpr auto kLong = 30s;
 
-// Waits for a condition that another thread makes true; false only when it never does.
-template <typename Condition>
-bool eventually(Condition condition) {
-  const auto end = std::chrono::steady_clock::now() + kLong;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
-
 TEST(FrameSignal, EachSetReleasesOneWaiterAndCloseReleasesAll) {
   FrameSignal s;
   s.set();
@@ -86,6 +75,9 @@ TEST(FrameSignal, WaitForWaiterSeesOnlyAWaiterWhoseSignalIsTaken) {
 class FakeSink : public FrameSink {
  public:
   explicit FakeSink(Pacing pacing, std::chrono::nanoseconds timeout = kLong) : pacing_(pacing), timeout_(timeout) {}
+  ~FakeSink() override {
+    if (gone) gone->add();
+  }
   OutputKind kind() const override { return OutputKind::Software; }
   Pacing pacing() const override { return pacing_; }
   bool start(const VideoMode& mode, const stBoardConfig&, FrameSource&, std::string* error) override {
@@ -141,6 +133,8 @@ class FakeSink : public FrameSink {
   OutputClock* clock = nullptr;  // when set before the start, the first submits are recorded
   bool refuseStart = false;
   bool deaf = false;  // a device stuck for good: an interrupt does not release it
+  // Raised when the last share of the sink goes, on whichever thread held it.
+  std::shared_ptr<StepCounter> gone;
   std::atomic<int> starts{0}, stops{0};
   StepCounter submitted, acquiring;
 
@@ -241,10 +235,14 @@ TEST(PlayoutThread, AThreadStuckPastItsStopIsLeftWithWhatItUses) {
   o->output.WaitForSync();          // a stopped output does not wait
   std::vector<uint32_t> canvas = std::move(o->canvas);  // the board keeps the canvas alive
   o.reset();
-  // The stuck thread finally returns, and finds everything it touches still there.
+  // The stuck thread finally returns, and finds everything it touches still there; the sink,
+  // never stopped under its feet, goes with the last share of it.
+  EXPECT_EQ(sink->stops.load(), 0);
+  const auto gone = std::make_shared<StepCounter>();
+  sink->gone = gone;
   sink->setStalled(false);
-  EXPECT_TRUE(eventually([&] { return sink.use_count() == 1; }));
-  EXPECT_EQ(sink->stops.load(), 0);  // never stopped under the thread's feet
+  sink.reset();
+  EXPECT_TRUE(gone->waitFor(1, kLong));
 }
 
 TEST(PlayoutThread, WithoutARunningOutputWaitsReturnAtOnce) {
@@ -312,6 +310,7 @@ class HeldClock : public OutputClock {
  public:
   Duration now() override { return Duration(now_.load()); }
   WaitResult waitUntil(Duration deadline, Event& interrupt) override {
+    waits.add();
     while (now_.load() < deadline.count()) {
       const WaitResult r = interrupt.wait(1ms);
       if (r != WaitResult::TimedOut) return r;
@@ -319,6 +318,8 @@ class HeldClock : public OutputClock {
     return WaitResult::TimedOut;
   }
   void advance(Duration by) { now_.fetch_add(by.count()); }
+
+  StepCounter waits;  // raised as each wait begins
 
  private:
   std::atomic<int64_t> now_{0};
@@ -336,14 +337,18 @@ TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsAThirdOfAFrameAway) {
   const std::chrono::nanoseconds tick(1);
   // The first slot starts a frame from now and is cut half a frame (rounded down) ahead of it.
   const std::chrono::nanoseconds firstCut = period - period / 2;
-  ASSERT_TRUE(eventually([&] { return o.output.roomBeforeNextFrame(); }));
+  // The playout thread sets the cut it waits for before it waits.
+  ASSERT_TRUE(clock->waits.waitFor(1, kLong));
+  EXPECT_TRUE(o.output.roomBeforeNextFrame());
   clock->advance(firstCut - margin);
   EXPECT_TRUE(o.output.roomBeforeNextFrame());
   clock->advance(tick);
   EXPECT_FALSE(o.output.roomBeforeNextFrame());
   // The frame is cut; the next one is a frame later.
   clock->advance(margin - tick);
-  ASSERT_TRUE(eventually([&] { return sink->submitted.count() == 1 && o.output.roomBeforeNextFrame(); }));
+  ASSERT_TRUE(clock->waits.waitFor(2, kLong));
+  EXPECT_EQ(sink->submitted.count(), 1u);
+  EXPECT_TRUE(o.output.roomBeforeNextFrame());
   clock->advance(period - margin + tick);
   EXPECT_FALSE(o.output.roomBeforeNextFrame());
   o.output.Stop();

@@ -10,6 +10,7 @@
 #include "platform/strings.h"
 #include "project/project_files.h"
 #include "render/tga_file.h"
+#include "resources/string_ids.h"
 #include "tests/project/project_fakes.h"
 #include "tests/support/power_loss_model.h"
 #include "tests/support/recording_prompter.h"

@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "render/ani_file.h"
 #include "render/tga_file.h"
+#include "resources/string_ids.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 
@@ -91,7 +92,7 @@ TEST(SequenceWriter, FramesReadBackWithTheSamePixels) {
     }
     // The counter shows 0 and n first, then each finished index; never n and n.
     EXPECT_EQ(prompter.progressLog(),
-              QStringList({"open", "title " + loadString(7100), "range 0 100", "text 0 / 3",
+              QStringList({"open", "title " + loadString(kStrConverting), "range 0 100", "text 0 / 3",
                            "pos 0", "text 0 / 3", "text 1 / 3", "pos 33", "text 2 / 3", "pos 66",
                            "close"}));
   }

@@ -21,6 +21,7 @@
 
 #include "platform/strings.h"
 #include "playout/transition_names.h"
+#include "resources/string_ids.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/shot_languages.h"
 #include "tests/support/temp_home.h"
@@ -33,8 +34,6 @@
 #include "ui/worship_schedule_commands.h"
 #include "ui/worship_schedule_controls.h"
 #include "ui/worship_schedule_list.h"
-#include "ui/worship_strings.h"
-#include "ui/worship_tab_strings.h"
 #include "ui/worship_tab_panel.h"
 #include "worship/schedule_file.h"
 #include "worship/worship_db.h"
@@ -520,7 +519,7 @@ TEST(WorshipScheduleScreens, TheListAndItsMenuInEachLanguage) {
       a->text().toInt(&number);
       EXPECT_FALSE(number) << lang.name << ": a menu entry shows its id";
     }
-    EXPECT_EQ(f.list().headerItem()->text(3), loadString(7030)) << lang.name;
+    EXPECT_EQ(f.list().headerItem()->text(3), loadString(kStrScheduleColumnEffect)) << lang.name;
   }
   installUiLanguage(kLanguageEnglish);
   selectTransitionNames(kLanguageEnglish);

@@ -24,6 +24,7 @@
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
 #include "records/fixed_string.h"
+#include "resources/string_ids.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
@@ -75,7 +76,7 @@ struct StyleFixture : test::OpenWorshipDbs {
 TEST(WorshipStyleControls, WithEveryFlagClearTheLinesOfTheHymnTabChangeEveryKind) {
   StyleFixture f;
   f.showTab(kWorshipHymn);
-  EXPECT_EQ(f.controls()->group()->title(), loadString(7026) + ' ' + loadString(7027));
+  EXPECT_EQ(f.controls()->group()->title(), loadString(kStrAll) + ' ' + loadString(kStrAttribute));
   EXPECT_FALSE(f.controls()->applySeparately()->isChecked());
   QComboBox* lines = f.controls()->linesBox();
   lines->setCurrentIndex(3);
@@ -97,7 +98,7 @@ TEST(WorshipStyleControls, ApplySeparatelyOnTheBibleTabMovesOnlyBibleItems) {
   f.showTab(kWorshipBible);
   f.controls()->applySeparately()->click();
   EXPECT_EQ(int32_t{f.settings().play.useSeparate[kWorshipBible]}, 1);
-  EXPECT_EQ(f.controls()->group()->title(), loadString(7022) + ' ' + loadString(7027));
+  EXPECT_EQ(f.controls()->group()->title(), loadString(kStrKindNames) + ' ' + loadString(kStrAttribute));
   // The controls show the Bible's own block now.
   EXPECT_EQ(f.controls()->spacingField()->value(), 5);
   for (size_t row = 0; row < 3; ++row) {

@@ -18,6 +18,7 @@
 
 #include "platform/prompter.h"
 #include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "tests/ui/quiet_play_page_frame.h"
@@ -27,7 +28,6 @@
 #include "ui/worship_play_page.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
-#include "ui/worship_tab_strings.h"
 #include "ui/worship_text_fields.h"
 #include "ui/worship_user_pages.h"
 #include "worship/schedule_model.h"
