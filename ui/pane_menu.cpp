@@ -4,6 +4,7 @@
 
 #include "objects/command_ids.h"
 #include "platform/strings.h"
+#include "ui/ribbon_icons.h"
 
 namespace orvella {
 
@@ -14,8 +15,8 @@ constexpr int kStrCutPage = 13901;
 constexpr int kStrCopyPage = 13902;
 constexpr int kStrPastePage = 13903;
 
-void add(QMenu& menu, int caption, int command) {
-  QAction* action = menu.addAction(loadString(caption));
+void add(QMenu& menu, const QString& caption, int command) {
+  QAction* action = menu.addAction(caption);
   action->setData(command);
 }
 
@@ -23,13 +24,13 @@ void add(QMenu& menu, int caption, int command) {
 
 void fillPageMenu(QMenu& menu, bool pageHit) {
   if (pageHit) {
-    add(menu, kStrCutPage, kCmdCut);
-    add(menu, kStrCopyPage, kCmdCopy);
-    add(menu, kStrPastePage, kCmdPaste);
+    add(menu, loadString(kStrCutPage), kCmdCut);
+    add(menu, loadString(kStrCopyPage), kCmdCopy);
+    add(menu, loadString(kStrPastePage), kCmdPaste);
     menu.addSeparator();
   }
-  add(menu, kCmdInsertPage, kCmdInsertPage);
-  if (pageHit) add(menu, kCmdDeletePage, kCmdDeletePage);
+  add(menu, commandCaption(kCmdInsertPage), kCmdInsertPage);
+  if (pageHit) add(menu, commandCaption(kCmdDeletePage), kCmdDeletePage);
 }
 
 }  // namespace orvella
