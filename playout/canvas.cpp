@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -51,7 +52,12 @@ void scaleCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t 
   const auto k = static_cast<uint16_t>(level);
   const size_t bytes = count * 4;
   size_t i = 0;
-  if ((reinterpret_cast<uintptr_t>(d) & 15) == 0) {
+  // A row may start inside a frame row (the columns around a saved span): up to three pixels
+  // one by one, then the aligned stores.
+  if ((reinterpret_cast<uintptr_t>(d) & 3) == 0) {
+    for (; i < bytes && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = scaleByte(s[i], k);
+  }
+  if ((reinterpret_cast<uintptr_t>(d + i) & 15) == 0) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i kk = _mm_set1_epi16(static_cast<short>(k));
     const __m128i half = _mm_set1_epi16(128);
@@ -68,9 +74,23 @@ void scaleCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t 
   for (; i < bytes; ++i) d[i] = scaleByte(s[i], k);
 }
 
+// The plain copy of a frame row, its stores bypassing the cache as scaleCopy's do. A short
+// piece (a saved span, the tail of a wrapped row) goes through memcpy.
+void streamCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count) {
+  constexpr size_t kStreamedPixels = 256;
+  size_t i = 0;
+  if (count >= kStreamedPixels && (reinterpret_cast<uintptr_t>(dst) & 3) == 0) {
+    for (; (reinterpret_cast<uintptr_t>(dst + i) & 15) != 0; ++i) dst[i] = src[i];
+    for (; i + 4 <= count; i += 4) {
+      _mm_stream_si128(reinterpret_cast<__m128i*>(dst + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    }
+  }
+  std::memcpy(dst + i, src + i, (count - i) * 4);
+}
+
 void copyPixels(const uint32_t* src, uint32_t* dst, size_t count, unsigned level) {
   if (level >= 255) {
-    std::memcpy(dst, src, count * 4);
+    streamCopy(src, dst, count);
   } else {
     scaleCopy(src, dst, count, level);
   }
@@ -88,6 +108,40 @@ void fetchAhead(const uint32_t* row, int32_t x0, int64_t n) {
   constexpr int64_t kHeadPixels = 256;  // 1 KiB, 16 cache lines
   const int64_t head = std::min({n, kHeadPixels, int64_t{kCanvasSize} - x0});
   for (int64_t i = 0; i < head; i += 16) __builtin_prefetch(row + x0 + i);
+}
+
+// A row that changes while it is copied is copied again, this often at most: the board widens a
+// row's saved span only a few times a frame.
+constexpr int kRowAttempts = 4;
+
+// Row i of `s` into dst.
+void copySourceRow(const RowSource& s, int i, int width, uint32_t* dst, unsigned level) {
+  if (!s.canvas) {
+    copyPixels(s.frame + static_cast<size_t>(i) * width, dst, static_cast<size_t>(width), level);
+    return;
+  }
+  const uint32_t* row = canvasRow(s.canvas, int64_t{s.y} + i);
+  const int32_t x0 = wrapCanvas(s.x);
+  if (!s.saved) {
+    getRow(row, x0, width, dst, level);
+    return;
+  }
+  for (int attempt = 1;; ++attempt) {
+    const uint32_t packed = s.saved->packed(i);
+    const ColumnSpan c = SavedColumns::unpack(packed);
+    if (c.empty()) {
+      getRow(row, x0, width, dst, level);
+    } else {
+      getRow(row, x0, c.first, dst, level);
+      copyPixels(s.frame + static_cast<size_t>(i) * width + c.first, dst + c.first,
+                 static_cast<size_t>(c.last - c.first), level);
+      getRow(row, wrapCanvas(x0 + c.last), width - c.last, dst + c.last, level);
+    }
+    // The board widens the span before it writes: an unchanged span means no pixel read from the
+    // canvas was written meanwhile.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (attempt == kRowAttempts || s.saved->packed(i) == packed) return;
+  }
 }
 
 // Of a run longer than the canvas only the last 4096 pixels stay: the earlier ones are written
@@ -175,39 +229,45 @@ void canvasFillLineOffset(uint32_t* canvas, int x1, int y1, int x2, int y2, int 
   });
 }
 
-void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width, int height,
-                    int firstRow, int rowStep, uint32_t* frame, unsigned keyLevel) {
-  const int32_t x0 = wrapCanvas(originX);
+void copySourceRows(const RowSource& source, int width, int height, int firstRow, int rowStep,
+                    uint32_t* frame, unsigned keyLevel) {
   for (int i = firstRow; i < height; i += rowStep) {
-    if (i + rowStep < height) fetchAhead(canvasRow(canvas, int64_t{originY} + i + rowStep), x0, width);
-    getRow(canvasRow(canvas, int64_t{originY} + i), x0, width, frame + static_cast<size_t>(i) * width, keyLevel);
+    if (source.canvas && i + rowStep < height) {
+      fetchAhead(canvasRow(source.canvas, int64_t{source.y} + i + rowStep), wrapCanvas(source.x), width);
+    }
+    copySourceRow(source, i, width, frame + static_cast<size_t>(i) * width, keyLevel);
   }
+  _mm_sfence();  // the streamed rows are whole before the frame is handed on
 }
 
-void copyInterlacedRows(const RowSource& field, const RowSource& other, int parity, int width,
-                        int height, uint32_t* frame, unsigned keyLevel) {
-  auto canvasRowOf = [](const RowSource& s, int i) { return canvasRow(s.canvas, int64_t{s.y} + i); };
-  for (int i = 0; i < height; ++i) {
-    const RowSource& s = (i & 1) == parity ? field : other;
-    uint32_t* dst = frame + static_cast<size_t>(i) * width;
-    if (i + 1 < height) {
-      const RowSource& next = ((i + 1) & 1) == parity ? field : other;
-      if (!next.frame) fetchAhead(canvasRowOf(next, i + 1), wrapCanvas(next.x), width);
-    }
-    if (s.frame) {
-      copyPixels(s.frame + static_cast<size_t>(i) * width, dst, static_cast<size_t>(width), keyLevel);
-    } else {
-      getRow(canvasRowOf(s, i), wrapCanvas(s.x), width, dst, keyLevel);
-    }
-  }
+void copyWindowRows(const uint32_t* canvas, int originX, int originY, int width, int height,
+                    int firstRow, int rowStep, uint32_t* frame, unsigned keyLevel) {
+  copySourceRows({canvas, originX, originY, nullptr, nullptr}, width, height, firstRow, rowStep, frame, keyLevel);
 }
 
 void copyFrameRows(const uint32_t* from, int width, int height, int firstRow, int rowStep,
                    uint32_t* frame, unsigned keyLevel) {
-  for (int i = firstRow; i < height; i += rowStep) {
-    const size_t at = static_cast<size_t>(i) * width;
-    copyPixels(from + at, frame + at, static_cast<size_t>(width), keyLevel);
+  copySourceRows({nullptr, 0, 0, from, nullptr}, width, height, firstRow, rowStep, frame, keyLevel);
+}
+
+void copyInterlacedRows(const RowSource& field, const RowSource& other, int parity, int width,
+                        int height, uint32_t* frame, unsigned keyLevel) {
+  for (int i = 0; i < height; ++i) {
+    if (i + 1 < height) {
+      const RowSource& next = ((i + 1) & 1) == parity ? field : other;
+      if (next.canvas) fetchAhead(canvasRow(next.canvas, int64_t{next.y} + i + 1), wrapCanvas(next.x), width);
+    }
+    copySourceRow((i & 1) == parity ? field : other, i, width, frame + static_cast<size_t>(i) * width, keyLevel);
   }
+  _mm_sfence();
+}
+
+void copyWindowColumns(const uint32_t* canvas, int originX, int originY, int width, int row,
+                       ColumnSpan columns, uint32_t* frame) {
+  if (columns.empty()) return;
+  getRow(canvasRow(canvas, int64_t{originY} + row), wrapCanvas(originX + columns.first),
+         columns.last - columns.first, frame + static_cast<size_t>(row) * width + columns.first, 255);
+  _mm_sfence();  // a saved span is published right after: its pixels land first
 }
 
 void fillWindow(uint32_t* canvas, int originX, int originY, int width, int height, uint32_t value) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "playout/saved_columns.h"
+
 namespace orvella {
 
 inline constexpr int32_t kCanvasSize = 4096;
@@ -64,13 +66,22 @@ void copyFrameRows(const uint32_t* from, int width, int height, int firstRow, in
                    uint32_t* frame, unsigned keyLevel = 255);
 
 // Where rows of an interlaced frame come from: the window at (x, y) of `canvas`, or, when
-// `frame` is set, the same rows of that frame-shaped buffer.
+// only `frame` is set, the same rows of that frame-shaped buffer. With both and `saved`, a field
+// read in place: per row the saved columns from `frame`, the others from the window.
 struct RowSource {
   const uint32_t* canvas = nullptr;
   int x = 0;
   int y = 0;
   const uint32_t* frame = nullptr;
+  const SavedColumns* saved = nullptr;
 };
+// Rows firstRow, firstRow + rowStep, ... (below height) of `source` into the same rows of
+// `frame`, the key level applied as copyWindowRows does.
+void copySourceRows(const RowSource& source, int width, int height, int firstRow, int rowStep,
+                    uint32_t* frame, unsigned keyLevel = 255);
+// Columns of window row `row` into the same columns of that row of `frame`.
+void copyWindowColumns(const uint32_t* canvas, int originX, int originY, int width, int row,
+                       ColumnSpan columns, uint32_t* frame);
 // Rows r with r % 2 == parity from `field`, the others from `other`, in one walk down the frame,
 // the key level applied as copyWindowRows does. The same pixels as two copyWindowRows or
 // copyFrameRows calls, but the frame is written in order.

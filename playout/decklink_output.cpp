@@ -5,6 +5,7 @@
 
 #include "playout/canvas.h"
 
+using orvella::ColumnSpan;
 using orvella::FrameInfo;
 using orvella::OutputClock;
 using orvella::Pacing;
@@ -37,11 +38,6 @@ bool fieldInPlace(uint64_t state) { return (state & kFieldInPlace) != 0; }
 int fieldX(uint64_t state) { return static_cast<int>(state & 0xFFF); }
 int fieldY(uint64_t state) { return static_cast<int>((state >> 12) & 0xFFF); }
 
-// Whether [a, a + la) and [b, b + lb) meet on the 4096-long wrapped line; lengths 1 to 4096.
-bool spansMeet(int a, int la, int b, int lb) {
-  return orvella::wrapCanvas(b - a) < la || orvella::wrapCanvas(a - b) < lb;
-}
-
 }  // namespace
 
 // Everything the playout thread touches, shared with it: a thread left running after its stop
@@ -54,6 +50,8 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
   std::shared_ptr<orvella::FrameSink> sink;
   std::shared_ptr<OutputClock> clock;
   std::vector<uint32_t> field;
+  // While the field is read in place: what the board saved into `field` before writing over it.
+  orvella::SavedColumns saved;
   std::chrono::nanoseconds syncTimeout{0};
   OutputClock::Duration startTime{0};
 
@@ -83,14 +81,65 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
     fieldState.store(nextFieldState(fieldState.load(std::memory_order_relaxed), inPlace, x, y));
   }
 
-  // Copies a field read in place into the field buffer.
+  // The field rows read in place, with the columns the board saved.
+  orvella::RowSource inPlaceField(uint64_t state) const {
+    return {canvas, fieldX(state), fieldY(state), field.data(), &saved};
+  }
+
+  // Copies what of a field read in place is still on the canvas into the field buffer.
   void settleField() {
     const uint64_t state = fieldState.load(std::memory_order_relaxed);
     if (!fieldInPlace(state)) return;
-    orvella::copyWindowRows(canvas, fieldX(state), fieldY(state), mode->width, mode->height,
-                            mode->fieldBufferParity(), 2, field.data());
-    // Published before the write that made it necessary lands.
+    const int width = mode->width;
+    for (int i = mode->fieldBufferParity(); i < mode->height; i += 2) {
+      const orvella::ColumnSpan c = saved.get(i);
+      const orvella::ColumnSpan around[2] = {{0, c.empty() ? width : c.first}, {c.empty() ? width : c.last, width}};
+      for (const orvella::ColumnSpan& part : around)
+        orvella::copyWindowColumns(canvas, fieldX(state), fieldY(state), width, i, part, field.data());
+    }
     setField(false);
+  }
+
+  // Before the board writes canvas columns x..x+w-1 of rows y..y+h-1 (wrapped, sides 1 to 4096):
+  // the field pixels it reaches, widened to one span a row, into the field buffer.
+  void saveField(uint64_t state, int x, int y, int w, int h) {
+    const int width = mode->width;
+    const int height = mode->height;
+    // The parts of [start, start + length) on the wrapped line that fall in [0, size).
+    auto within = [](int start, int length, int size, ColumnSpan* parts) {
+      int n = 0;
+      if (start < size) parts[n++] = {start, std::min(start + length, size)};
+      if (start + length > orvella::kCanvasSize) parts[n++] = {0, std::min(start + length - orvella::kCanvasSize, size)};
+      return n;
+    };
+    ColumnSpan cols[2];
+    const int colParts = within(orvella::wrapCanvas(x - fieldX(state)), w, width, cols);
+    if (colParts == 0) return;
+    const ColumnSpan& end = cols[colParts - 1];
+    const ColumnSpan hull = {std::min(cols[0].first, end.first), std::max(cols[0].last, end.last)};
+    ColumnSpan rows[2];
+    const int rowParts = within(orvella::wrapCanvas(y - fieldY(state)), h, height, rows);
+    const int parity = mode->fieldBufferParity();
+    bool savedAny = false;
+    for (int p = 0; p < rowParts; ++p) {
+      for (int i = rows[p].first + ((rows[p].first & 1) != parity); i < rows[p].last; i += 2) {
+        const ColumnSpan had = saved.get(i);
+        if (!had.empty() && hull.first >= had.first && hull.last <= had.last) continue;
+        // Pixels outside the span were never written since the refresh: the gap between the
+        // span and the write is saved with it.
+        const ColumnSpan now = had.empty() ? hull : ColumnSpan{std::min(had.first, hull.first), std::max(had.last, hull.last)};
+        if (had.empty()) {
+          orvella::copyWindowColumns(canvas, fieldX(state), fieldY(state), width, i, now, field.data());
+        } else {
+          orvella::copyWindowColumns(canvas, fieldX(state), fieldY(state), width, i, {now.first, had.first}, field.data());
+          orvella::copyWindowColumns(canvas, fieldX(state), fieldY(state), width, i, {had.last, now.last}, field.data());
+        }
+        saved.set(i, now);
+        savedAny = true;
+      }
+    }
+    // The spans are seen before the write lands.
+    if (savedAny) std::atomic_thread_fence(std::memory_order_seq_cst);
   }
 
   // The field rows of `frame` again, after the field was settled or refreshed while the frame
@@ -98,8 +147,7 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
   void copyField(uint32_t* frame, int parity, unsigned level) const {
     const uint64_t state = fieldState.load(std::memory_order_acquire);
     if (fieldInPlace(state)) {
-      orvella::copyWindowRows(canvas, fieldX(state), fieldY(state), mode->width, mode->height, parity, 2,
-                              frame, level);
+      orvella::copySourceRows(inPlaceField(state), mode->width, mode->height, parity, 2, frame, level);
     } else {
       orvella::copyFrameRows(field.data(), mode->width, mode->height, parity, 2, frame, level);
     }
@@ -117,7 +165,7 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
     const uint64_t state = fieldState.load(std::memory_order_acquire);
     orvella::RowSource fieldRows;
     if (fieldInPlace(state)) {
-      fieldRows = {canvas, fieldX(state), fieldY(state), nullptr};
+      fieldRows = inPlaceField(state);
     } else {
       fieldRows.frame = field.data();
     }
@@ -236,6 +284,7 @@ int CDeckLinkOutput::Start() {
   p.sink = sink_;
   p.clock = clock_;
   p.field.assign(static_cast<size_t>(mode_->width) * mode_->height, 0);
+  p.saved.resize(mode_->height);
   p.setField(false);
   p.frames.store(0);
   p.failed.store(false);
@@ -355,6 +404,7 @@ void CDeckLinkOutput::refreshFieldInPlace() {
   if (mode_->fieldBufferParity() < 0 || !playout_->canvas || playout_->field.empty()) return;
   int x, y;
   GetOrigin(&x, &y);
+  playout_->saved.clear();
   playout_->setField(true, x, y);
 }
 
@@ -364,12 +414,8 @@ void CDeckLinkOutput::canvasWillChange(int x, int y, int width, int height) {
   Playout& p = *playout_;
   const uint64_t state = p.fieldState.load(std::memory_order_relaxed);
   if (!fieldInPlace(state) || width <= 0 || height <= 0) return;
-  const int w = std::min(width, orvella::kCanvasSize);
-  const int h = std::min(height, orvella::kCanvasSize);
-  if (spansMeet(fieldX(state), mode_->width, orvella::wrapCanvas(x), w) &&
-      spansMeet(fieldY(state), mode_->height, orvella::wrapCanvas(y), h)) {
-    p.settleField();
-  }
+  p.saveField(state, orvella::wrapCanvas(x), orvella::wrapCanvas(y), std::min(width, orvella::kCanvasSize),
+              std::min(height, orvella::kCanvasSize));
 }
 
 void CDeckLinkOutput::CopyCanvasFrame(uint32_t* frame) const {

@@ -78,8 +78,9 @@ class CDeckLinkOutput {
   void RefreshField();
   // RefreshField without the copy, for a caller that changes the canvas only through the board
   // until settleField: the playout reads the field rows from the canvas at the present origin,
-  // and the first board write that may reach them copies them into the field buffer before it
-  // lands. A roll writes outside the window and never pays that copy.
+  // and each board write that reaches them first copies the field pixels it will cover into the
+  // field buffer. A slice of a transition pays for its own pixels only; a roll writes outside the
+  // window and pays nothing.
   void refreshFieldInPlace();
   // Copies a field still read in place into the field buffer; nothing otherwise.
   void settleField();

@@ -143,18 +143,20 @@ void EffectDecklink::revealReached(const Pass& pass) {
   for (int y = reachedTop_; y <= reachedBottom_; ++y) {
     Columns& row = reachedColumns_[y];
     const uint64_t* bits = &reached_[static_cast<size_t>(y) * reachedStride_];
-    auto isReached = [bits](int x) { return (bits[static_cast<unsigned>(x) >> 6] >> (x & 63)) & 1; };
+    // The first column from x to row.last whose bit is `reached`, else row.last + 1.
+    auto next = [&](int x, bool reached) {
+      for (; x <= row.last; x = (x | 63) + 1) {
+        const uint64_t word = (reached ? bits[x >> 6] : ~bits[x >> 6]) & (~uint64_t{0} << (x & 63));
+        if (word) return std::min((x & ~63) + __builtin_ctzll(word), row.last + 1);
+      }
+      return row.last + 1;
+    };
     // Runs of reached pixels from the first new one to the last: those drawn in an earlier
     // slice are drawn again with the same value rather than split the run.
-    for (int x = row.first; x <= row.last;) {
-      if (!isReached(x)) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end <= row.last && isReached(end)) ++end;
+    for (int x = next(row.first, true); x <= row.last;) {
+      const int end = next(x, false);
       revealRect(pass, x, y, end - x, 1);
-      x = end;
+      x = next(end, true);
     }
     row = {width_, -1};
   }

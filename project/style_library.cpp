@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -99,6 +100,17 @@ bool isBareFileName(const QString& name) {
   return true;
 }
 
+// The clip art's picture for its thumbnail, decoded at twice the size the thumbnail draws it (no
+// larger than its own), so a photograph is not decoded whole to be shown at 90 x 48.
+DecodedImage thumbnailPicture(const QString& path, bool stretch) {
+  const QSize full = GetImageFileSize(path);
+  if (full.isEmpty()) return {};
+  const QSizeF thumb(kStyleThumbWidth, kStyleThumbHeight);
+  const QSizeF drawn = stretch ? thumb : QSizeF(full).scaled(thumb, Qt::KeepAspectRatio);
+  return LoadImageFileScaled(path, QSize(std::min(full.width(), int(std::ceil(2 * drawn.width()))),
+                                         std::min(full.height(), int(std::ceil(2 * drawn.height())))));
+}
+
 bool addClipArt(StyleGallery gallery, const QString& imageFile, stPic* item) {
   const QFileInfo source(imageFile);
   if (!source.isFile() || source.size() > kMaxClipArtBytes) return false;
@@ -112,12 +124,13 @@ bool addClipArt(StyleGallery gallery, const QString& imageFile, stPic* item) {
     const QString thumb = stamp + QStringLiteral("_TB.BMP");
     if (FileExists(folder + image) || FileExists(folder + thumb)) continue;
     if (!copyToNewFile(imageFile, folder + image)) return false;
-    const DecodedImage decoded = LoadImageFile(folder + image);
+    const bool stretch = gallery == StyleGallery::BackPic;
+    const DecodedImage decoded = thumbnailPicture(folder + image, stretch);
     QImage thumbnail;
     if (!decoded.isNull()) {
       const QImage picture(reinterpret_cast<const uchar*>(decoded.pixels.get()), decoded.width,
                            decoded.height, decoded.width * 4, QImage::Format_ARGB32);
-      thumbnail = clipArtThumbnail(picture, gallery == StyleGallery::BackPic);
+      thumbnail = clipArtThumbnail(picture, stretch);
     }
     QByteArray bmp;
     QBuffer buffer(&bmp);

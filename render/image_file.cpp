@@ -174,8 +174,10 @@ DecodedImage LoadImageFile(const QString& path) {
 DecodedImage LoadImageFileScaled(const QString& path, QSize size) {
   if (!orvella::imageSizeAllowed(size.width(), size.height())) return {};
   if (orvella::isTgaPath(path)) {
-    const DecodedImage full = LoadTgaFile(path);
-    return full.isNull() ? DecodedImage{} : orvella::resized(full.pixels.get(), full.size(), size);
+    // Two sampled pixels or more averaged into each shown one keep the preview within a level of
+    // the whole picture averaged, as with JPEG's eighths.
+    const DecodedImage sampled = LoadTgaFileSampled(path, 2 * size);
+    return sampled.isNull() ? DecodedImage{} : orvella::resized(sampled.pixels.get(), sampled.size(), size);
   }
   const QImage image = orvella::readForPreview(path, size);
   if (image.isNull()) return {};

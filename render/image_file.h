@@ -21,7 +21,8 @@ bool isTgaPath(const QString& path);
 orvella::DecodedImage LoadImageFile(const QString& path);
 // The image resized to `size` (area averaging) for a preview or a thumbnail, behind the same
 // checks as LoadImageFile. A JPEG file is decoded at the smallest eighth of its size that is at
-// least twice `size`, other files at full size. Null as LoadImageFile, or for a size outside the limits.
+// least twice `size`, a TGA file sampled down to twice `size` (LoadTgaFileSampled), other files at
+// full size. Null as LoadImageFile, or for a size outside the limits.
 orvella::DecodedImage LoadImageFileScaled(const QString& path, QSize size);
 // The image's size without decoding its pixels; 0 x 0 when it cannot be read.
 QSize GetImageFileSize(const QString& path);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 #include "pixel/pixel.h"
 #include "platform/byte_reader.h"
@@ -144,36 +145,152 @@ std::unique_ptr<uint32_t[]> allocatePixels(const TgaHeader& h) {
   return std::make_unique_for_overwrite<uint32_t[]>(h.pixelCount());
 }
 
+// Opens the file and reads its header, checked against the file's length.
+bool openFile(const QString& path, ReadOnlyFile* file, TgaHeader* h) {
+  uint8_t header[kHeaderBytes];
+  return file->open(path) && file->readAt(0, header, sizeof header) && parseHeader(header, h) &&
+         h->dataMayFit(file->size());
+}
+
+// The bytes of the pixel data in the file, no more than the image can take.
+size_t dataBytes(const ReadOnlyFile& file, const TgaHeader& h) {
+  return static_cast<size_t>(std::min(file.size() - h.dataOffset, h.maxDataBytes()));
+}
+
+std::unique_ptr<uint8_t[]> readData(const ReadOnlyFile& file, const TgaHeader& h) {
+  const size_t n = dataBytes(file, h);
+  std::unique_ptr<uint8_t[]> data = std::make_unique_for_overwrite<uint8_t[]>(n);
+  return file.readAt(h.dataOffset, data.get(), n) ? std::move(data) : nullptr;
+}
+
+bool readPixels(const ReadOnlyFile& file, const TgaHeader& h, uint32_t* out) {
+  if (h.type == kRawTrueColour && h.bytesPerPixel == 4) {
+    // Straight into the pixels: the stored bytes are the pixels.
+    const size_t n = h.pixelCount() * 4;
+    if (dataBytes(file, h) < n || !file.readAt(h.dataOffset, out, n)) return false;
+    orient(h, out);
+    return true;
+  }
+  const std::unique_ptr<uint8_t[]> data = readData(file, h);
+  return data && decodeData(h, {data.get(), dataBytes(file, h)}, out);
+}
+
 // Reads the file's header and decodes its pixels into the buffer that `target` gives for the
 // header (null to give up).
 template <class Target>
 bool loadFile(const QString& path, TgaHeader* h, Target target) {
   ReadOnlyFile file;
-  uint8_t header[kHeaderBytes];
-  if (!file.open(path) || !file.readAt(0, header, sizeof header) || !parseHeader(header, h))
-    return false;
-  if (!h->dataMayFit(file.size())) return false;
+  if (!openFile(path, &file, h)) return false;
   uint32_t* out = target(*h);
-  if (!out) return false;
-  const uint64_t dataBytes = std::min(file.size() - h->dataOffset, h->maxDataBytes());
-  if (h->type == kRawTrueColour && h->bytesPerPixel == 4) {
-    // Straight into the pixels: the stored bytes are the pixels.
-    const size_t n = h->pixelCount() * 4;
-    if (dataBytes < n || !file.readAt(h->dataOffset, out, n)) return false;
-    orient(*h, out);
-    return true;
-  }
-  const size_t n = static_cast<size_t>(dataBytes);
-  const std::unique_ptr<uint8_t[]> data = std::make_unique_for_overwrite<uint8_t[]>(n);
-  return file.readAt(h->dataOffset, data.get(), n) && decodeData(*h, {data.get(), n}, out);
+  return out && readPixels(file, *h, out);
 }
 
-DecodedImage finish(std::unique_ptr<uint32_t[]> pixels, const TgaHeader& h) {
+DecodedImage finish(std::unique_ptr<uint32_t[]> pixels, int width, int height) {
   DecodedImage image;
   image.pixels = std::move(pixels);
-  image.width = h.width;
-  image.height = h.height;
+  image.width = width;
+  image.height = height;
   return image;
+}
+
+// ---- sampled decoding
+
+// A decode sampled down to width x height takes, for each of its pixels, the image's pixel at the
+// centre of that pixel's cell: along a side of `full` pixels cut into `count` cells, cell i takes
+// this one. With count at most full, no two cells take the same pixel.
+int sampleAt(int i, int count, int full) {
+  return static_cast<int>((int64_t{2} * i + 1) * full / (int64_t{2} * count));
+}
+
+struct Sampling {
+  int width = 0;
+  int height = 0;
+  std::vector<int> columns;  // the stored column each of the width columns takes
+
+  bool whole(const TgaHeader& h) const { return width == h.width && height == h.height; }
+  // The stored row that row y takes.
+  int storedRow(const TgaHeader& h, int y) const {
+    const int row = sampleAt(y, height, h.height);
+    return h.descriptor & kTopToBottom ? row : h.height - 1 - row;
+  }
+};
+
+Sampling sampling(const TgaHeader& h, QSize most) {
+  Sampling s;
+  s.width = std::min(h.width, most.width());
+  s.height = std::min(h.height, most.height());
+  s.columns.resize(static_cast<size_t>(s.width));
+  for (int x = 0; x < s.width; ++x) {
+    const int column = sampleAt(x, s.width, h.width);
+    s.columns[static_cast<size_t>(x)] = h.descriptor & kRightToLeft ? h.width - 1 - column : column;
+  }
+  return s;
+}
+
+// Raw data: only the rows taken are fetched; `row` gives a stored row's bytes, null on failure.
+template <class FetchRow>
+bool sampleRaw(const TgaHeader& h, const Sampling& s, FetchRow row, uint32_t* out) {
+  const size_t bpp = static_cast<size_t>(h.bytesPerPixel);
+  for (int y = 0; y < s.height; ++y, out += s.width) {
+    const uint8_t* stored = row(s.storedRow(h, y));
+    if (!stored) return false;
+    for (int x = 0; x < s.width; ++x)
+      out[x] = convert(stored + static_cast<size_t>(s.columns[static_cast<size_t>(x)]) * bpp, h.bytesPerPixel);
+  }
+  return true;
+}
+
+// Run-length data: every packet is read, as the whole decode reads them, but only the rows taken
+// are unpacked.
+template <size_t kBytes, class ReadPixel>
+bool sampleRle(const TgaHeader& h, const Sampling& s, std::span<const uint8_t> data,
+               ReadPixel pixel, uint32_t* out) {
+  std::vector<int> taken(static_cast<size_t>(h.height), -1);  // by stored row: the row taking it
+  for (int y = 0; y < s.height; ++y) taken[static_cast<size_t>(s.storedRow(h, y))] = y;
+  std::vector<uint32_t> row(static_cast<size_t>(h.width));
+  RlePacketReader<kBytes> packets(data);
+  for (int r = 0; r < h.height; ++r) {
+    const int y = taken[static_cast<size_t>(r)];
+    if (!packets.read(y >= 0 ? row.data() : nullptr, row.size(), pixel)) return false;
+    if (y < 0) continue;
+    uint32_t* line = out + static_cast<size_t>(y) * static_cast<size_t>(s.width);
+    for (int x = 0; x < s.width; ++x) line[x] = row[static_cast<size_t>(s.columns[static_cast<size_t>(x)])];
+  }
+  return true;
+}
+
+bool decodeSampled(const TgaHeader& h, const Sampling& s, std::span<const uint8_t> data, uint32_t* out) {
+  if (s.whole(h)) return decodeData(h, data, out);
+  if (h.type == kRawTrueColour) {
+    const size_t rowBytes = static_cast<size_t>(h.width) * static_cast<size_t>(h.bytesPerPixel);
+    if (data.size() / static_cast<size_t>(h.bytesPerPixel) < h.pixelCount()) return false;
+    return sampleRaw(h, s, [&](int r) { return data.data() + static_cast<size_t>(r) * rowBytes; }, out);
+  }
+  switch (h.bytesPerPixel) {
+    case 2: return sampleRle<2>(h, s, data, pixel16, out);
+    case 3: return sampleRle<3>(h, s, data, pixel24, out);
+    default: return sampleRle<4>(h, s, data, load32, out);
+  }
+}
+
+std::unique_ptr<uint32_t[]> allocatePixels(const Sampling& s) {
+  return std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(s.width) * static_cast<size_t>(s.height));
+}
+
+// From a file: a raw file has only the rows taken read, and is refused, as the whole decode
+// refuses it, when its data is short.
+bool readSampled(const ReadOnlyFile& file, const TgaHeader& h, const Sampling& s, uint32_t* out) {
+  if (s.whole(h)) return readPixels(file, h, out);
+  if (h.type != kRawTrueColour) {
+    const std::unique_ptr<uint8_t[]> data = readData(file, h);
+    return data && decodeSampled(h, s, {data.get(), dataBytes(file, h)}, out);
+  }
+  const size_t rowBytes = static_cast<size_t>(h.width) * static_cast<size_t>(h.bytesPerPixel);
+  if (dataBytes(file, h) / static_cast<size_t>(h.bytesPerPixel) < h.pixelCount()) return false;
+  std::vector<uint8_t> row(rowBytes);
+  return sampleRaw(h, s, [&](int r) -> const uint8_t* {
+    return file.readAt(h.dataOffset + uint64_t(r) * rowBytes, row.data(), rowBytes) ? row.data() : nullptr;
+  }, out);
 }
 
 }  // namespace
@@ -183,7 +300,16 @@ DecodedImage decodeTga(std::span<const uint8_t> file) {
   if (!parseHeader(file, &h) || !h.dataMayFit(file.size())) return {};
   std::unique_ptr<uint32_t[]> pixels = allocatePixels(h);
   if (!decodeData(h, file.subspan(static_cast<size_t>(h.dataOffset)), pixels.get())) return {};
-  return finish(std::move(pixels), h);
+  return finish(std::move(pixels), h.width, h.height);
+}
+
+DecodedImage decodeTgaSampled(std::span<const uint8_t> file, QSize most) {
+  TgaHeader h;
+  if (most.isEmpty() || !parseHeader(file, &h) || !h.dataMayFit(file.size())) return {};
+  const Sampling s = sampling(h, most);
+  std::unique_ptr<uint32_t[]> pixels = allocatePixels(s);
+  if (!decodeSampled(h, s, file.subspan(static_cast<size_t>(h.dataOffset)), pixels.get())) return {};
+  return finish(std::move(pixels), s.width, s.height);
 }
 
 QSize tgaSize(std::span<const uint8_t> file) {
@@ -223,7 +349,17 @@ DecodedImage LoadTgaFile(const QString& path) {
     pixels = orvella::allocatePixels(header);
     return pixels.get();
   });
-  return ok ? orvella::finish(std::move(pixels), h) : DecodedImage();
+  return ok ? orvella::finish(std::move(pixels), h.width, h.height) : DecodedImage();
+}
+
+DecodedImage LoadTgaFileSampled(const QString& path, QSize most) {
+  orvella::ReadOnlyFile file;
+  orvella::TgaHeader h;
+  if (most.isEmpty() || !orvella::openFile(path, &file, &h)) return {};
+  const orvella::Sampling s = orvella::sampling(h, most);
+  std::unique_ptr<uint32_t[]> pixels = orvella::allocatePixels(s);
+  if (!orvella::readSampled(file, h, s, pixels.get())) return {};
+  return orvella::finish(std::move(pixels), s.width, s.height);
 }
 
 bool LoadTgaFileInto(const QString& path, uint32_t* buffer, QSize size) {

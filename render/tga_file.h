@@ -17,6 +17,10 @@ orvella::DecodedImage LoadTgaFile(const QString& path);
 // Only when the image has exactly `size`; otherwise the buffer is untouched. Pixel data that
 // turns out to be corrupt may leave part of the buffer written.
 bool LoadTgaFileInto(const QString& path, uint32_t* buffer, QSize size);
+// The image sampled down to at most `most` in each side, for a preview: each pixel is the image's
+// pixel at the centre of its cell, so of a raw file only those rows are read, and of a run-length
+// file only those rows unpacked. Null as LoadTgaFile, and for an empty `most`.
+orvella::DecodedImage LoadTgaFileSampled(const QString& path, QSize most);
 // The size from the header; 0 x 0 when the file cannot be read or is not a TGA we can decode.
 QSize ReadTgaSize(const QString& path);
 // Replaces the file through a temporary one; false when anything fails (the old file stays).
@@ -26,6 +30,7 @@ namespace orvella {
 
 // The same reader over the bytes of a whole file, and the size its header gives (0 x 0 as above).
 DecodedImage decodeTga(std::span<const uint8_t> file);
+DecodedImage decodeTgaSampled(std::span<const uint8_t> file, QSize most);
 QSize tgaSize(std::span<const uint8_t> file);
 
 // The bytes WriteTgaFile writes; empty for a size outside 1..32767 or null pixels. The

@@ -1,9 +1,10 @@
 #include "ui/style_gallery_model.h"
 
+#include <QFileInfo>
 #include <QPainter>
 
 #include "platform/brush.h"
-#include "platform/files.h"
+#include "render/image_file.h"
 
 namespace orvella {
 
@@ -45,18 +46,16 @@ QImage StyleGalleryModel::picture(int row) const {
   std::optional<QImage>& slot = cache_[static_cast<size_t>(row)];
   if (!slot) {
     ++reads_;
-    QImage thumbnail;
-    QByteArray bytes;
     const QString path = library_.thumbnailPath(gallery_, row);
-    if (!path.isEmpty() && readWholeFile(path, &bytes, kMaxGalleryThumbnailBytes))
-      thumbnail = QImage::fromData(bytes, "BMP");  // every gallery thumbnail is one
-    if (thumbnail.isNull()) {
-      thumbnail = placeholder();
-    } else if (thumbnail.size() != QSize(kStyleThumbWidth, kStyleThumbHeight)) {
-      thumbnail = thumbnail.scaled(kStyleThumbWidth, kStyleThumbHeight, Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation);
-    }
-    slot = framed(thumbnail);
+    // Decoded straight at the size shown, whatever size the file holds.
+    const DecodedImage decoded =
+        path.isEmpty() || QFileInfo(path).size() > kMaxGalleryThumbnailBytes
+            ? DecodedImage{}
+            : LoadImageFileScaled(path, QSize(kStyleThumbWidth, kStyleThumbHeight));
+    slot = framed(decoded.isNull() ? placeholder()
+                                   : QImage(reinterpret_cast<const uchar*>(decoded.pixels.get()),
+                                            decoded.width, decoded.height, decoded.width * 4,
+                                            QImage::Format_ARGB32));
   }
   return *slot;
 }

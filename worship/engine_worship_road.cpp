@@ -1,6 +1,7 @@
 #include "worship/engine_worship_road.h"
 
 #include <atomic>
+#include <vector>
 
 #include <QImage>
 #include <QPainter>
@@ -24,14 +25,21 @@ class EngineWorshipAdapter::Side : public WorshipEngineSide {
   bool quitFlag() const override { return host()->quitFlag(); }
   QSize outputSize() const override { return {host()->width(), host()->height()}; }
   uint32_t* bufferA() override { return host()->bufferA(); }
-  uint32_t* bufferB() override { return host()->bufferB(); }
+  // The transitions read only buffer A, so the road's B may be the engine's or the spare.
+  uint32_t* bufferB() override { return onSpare_ ? spare_.data() : host()->bufferB(); }
   QPainter* surfaceB() override {
     if (!painter_) {
-      image_ = QImage(reinterpret_cast<uchar*>(host()->bufferB()), host()->width(),
-                      host()->height(), QImage::Format_ARGB32_Premultiplied);
+      image_ = QImage(reinterpret_cast<uchar*>(bufferB()), host()->width(), host()->height(),
+                      QImage::Format_ARGB32_Premultiplied);
       painter_ = std::make_unique<QPainter>(&image_);
     }
     return painter_.get();
+  }
+  bool swapBufferB() override {
+    endStep();
+    spare_.resize(static_cast<size_t>(host()->width()) * static_cast<size_t>(host()->height()));
+    onSpare_ = !onSpare_;
+    return true;
   }
   void pixelAspect(float* sx, float* sy) const override {
     PixelAspectForHeight(host()->height(), sx, sy);
@@ -50,6 +58,8 @@ class EngineWorshipAdapter::Side : public WorshipEngineSide {
   WorshipHost* host() const { return host_.load(); }
 
   std::atomic<WorshipHost*> host_ = nullptr;
+  std::vector<uint32_t> spare_;
+  bool onSpare_ = false;  // B is the spare
   QImage image_;
   std::unique_ptr<QPainter> painter_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include <QPointF>
 
@@ -93,6 +94,7 @@ QString referenceText(int mode, const WorshipDef& item) {
 void WorshipPlayout::setPlayData(const WorshipPlayData& data) {
   std::lock_guard lock(scheduleLock_);
   data_ = data;
+  ++scheduleChanges_;
 }
 
 bool WorshipPlayout::copyItem(int item, ItemCopy* copy) const {
@@ -103,6 +105,7 @@ bool WorshipPlayout::copyItem(int item, ItemCopy* copy) const {
     copy->fields = def;
     copy->lineCount = def.lineCount;
     copy->held = true;
+    copy->scheduleChanges = scheduleChanges_;
   }
   return true;
 }
@@ -156,13 +159,46 @@ void WorshipPlayout::PlayWorship() {
       break;
   }
   if (!engine_->runFlag()) state_ = kWorshipNothingPrepared;
+  layOutAhead();
+}
+
+void WorshipPlayout::layOutAhead() {
+  ahead_.ready = false;
+  ItemCopy next;
+  if (state_ != kWorshipPreviewWaiting || !running() || !copyItem(nextItem_, &next) ||
+      nextLine_ >= next.lineCount || !engine_->swapBufferB())
+    return;
+  ahead_.item = nextItem_;
+  ahead_.firstLine = nextLine_;
+  ahead_.nextLine = layoutPage(nextItem_, nextLine_, &next);
+  const Pictures to = pictures();
+  ahead_.preview.clear();
+  if (to.preview && !to.size.isEmpty()) {
+    ahead_.preview.resize(size_t(to.size.width()) * size_t(to.size.height()));
+    scaleB(ahead_.preview.data(), to.size);
+  }
+  engine_->swapBufferB();
+  ahead_.scheduleChanges = next.scheduleChanges;
+  ahead_.ready = next.held;
+}
+
+bool WorshipPlayout::takeAhead(int item, int firstLine) {
+  const bool same = std::exchange(ahead_.ready, false) && ahead_.item == item && ahead_.firstLine == firstLine;
+  {
+    std::lock_guard lock(scheduleLock_);
+    if (!same || ahead_.scheduleChanges != scheduleChanges_) return false;
+  }
+  return engine_->swapBufferB();
 }
 
 void WorshipPlayout::previewFromB() {
-  const QSize out = engine_->outputSize();
   const Pictures to = pictures();
-  if (!to.preview || to.size.isEmpty()) return;
-  ResizeImage(to.preview, {0, 0, to.size.width(), to.size.height()}, engine_->bufferB(),
+  if (to.preview && !to.size.isEmpty()) scaleB(to.preview, to.size);
+}
+
+void WorshipPlayout::scaleB(uint32_t* into, QSize size) {
+  const QSize out = engine_->outputSize();
+  ResizeImage(into, {0, 0, size.width(), size.height()}, engine_->bufferB(),
               {0, 0, out.width(), out.height()}, kResizeHighQuality);
 }
 
@@ -193,8 +229,16 @@ bool WorshipPlayout::takeToAir() {
   if (copyItem(nextItem_, &next)) {
     if (nextLine_ < next.lineCount) {
       first = nextLine_;
-      nextLine_ = layoutPage(nextItem_, first, &next);
-      previewFromB();
+      if (takeAhead(nextItem_, first)) {
+        nextLine_ = ahead_.nextLine;
+        if (to.preview && ahead_.preview.size() * 4 == thumbnailBytes)
+          std::memcpy(to.preview, ahead_.preview.data(), thumbnailBytes);
+        else
+          previewFromB();
+      } else {
+        nextLine_ = layoutPage(nextItem_, first, &next);
+        previewFromB();
+      }
       linesNext_ = nextLine_ - first;
     }
   } else if (to.preview && nextItem_ >= 0) {  // beyond the schedule's end
@@ -309,6 +353,7 @@ int WorshipPlayout::layoutPage(int itemIndex, int firstLine, ItemCopy* copy) {
     copy->fields = item;
     copy->lineCount = item.lineCount;
     copy->held = true;
+    copy->scheduleChanges = scheduleChanges_;
     background = item.background;
   }
   float sx = 1, sy = 1;

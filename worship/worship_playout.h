@@ -39,6 +39,10 @@ class WorshipEngineSide {
   virtual uint32_t* bufferB() = 0;
   virtual QPainter* surfaceB() = 0;
   virtual void pixelAspect(float* sx, float* sy) const = 0;
+  // Exchanges buffer B, with its drawing surface, for a spare of its size, so that the page after
+  // the preview can be laid out ahead while B keeps the preview; false without a spare (then the
+  // page is laid out at the take, as before).
+  virtual bool swapBufferB() { return false; }
   // Runs the transition of phase 0 (in) or 2 (out) of the block, with no page.
   virtual void runEffect(const stPageEffect& effect, int phase) = 0;
   virtual void setMainFrameMode(int mode) = 0;
@@ -80,7 +84,10 @@ class WorshipPlayout {
   // items or to the settings; the road holds it only while it copies from them (a page's lines,
   // an item's effect block and background path), never across a transition, a layout or a wait.
   void lockSchedule() const { scheduleLock_.lock(); }
-  void unlockSchedule() const { scheduleLock_.unlock(); }
+  void unlockSchedule() const {
+    ++scheduleChanges_;  // whatever the holder changed, a page laid out ahead is out of date
+    scheduleLock_.unlock();
+  }
 
   // Selectors; none changes the state or wakes the engine.
   void SelectItem(int item);
@@ -117,6 +124,18 @@ class WorshipPlayout {
     stWorshipItem fields{};
     int32_t lineCount = 0;
     bool held = false;  // false: the item was not in the schedule
+    uint64_t scheduleChanges = 0;  // the schedule's change count when it was copied
+  };
+  // The page after the preview, laid out into the spare buffer at the end of the step that left
+  // the preview waiting, so the take finds it done instead of laying it out between the Enter
+  // and the in-transition. Good only for the same item, first line and schedule.
+  struct Ahead {
+    bool ready = false;
+    int item = -1;
+    int firstLine = 0;
+    int nextLine = 0;
+    uint64_t scheduleChanges = 0;
+    std::vector<uint32_t> preview;  // the page scaled to the preview picture's size
   };
   struct Pictures {
     uint32_t* preview = nullptr;
@@ -133,7 +152,11 @@ class WorshipPlayout {
   bool running() const { return engine_->runFlag() && !engine_->quitFlag(); }
   void post(int item, int32_t state, int32_t lParam);
   void previewFromB();
+  void scaleB(uint32_t* into, QSize size);
   void prepare();
+  void layOutAhead();
+  // Makes the page laid out ahead buffer B when it is the one the take lays out.
+  bool takeAhead(int item, int firstLine);
   // Each returns whether the road goes on at once with the next phase.
   bool takeToAir();
   bool playIn();
@@ -142,6 +165,8 @@ class WorshipPlayout {
   WorshipEngineSide* engine_;
   mutable std::mutex scheduleLock_;
   WorshipPlayData data_;  // under scheduleLock_
+  mutable uint64_t scheduleChanges_ = 0;  // under scheduleLock_
+  Ahead ahead_;
   std::atomic<int32_t> state_ = kWorshipNothingPrepared;
   int currentItem_ = -1;
   int nextItem_ = -1;

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "pixel/pixel.h"
+#include "render/image_file.h"
 #include "render/media_player.h"
 #include "render/tga_file.h"
 #include "tests/support/avi_writer.h"
@@ -148,6 +149,29 @@ void tgaQt(benchmark::State& state) {
   setFrameBytes(state);
 }
 BENCHMARK(tgaQt)->Name("tga_read_1080/qt")->UseRealTime();
+
+// The same file as a layer button's or the image dialog's preview, 96 x 54.
+void tgaPreviewOurs(benchmark::State& state) {
+  const QString path = files().tgaPath;
+  for (auto _ : state) {
+    orvella::DecodedImage image = LoadImageFileScaled(path, QSize(96, 54));
+    if (image.isNull()) state.SkipWithError("the TGA did not decode");
+    benchmark::DoNotOptimize(image.pixels.get());
+  }
+}
+BENCHMARK(tgaPreviewOurs)->Name("tga_preview_1080/ours")->UseRealTime();
+
+void tgaPreviewQt(benchmark::State& state) {
+  const QString path = files().tgaPath;
+  for (auto _ : state) {
+    QImageReader reader(path, "tga");
+    reader.setScaledSize(QSize(96, 54));
+    QImage image = reader.read();
+    if (image.isNull()) state.SkipWithError("Qt's TGA reader failed");
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(tgaPreviewQt)->Name("tga_preview_1080/qt")->UseRealTime();
 
 template <class Player>
 void playFrames(benchmark::State& state, const QString& path) {

@@ -1,8 +1,11 @@
 // A style gallery and the Open Project list as the operator opens them: a gallery of 300 styles
 // until its first visible page of pictures is ready (cold: a new model reading the thumbnail
-// files; warm: the model's cache), beside decoding the same files with QImageReader alone; and
-// the Open Project dialog over 500 projects, with and without previews: the time to the list
-// shown, and with previews thumbnails_ms, the time until the last thumbnail is in it.
+// files; warm: the model's cache), beside decoding the same files with QImageReader alone; the
+// background clip-art gallery of 300 items the same way; adding a 4000 x 3000 JPEG and a
+// 1920 x 1080 TGA as picture clip art (copy, thumbnail, listing), beside QImageReader decoding the
+// JPEG at the thumbnail's size; and the Open Project dialog over 500 projects, with and without
+// previews: the time to the list shown, and with previews thumbnails_ms, the time until the last
+// thumbnail is in it.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +29,7 @@
 #include "project/project_file.h"
 #include "project/settings_files.h"
 #include "project/style_library_lists.h"
+#include "render/tga_file.h"
 #include "tests/support/temp_home.h"
 #include "ui/open_project_dialog.h"
 #include "ui/style_gallery_model.h"
@@ -55,7 +59,29 @@ struct Fixture {
       thumbnails << styleFolder(StyleGallery::Color) + name;
     }
     SaveColorStyles(colours);
+    makeClipArt();
     makeProjects();
+  }
+
+  // Background clip art as adding leaves it: an image and its 90 x 48 thumbnail beside it; and
+  // two large pictures to add.
+  void makeClipArt() {
+    const QString folder = styleFolder(StyleGallery::BackPic);
+    QImage image(64, 36, QImage::Format_RGB888);
+    for (int i = 0; i < kStyles; ++i) {
+      const QString stamp = QStringLiteral("%1").arg(i, 17, 10, QChar('0'));
+      image.fill(QColor::fromHsv(i % 360, 120, 220));
+      image.save(folder + stamp + ".png", "PNG");
+      image.scaled(kStyleThumbWidth, kStyleThumbHeight).save(folder + stamp + "_TB.BMP", "BMP");
+    }
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y) {
+      auto* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+      for (int x = 0; x < photo.width(); ++x) row[x] = qRgb(x * 255 / 4000, y * 255 / 3000, (x ^ y) & 0xff);
+    }
+    photo.save(home.path("photo.jpg"), "JPEG", 90);
+    const QImage frame = photo.scaled(1920, 1080).convertToFormat(QImage::Format_ARGB32);
+    WriteTgaFile(home.path("frame.tga"), reinterpret_cast<const uint32_t*>(frame.constBits()), 1920, 1080);
   }
 
   void makeProjects() {
@@ -88,17 +114,18 @@ void firstPage(const StyleGalleryModel& model) {
     benchmark::DoNotOptimize(model.data(model.index(row), Qt::DecorationRole));
 }
 
-void BM_GalleryOpenCold(benchmark::State& state) {
+void BM_GalleryOpenCold(benchmark::State& state, StyleGallery gallery, int commandId) {
   fixture();
   for (auto _ : state) {
     StyleLibrary library;
     library.load();
-    StyleGalleryModel model(library, StyleGallery::Color, 40037);
+    StyleGalleryModel model(library, gallery, commandId);
     benchmark::DoNotOptimize(model.rowCount());
     firstPage(model);
   }
 }
-BENCHMARK(BM_GalleryOpenCold)->Name("gallery_open_300_cold/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GalleryOpenCold, colour, StyleGallery::Color, 40037)->Name("gallery_open_300_cold/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GalleryOpenCold, backpic, StyleGallery::BackPic, 40034)->Name("clipart_gallery_open_300_cold/ours")->Unit(benchmark::kMillisecond);
 
 // The library's part of the cold case: the three lists read and both clip-art folders listed.
 void BM_LibraryLoad(benchmark::State& state) {
@@ -135,6 +162,33 @@ void BM_GalleryOpenReader(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GalleryOpenReader)->Name("gallery_open_300_cold/qimagereader")->Unit(benchmark::kMillisecond);
+
+// Adding picture clip art, then deleting it again so every iteration adds to the same folder.
+void BM_AddClipArt(benchmark::State& state, const char* file) {
+  Fixture& f = fixture();
+  StyleLibrary library;
+  library.load();
+  const QString source = f.home.path(file);
+  for (auto _ : state) {
+    if (!library.addClipArt(StyleGallery::Picture, source)) state.SkipWithError("not added");
+    state.PauseTiming();
+    library.remove(StyleGallery::Picture, library.count(StyleGallery::Picture) - 1);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_AddClipArt, jpeg, "photo.jpg")->Name("clipart_add_jpeg_4000x3000/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AddClipArt, tga, "frame.tga")->Name("clipart_add_tga_1920x1080/ours")->Unit(benchmark::kMillisecond);
+
+// The JPEG decoded by its own reader at the thumbnail's size, as the fastest a thumbnail can come.
+void BM_ClipArtJpegReader(benchmark::State& state) {
+  const QString source = fixture().home.path("photo.jpg");
+  for (auto _ : state) {
+    QImageReader reader(source);
+    reader.setScaledSize(QSize(kStyleThumbWidth * 2, kStyleThumbHeight * 2));
+    benchmark::DoNotOptimize(reader.read());
+  }
+}
+BENCHMARK(BM_ClipArtJpegReader)->Name("clipart_add_jpeg_4000x3000/qimagereader")->Unit(benchmark::kMillisecond);
 
 void BM_OpenProjectDialog(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;

@@ -9,9 +9,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "platform/strings.h"
+#include "bench/worship/hangul_page_style.h"
 #include "records/page_effect.h"
-#include "tests/support/test_fonts.h"
 #include "worship/worship_layout.h"
 #include "worship/worship_playout.h"
 #include "worship/worship_settings.h"
@@ -43,20 +42,8 @@ class BenchEngine : public WorshipEngineSide {
 };
 
 void BM_PageTurn(benchmark::State& state) {
-  test::pinTestFonts();
   WorshipSettings settings;
-  SetDefaultStyles(&settings, 1, kLanguageKorean);
-  for (int s = 0; s < kWorshipStyleCount; ++s) {
-    setFaceName(settings.fonts[s], test::kTestHangul);
-    settings.fonts[s].pointSize = 72;
-    stWorshipStyle& style = settings.play.styles[s];
-    style.linesPerPage = 2;
-    style.textParams.settings[stTextParams::kEdgeSize] = 6;
-    style.textParams.settings[stTextParams::kEdgeSoftness] = 4;
-    style.textParams.settings[stTextParams::kShadowOffsetX] = 6;
-    style.textParams.settings[stTextParams::kShadowOffsetY] = 6;
-    style.textParams.settings[stTextParams::kShadowSoftness] = 8;
-  }
+  bench::setHangulPageStyle(&settings);
   Schedule schedule;
   schedule.push_back(makeResultItem(
       {1, {"창", "1", "1", QStringLiteral("태초에 하나님이 천지를 창조하시니라  땅이 혼돈하고 공허하며 흑암이 깊음 위에 있고")}},

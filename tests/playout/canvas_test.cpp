@@ -252,5 +252,35 @@ TEST(SoftwareKey, TheFrameCopiesApplyItOnTheWay) {
   }
 }
 
+TEST(CanvasWindow, AFieldReadInPlaceTakesItsSavedColumnsFromTheBuffer) {
+  // Odd widths split by the canvas' right and bottom edges; no span, inner, edge and whole spans,
+  // so the pieces start anywhere in a frame row.
+  Canvas canvas;
+  std::mt19937 random(11);
+  for (uint32_t& w : canvas.words) w = random();
+  for (unsigned level : {77u, 255u}) {
+    for (int width : {5, 17, 67}) {
+      const int x = kCanvasSize - width / 3;
+      const std::vector<ColumnSpan> spans = {{0, 0}, {1, width - 2}, {0, 3}, {width - 4, width}, {0, width}};
+      const int height = static_cast<int>(spans.size());
+      SavedColumns saved;
+      saved.resize(height);
+      for (int r = 0; r < height; ++r) saved.set(r, spans[static_cast<size_t>(r)]);
+      std::vector<uint32_t> buffer(static_cast<size_t>(width) * height), got(buffer.size(), 0);
+      for (uint32_t& p : buffer) p = random();
+      copySourceRows({canvas.data(), x, 4094, buffer.data(), &saved}, width, height, 0, 1, got.data(), level);
+      for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+          const size_t at = static_cast<size_t>(r) * width + c;
+          const ColumnSpan& span = spans[static_cast<size_t>(r)];
+          uint32_t want = c >= span.first && c < span.last ? buffer[at] : canvas.at(x + c, 4094 + r);
+          applyKeyLevel(&want, 1, level);
+          ASSERT_EQ(got[at], want) << "level " << level << " width " << width << " row " << r << " column " << c;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvella

@@ -185,6 +185,9 @@ TEST(ImageFile, ScaledDecodeAgreesWithTheFullDecodeScaled) {
       {"b.jpg", {1600, 900}, {400, 225}}, {"c.jpg", {64, 36}, {50, 20}},
       {"a.png", {640, 360}, {50, 20}},    {"a.tga", {640, 360}, {50, 20}},
       {"a.bmp", {320, 180}, {7, 3}},
+      // TGA sampled down to twice the shown size, at sizes that do and do not divide.
+      {"hd.tga", {1920, 1080}, {96, 54}}, {"odd.tga", {1203, 677}, {50, 20}},
+      {"up.tga", {64, 36}, {50, 20}},     {"bottom-up-24.tga", {641, 361}, {90, 48}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +200,22 @@ TEST(ImageFile, ScaledDecodeAgreesWithTheFullDecodeScaled) {
       }
     }
     const QString path = home.path(c.name);
-    if (QString(c.name).endsWith(".tga")) {
+    if (QString(c.name).startsWith("bottom-up-24")) {
+      // Type 2 at 24 bits, rows bottom first.
+      QByteArray tga = encodeTga(reinterpret_cast<const uint32_t*>(image.constBits()), 1, 1).left(18);
+      tga[12] = char(image.width() & 0xff);
+      tga[13] = char(image.width() >> 8);
+      tga[14] = char(image.height() & 0xff);
+      tga[15] = char(image.height() >> 8);
+      tga[16] = 24;
+      tga[17] = 0;
+      for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb p = image.pixel(x, y);
+          tga.append(char(qBlue(p))).append(char(qGreen(p))).append(char(qRed(p)));
+        }
+      ASSERT_TRUE(test::writeFile(path, tga));
+    } else if (QString(c.name).endsWith(".tga")) {
       ASSERT_TRUE(WriteTgaFile(path, reinterpret_cast<const uint32_t*>(image.constBits()), image.width(), image.height()));
     } else {
       ASSERT_TRUE(image.save(path, nullptr, 95));

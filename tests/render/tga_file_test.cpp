@@ -203,10 +203,15 @@ TEST(TgaRead, EveryTruncationFails) {
   test::TempHome home;
   for (const Bytes* file : {&raw, &rle}) {
     ASSERT_FALSE(decodeTga(*file).isNull());
+    ASSERT_FALSE(decodeTgaSampled(*file, QSize(2, 1)).isNull());
     for (size_t n = 0; n < file->size(); ++n) {
       const Bytes prefix(file->begin(), file->begin() + ptrdiff_t(n));
+      const QString path = writeTemp(home, "t.tga", prefix);
       EXPECT_TRUE(decodeTga(prefix).isNull()) << n;
-      EXPECT_TRUE(LoadTgaFile(writeTemp(home, "t.tga", prefix)).isNull()) << n;
+      EXPECT_TRUE(LoadTgaFile(path).isNull()) << n;
+      // A preview that would need only the first rows still refuses a short file.
+      EXPECT_TRUE(decodeTgaSampled(prefix, QSize(2, 1)).isNull()) << n;
+      EXPECT_TRUE(LoadTgaFileSampled(path, QSize(2, 1)).isNull()) << n;
     }
   }
 }
@@ -368,6 +373,53 @@ TEST(TgaFuzzSeeds, DecodeToTheirPixels) {
   const QByteArray encoded = encodeTga(written.data(), 9, 7);
   const Bytes seed = test::keptSeed("tga", "written", Bytes(encoded.begin(), encoded.end()));
   EXPECT_EQ(pixelsOf(decodeTga(seed)), written);
+}
+
+// A sampled decode takes the pixel at the centre of each cell, whatever the depth, packing and
+// orientation, and never more pixels than the image has.
+TEST(TgaRead, SampledTakesTheCentreOfEachCell) {
+  struct Layout2 {
+    const char* name;
+    uint8_t type, bits, descriptor;
+  };
+  const Layout2 layouts[] = {
+      {"raw32 bottom-up", 2, 32, 0x08}, {"raw24 right-to-left", 2, 24, 0x30}, {"raw16", 2, 16, 0x20},
+      {"rle32 bottom-up", 10, 32, 0x00}, {"rle24 half turn", 10, 24, 0x10}, {"rle16", 10, 16, 0x20},
+  };
+  const int w = 11, h = 7;
+  const QSize sizes[] = {{3, 2}, {1, 1}, {11, 3}, {5, 7}, {10, 6}, {11, 7}, {40, 40}};
+  test::TempHome home;
+  for (const Layout2& l : layouts) {
+    const Pixels image = seedImage(w, h, l.bits);
+    const Pixels stored = storedOrder(image, w, h, l.descriptor);
+    Bytes data;
+    if (l.type == 10) {
+      data = rlePackets(stored, l.bits);
+    } else {
+      for (uint32_t p : stored) {
+        const Bytes b = pixelBytes(p, l.bits);
+        data.insert(data.end(), b.begin(), b.end());
+      }
+    }
+    const Bytes file = tga({.type = l.type, .bits = l.bits, .descriptor = l.descriptor,
+                            .width = uint16_t(w), .height = uint16_t(h)}, data);
+    const QString path = writeTemp(home, "s.tga", file);
+    for (const QSize most : sizes) {
+      const int sw = std::min(w, most.width()), sh = std::min(h, most.height());
+      Pixels expected;
+      for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x)
+          expected.push_back(image[size_t((2 * y + 1) * h / (2 * sh) * w + (2 * x + 1) * w / (2 * sw))]);
+      const std::string what = std::string(l.name) + " at " + std::to_string(most.width()) + "x" +
+                               std::to_string(most.height());
+      const DecodedImage fromBytes = decodeTgaSampled(file, most);
+      EXPECT_EQ(fromBytes.size(), QSize(sw, sh)) << what;
+      EXPECT_EQ(pixelsOf(fromBytes), expected) << what;
+      EXPECT_EQ(pixelsOf(LoadTgaFileSampled(path, most)), expected) << what;
+    }
+    EXPECT_TRUE(decodeTgaSampled(file, QSize(0, 3)).isNull()) << l.name;
+    EXPECT_TRUE(LoadTgaFileSampled(path, QSize(3, -1)).isNull()) << l.name;
+  }
 }
 
 }  // namespace

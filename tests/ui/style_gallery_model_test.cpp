@@ -61,5 +61,30 @@ TEST(StyleGalleryModel, EveryRecordIsARowAndPicturesLoadOnlyWhenAsked) {
   }
 }
 
+// A thumbnail of another size is decoded at the size shown; a file too large to be a thumbnail
+// shows the placeholder.
+TEST(StyleGalleryModel, ThumbnailsAreDecodedAtTheSizeShown) {
+  test::TempHome home;
+  InitFileServices();
+  QImage big(180, 96, QImage::Format_RGB888);
+  big.fill(Qt::red);
+  ASSERT_TRUE(big.save(styleFolder(StyleGallery::Text) + "big.BMP", "BMP"));
+  ASSERT_TRUE(test::writeFile(styleFolder(StyleGallery::Text) + "huge.BMP",
+                              QByteArray(kMaxGalleryThumbnailBytes + 1, 'x')));
+  ASSERT_TRUE(SaveTextStyles(std::vector<stText>{textStyle("Arial", 72, "big.BMP"),
+                                                 textStyle("Arial", 36, "huge.BMP")}));
+  StyleLibrary library;
+  library.load();
+  StyleGalleryModel model(library, StyleGallery::Text, 40044);
+  const QImage shown = model.data(model.index(0), Qt::DecorationRole).value<QImage>();
+  ASSERT_EQ(shown.size(), QSize(96, 54));
+  EXPECT_EQ(shown.pixel(3, 3), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(92, 50), 0xFFFF0000u);
+  EXPECT_EQ(shown.pixel(2, 2), 0u);  // the frame around the 90 x 48 picture
+  const QImage refused = model.data(model.index(1), Qt::DecorationRole).value<QImage>();
+  EXPECT_EQ(refused.copy(3, 3, 90, 48).convertToFormat(QImage::Format_ARGB32),
+            StyleGalleryModel::placeholder().convertToFormat(QImage::Format_ARGB32));
+}
+
 }  // namespace
 }  // namespace orvella

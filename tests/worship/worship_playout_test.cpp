@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -37,11 +38,20 @@ class FakeEngine : public WorshipEngineSide {
   uint32_t* bufferA() override { return a_.data(); }
   uint32_t* bufferB() override { return reinterpret_cast<uint32_t*>(b_.bits()); }
   QPainter* surfaceB() override {
+    ++draws;
     if (whileDrawing) std::exchange(whileDrawing, {})();
     return &painter_;
   }
+  bool swapBufferB() override {
+    if (!spare) return false;
+    painter_.end();
+    std::swap(b_, spareB_);
+    painter_.begin(&b_);
+    return true;
+  }
   void pixelAspect(float* sx, float* sy) const override { *sx = *sy = 1.0f; }
   void runEffect(const stPageEffect& effect, int phase) override {
+    if (phase == 0) drawsBeforeIn.push_back(std::exchange(draws, 0));
     effects.push_back(phase);
     outTypes.push_back(effect.outType);
     if (stopDuringEffect) run = false;
@@ -55,10 +65,14 @@ class FakeEngine : public WorshipEngineSide {
   // (item, state, lParam) of each posted message, then forgotten.
   std::vector<std::tuple<int, int, int>> take() { return std::exchange(posted, {}); }
   const uint32_t* a() const { return a_.data(); }
+  const QImage& b() const { return b_; }
 
   bool run = true;
   bool quit = false;
   bool stopDuringEffect = false;
+  bool spare = false;  // has a spare buffer B to lay the next page out ahead into
+  int draws = 0;       // pages drawn; the test sets it to 0 before a step
+  std::vector<int> drawsBeforeIn;  // of each play-in: the pages its step drew before it
   // Run once: while the next page is drawn, or inside the next transition of that phase.
   std::function<void()> whileDrawing;
   std::function<void()> duringEffect;
@@ -71,6 +85,7 @@ class FakeEngine : public WorshipEngineSide {
  private:
   std::vector<uint32_t> a_;
   QImage b_;
+  QImage spareB_{kWidth, kHeight, QImage::Format_ARGB32_Premultiplied};
   QPainter painter_;
 };
 
@@ -382,6 +397,75 @@ TEST_F(WorshipPlayoutTest, TheRoadPlaysWhatTheScheduleHeldWhenItTookIt) {
     for (uint32_t p : preview_) previewInk += p != 0;
     EXPECT_GT(previewInk, 0) << c.name << ": the page taken was drawn";
   }
+}
+
+// With a spare buffer the road lays the page after the preview out ahead, at the end of the step
+// that left the preview waiting, so the take runs no layout before its in-transition. Whatever
+// happens between (the schedule edited, a selector), every step leaves the same buffers,
+// pictures and messages as the road without a spare, which lays the page out at the take.
+TEST_F(WorshipPlayoutTest, APageLaidOutAheadIsThePageTheTakeWouldLayOut) {
+  add(kWorshipBible, 6);
+  add(kWorshipHymn, 3, {{0, 0}});
+  FakeEngine aheadEngine;
+  aheadEngine.spare = true;
+  WorshipPlayout ahead(&aheadEngine);
+  std::vector<uint32_t> aheadPreview(preview_.size()), aheadProgram(program_.size());
+  WorshipPlayData aheadData = data_;
+  aheadData.previewPicture = aheadPreview.data();
+  aheadData.programPicture = aheadProgram.data();
+  ahead.setPlayData(aheadData);
+  const auto recolour = [this](WorshipPlayout& road, int line) {
+    road.lockSchedule();
+    const WorshipDef::Line range = schedule_[0]->lineTable[size_t(line)];
+    schedule_[0]->characters[size_t(range.first)].color ^= 0x00FF0000;
+    road.unlockSchedule();
+  };
+  struct Step {
+    const char* name;
+    std::function<void(WorshipPlayout&)> act;
+  };
+  const auto enter = [](WorshipPlayout& road) { road.PlayWorship(); };
+  const Step steps[] = {
+      {"select", [](WorshipPlayout& road) { road.SelectItem(0); }},
+      {"preview", enter},
+      {"take", enter},
+      {"out", enter},
+      // The page laid out ahead (lines 4 and 5) is edited: the take lays it out again.
+      {"edit the next page", [&](WorshipPlayout& road) { recolour(road, 4); }},
+      {"take edited", enter},
+      {"out edited", enter},
+      {"take the hymn", enter},
+      {"out of the passage", enter},
+      {"go to line 1", [](WorshipPlayout& road) { road.GotoLine(1); }},
+      {"take after the selector", enter},
+      {"out after the selector", enter},
+      {"take again", enter},
+  };
+  const size_t bytes = size_t(kWidth) * kHeight * 4;
+  bool edited = false;
+  for (const Step& step : steps) {
+    engine_.draws = aheadEngine.draws = 0;
+    if (std::string(step.name) == "edit the next page") {
+      step.act(road_);  // one edit of the shared schedule, counted by both roads' locks
+      ahead.lockSchedule();
+      ahead.unlockSchedule();
+      edited = true;
+    } else {
+      step.act(road_);
+      step.act(ahead);
+    }
+    EXPECT_EQ(aheadEngine.take(), engine_.take()) << step.name;
+    EXPECT_EQ(std::memcmp(aheadEngine.a(), engine_.a(), bytes), 0) << step.name;
+    EXPECT_EQ(aheadEngine.b(), engine_.b()) << step.name;
+    EXPECT_EQ(aheadPreview, preview_) << step.name;
+    EXPECT_EQ(aheadProgram, program_) << step.name;
+    EXPECT_EQ(ahead.state(), road_.state()) << step.name;
+  }
+  EXPECT_TRUE(edited);
+  // The road without a spare laid out every page it took; the one with a spare only those whose
+  // page laid out ahead was out of date (after the edit, and after the selector moved the lines).
+  EXPECT_EQ(engine_.drawsBeforeIn, (std::vector<int>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(aheadEngine.drawsBeforeIn, (std::vector<int>{0, 1, 0, 1, 0}));
 }
 
 }  // namespace
