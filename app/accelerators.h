@@ -1,7 +1,8 @@
 #pragma once
 
-// The main window's keyboard shortcuts: one key, one command id, the same in every language.
-// Where the table names a key twice the first entry wins, so each key is registered once.
+// The main window's keyboard shortcuts: the command table's keys in their list order, one key,
+// one command id, the same in every language. Where the list names a key twice the first entry
+// wins, so each key is registered once.
 
 #include <vector>
 

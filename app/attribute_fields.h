@@ -10,7 +10,7 @@
 namespace orvella {
 
 enum class FieldKind {
-  FontSize,      // character format size of the target block; sent with 203
+  FontSize,      // character format size of the target block; sent with kCmdFontSize
   LayerAlpha,    // alpha byte of the current layer
   LayerColor,    // one colour byte of the current layer; slot is its shift
   TextParam,     // effect setting `slot` of the target block

@@ -58,7 +58,7 @@ class AttributeHost {
   virtual bool applyAutomationEffect(int32_t value, int32_t command) = 0;
   virtual bool hasAutomationDialog() const = 0;
 
-  // Layer button `id` (260 to 263) shows `layer`.
+  // Layer button `id` (kCmdFillLayer to kCmdShadowLayer) shows `layer`.
   virtual void showLayerInButton(int32_t id, const stLayer& layer) = 0;
   // The four layer buttons are repainted with `id` as the one selected.
   virtual void repaintLayerButtons(int32_t selectedId) = 0;

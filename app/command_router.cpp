@@ -1,9 +1,13 @@
 #include "app/command_router.h"
 
+#include <algorithm>
+
 #include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QElapsedTimer>
 #include <QThread>
+
+#include "app/commands.h"
 
 namespace orvella {
 
@@ -13,6 +17,15 @@ CommandRouter::~CommandRouter() = default;
 
 CommandState CommandRouter::state(int id) const {
   CommandState state;
+  if (const CommandInfo* command = findCommand(id)) {
+    if (command->enabling == Enabling::kAlways) return state;
+    if (command->enabling == Enabling::kAnyEntry) {
+      const std::span<const int32_t> entries = popupEntries(id);
+      state.enabled =
+          std::any_of(entries.begin(), entries.end(), [this](int entry) { return this->state(entry).enabled; });
+      return state;
+    }
+  }
   if (chain_) {
     for (CommandTarget* target : chain_()) {
       if (target && target->onUpdate(id, &state)) return state;

@@ -3,7 +3,9 @@
 // Commands by their numeric ids, routed the framework's way: the active view, its document, the
 // child frame, the main frame, then the application; the first link that knows the id handles
 // it. Enabled and checked states come from the same links, asked when the event loop goes idle
-// and always just before a command runs, so a disabled command never runs.
+// and always just before a command runs, so a disabled command never runs. Where the command
+// table gives a command a fixed rule (always enabled; a popup enabled while one of its entries is)
+// the router answers by that rule without asking the links.
 
 #include <functional>
 #include <map>
@@ -44,7 +46,8 @@ class CommandRouter : public QObject {
   // The links in routing order, asked anew for each command (the active view changes).
   void setChain(Chain chain) { chain_ = std::move(chain); }
 
-  // The state of `id`; a command no link knows is disabled.
+  // The state of `id`: by its rule in the command table, else from the links; a command no link
+  // knows is disabled.
   CommandState state(int id) const;
   // Runs `id` when it is enabled; false when it is disabled or no link handled it.
   bool execute(int id);

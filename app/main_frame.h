@@ -109,7 +109,7 @@ class CMainFrame : public QMainWindow,
   // The value fields the attribute commands read and show: the ribbon's, or the ones a test set;
   // null before CreateRibbon.
   orvella::RibbonFields* ribbonFields() const override;
-  // The layer buttons 260 to 263 of the ribbon; set before Create.
+  // The layer buttons kCmdFillLayer to kCmdShadowLayer of the ribbon; set before Create.
   void setRibbonControlFactory(std::function<QWidget*(int id)> factory);
   void AddRecentFont(const orvella::FontChoice& font);
   void SaveRecentFonts();
@@ -243,7 +243,7 @@ class CMainFrame : public QMainWindow,
   std::unique_ptr<orvella::FrameDialogCommands> dialogCommands_;
   std::unique_ptr<orvella::RibbonContents> ribbonContents_;
   std::function<QWidget*(int)> ribbonFactory_;
-  // The four layer buttons 260 to 263 in the ribbon (owned by it); null until it is made.
+  // The four layer buttons kCmdFillLayer to kCmdShadowLayer in the ribbon (owned by it); null until it is made.
   CRadioFillColor* layerButtons_[4] = {};
   CRadioFillColor* makeLayerButton(int id);
   orvella::RibbonBar* ribbon_ = nullptr;

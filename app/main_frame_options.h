@@ -1,8 +1,8 @@
 #pragma once
 
-// The main frame's dialog commands: 40082 Options, 806 Import Text File, 807 Import PowerPoint
-// File, 57636 Find, 8000 Move to Page, 57664 About, and the property dialogs of 246 Insert Timer/Counter,
-// 40025 Animation Properties, 785 Blink and 787 Typing properties. One link of the command
+// The main frame's dialog commands: Options, Import Text File, Import PowerPoint File, Find, Move
+// to Page, About, and the property dialogs of Insert Timer/Counter, Animation Properties, Blink and
+// Typing. One link of the command
 // chain, after the frame, so the view's own handlers come first.
 
 #include <functional>

@@ -1,6 +1,7 @@
 #include "app/main_frame_ribbon.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QComboBox>
 #include <QFrame>
@@ -10,6 +11,7 @@
 
 #include "app/application.h"
 #include "app/child_frame.h"
+#include "app/commands.h"
 #include "app/shell_frame.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
@@ -28,36 +30,6 @@ namespace orvella {
 
 namespace {
 
-// Which drawing each command shows; "<name>-32" and "<name>-16" in resources/icons.
-std::map<int, QString> commandIconNames() {
-  std::map<int, QString> names = {
-      {kCmdNewProject, "new"}, {kCmdOpenProject, "open"}, {kCmdSave, "save"}, {kCmdSaveAs, "save-as"},
-      {kCmdExit, "exit"}, {kCmdEditText, "edit-text"}, {kCmdChangeOrder, "order"},
-      {kCmdAlignObjects, "align"}, {kCmdBackgroundStyle, "insert-background-style"},
-      {kCmdPictureStyle, "insert-picture-style"}, {kCmdPlayMode, "play-mode"},
-      {kCmdSwitchProject, "switch-project"}, {kCmdUndo, "undo"}, {kCmdRedo, "redo"}, {kCmdCut, "cut"},
-      {kCmdCopy, "copy"}, {kCmdPaste, "paste"}, {kCmdFind, "find"}, {kCmdSelect, "select"},
-      {kCmdSelectAll, "select-all"}, {kCmdInsertObjects, "insert"}, {kCmdInsertPicture, "insert-picture"},
-      {kCmdInsertBackground, "insert-background"}, {kCmdInsertAnimation, "insert-animation"},
-      {kCmdColorSelection, "colour"}, {kCmdPlayWindow, "play-window"}, {kCmdEraseOutput, "erase-output"},
-      {kCmdHardwareConfiguration, "hardware"}, {kCmdResetBoard, "reset-board"},
-      {kCmdStartKeying, "start-keying"}, {kCmdResetKey, "reset-key"}, {kCmdAbout, "about"},
-      {kCmdOptions, "options"}, {kCmdBringToFront, "bring-to-front"}, {kCmdSendToBack, "send-to-back"},
-      {kCmdBringForward, "bring-forward"}, {kCmdBringBackward, "send-backward"},
-      {kCmdAlignRight, "align-right"}, {kCmdAlignLeft, "align-left"}, {kCmdAlignTop, "align-top"},
-      {kCmdAlignBottom, "align-bottom"}, {kCmdAlignCentre, "align-centre"},
-      {kCmdAlignHorizontalCentre, "align-hcentre"}, {kCmdAlignVerticalCentre, "align-vcentre"},
-      {kCmdAlignSafeLeft, "align-left"}, {kCmdAlignSafeRight, "align-right"}, {kCmdAlignSafeTop, "align-top"},
-      {kCmdAlignSafeBottom, "align-bottom"},
-  };
-  for (int id : {kCmdAddTextStyle, kCmdAddShapeStyle, kCmdAddColorStyle, kCmdAddBackPicFiles, kCmdAddPictureFiles,
-                 kCmdAddPictureFromPage, kCmdAddBackPicFromPage})
-    names[id] = "add-style";
-  for (int id : {kCmdDeleteTextStyle, kCmdDeleteShapeStyle, kCmdDeleteColorStyle, kCmdDeleteBackPic, kCmdDeletePicture})
-    names[id] = "delete-style";
-  return names;
-}
-
 GalleryLook look(QSize item, QMargins margins, QSize inRibbon, QSize popup) {
   GalleryLook l;
   l.itemSize = item;
@@ -67,9 +39,38 @@ GalleryLook look(QSize item, QMargins margins, QSize inRibbon, QSize popup) {
   return l;
 }
 
+GalleryLook galleryLook(int id) {
+  switch (id) {
+    case kCmdInsertShapeGallery: return look({20, 20}, {5, 5, 5, 5}, {100, 60}, {150, 120});
+    case kCmdPalette: {
+      GalleryLook palette = look({17, 17}, {5, 5, 5, 5}, {225, 65}, {200, 100});
+      palette.painter = paintPaletteItem;
+      return palette;
+    }
+    case kCmdInsertSymbol: return look({22, 22}, {0, 1, 0, 1}, {360, 60}, {540, 400});
+    case kCmdEffectGallery: return look({54, 54}, {0, 2, 0, 2}, {300, 60}, {900, 270});
+    default: return look({96, 54}, {0, 1, 0, 1}, {600, 60}, {168, 110});  // the style galleries
+  }
+}
+
+// The fixed lists' choices as string ids.
+std::vector<int> comboChoices(int id) {
+  switch (id) {
+    case kCmdPageType: return {kStrPageTypeCut, kStrPageTypeRoll, kStrPageTypeCrawl};
+    case kCmdFillType: return {kStrSolidColor, kStrGradient, kStrTexture};
+    case kCmdShadowType: return {kStrShadowDrop, kStrShadowDrag};
+    default: return {};
+  }
+}
+
+// The sliders' ranges: speeds, or seconds.
+std::pair<int, int> sliderRange(int id) {
+  return id == kCmdInSpeedList || id == kCmdOutSpeedList ? std::pair{1, 10} : std::pair{0, 600};
+}
+
 // The list's choices, none of them cut: the given widths were set for a smaller face, so a
 // choice may need more in this interface's face.
-void addItems(QComboBox* combo, std::initializer_list<int> ids) {
+void addItems(QComboBox* combo, const std::vector<int>& ids) {
   for (int id : ids) combo->addItem(loadString(id));
   combo->setFixedWidth(std::max(combo->minimumWidth(), combo->sizeHint().width()));
 }
@@ -80,22 +81,34 @@ QWidget* placeholder(int id) {
   w->setFrameShape(QFrame::StyledPanel);
   w->setObjectName(QStringLiteral("command%1").arg(id));
   w->setFixedSize(50, 20);
-  w->setToolTip(loadString(id));
+  w->setToolTip(commandTooltip(id));
   return w;
 }
 
-// The popups' entries; a popup opens while one of them is enabled.
-const std::map<int, std::vector<int>>& popupEntries() {
-  static const std::map<int, std::vector<int>> entries{
-      {kCmdChangeOrder, {kCmdBringToFront, kCmdSendToBack, kCmdBringForward, kCmdBringBackward}},
-      {kCmdAlignObjects,
-       {kCmdAlignCentre, kCmdAlignSafeLeft, kCmdAlignSafeRight, kCmdAlignSafeTop, kCmdAlignSafeBottom,
-        kCmdAlignHorizontalCentre, kCmdAlignVerticalCentre, kCmdAlignLeft, kCmdAlignRight, kCmdAlignTop,
-        kCmdAlignBottom}},
-      {kCmdInsertObjects,
-       {kCmdInsertPicture, kCmdInsertBackground, kCmdBackgroundToAllPages, kCmdInsertAnimation, kCmdInsertTimer}},
-  };
-  return entries;
+std::vector<int> entriesOf(int id) {
+  const std::span<const int32_t> entries = popupEntries(id);
+  return {entries.begin(), entries.end()};
+}
+
+// The rows `pick` takes, in the ribbon's order: by tab, then by position.
+std::vector<const CommandInfo*> inRibbonOrder(const std::function<bool(const CommandInfo&)>& pick) {
+  std::vector<const CommandInfo*> rows;
+  for (const CommandInfo& c : commandTable())
+    if (pick(c)) rows.push_back(&c);
+  std::stable_sort(rows.begin(), rows.end(), [](const CommandInfo* a, const CommandInfo* b) {
+    return std::pair(a->ribbon.tab, a->ribbon.order) < std::pair(b->ribbon.tab, b->ribbon.order);
+  });
+  return rows;
+}
+
+std::vector<const CommandInfo*> rowsIn(RibbonKind kind) {
+  return inRibbonOrder([kind](const CommandInfo& c) { return c.ribbon.kind == kind; });
+}
+
+std::optional<CommandLook> lookOf(int id) {
+  const CommandInfo* c = findCommand(id);
+  if (!c) return std::nullopt;
+  return CommandLook{captionString(*c), tooltipString(*c), c->icon ? QString::fromLatin1(c->icon) : QString()};
 }
 
 }  // namespace
@@ -105,7 +118,7 @@ RibbonContents::RibbonContents(ShellFrame& frame) : frame_(frame) {}
 RibbonContents::~RibbonContents() = default;
 
 void RibbonContents::CreateGalleries() {
-  setCommandIconNames(commandIconNames());
+  setCommandLooks(lookOf);
   const std::unique_ptr<QSettings> profile = openUserProfile();
   fonts_ = std::make_unique<FontGallery>(installedFonts(), readRecentFonts(*profile));
   sizes_ = makeFontSizeModel(&owner_);
@@ -130,151 +143,113 @@ bool RibbonContents::isTabVisible(int tab) const {
 RibbonBar* RibbonContents::CreateRibbon(QWidget* parent) {
   ribbon_ = new RibbonBar(parent);
   ribbon_->setFontSource(fonts_.get());
-  for (int id : {kCmdNewProject, kCmdOpenProject, kCmdSave, kCmdSaveAs}) ribbon_->addApplicationCommand(id);
-  ribbon_->addApplicationFootCommand(kCmdOptions);
-  ribbon_->addApplicationFootCommand(kCmdExit);
-  for (int id : {kCmdNewProject, kCmdSave, kCmdUndo, kCmdRedo}) ribbon_->addQuickAccessCommand(id);
-  for (int id : kTabCommands) ribbon_->addTab(id);
-  ribbon_->setAboutCommand(kCmdAbout);
-  buildHome();
-  buildOtherTabs();
-  ribbon_->setKeyTip(kCmdCut, QStringLiteral("X"));
-  ribbon_->setKeyTip(kCmdCopy, QStringLiteral("C"));
-  ribbon_->setKeyTip(kCmdPaste, QStringLiteral("V"));
+  for (const CommandInfo* c : rowsIn(RibbonKind::kAppMenu)) ribbon_->addApplicationCommand(c->id);
+  for (const CommandInfo* c : rowsIn(RibbonKind::kAppFoot)) ribbon_->addApplicationFootCommand(c->id);
+  std::vector<const CommandInfo*> quick = inRibbonOrder([](const CommandInfo& c) { return c.quickAccess != 0; });
+  std::stable_sort(quick.begin(), quick.end(),
+                   [](const CommandInfo* a, const CommandInfo* b) { return a->quickAccess < b->quickAccess; });
+  for (const CommandInfo* c : quick) ribbon_->addQuickAccessCommand(c->id);
+  for (const CommandInfo* c : rowsIn(RibbonKind::kTab)) ribbon_->addTab(c->id);
+  for (const CommandInfo* c : rowsIn(RibbonKind::kAbout)) ribbon_->setAboutCommand(c->id);
+  buildGroups();
+  for (const CommandInfo& c : commandTable())
+    if (c.keyTip) ribbon_->setKeyTip(c.id, QString::fromLatin1(c.keyTip));
   ribbon_->setTabVisibility([this](int tab) { return isTabVisible(tab); });
   return ribbon_;
 }
 
-void RibbonContents::buildHome() {
-  RibbonBar& r = *ribbon_;
-  RibbonGroup* tool = r.addGroup(0, kStrGroupTool);
-  RibbonCombo* face = tool->addCombo(kCmdFontFace, 120, true, false);
-  face->setModel(fonts_->model());
-  face->setItemDelegate(new FontListDelegate(face));
-  face->setPopupSize(290, 700);
-  face->setCurrentIndex(-1);
-  tool->shareRow();
-  RibbonCombo* size = tool->addCombo(kCmdFontSize, 45, true, false);
-  size->setModel(sizes_);
-  // Only the face completes as it is typed: "13" would become the listed 130.
-  size->setCompleter(nullptr);
-  size->setPopupSize(42, 272);
-  size->setCurrentIndex(-1);
-  addItems(tool->addCombo(kCmdPageType, 100, false), {kStrPageTypeCut, kStrPageTypeRoll, kStrPageTypeCrawl});
-  tool->breakColumn();
-  tool->addSmallButton(kCmdCut);
-  tool->addSmallButton(kCmdCopy);
-  tool->addSmallButton(kCmdPaste);
-
-  RibbonGroup* draw = r.addGroup(0, kStrGroupDraw);
-  draw->addGallery(kCmdInsertShapeGallery, look({20, 20}, {5, 5, 5, 5}, {100, 60}, {150, 120}))->setModel(shapes_);
-  draw->addLargeButton(kCmdEditText, true);
-  draw->addPopup(kCmdChangeOrder, popupEntries().at(kCmdChangeOrder), true);
-  draw->addPopup(kCmdAlignObjects, popupEntries().at(kCmdAlignObjects), true);
-
-  RibbonGroup* edit = r.addGroup(0, kStrGroupEdit);
-  edit->addPopup(kCmdInsertObjects, popupEntries().at(kCmdInsertObjects), false);
-  edit->addSmallButton(kCmdFind);
-  edit->addPopup(kCmdSelect, {kCmdSelectAll}, false, true)->setCheckable(true);
-
-  RibbonGroup* fill = r.addGroup(0, kStrGroupFill);
-  // The layer buttons two by two, the colour choice under them.
-  for (int id : {kCmdFillLayer, kCmdEdgeLayer, kCmdOutlineLayer, kCmdShadowLayer}) {
-    QWidget* button = factory_ ? factory_(id) : nullptr;
-    if (id == kCmdEdgeLayer || id == kCmdShadowLayer) fill->shareRow();
-    fill->addCustom(id, button ? button : placeholder(id));
+void RibbonContents::buildGroups() {
+  RibbonGroup* group = nullptr;
+  const RibbonPlace* last = nullptr;
+  for (const CommandInfo* c : inRibbonOrder([](const CommandInfo& row) { return isRibbonControl(row.ribbon.kind); })) {
+    const RibbonPlace& place = c->ribbon;
+    if (!last || last->tab != place.tab || last->group != place.group)
+      group = ribbon_->addGroup(place.tab, place.group);
+    last = &place;
+    if (place.flags & kNewColumn) group->breakColumn();
+    if (place.flags & kSameRow) group->shareRow();
+    addControl(*group, *c);
   }
-  fill->addSmallButton(kCmdColorSelection);
-  fill->breakColumn();
-  addItems(fill->addCombo(kCmdFillType, 66, false), {kStrSolidColor, kStrGradient, kStrTexture});
-  addItems(fill->addCombo(kCmdShadowType, 50, false), {kStrShadowDrop, kStrShadowDrag});
-  fill->addEdit(kCmdAlpha, 60);
-
-  RibbonGroup* rgb = r.addGroup(0, kStrGroupRgb);
-  for (int id : {kCmdRed, kCmdGreen, kCmdBlue}) rgb->addEdit(id, 63);
-
-  RibbonGroup* palette = r.addGroup(0, kStrGroupPalette);
-  GalleryLook paletteLook = look({17, 17}, {5, 5, 5, 5}, {225, 65}, {200, 100});
-  paletteLook.painter = paintPaletteItem;
-  palette->addGallery(kCmdPalette, paletteLook)->setModel(palette_);
-
-  RibbonGroup* edge = r.addGroup(0, kStrGroupEdge);
-  for (int id : {kCmdEdgeSize, kCmdOutlineSize, kCmdEdgeSoftness}) edge->addEdit(id, 55);
-  RibbonGroup* shadow = r.addGroup(0, kStrGroupShadow);
-  for (int id : {kCmdShadowX, kCmdShadowY, kCmdShadowSoftness}) shadow->addEdit(id, 55);
-
-  RibbonGroup* play = r.addGroup(0, kStrGroupPlay);
-  play->addCheckBox(kCmdPlayWindow);
-  play->addSmallButton(kCmdEraseOutput);
-  RibbonGroup* hardware = r.addGroup(0, kStrGroupHardware);
-  hardware->addSmallButton(kCmdHardwareConfiguration);
-  hardware->addSmallButton(kCmdResetBoard);
 }
 
-void RibbonContents::buildOtherTabs() {
-  RibbonBar& r = *ribbon_;
-  const GalleryLook styles = look({96, 54}, {0, 1, 0, 1}, {600, 60}, {168, 110});
+void RibbonContents::addControl(RibbonGroup& group, const CommandInfo& command) {
+  const int id = command.id;
+  const RibbonPlace& place = command.ribbon;
+  const bool checkable = place.flags & kCheckable;
+  switch (place.kind) {
+    case RibbonKind::kLargeButton: group.addLargeButton(id, checkable); break;
+    case RibbonKind::kSmallButton: group.addSmallButton(id, checkable); break;
+    case RibbonKind::kCheckBox: group.addCheckBox(id); break;
+    case RibbonKind::kPopup:
+      group.addPopup(id, entriesOf(id), place.flags & kLarge, place.flags & kSplit)->setCheckable(checkable);
+      break;
+    case RibbonKind::kProjectList:
+      group.addDynamicPopup(id, place.flags & kLarge, [this] {
+        std::vector<std::pair<int, QString>> entries;
+        const std::vector<CChildFrame*>& children = frame_.children();
+        for (size_t i = 0; i < children.size(); ++i)
+          entries.emplace_back(kCmdSwitchProjectList + static_cast<int>(i),
+                               QStringLiteral("&%1 %2").arg(i + 1).arg(children[i]->document()->GetTitle()));
+        return entries;
+      });
+      break;
+    case RibbonKind::kGallery: {
+      RibbonGallery* gallery = group.addGallery(id, galleryLook(id));
+      if (QAbstractItemModel* model = galleryModel(id)) gallery->setModel(model);
+      if (!popupEntries(id).empty()) gallery->setPopupCommands(entriesOf(id));
+      break;
+    }
+    case RibbonKind::kCombo: {
+      RibbonCombo* combo = group.addCombo(id, place.width, place.flags & kEditable, !(place.flags & kNoCaption));
+      setUpCombo(combo, id);
+      break;
+    }
+    case RibbonKind::kEdit: group.addEdit(id, place.width); break;
+    case RibbonKind::kSlider: {
+      const auto [minimum, maximum] = sliderRange(id);
+      group.addSlider(id, minimum, maximum, place.width);
+      break;
+    }
+    case RibbonKind::kCustom: {
+      QWidget* widget = factory_ ? factory_(id) : nullptr;
+      group.addCustom(id, widget ? widget : placeholder(id));
+      break;
+    }
+    default: break;
+  }
+}
 
-  RibbonGroup* textStyle = r.addGroup(1, kStrGroupTextStyle);
-  textStyle->addGallery(kCmdTextGallery, styles)->setPopupCommands({kCmdAddTextStyle, kCmdDeleteTextStyle});
-  RibbonGroup* symbol = r.addGroup(1, kStrGroupSymbol);
-  symbol->addGallery(kCmdInsertSymbol, look({22, 22}, {0, 1, 0, 1}, {360, 60}, {540, 400}))->setModel(symbols_);
-  RibbonGroup* attributes = r.addGroup(1, kStrGroupTextAttributes);
-  for (int id : {kCmdCharWidth, kCmdLetterSpacing, kCmdLeading}) attributes->addEdit(id, 100);
-  attributes->addEdit(kCmdShear, 90);
+QAbstractItemModel* RibbonContents::galleryModel(int id) const {
+  switch (id) {
+    case kCmdInsertShapeGallery: return shapes_;
+    case kCmdPalette: return palette_;
+    case kCmdInsertSymbol: return symbols_;
+    case kCmdEffectGallery: return transitions_;
+    default: return nullptr;  // the style galleries take the style library's models
+  }
+}
 
-  r.addGroup(2, kStrGroupShapeStyle)->addGallery(kCmdShapeGallery, styles)->setPopupCommands({kCmdAddShapeStyle, kCmdDeleteShapeStyle});
-
-  RibbonGroup* picture = r.addGroup(3, kStrGroupPictureStyle);
-  picture->addGallery(kCmdPictureGallery, styles)
-      ->setPopupCommands({kCmdAddPictureFiles, kCmdAddPictureFromPage, kCmdDeletePicture});
-  picture->addLargeButton(kCmdPictureStyle);
-  RibbonGroup* pictureAttributes = r.addGroup(3, kStrGroupPictureAttributes);
-  pictureAttributes->addSmallButton(kCmdStartKeying, true);
-  pictureAttributes->addSmallButton(kCmdResetKey);
-  pictureAttributes->addEdit(kCmdPictureAlpha, 100);
-
-  RibbonGroup* background = r.addGroup(4, kStrGroupBackgroundStyle);
-  background->addGallery(kCmdBackPicGallery, styles)
-      ->setPopupCommands({kCmdAddBackPicFiles, kCmdAddBackPicFromPage, kCmdDeleteBackPic});
-  background->addLargeButton(kCmdBackgroundStyle);
-
-  r.addGroup(5, kStrGroupColorStyle)->addGallery(kCmdColorGallery, styles)->setPopupCommands({kCmdAddColorStyle, kCmdDeleteColorStyle});
-
-  RibbonGroup* in = r.addGroup(6, kStrGroupInEffect);
-  in->addEdit(kCmdInSpeed, 90);
-  in->addSlider(kCmdInSpeedList, 1, 10, 100);
-  in->addCheckBox(kCmdToggleFadeIn);
-  in->addEdit(kCmdHoldSeconds, 90);
-  in->addSlider(kCmdHoldSecondsList, 0, 600, 100);
-  RibbonGroup* out = r.addGroup(6, kStrGroupOutEffect);
-  out->addEdit(kCmdOutSpeed, 90);
-  out->addSlider(kCmdOutSpeedList, 1, 10, 100);
-  out->addCheckBox(kCmdToggleFadeOut);
-  out->addEdit(kCmdGapSeconds, 90);
-  out->addSlider(kCmdGapSecondsList, 0, 600, 100);
-  out->addCheckBox(kCmdToggleDiscard);
-  RibbonGroup* effect = r.addGroup(6, kStrGroupEffect);
-  effect->addGallery(kCmdEffectGallery, look({54, 54}, {0, 2, 0, 2}, {300, 60}, {900, 270}))->setModel(transitions_);
-  RibbonGroup* scroll = r.addGroup(6, kStrGroupScroll);
-  scroll->addEdit(kCmdRepeatCount, 90);
-  scroll->addEdit(kCmdRollDelay, 90);
-  RibbonGroup* run = r.addGroup(6, kStrGroupRun);
-  run->addLargeButton(kCmdPlayMode, true);
-  run->addDynamicPopup(kCmdSwitchProject, true, [this] {
-    std::vector<std::pair<int, QString>> entries;
-    const std::vector<CChildFrame*>& children = frame_.children();
-    for (size_t i = 0; i < children.size(); ++i)
-      entries.emplace_back(kCmdSwitchProjectList + static_cast<int>(i),
-                           QStringLiteral("&%1 %2").arg(i + 1).arg(children[i]->document()->GetTitle()));
-    return entries;
-  });
+void RibbonContents::setUpCombo(RibbonCombo* combo, int id) {
+  if (id == kCmdFontFace) {
+    combo->setModel(fonts_->model());
+    combo->setItemDelegate(new FontListDelegate(combo));
+    combo->setPopupSize(290, 700);
+    combo->setCurrentIndex(-1);
+  } else if (id == kCmdFontSize) {
+    combo->setModel(sizes_);
+    // Only the face completes as it is typed: "13" would become the listed 130.
+    combo->setCompleter(nullptr);
+    combo->setPopupSize(42, 272);
+    combo->setCurrentIndex(-1);
+  } else {
+    addItems(combo, comboChoices(id));
+  }
 }
 
 bool RibbonContents::onCommand(int id) {
-  for (int tab = 0; tab < static_cast<int>(std::size(kTabCommands)); ++tab) {
-    if (id != kTabCommands[tab]) continue;
+  if (const CommandInfo* c = findCommand(id); c && c->ribbon.kind == RibbonKind::kTab) {
     // Tab keys act in edit mode only.
+    const int tab = c->ribbon.tab;
     if (mainFrameMode() == kModeEdit && ribbon_ && ribbon_->selectedTab() != tab) ribbon_->selectTab(tab);
     return true;
   }
@@ -292,25 +267,10 @@ bool RibbonContents::onCommand(int id) {
 }
 
 bool RibbonContents::onUpdate(int id, CommandState* state) {
-  for (int command : kTabCommands) {
-    if (id == command) {
-      state->enabled = true;
-      return true;
-    }
-  }
   const int child = id - kCmdSwitchProjectList;
   if (id == kCmdSwitchProject || (child >= 0 && child < static_cast<int>(frame_.children().size()))) {
     state->enabled = mainFrameMode() == kModeEdit && !frame_.children().empty();
     state->checked = child >= 0 && frame_.children()[static_cast<size_t>(child)] == frame_.activeChild();
-    return true;
-  }
-  if (id == kCmdExit) {
-    state->enabled = true;
-    return true;
-  }
-  if (const auto popup = popupEntries().find(id); popup != popupEntries().end()) {
-    state->enabled = std::any_of(popup->second.begin(), popup->second.end(),
-                                 [this](int entry) { return frame_.router().state(entry).enabled; });
     return true;
   }
   return false;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The main frame's ribbon contents: the gallery collections, the seven tabs with their groups and
-// controls, the application menu, the quick-access bar, and the commands that belong to the
-// ribbon itself (tab selection, Switch Project, Exit).
+// The main frame's ribbon contents: the gallery collections, and the seven tabs with their groups
+// and controls, the application menu and the quick-access bar as the command table places them;
+// and the commands that belong to the ribbon itself (tab selection, Switch Project, Exit).
 
 #include <functional>
 #include <memory>
@@ -19,13 +19,14 @@ class QWidget;
 
 namespace orvella {
 
+struct CommandInfo;
 class FontGallery;
 class RibbonBar;
+class RibbonCombo;
+class RibbonGroup;
 class SymbolModel;
 
-// Tab index of each tab command, in the ribbon's order.
-inline constexpr int kTabCommands[] = {kCmdHomeTab,       kCmdTextTab,  kCmdShapeTab, kCmdPictureTab,
-                                       kCmdBackgroundTab, kCmdColorTab, kCmdRunTab};
+// The Run tab's index.
 inline constexpr int kRunTab = 6;
 
 class RibbonContents : public CommandTarget {
@@ -49,8 +50,11 @@ class RibbonContents : public CommandTarget {
   bool onUpdate(int id, CommandState* state) override;
 
  private:
-  void buildHome();
-  void buildOtherTabs();
+  // The groups of every tab, walking the command table's controls in their order.
+  void buildGroups();
+  void addControl(RibbonGroup& group, const CommandInfo& command);
+  QAbstractItemModel* galleryModel(int id) const;
+  void setUpCombo(RibbonCombo* combo, int id);
 
   ShellFrame& frame_;
   QObject owner_;  // parent of the models

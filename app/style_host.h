@@ -19,7 +19,7 @@ class StyleHost {
  public:
   // The page shown in the editor; null without one.
   virtual CPageManager* GetCurrentPage() const = 0;
-  // The selection's attribute block and the layer button that is down (260 to 263).
+  // The selection's attribute block and the layer button that is down (kCmdFillLayer to kCmdShadowLayer).
   virtual stAttribute& selectionAttributes() = 0;
   virtual int32_t currentLayerId() const = 0;
   // The Korean user interface shows a Hangul sample in text style thumbnails.

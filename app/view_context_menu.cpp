@@ -5,7 +5,7 @@
 
 #include "app/command_router.h"
 #include "objects/command_ids.h"
-#include "platform/strings.h"
+#include "ui/ribbon_icons.h"
 
 namespace orvella {
 
@@ -69,7 +69,7 @@ QMenu* buildContextMenu(const std::vector<int>& commands, CommandRouter& router,
       menu->addSeparator();
       continue;
     }
-    QAction* action = menu->addAction(loadString(id));
+    QAction* action = menu->addAction(commandCaption(id));
     const CommandState state = router.state(id);
     action->setEnabled(state.enabled);
     if (state.checked) {

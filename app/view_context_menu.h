@@ -30,7 +30,7 @@ struct ContextMenuFacts {
 // repeats.
 std::vector<int> contextMenuCommands(const ContextMenuFacts& facts);
 
-// A menu of those commands: captions from the string table, states from the router, a chosen
+// A menu of those commands: captions from the command table, states from the router, a chosen
 // entry runs through the router.
 QMenu* buildContextMenu(const std::vector<int>& commands, CommandRouter& router, QWidget* parent);
 

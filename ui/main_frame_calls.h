@@ -10,7 +10,7 @@ namespace orvella {
 
 class MainFrameCalls {
  public:
-  // A layer button was clicked (ids 260 to 263): it becomes the one selected button.
+  // A layer button was clicked (kCmdFillLayer to kCmdShadowLayer): it becomes the one selected button.
   virtual void SelectLayerButton(int32_t id) = 0;
   // A page's effect icon was picked: the ribbon shows the effect tab, except for a roll or crawl
   // (effect types 0 and 1).

@@ -21,8 +21,8 @@ class PaneHost : public MainFrameCalls {
   virtual bool pageListFocus() const = 0;
   // `reload`: the page pane reloads; otherwise only the selection's colour follows.
   virtual void SetPageListFocus(bool focus, bool reload) = 0;
-  // A page command of the bound project (604, 640, 641, 643, 645, 646) with its page index;
-  // the project's answer.
+  // A page command of the bound project (Insert Page, Select Page, Recue, and adding to, removing
+  // from and clearing the multi-selection) with its page index; the project's answer.
   virtual int runPageCommand(int32_t command, int32_t index) = 0;
   // A menu command, routed as the ribbon's are (the context menu's Cut, Copy, Paste, ...).
   virtual void runCommand(int32_t command) = 0;

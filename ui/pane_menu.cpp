@@ -5,13 +5,14 @@
 #include "objects/command_ids.h"
 #include "platform/strings.h"
 #include "resources/string_ids.h"
+#include "ui/ribbon_icons.h"
 
 namespace orvella {
 
 namespace {
 
-void add(QMenu& menu, int caption, int command) {
-  QAction* action = menu.addAction(loadString(caption));
+void add(QMenu& menu, const QString& caption, int command) {
+  QAction* action = menu.addAction(caption);
   action->setData(command);
 }
 
@@ -20,13 +21,13 @@ void add(QMenu& menu, int caption, int command) {
 void fillPageMenu(QMenu& menu, bool pageHit) {
   if (pageHit) {
     // Captions of their own: the commands' captions name objects.
-    add(menu, kStrCutPage, kCmdCut);
-    add(menu, kStrCopyPage, kCmdCopy);
-    add(menu, kStrPastePage, kCmdPaste);
+    add(menu, loadString(kStrCutPage), kCmdCut);
+    add(menu, loadString(kStrCopyPage), kCmdCopy);
+    add(menu, loadString(kStrPastePage), kCmdPaste);
     menu.addSeparator();
   }
-  add(menu, kCmdInsertPage, kCmdInsertPage);
-  if (pageHit) add(menu, kCmdDeletePage, kCmdDeletePage);
+  add(menu, commandCaption(kCmdInsertPage), kCmdInsertPage);
+  if (pageHit) add(menu, commandCaption(kCmdDeletePage), kCmdDeletePage);
 }
 
 }  // namespace orvella

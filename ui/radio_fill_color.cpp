@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "objects/command_ids.h"
 #include "platform/brush.h"
 #include "render/layer_brush.h"
 #include "ui/fill_texture_cache.h"
@@ -42,7 +43,7 @@ void CRadioFillColor::SetLayer(int id) {
   static const char* const kLabels[] = {"F", "E", "O", "S"};
   id_ = id;
   setObjectName(QString::number(id));
-  setText(id >= 260 && id <= 263 ? QString::fromLatin1(kLabels[id - 260]) : QString());
+  setText(id >= kCmdFillLayer && id <= kCmdShadowLayer ? QString::fromLatin1(kLabels[id - kCmdFillLayer]) : QString());
 }
 
 void CRadioFillColor::SetSelected(bool selected) {

@@ -30,7 +30,7 @@ class CRadioFillColor : public QAbstractButton {
   // The previews of picture files come from here (the shared cache unless a test gives one).
   void setTextureCache(orvella::FillTextureCache* cache) { cache_ = cache; }
 
-  // 260 fill "F", 261 edge "E", 262 outline "O", 263 shadow "S".
+  // Fill "F", edge "E", outline "O", shadow "S" (kCmdFillLayer to kCmdShadowLayer).
   void SetLayer(int id);
   int GetLayer() const { return id_; }
   void SetSelected(bool selected);

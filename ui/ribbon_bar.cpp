@@ -109,7 +109,7 @@ int RibbonBar::addTab(int id) {
   scroller->setWidget(page);
   stack_->addWidget(scroller);
   tabIds_.push_back(id);
-  return tabBar_->addTab(loadString(id));
+  return tabBar_->addTab(commandCaption(id));
 }
 
 RibbonGroup* RibbonBar::addGroup(int tab, int captionId) {
@@ -127,7 +127,7 @@ QToolButton* RibbonBar::smallCommandButton(int id, QWidget* parent) {
   button->setProperty(kRibbonCommandProperty, id);
   button->setIcon(commandIcon(id, 16));
   button->setIconSize(QSize(16, 16));
-  button->setToolTip(loadString(id));
+  button->setToolTip(commandTooltip(id));
   button->setAutoRaise(true);
   connect(button, &QToolButton::clicked, this, [this, id] { run(id); });
   registerControl(id, button);
@@ -135,7 +135,7 @@ QToolButton* RibbonBar::smallCommandButton(int id, QWidget* parent) {
 }
 
 void RibbonBar::addApplicationCommand(int id) {
-  QAction* action = addMenuCommand(appMenu_, id, loadString(id));
+  QAction* action = addMenuCommand(appMenu_, id, commandCaption(id));
   action->setIcon(commandIcon(id, 32));
 }
 
@@ -154,7 +154,7 @@ void RibbonBar::addApplicationFootCommand(int id) {
     appMenu_->addAction(action);
   }
   QToolButton* button = smallCommandButton(id, appFoot_);
-  button->setText(loadString(id));
+  button->setText(commandCaption(id));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   button->setAutoRaise(false);
   button->setProperty("ribbonFootButton", true);
@@ -292,7 +292,7 @@ void RibbonBar::updateStates() {
 }
 
 void RibbonBar::fillMenu(QMenu* menu, const std::vector<int>& ids) {
-  for (int id : ids) addMenuCommand(menu, id, loadString(id));
+  for (int id : ids) addMenuCommand(menu, id, commandCaption(id));
   connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenu(menu); });
 }
 

@@ -30,7 +30,7 @@ class RibbonFields {
   // Whether the operator is working in edit or combo `id` now.
   virtual bool isFieldActive(int id) const = 0;
 
-  // The chosen item of combo `id` (736, 737, 738), the position of slider `id` (768 to 771) or
+  // The chosen item of a combo with fixed choices, the position of a slider or
   // the chosen item of gallery `id`; -1 when none.
   virtual int fieldIndex(int id) const = 0;
   // Shows item or position `index` in control `id` (-1: no gallery item marked).

@@ -8,7 +8,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/strings.h"
 #include "ui/ribbon_icons.h"
 
 namespace orvella {
@@ -144,7 +143,7 @@ GalleryPopup::GalleryPopup(RibbonGallery& owner, const GalleryLook& look, QWidge
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("command%1").arg(id));
     button->setProperty(kRibbonCommandProperty, id);
-    button->setText(loadString(id));
+    button->setText(commandCaption(id));
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIcon(commandIcon(id, 16));
     button->setAutoRaise(true);

@@ -7,7 +7,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "platform/strings.h"
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_icons.h"
 
@@ -96,8 +95,8 @@ void RibbonGroup::breakColumn() {
 QToolButton* RibbonGroup::addLargeButton(int id, bool checkable) {
   auto* button = new QToolButton(this);
   tag(button, id);
-  button->setText(twoLineCaption(loadString(id)));
-  button->setToolTip(loadString(id));
+  button->setText(twoLineCaption(commandCaption(id)));
+  button->setToolTip(commandTooltip(id));
   button->setIcon(commandIcon(id, 32));
   button->setIconSize(QSize(32, 32));
   button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -116,7 +115,7 @@ QToolButton* RibbonGroup::addLargeButton(int id, bool checkable) {
 QToolButton* RibbonGroup::addSmallButton(int id, bool checkable) {
   auto* button = new QToolButton(this);
   tag(button, id);
-  button->setText(loadString(id));
+  button->setText(commandCaption(id));
   button->setIcon(commandIcon(id, 16));
   button->setIconSize(QSize(16, 16));
   button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -139,7 +138,7 @@ void RibbonGroup::setCompact(bool compact) {
 }
 
 QCheckBox* RibbonGroup::addCheckBox(int id) {
-  auto* box = new QCheckBox(loadString(id), this);
+  auto* box = new QCheckBox(commandCaption(id), this);
   tag(box, id);
   // The sweep shows the state; a click asks for the command, which decides.
   connect(box, &QCheckBox::clicked, this, [this, id] { bar_.run(id); });
@@ -182,7 +181,7 @@ QWidget* RibbonGroup::captioned(int id, QWidget* field) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(4);
-  auto* label = new QLabel(loadString(id), row);
+  auto* label = new QLabel(commandCaption(id), row);
   label->setBuddy(field);
   layout->addWidget(label);
   layout->addStretch(1);
@@ -195,7 +194,7 @@ RibbonCombo* RibbonGroup::addCombo(int id, int width, bool editable, bool showCa
   auto* combo = new RibbonCombo(editable, this);
   tag(combo, id);
   combo->setFixedWidth(width);
-  combo->setToolTip(loadString(id));
+  combo->setToolTip(commandTooltip(id));
   combo->setCommit([this, id] { bar_.run(id); });
   combo->setLeave([this] { bar_.endFieldEntry(); });
   bar_.registerField(id, combo);
@@ -207,7 +206,7 @@ RibbonEdit* RibbonGroup::addEdit(int id, int width) {
   auto* edit = new RibbonEdit(this);
   tag(edit, id);
   edit->setFixedWidth(width);
-  edit->setToolTip(loadString(id));
+  edit->setToolTip(commandTooltip(id));
   edit->setCommit([this, id] { bar_.run(id); });
   edit->setLeave([this] { bar_.endFieldEntry(); });
   bar_.registerField(id, edit);
@@ -220,7 +219,7 @@ RibbonSlider* RibbonGroup::addSlider(int id, int minimum, int maximum, int width
   tag(slider, id);
   slider->setRange(minimum, maximum);
   slider->setFixedWidth(width);
-  slider->setToolTip(loadString(id));
+  slider->setToolTip(commandTooltip(id));
   slider->setCommit([this, id] { bar_.run(id); });
   bar_.registerField(id, slider);
   addSmall(slider);
@@ -229,7 +228,7 @@ RibbonSlider* RibbonGroup::addSlider(int id, int minimum, int maximum, int width
 
 RibbonGallery* RibbonGroup::addGallery(int id, const GalleryLook& look) {
   auto* gallery = new RibbonGallery(id, look, this);
-  gallery->setToolTip(loadString(id));
+  gallery->setToolTip(commandTooltip(id));
   gallery->setRunner([this](int command) { bar_.run(command); });
   gallery->setStateQuery([this](int command) { return bar_.stateOf(command); });
   bar_.registerField(id, gallery);

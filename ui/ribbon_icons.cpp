@@ -5,13 +5,20 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
+#include "platform/strings.h"
+
 namespace orvella {
 
 namespace {
 
-std::map<int, QString>& iconNames() {
-  static std::map<int, QString> names;
-  return names;
+std::function<std::optional<CommandLook>(int)>& looks() {
+  static std::function<std::optional<CommandLook>(int)> lookup;
+  return lookup;
+}
+
+CommandLook lookOf(int id) {
+  std::optional<CommandLook> look = looks() ? looks()(id) : std::nullopt;
+  return look ? *look : CommandLook{id, id, QString()};
 }
 
 QPixmap render(QSvgRenderer& svg, int size, qreal ratio) {
@@ -38,14 +45,18 @@ QIcon ribbonIcon(const QString& name, int size) {
   return icon;
 }
 
-void setCommandIconNames(std::map<int, QString> names) { iconNames() = std::move(names); }
+void setCommandLooks(std::function<std::optional<CommandLook>(int id)> lookup) { looks() = std::move(lookup); }
+
+QString commandCaption(int id) { return loadString(lookOf(id).caption); }
+
+QString commandTooltip(int id) { return loadString(lookOf(id).tooltip); }
 
 QIcon commandIcon(int id, int size) {
-  const auto it = iconNames().find(id);
-  if (it == iconNames().end()) return QIcon();
+  const QString name = lookOf(id).icon;
+  if (name.isEmpty()) return QIcon();
   // Each command has a drawing made for its size; the other size serves when there is none.
-  QIcon icon = ribbonIcon(QStringLiteral("%1-%2").arg(it->second).arg(size), size);
-  if (icon.isNull()) icon = ribbonIcon(QStringLiteral("%1-%2").arg(it->second).arg(size == 32 ? 16 : 32), size);
+  QIcon icon = ribbonIcon(QStringLiteral("%1-%2").arg(name).arg(size), size);
+  if (icon.isNull()) icon = ribbonIcon(QStringLiteral("%1-%2").arg(name).arg(size == 32 ? 16 : 32), size);
   return icon;
 }
 

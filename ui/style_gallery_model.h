@@ -29,8 +29,8 @@ class StyleGalleryModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
   StyleGallery gallery() const { return gallery_; }
-  // The gallery's command id (40044 text, 40042 shape, 40037 colour, 40034 background, 40039
-  // picture).
+  // The gallery's command id (kCmdTextGallery, kCmdShapeGallery, kCmdColorGallery,
+  // kCmdBackPicGallery, kCmdPictureGallery).
   int commandId() const { return commandId_; }
 
   // The library changed: every row is read again, the pictures on demand.

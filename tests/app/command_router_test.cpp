@@ -4,6 +4,8 @@
 
 #include <QAction>
 
+#include "objects/command_ids.h"
+
 namespace orvella {
 namespace {
 
@@ -81,6 +83,24 @@ TEST(CommandRouter, OtherSweepsRunWithEveryUpdate) {
   frame.enabled = false;
   EXPECT_FALSE(router.execute(7));
   EXPECT_EQ(seen.size(), 2u) << "a refused command changes nothing to show";
+}
+
+// Rules of the command table answer before the links: the tabs are always enabled, and a popup
+// opens while one of its entries is, whatever a link says of the popup itself.
+TEST(CommandRouter, TheTablesRulesAnswerBeforeTheLinks) {
+  std::vector<int> log;
+  Link view({kCmdHomeTab, kCmdChangeOrder, kCmdBringToFront}, &log, 1);
+  CommandRouter router;
+  router.setChain([&] { return std::vector<CommandTarget*>{&view}; });
+  view.enabled = false;
+  EXPECT_TRUE(router.state(kCmdHomeTab).enabled);
+  EXPECT_FALSE(router.state(kCmdChangeOrder).enabled) << "its only known entry is disabled";
+  view.enabled = true;
+  view.checked = true;
+  EXPECT_TRUE(router.state(kCmdChangeOrder).enabled);
+  EXPECT_FALSE(router.state(kCmdHomeTab).checked);
+  EXPECT_TRUE(router.execute(kCmdHomeTab)) << "the link still runs it";
+  EXPECT_EQ(log, std::vector<int>{1000 + kCmdHomeTab});
 }
 
 }  // namespace

@@ -11,10 +11,12 @@
 #include <QToolButton>
 
 #include "app/child_frame.h"
+#include "app/commands.h"
 #include "tests/app/frame_fixture.h"
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_gallery.h"
+#include "ui/ribbon_icons.h"
 
 namespace orvella {
 namespace {
@@ -188,6 +190,22 @@ TEST_F(RibbonContentsTest, RecentFontsAreWrittenWithAllTenKeysWhenTheFrameCloses
   QSettings profile(QSettings::IniFormat, QSettings::UserScope, "Halvik", "Orvella-HD");
   EXPECT_EQ(profile.value("RF/0").toString(), "DejaVu Sans");
   for (int k = 1; k < 10; ++k) EXPECT_EQ(profile.value("RF/" + QString::number(k)).toString(), "") << k;
+}
+
+// Each control the ribbon shows is a row of the command table, and each row that names a drawing
+// finds it: a misspelt name would leave its button without an icon.
+TEST_F(RibbonContentsTest, EveryControlIsARowOfTheCommandTableAndEachIconIsDrawn) {
+  for (QObject* o : ribbon().findChildren<QObject*>()) {
+    const QVariant id = o->property(kRibbonCommandProperty);
+    if (id.isValid()) {
+      EXPECT_NE(findCommand(id.toInt()), nullptr) << id.toInt();
+    }
+  }
+  for (const CommandInfo& c : commandTable()) {
+    if (c.icon) {
+      EXPECT_FALSE(commandIcon(c.id, 16).isNull()) << c.id << " " << c.icon;
+    }
+  }
 }
 
 TEST(RibbonLayerButtons, ComeFromTheFactoryOrArePlaceholders) {
