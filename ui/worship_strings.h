@@ -2,6 +2,9 @@
 
 // String ids of the worship windows' own captions (resources/strings/worship.tsv).
 
+// kMsgStopAutomaticPlayout, which the play controller shows.
+#include "worship/play_view.h"
+
 namespace orvella {
 
 inline constexpr int kStrKindNames = 7022;  // 7022 to 7025: Bible, Hymn, Gospel, Versicle
@@ -34,7 +37,6 @@ inline constexpr int kStrAutomationTitle = 9624;
 inline constexpr int kStrInsertToProject = 9625;
 inline constexpr int kStrScheduleFilter = 9626;
 
-inline constexpr int kMsgStopAutomaticPlayout = 7109;
 inline constexpr int kMsgInvalidWorshipFile = 7121;
 
 }  // namespace orvella
