@@ -15,6 +15,7 @@
 #include "platform/virtual_keys.h"
 #include "playout/engine_controls.h"
 #include "playout/play_engine.h"
+#include "tests/worship/worship_item_fixture.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "worship/schedule_lock.h"
@@ -88,16 +89,8 @@ class CountingLock : public ScheduleLock {
   mutable int unlocks = 0;
 };
 
-std::unique_ptr<WorshipDef> worshipItem(int kind, int lines, std::vector<int> markers = {}, stPageEffect effect = kDefaultPageEffect) {
-  auto it = std::make_unique<WorshipDef>();
-  ResetWorshipItem(it.get(), 0, 0, kind);
-  it->kind = kind;
-  it->lineCount = lines;
-  it->markerCount = static_cast<int>(markers.size());
-  for (size_t k = 0; k < markers.size(); ++k) {
-    it->markers[k] = markers[k];
-    it->markerValues[k] = (k + 1 < markers.size() ? markers[k + 1] : lines) - markers[k];
-  }
+std::unique_ptr<WorshipDef> itemWithEffect(int kind, int lines, std::vector<std::pair<int, int>> markers, stPageEffect effect) {
+  std::unique_ptr<WorshipDef> it = test::worshipItem(kind, lines, std::move(markers));
   it->effect = effect;
   return it;
 }
@@ -134,8 +127,8 @@ struct Rig {
     }
     SetDefaultStyles(&settings, 1, kLanguageEnglish);
     for (stWorshipStyle& s : settings.play.styles) s.linesPerPage = 2;
-    EXPECT_TRUE(schedule.append(worshipItem(kWorshipBible, 5, {}, effect(7, 8))));
-    EXPECT_TRUE(schedule.append(worshipItem(kWorshipHymn, 8, {0, 3}, effect(9, kNoTransition))));
+    EXPECT_TRUE(schedule.append(itemWithEffect(kWorshipBible, 5, {}, effect(7, 8))));
+    EXPECT_TRUE(schedule.append(itemWithEffect(kWorshipHymn, 8, {{0, 3}, {3, 5}}, effect(9, kNoTransition))));
     controller.attach(&engine, &road);
     controller.SetProject(&project);
   }
