@@ -79,9 +79,10 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
                       const uint8_t* coverage) {
   if (y < 0 || y >= t.height || x < 0 || n < 1 || x + n > t.width) return;
   uint32_t* dst = t.pixels + static_cast<ptrdiff_t>(y) * t.stride + x;
-  if (t.cut) {
+  if (t.replace) {
     int i = 0;
 #if defined(__SSE2__)
+    const __m128i with = _mm_set1_epi32(static_cast<int>(colour));
     for (; i + 16 <= n; i += 16) {
       const __m128i c16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coverage + i));
       const __m128i none = _mm_cmpeq_epi8(c16, _mm_setzero_si128());
@@ -91,12 +92,13 @@ void paintCoverageRow(const DirectTarget& t, uint32_t colour, int y, int x, int 
                                _mm_unpacklo_epi16(high, high), _mm_unpackhi_epi16(high, high)};
       for (int k = 0; k < 4; ++k) {
         __m128i* p = reinterpret_cast<__m128i*>(dst + i + 4 * k);
-        _mm_storeu_si128(p, _mm_and_si128(keep[k], _mm_loadu_si128(p)));
+        _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep[k], _mm_loadu_si128(p)),
+                                         _mm_andnot_si128(keep[k], with)));
       }
     }
 #endif
     for (; i < n; ++i) {
-      if (coverage[i] != 0) dst[i] = 0;
+      if (coverage[i] != 0) dst[i] = colour;
     }
     return;
   }

@@ -26,9 +26,10 @@ struct DirectTarget {
   int stride = 0;  // pixels from one row to the next
   bool antialias = true;
   bool clear = false;  // the painter's composition mode is Clear
-  // Every pixel with any coverage becomes clear: the cut-out of a mask's region without painting
-  // the mask. Not a painter's mode; set by the passes that cut.
-  bool cut = false;
+  // Every pixel with any coverage becomes the colour as it is: with colour 0 the cut-out of a
+  // mask's region without painting the mask, else the merge of aliased layers of one colour
+  // without a surface each. Not a painter's mode; set by the passes.
+  bool replace = false;
 };
 
 // The target of the painter, or nothing when it does not paint plainly.
@@ -49,7 +50,7 @@ void fillPathWith(QPainter* painter, const QPainterPath& path, const QBrush& bru
 
 // One row of the target, pixels x to x + n - 1 (all inside it, else nothing is painted), painted
 // with one premultiplied colour by their coverage (0-255); with target.clear they lose it instead,
-// and with target.cut every covered pixel becomes clear.
+// and with target.replace every covered pixel becomes the colour.
 void paintCoverageRow(const DirectTarget& target, uint32_t premultipliedColour, int y, int x, int n,
                       const uint8_t* coverage);
 

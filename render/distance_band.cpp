@@ -13,6 +13,9 @@
 
 #include "render/blend_pixel.h"
 #include "render/distance_row.h"
+#if defined(__SSE2__)
+#include "render/distance_row_four.h"
+#endif
 #include "render/path_chords.h"
 #include "render/pixel_buffer.h"
 
@@ -77,25 +80,12 @@ inline __m128 areaInsideFour(__m128 s, __m128 a, __m128 b) {
 namespace distance_row {
 
 void nearerFour(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
-  const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
-  const __m128 vfx = _mm_set1_ps(s.fx), vfy = _mm_set1_ps(s.fy), vinv = _mm_set1_ps(s.inverse);
-  const __m128 vpy = _mm_set1_ps(py), zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
-  const __m128 pyfy = _mm_mul_ps(vpy, vfy);
-  for (; x <= last; x += 4) {
-    const __m128 px = _mm_sub_ps(
-        _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), steps)), _mm_set1_ps(s.ax - 0.5f));
-    const __m128 t = _mm_min_ps(
-        one, _mm_max_ps(zero, _mm_mul_ps(_mm_add_ps(_mm_mul_ps(px, vfx), pyfy), vinv)));
-    const __m128 vx = _mm_sub_ps(px, _mm_mul_ps(t, vfx));
-    const __m128 vy = _mm_sub_ps(vpy, _mm_mul_ps(t, vfy));
-    const __m128 dd = _mm_add_ps(_mm_mul_ps(vx, vx), _mm_mul_ps(vy, vy));
-    const __m128 old = _mm_loadu_ps(d2 + x);
-    const __m128 nearer = _mm_cmplt_ps(dd, old);
-    if (_mm_movemask_ps(nearer) == 0) continue;
-    _mm_storeu_ps(d2 + x, _mm_min_ps(dd, old));
-    _mm_storeu_ps(vxs + x, _mm_or_ps(_mm_and_ps(nearer, vx), _mm_andnot_ps(nearer, _mm_loadu_ps(vxs + x))));
-    _mm_storeu_ps(vys + x, _mm_or_ps(_mm_and_ps(nearer, vy), _mm_andnot_ps(nearer, _mm_loadu_ps(vys + x))));
-  }
+  nearerFourSteps(d2, vxs, vys, x, last, py, s);
+}
+
+void nearerRowsFour(float* d2, float* vxs, float* vys, size_t stride, int x, int last, int top,
+                    int bottom, const Segment& s) {
+  overRows(nearerFourSteps, d2, vxs, vys, stride, x, last, top, bottom, s);
 }
 
 bool wideRows() { return blend::rowFormSupported(blend::kRowAvx2); }
@@ -147,6 +137,35 @@ int bandFour(const float* dist, const float* as, const float* bs, int x, int las
 }
 
 
+int finishFour(float* d2, float* vx, float* vy, int x, int last, float limit, int* first,
+               int* lastNear) {
+  // The arithmetic of the pixel form in DistanceField::finish.
+  const __m128 vlimit = _mm_set1_ps(limit), tiny = _mm_set1_ps(1e-6f), one = _mm_set1_ps(1.0f);
+  const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  for (; x <= last - 3; x += 4) {
+    const __m128 dd = _mm_loadu_ps(d2 + x);
+    const __m128 far = _mm_cmpgt_ps(dd, vlimit);
+    const int near = ~_mm_movemask_ps(far) & 0xf;
+    if (near == 0) {
+      _mm_storeu_ps(d2 + x, inf);
+      continue;
+    }
+    if (*first == INT_MAX) *first = x + __builtin_ctz(static_cast<unsigned>(near));
+    *lastNear = x + 31 - __builtin_clz(static_cast<unsigned>(near));
+    const __m128 d = _mm_sqrt_ps(dd);
+    const __m128 apart = _mm_cmpgt_ps(d, tiny);
+    const __m128 ax = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vx + x)), d);
+    const __m128 ay = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vy + x)), d);
+    const __m128 a = _mm_or_ps(_mm_and_ps(apart, _mm_max_ps(ax, ay)), _mm_andnot_ps(apart, one));
+    const __m128 b = _mm_and_ps(apart, _mm_min_ps(ax, ay));
+    _mm_storeu_ps(d2 + x, _mm_or_ps(_mm_and_ps(far, inf), _mm_andnot_ps(far, d)));
+    _mm_storeu_ps(vx + x, _mm_andnot_ps(far, a));
+    _mm_storeu_ps(vy + x, _mm_andnot_ps(far, b));
+  }
+  return x;
+}
+
 }  // namespace distance_row
 #endif
 
@@ -189,21 +208,23 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
     const float ax = static_cast<float>(x0), ay = static_cast<float>(y0);
     const float fx = static_cast<float>(ex), fy = static_cast<float>(ey);
     const float inverse = static_cast<float>(1.0 / length2);
-    const distance_row::Segment seg{ax, fx, fy, inverse};
+#if defined(__SSE2__)
+    const distance_row::Segment seg{ax, fx, fy, inverse, ay};
+    // The rows have room for the columns a step takes past the width.
+    if (wide) {
+      distance_row::nearerRowsEight(d2_.data(), vx_.data(), vy_.data(), stride_, left, right, top,
+                                    bottom, seg);
+    } else {
+      distance_row::nearerRowsFour(d2_.data(), vx_.data(), vy_.data(), stride_, left, right, top,
+                                   bottom, seg);
+    }
+#else
     for (int y = top; y <= bottom; ++y) {
       const size_t at = static_cast<size_t>(y) * stride_;
       float* d2 = d2_.data() + at;
       float* vxs = vx_.data() + at;
       float* vys = vy_.data() + at;
       const float py = static_cast<float>(y) + 0.5f - ay;
-#if defined(__SSE2__)
-      // The row has room for the columns a step takes past its width.
-      if (wide) {
-        distance_row::nearerEight(d2, vxs, vys, left, right, py, seg);
-      } else {
-        distance_row::nearerFour(d2, vxs, vys, left, right, py, seg);
-      }
-#else
       for (int x = left; x <= right; ++x) {
         const float px = static_cast<float>(x) + 0.5f - ax;
         const float t = std::clamp((px * fx + py * fy) * inverse, 0.0f, 1.0f);
@@ -215,7 +236,9 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
           vys[x] = vy;
         }
       }
+    }
 #endif
+    for (int y = top; y <= bottom; ++y) {
       rowFirst_[y] = std::min(rowFirst_[y], left);
       rowLast_[y] = std::max(rowLast_[y], right);
     }
@@ -231,44 +254,25 @@ bool DistanceField::measure(const QPainterPath& path, int width, int height, dou
 
 // Distances and directions, once for all the bands painted from the field.
 void DistanceField::finish(float limit) {
+#if defined(__SSE2__)
+  static const bool wide = distance_row::wideRows();
+#endif
   for (size_t y = 0; y < rowFirst_.size(); ++y) {
+    if (rowLast_[y] < 0) continue;  // no segment came near the row
     int first = INT_MAX, last = -1;
     int x = rowFirst_[y];
+    float* d2s = d2_.data() + y * static_cast<size_t>(stride_);
+    float* vxs = vx_.data() + y * static_cast<size_t>(stride_);
+    float* vys = vy_.data() + y * static_cast<size_t>(stride_);
 #if defined(__SSE2__)
-    // Four pixels a step, with the arithmetic of the pixel form below; the row has room for the
-    // columns past its width.
-    const __m128 vlimit = _mm_set1_ps(limit), tiny = _mm_set1_ps(1e-6f), one = _mm_set1_ps(1.0f);
-    const __m128 inf = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    const __m128 sign = _mm_set1_ps(-0.0f);
-    for (; x <= rowLast_[y] - 3; x += 4) {
-      float* d2 = d2_.data() + y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
-      float* vx = vx_.data() + (d2 - d2_.data());
-      float* vy = vy_.data() + (d2 - d2_.data());
-      const __m128 dd = _mm_loadu_ps(d2);
-      const __m128 far = _mm_cmpgt_ps(dd, vlimit);
-      const int near = ~_mm_movemask_ps(far) & 0xf;
-      if (near == 0) {
-        _mm_storeu_ps(d2, inf);
-        continue;
-      }
-      if (first == INT_MAX) first = x + __builtin_ctz(static_cast<unsigned>(near));
-      last = x + 31 - __builtin_clz(static_cast<unsigned>(near));
-      const __m128 d = _mm_sqrt_ps(dd);
-      const __m128 apart = _mm_cmpgt_ps(d, tiny);
-      const __m128 ax = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vx)), d);
-      const __m128 ay = _mm_div_ps(_mm_andnot_ps(sign, _mm_loadu_ps(vy)), d);
-      const __m128 a = _mm_or_ps(_mm_and_ps(apart, _mm_max_ps(ax, ay)), _mm_andnot_ps(apart, one));
-      const __m128 b = _mm_and_ps(apart, _mm_min_ps(ax, ay));
-      _mm_storeu_ps(d2, _mm_or_ps(_mm_and_ps(far, inf), _mm_andnot_ps(far, d)));
-      _mm_storeu_ps(vx, _mm_andnot_ps(far, a));
-      _mm_storeu_ps(vy, _mm_andnot_ps(far, b));
-    }
+    // Eight or four pixels a step, then the last few one by one.
+    if (wide) x = distance_row::finishEight(d2s, vxs, vys, x, rowLast_[y], limit, &first, &last);
+    x = distance_row::finishFour(d2s, vxs, vys, x, rowLast_[y], limit, &first, &last);
 #endif
     for (; x <= rowLast_[y]; ++x) {
-      const size_t i = y * static_cast<size_t>(stride_) + static_cast<size_t>(x);
-      const float d2 = d2_[i];
+      const float d2 = d2s[x];
       if (d2 > limit) {
-        d2_[i] = std::numeric_limits<float>::infinity();
+        d2s[x] = std::numeric_limits<float>::infinity();
         continue;
       }
       first = std::min(first, x);
@@ -276,13 +280,13 @@ void DistanceField::finish(float limit) {
       const float d = std::sqrt(d2);
       float a = 1.0f, b = 0.0f;
       if (d > 1e-6f) {
-        a = std::fabs(vx_[i]) / d;
-        b = std::fabs(vy_[i]) / d;
+        a = std::fabs(vxs[x]) / d;
+        b = std::fabs(vys[x]) / d;
         if (a < b) std::swap(a, b);
       }
-      d2_[i] = d;
-      vx_[i] = a;
-      vy_[i] = b;
+      d2s[x] = d;
+      vxs[x] = a;
+      vys[x] = b;
     }
     // The bands reach no pixel beyond the nearest ones.
     rowFirst_[y] = first;

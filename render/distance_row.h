@@ -5,6 +5,7 @@
 // the row holds. Each form writes up to three columns past last, and every form gives the bits
 // of the four-pixel form.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace orvella::distance_row {
@@ -13,6 +14,7 @@ struct Segment {
   float ax;       // the start's column
   float fx, fy;   // the start to the end
   float inverse;  // 1 / its squared length
+  float ay;       // the start's row, for the forms over several rows
 };
 
 // py is the row's centre less the start's row.
@@ -20,6 +22,12 @@ void nearerFour(float* d2, float* vx, float* vy, int x, int last, float py, cons
 // Eight columns a step with AVX2; only where wideRows() says so.
 void nearerEight(float* d2, float* vx, float* vy, int x, int last, float py, const Segment& s);
 bool wideRows();
+// The row form over rows top to bottom of a grid stride columns wide (d2, vx and vy at its first
+// column), each row's py being its centre less s.ay; the four- and eight-column forms.
+void nearerRowsFour(float* d2, float* vx, float* vy, size_t stride, int x, int last, int top,
+                    int bottom, const Segment& s);
+void nearerRowsEight(float* d2, float* vx, float* vy, size_t stride, int x, int last, int top,
+                     int bottom, const Segment& s);
 
 }  // namespace orvella::distance_row
 
@@ -38,5 +46,16 @@ int bandFour(const float* dist, const float* as, const float* bs, int x, int las
 int bandEight(const float* dist, const float* as, const float* bs, int x, int last, float half,
               float inner, float outer, float corner, bool antialias, uint8_t* coverage, int* lead,
               int* end);
+
+// A measured row finished, four pixels a step while a whole step fits before last: each
+// squared distance d2 becomes its root and vx, vy the larger and smaller share of the direction
+// (1 and 0 on the outline itself), or d2 infinity where it is above limit. first and lastNear
+// become the first and last columns within limit (first left as it is unless INT_MAX). Returns
+// the column after the last step.
+int finishFour(float* d2, float* vx, float* vy, int x, int last, float limit, int* first,
+               int* lastNear);
+// The same eight a step, with the bits of finishFour; AVX2 only, where wideRows() says so.
+int finishEight(float* d2, float* vx, float* vy, int x, int last, float limit, int* first,
+                int* lastNear);
 
 }  // namespace orvella::distance_row

@@ -1,12 +1,19 @@
-// The distance row eight columns a step: the arithmetic of the four-column row in
-// distance_band.cpp on wider lanes, with no fused operations, so both give the same bits.
+// The distance row eight columns a step: the arithmetic of the four-column step in
+// distance_row_four.h on wider lanes, with no fused operations, so both give the same bits.
 #include <immintrin.h>
 
+#include <climits>
+#include <limits>
+
 #include "render/distance_row.h"
+#include "render/distance_row_four.h"
 
 namespace orvella::distance_row {
 
-void nearerEight(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
+namespace {
+
+// Eight columns a step while the step starts at least four before last, then four a step.
+inline void nearerSteps(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
   const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   const __m256 vfx = _mm256_set1_ps(s.fx), vfy = _mm256_set1_ps(s.fy);
   const __m256 vinv = _mm256_set1_ps(s.inverse), vpy = _mm256_set1_ps(py);
@@ -28,7 +35,18 @@ void nearerEight(float* d2, float* vxs, float* vys, int x, int last, float py, c
     _mm256_storeu_ps(vxs + x, _mm256_blendv_ps(_mm256_loadu_ps(vxs + x), vx, nearer));
     _mm256_storeu_ps(vys + x, _mm256_blendv_ps(_mm256_loadu_ps(vys + x), vy, nearer));
   }
-  if (x <= last) nearerFour(d2, vxs, vys, x, last, py, s);
+  if (x <= last) nearerFourSteps(d2, vxs, vys, x, last, py, s);
+}
+
+}  // namespace
+
+void nearerEight(float* d2, float* vxs, float* vys, int x, int last, float py, const Segment& s) {
+  nearerSteps(d2, vxs, vys, x, last, py, s);
+}
+
+void nearerRowsEight(float* d2, float* vxs, float* vys, size_t stride, int x, int last, int top,
+                     int bottom, const Segment& s) {
+  overRows(nearerSteps, d2, vxs, vys, stride, x, last, top, bottom, s);
 }
 
 }  // namespace orvella::distance_row
@@ -96,6 +114,34 @@ int bandEight(const float* dist, const float* as, const float* bs, int x, int la
       if (*lead < 0) *lead = x + __builtin_ctz(static_cast<unsigned>(inked));
       *end = x + 32 - __builtin_clz(static_cast<unsigned>(inked));
     }
+  }
+  return x;
+}
+
+int finishEight(float* d2, float* vx, float* vy, int x, int last, float limit, int* first,
+                int* lastNear) {
+  const __m256 vlimit = _mm256_set1_ps(limit), tiny = _mm256_set1_ps(1e-6f), one = _mm256_set1_ps(1.0f);
+  const __m256 inf = _mm256_set1_ps(std::numeric_limits<float>::infinity());
+  const __m256 sign = _mm256_set1_ps(-0.0f);
+  for (; x <= last - 7; x += 8) {
+    const __m256 dd = _mm256_loadu_ps(d2 + x);
+    const __m256 far = _mm256_cmp_ps(dd, vlimit, _CMP_GT_OS);
+    const int near = ~_mm256_movemask_ps(far) & 0xff;
+    if (near == 0) {
+      _mm256_storeu_ps(d2 + x, inf);
+      continue;
+    }
+    if (*first == INT_MAX) *first = x + __builtin_ctz(static_cast<unsigned>(near));
+    *lastNear = x + 31 - __builtin_clz(static_cast<unsigned>(near));
+    const __m256 d = _mm256_sqrt_ps(dd);
+    const __m256 apart = _mm256_cmp_ps(d, tiny, _CMP_GT_OS);
+    const __m256 ax = _mm256_div_ps(_mm256_andnot_ps(sign, _mm256_loadu_ps(vx + x)), d);
+    const __m256 ay = _mm256_div_ps(_mm256_andnot_ps(sign, _mm256_loadu_ps(vy + x)), d);
+    const __m256 a = _mm256_or_ps(_mm256_and_ps(apart, _mm256_max_ps(ax, ay)), _mm256_andnot_ps(apart, one));
+    const __m256 b = _mm256_and_ps(apart, _mm256_min_ps(ax, ay));
+    _mm256_storeu_ps(d2 + x, _mm256_or_ps(_mm256_and_ps(far, inf), _mm256_andnot_ps(far, d)));
+    _mm256_storeu_ps(vx + x, _mm256_andnot_ps(far, a));
+    _mm256_storeu_ps(vy + x, _mm256_andnot_ps(far, b));
   }
   return x;
 }

@@ -38,18 +38,28 @@ const QBrush& white() {
   return kWhite;
 }
 
-// Everything within w of the path's outline, on both sides of it, moved by offset: from the
-// distance field when the brush is one colour and the painter paints plainly, else by filling
-// the stroked outline.
+// Everything within w of the path's outline, on both sides of it, moved by offset, painted
+// straight into the target with one premultiplied colour: from the distance field when the
+// offset is whole, else by filling the stroked outline. False when neither can be done here.
+bool bandDirect(PassContext* ctx, const orvella::DirectTarget& t, const QPainterPath& path,
+                double w, QPointF offset, uint32_t colour) {
+  const QPoint whole = offset.toPoint();
+  if (QPointF(whole) == offset) {
+    if (const orvella::DistanceField* field = ctx->distance(path, w)) {
+      field->paintBand(t, w, whole, colour);
+      return true;
+    }
+  }
+  return orvella::fillPathDirect(t, ctx->stroke(path, 2.0 * w), offset, colour);
+}
+
+// The band, straight into the painter's pixels when the brush is one colour and the painter
+// paints plainly, else by Qt filling the stroked outline.
 void paintBand(PassContext* ctx, QPainter* p, const QPainterPath& path, const QBrush& brush,
                double w, QPointF offset = QPointF()) {
-  const QPoint whole = offset.toPoint();
-  if (brush.style() == Qt::SolidPattern && QPointF(whole) == offset) {
+  if (brush.style() == Qt::SolidPattern) {
     if (const std::optional<orvella::DirectTarget> t = orvella::directTarget(p)) {
-      if (const orvella::DistanceField* field = ctx->distance(path, w)) {
-        field->paintBand(*t, w, whole, qPremultiply(brush.color().rgba()));
-        return;
-      }
+      if (bandDirect(ctx, *t, path, w, offset, qPremultiply(brush.color().rgba()))) return;
     }
   }
   fillPathWith(p, ctx->stroke(path, 2.0 * w), brush, offset);
@@ -79,35 +89,37 @@ bool targetFits(const stEffectBox* box, QPainter* target) {
   return device && device->width() == box->width && device->height() == box->height;
 }
 
-// Cuts the shape out of W but for a rim of about one pixel inside its outline, drawn with brush.
-void keepInnerRim(PassContext* ctx, const QPainterPath& path, const QBrush& brush) {
-  QPainter* w = ctx->work.graphics();
+// Cuts the shape out of the layer but for a rim of about one pixel inside its outline, drawn with
+// brush.
+void keepInnerRim(PassContext* ctx, PassSurface& layer, const QPainterPath& path, const QBrush& brush) {
+  QPainter* w = layer.graphics();
   clearInside(w, path);
   paintBand(ctx, w, path, brush, 0.5);
   ctx->mask.Clear();
   fillPathWith(ctx->mask.graphics(), path, white());
-  ClearMaskInterior(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
+  ClearMaskInterior(layer.pixels(), ctx->mask.pixels(), layer.width(), layer.height());
 }
 
-// Cuts out of W the inner part of an edge of edgeWidth (a band of edgeWidth - 1) and, withShape,
-// the shape itself.
-void cutEdgeBand(PassContext* ctx, const QPainterPath& path, int edgeWidth, bool withShape) {
+// Cuts out of the layer the inner part of an edge of edgeWidth (a band of edgeWidth - 1) and,
+// withShape, the shape itself.
+void cutEdgeBand(PassContext* ctx, PassSurface& layer, const QPainterPath& path, int edgeWidth,
+                 bool withShape) {
   // Straight out of W where the band and the fill are painted directly: every pixel either of
   // them would mark on M. A fill that cannot be made so is cut through M, which cuts the band's
   // pixels again to the same effect.
   if (std::optional<orvella::DirectTarget> t = orvella::directTarget(ctx->mask.graphics())) {
     if (const orvella::DistanceField* field = ctx->distance(path, edgeWidth - 1)) {
-      t->pixels = ctx->work.pixels();
-      t->cut = true;
-      field->paintBand(*t, edgeWidth - 1, QPoint(), 0xffffffffu);
-      if (!withShape || orvella::fillPathDirect(*t, path, QPointF(), 0xffffffffu)) return;
+      t->pixels = layer.pixels();
+      t->replace = true;
+      field->paintBand(*t, edgeWidth - 1, QPoint(), 0);
+      if (!withShape || orvella::fillPathDirect(*t, path, QPointF(), 0)) return;
     }
   }
   ctx->mask.Clear();
   QPainter* m = ctx->mask.graphics();
   paintBand(ctx, m, path, white(), edgeWidth - 1);
   if (withShape) fillPathWith(m, path, white());
-  ClearUnderMask(ctx->work.pixels(), ctx->mask.pixels(), ctx->work.width(), ctx->work.height());
+  ClearUnderMask(layer.pixels(), ctx->mask.pixels(), layer.width(), layer.height());
 }
 
 void drawWork(PassContext* ctx, QPainter* target) {
@@ -115,27 +127,38 @@ void drawWork(PassContext* ctx, QPainter* target) {
                     AlphaKind::kPremultiplied);
 }
 
-// The outline band of borderWidth on W, its softness applied and the inside cut out.
-void outlineBand(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
-                 bool withShape) {
+// The outline band of borderWidth on the layer (W or an image of the box's size), its softness
+// applied and the inside cut out.
+void outlineBand(const stEffectBox* box, PassContext* ctx, PassSurface& layer,
+                 const QPainterPath& path, bool withShape) {
   const QBrush& brush = ctx->brushes[stLayerSet::kOutline].brush;
-  paintBand(ctx, ctx->work.graphics(), path, brush, box->borderWidth);
-  blurSurface(ctx->work.pixels(), box->bodyRect, box->width, box->height, box->borderSoftness);
+  paintBand(ctx, layer.graphics(), path, brush, box->borderWidth);
+  blurSurface(layer.pixels(), box->bodyRect, box->width, box->height, box->borderSoftness);
   if (box->edgeWidth < 2) {
-    keepInnerRim(ctx, path, brush);
+    keepInnerRim(ctx, layer, path, brush);
   } else {
-    cutEdgeBand(ctx, path, box->edgeWidth, withShape);
+    cutEdgeBand(ctx, layer, path, box->edgeWidth, withShape);
   }
 }
 
-// The edge band of edgeWidth on W, its softness applied and the inside cut out but for the rim.
-void edgeBand(const stEffectBox* box, PassContext* ctx, const QPainterPath& path) {
+// The edge band of edgeWidth on the layer, its softness applied and the inside cut out but for
+// the rim.
+void edgeBand(const stEffectBox* box, PassContext* ctx, PassSurface& layer, const QPainterPath& path) {
   const QBrush& brush = ctx->brushes[stLayerSet::kEdge].brush;
-  paintBand(ctx, ctx->work.graphics(), path, brush, box->edgeWidth);
+  paintBand(ctx, layer.graphics(), path, brush, box->edgeWidth);
   if (box->edgeSoftness != 0) {
-    blurSurface(ctx->work.pixels(), box->bodyRect, box->width, box->height, box->borderSoftness);
+    blurSurface(layer.pixels(), box->bodyRect, box->width, box->height, box->borderSoftness);
   }
-  keepInnerRim(ctx, path, brush);
+  keepInnerRim(ctx, layer, path, brush);
+}
+
+// A pass painted over a clear image of the box's size, handed over; null when there is no memory.
+template <class Pass>
+uint32_t* layerOf(const stEffectBox* box, Pass&& pass) {
+  PassSurface layer;
+  if (!layer.Create(box->width, box->height)) return nullptr;
+  pass(layer);
+  return layer.Release();
 }
 
 // The integer points from a to b, one per step along the longer axis, both ends included.
@@ -200,6 +223,21 @@ void extrudedShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath
   }
 }
 
+// The shape at offset and, for a band of 2 or more, its rim, merged over the aliased band as the
+// drop shadow merges their surfaces: when the brush is one colour that is not clear, every pixel
+// they cover simply takes it, so no surface is painted, cleared or merged. False when they cannot
+// be painted so.
+bool mergeShapeAndRim(PassContext* ctx, QPainter* target, const QPainterPath& path,
+                      const QBrush& brush, int band, QPointF offset) {
+  if (brush.style() != Qt::SolidPattern) return false;
+  const uint32_t colour = qPremultiply(brush.color().rgba());
+  std::optional<orvella::DirectTarget> t = orvella::directTarget(target);
+  if (colour == 0 || !t || t->antialias) return false;
+  t->replace = true;
+  return orvella::fillPathDirect(*t, path, offset, colour) &&
+         (band < 2 || bandDirect(ctx, *t, path, 0.5, offset, colour));
+}
+
 // The drop shadow: the shape with its band at the shadow's place, then softened. It is drawn
 // without antialiasing on every surface, so the rim merged over the band is opaque as well.
 void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPoint offset,
@@ -216,6 +254,8 @@ void dropShadow(const stEffectBox* box, PassContext* ctx, const QPainterPath& pa
     fillPathWith(target, path, brush, offset);
   } else {
     paintBand(ctx, target, path, brush, band, offset);
+  }
+  if (band > 0 && !mergeShapeAndRim(ctx, target, path, brush, band, QPointF(offset))) {
     ctx->work.Clear();
     fillPathWith(w, path, brush, offset);
     const uint32_t* rim = nullptr;
@@ -327,38 +367,34 @@ void FillPass(PassContext* ctx, const QPainterPath& path, QPainter* target) {
 void EdgePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPainter* target) {
   if (!box || box->edgeWidth <= 0 || !target || !fits(box, ctx)) return;
   ctx->work.Clear();
-  edgeBand(box, ctx, path);
+  edgeBand(box, ctx, ctx->work, path);
   drawWork(ctx, target);
 }
 
-// The pass painted over a clear image is the work surface itself, copied.
+// The pass painted over a clear image is painted straight into the layer's image.
 uint32_t* EdgeLayer(const stEffectBox* box, PassContext* ctx, const QPainterPath& path) {
   if (!box || box->edgeWidth <= 0 || !fits(box, ctx)) return nullptr;
-  ctx->work.Clear();
-  edgeBand(box, ctx, path);
-  return orvella::copyImagePixels(ctx->work.pixels(), box->width, box->height);
+  return layerOf(box, [&](PassSurface& layer) { edgeBand(box, ctx, layer, path); });
 }
 
 uint32_t* OutlineLayer(const stEffectBox* box, PassContext* ctx, const QPainterPath& path) {
   if (!box || box->outlineWidth <= 0 || !fits(box, ctx)) return nullptr;
-  ctx->work.Clear();
-  outlineBand(box, ctx, path, true);
-  return orvella::copyImagePixels(ctx->work.pixels(), box->width, box->height);
+  return layerOf(box, [&](PassSurface& layer) { outlineBand(box, ctx, layer, path, true); });
 }
 
 void OutlinePass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path,
                  QPainter* target) {
   if (!box || box->outlineWidth <= 0 || !target || !fits(box, ctx)) return;
   ctx->work.Clear();
-  outlineBand(box, ctx, path, true);
+  outlineBand(box, ctx, ctx->work, path, true);
   drawWork(ctx, target);
 }
 
 void BorderPass(const stEffectBox* box, PassContext* ctx, const QPainterPath& path, QPainter* target) {
   if (!box || box->borderWidth <= 0 || !target || !fits(box, ctx)) return;
   ctx->work.Clear();
-  if (box->outlineWidth > 0) outlineBand(box, ctx, path, false);
-  if (box->edgeWidth > 0) edgeBand(box, ctx, path);
+  if (box->outlineWidth > 0) outlineBand(box, ctx, ctx->work, path, false);
+  if (box->edgeWidth > 0) edgeBand(box, ctx, ctx->work, path);
   drawWork(ctx, target);
 }
 

@@ -51,23 +51,27 @@ RectI placedUnion(const stEffectBox& box) {
 // when there are none. A layer's ink is often a small part of its character's image, which is
 // as large as the widest effect.
 RectI inkOf(const uint32_t* pixels, int width, int height) {
-  int top = -1, bottom = 0, left = width, right = 0;
-  for (int y = 0; y < height; ++y) {
-    const uint32_t* row = pixels + int64_t{y} * width;
-    if (!orvella::anyInk(row, width)) continue;
-    if (top < 0) top = y;
-    bottom = y + 1;
-    // Clear steps of sixteen first: the margins are most of a layer's width.
+  const auto row = [&](int y) { return pixels + int64_t{y} * width; };
+  int top = 0;
+  while (top < height && !orvella::anyInk(row(top), width)) ++top;
+  if (top == height) return RectI{};
+  int bottom = height;
+  while (bottom - 1 > top && !orvella::anyInk(row(bottom - 1), width)) --bottom;
+  // Between the first and last inked rows only the margins outside the ink found so far are
+  // looked at, clear steps of sixteen first: the margins are most of a layer's width.
+  int left = width, right = 0;
+  for (int y = top; y < bottom; ++y) {
+    const uint32_t* r = row(y);
     int l = 0;
-    while (l + 16 <= left && !orvella::anyInk(row + l, 16)) l += 16;
-    while (l < left && row[l] == 0) ++l;
-    int r = width;
-    while (r - 16 >= right && !orvella::anyInk(row + r - 16, 16)) r -= 16;
-    while (r > right && row[r - 1] == 0) --r;
+    while (l + 16 <= left && !orvella::anyInk(r + l, 16)) l += 16;
+    while (l < left && r[l] == 0) ++l;
+    int e = width;
+    while (e - 16 >= std::max(right, l) && !orvella::anyInk(r + e - 16, 16)) e -= 16;
+    while (e > std::max(right, l) && r[e - 1] == 0) --e;
     left = std::min(left, l);
-    right = std::max(right, r);
+    right = std::max(right, e);
   }
-  return top < 0 ? RectI{} : RectI{left, top, right, bottom};
+  return RectI{left, top, right, bottom};
 }
 
 // The layers of the records, each buffer with its ink: equal characters share their buffers, so
@@ -118,9 +122,14 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
   target.height = height;
   target.stride = width;
   const InkMap inks = inksOf(chars, cache, pool, std::move(known));
-  constexpr int kBandRows = 32;
+  // Four bands for each thread, so that no thread is left with a band more than the others for
+  // long; a band of fewer rows than kMinBandRows costs more in its walk over the layers.
+  constexpr int kMinBandRows = 8;
+  const int threads = pool ? pool->size() : 1;
+  const int bandRows = static_cast<int>(
+      std::max<int64_t>(kMinBandRows, (int64_t{height} + 4 * threads - 1) / (4 * threads)));
   const auto band = [&](int k) {
-    const int64_t top = int64_t{k} * kBandRows, bottom = std::min<int64_t>(top + kBandRows, height);
+    const int64_t top = int64_t{k} * bandRows, bottom = std::min<int64_t>(top + bandRows, height);
     for (int layer : {stLayerSet::kShadow, stLayerSet::kOutline, stLayerSet::kEdge, stLayerSet::kFill}) {
       for (size_t i = 0; i < chars.size(); ++i) {
         const stFES& r = cache.GetAt(static_cast<int>(i));
@@ -138,7 +147,7 @@ uint32_t* compose(std::span<const stCharAttr> chars, const CFESArray& cache, con
       }
     }
   };
-  const int bands = static_cast<int>((int64_t{height} + kBandRows - 1) / kBandRows);
+  const int bands = static_cast<int>((int64_t{height} + bandRows - 1) / bandRows);
   if (pool) {
     pool->forEach(bands, band);
   } else {

@@ -158,8 +158,8 @@ TEST(DirectPaint, CutClearsEveryPixelTheFillTouches) {
         p.setRenderHint(QPainter::Antialiasing, antialias);
         std::optional<DirectTarget> t = directTarget(&p);
         ASSERT_TRUE(t.has_value());
-        t->cut = true;
-        ASSERT_TRUE(fillPathDirect(*t, c.path, QPointF(), 0xffffffffu));
+        t->replace = true;
+        ASSERT_TRUE(fillPathDirect(*t, c.path, QPointF(), 0));
       }
       int wrong = 0;
       for (int y = 0; y < kH; ++y) {
