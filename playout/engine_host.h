@@ -40,14 +40,14 @@ class EnginePlayList {
   virtual int pageCount() = 0;
   // Null outside 0..pageCount()-1. The project owns the pages; it frees none while the engine runs.
   virtual EnginePage* page(int index) = 0;
-  virtual int mode() = 0;  // 1 the automatic loop, anything else step by step
+  virtual int mode() const = 0;  // 1 the automatic loop, anything else step by step
   // The next page of the step road; the engine advances it.
-  virtual int stepIndex() = 0;
+  virtual int stepIndex() const = 0;
   virtual void setStepIndex(int index) = 0;
-  virtual int startIndex() = 0;  // the loop's range, inclusive, 0-based
-  virtual int endIndex() = 0;
-  virtual int repeatCount() = 0;  // 0: as good as endless
-  virtual int ignoreDiscarded() = 0;
+  virtual int startIndex() const = 0;  // the loop's range, inclusive, 0-based
+  virtual int endIndex() const = 0;
+  virtual int repeatCount() const = 0;  // 0: as good as endless
+  virtual int ignoreDiscarded() const = 0;
 };
 
 inline constexpr int kPlayModeLoop = 1;

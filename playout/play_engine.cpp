@@ -704,28 +704,38 @@ void CPlayEngine::GetFrameBuffer(stImage* out) {
   *out = {core_->a.data(), 0, 0, core_->setup.width, core_->setup.height};
 }
 
-void CPlayEngine::HandleKey(int key) {
+void CPlayEngine::take() {
+  if (core_->enter()) worker_.wake();
+}
+
+void CPlayEngine::stop() { core_->stop(); }
+
+void CPlayEngine::erase() {
   Core& c = *core_;
+  EnginePlayList* list = c.settings.load();
+  if (!c.worshipFlag.load() && c.run.load() && list && list->mode() == kPlayModeLoop) return;
+  Stop();
+  std::unique_lock step(c.lock, std::defer_lock);
+  if (!step.try_lock_for(c.setup.stopWait)) {
+    std::fprintf(stderr, "orvella: the play engine is busy; the output was not erased\n");
+    return;
+  }
+  c.fx->ClearOutput();
+}
+
+void CPlayEngine::HandleKey(int key) {
   if (key == VK_RETURN) {
-    if (c.enter()) worker_.wake();
+    take();
   } else if (key == VK_MULTIPLY) {
-    c.stop();
+    stop();
   } else if (key == VK_F12) {
-    EnginePlayList* list = c.settings.load();
-    if (!c.worshipFlag.load() && c.run.load() && list && list->mode() == kPlayModeLoop) return;
-    Stop();
-    std::unique_lock step(c.lock, std::defer_lock);
-    if (!step.try_lock_for(c.setup.stopWait)) {
-      std::fprintf(stderr, "orvella: the play engine is busy; the output was not erased\n");
-      return;
-    }
-    c.fx->ClearOutput();
+    erase();
   }
 }
 
 void CPlayEngine::Stop() {
   Core& c = *core_;
-  c.stop();
+  stop();
   std::lock_guard k(c.keys);
   c.cued.reset();
   c.single.store(0);

@@ -5,9 +5,10 @@
 // list, or one step of a worship item. Every page passes the same states (PageState) and each
 // change is posted as WM_PLAY_STATE.
 //
-// The user interface drives it through HandleKey (Enter, Stop, Erase), CuePage, the speed keys and
-// the worship selectors, and never waits on the worker for long: Enter only hands the worker a
-// go, Stop ends the running effect or hold and waits a bounded time for the worker's step to end.
+// The user interface drives it through take, stop and erase (or HandleKey, where they come as
+// keys), CuePage, the speed calls and the worship selectors, and never waits on the worker for
+// long: take only hands the worker a go, stop ends the running effect or hold and waits a bounded
+// time for the worker's step to end.
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "platform/step_counter.h"
 #include "platform/threads.h"
+#include "playout/engine_controls.h"
 #include "project/play_engine_state.h"
 
 class CGBoard;
@@ -65,7 +67,7 @@ struct PlayEngineSetup {
 
 }  // namespace orvella
 
-class CPlayEngine final : public orvella::PlayEngineState {
+class CPlayEngine final : public orvella::PlayEngineState, public orvella::EngineControls {
  public:
   // Allocates both buffers, makes the effect and starts the worker thread.
   explicit CPlayEngine(orvella::PlayEngineSetup setup);
@@ -81,7 +83,7 @@ class CPlayEngine final : public orvella::PlayEngineState {
   void SetPlaySettings(orvella::EnginePlayList* settings);
   // Single-page flag, page state, worship state and worship flag to 0.
   void ResetState();
-  void SetWorshipMode(int on);
+  void SetWorshipMode(int on) override;
 
   int IsEffectRunning() const;
   int IsBlinkHolding() const;
@@ -100,25 +102,29 @@ class CPlayEngine final : public orvella::PlayEngineState {
   // so the project may let go of its copy at any time.
   int CuePage(std::shared_ptr<orvella::EnginePage> page);
   // The cued roll or crawl one speed faster (up to 10) or slower (down to 1), at its next pass.
-  void SpeedUp();
-  void SlowDown();
+  void SpeedUp() override;
+  void SlowDown() override;
   // Buffer A: the page as it last went on air.
   void GetFrameBuffer(stImage* out);
 
-  // VK_RETURN: ends a running hold, else lets the worker take its next step; in worship mode each
-  // Enter pressed during a step takes one step of its own after it (a few at most). VK_MULTIPLY, Stop:
-  // ends what runs (the last frame stays on air) and sets the page state to 0. VK_F12, Erase:
-  // Stop, then clears the output, except while an automatic loop runs. Other keys: nothing.
+  // Enter: ends a running hold, else lets the worker take its next step; in worship mode each
+  // take given during a step takes one step of its own after it (a few at most).
+  void take() override;
+  // The Stop key: ends what runs (the last frame stays on air) and sets the page state to 0.
+  void stop() override;
+  // The Erase key: Stop, then clears the output, except while an automatic loop runs.
+  void erase() override;
+  // The same as keys: VK_RETURN take, VK_MULTIPLY stop, VK_F12 erase; other keys nothing.
   void HandleKey(int key);
-  // The Stop key, and the cued page and the single-page flag forgotten.
+  // stop, and the cued page and the single-page flag forgotten.
   void Stop();
 
   // The worship road's selectors. They never wait for the worker: given while it is inside a
   // step, they are kept and applied in order before its next step, so a Stop, the selectors and
   // an Enter pressed meanwhile still play the chosen page.
-  void SelectItem(int item);
-  void GotoLine(int line);
-  void GotoMarker(int marker);
+  void SelectItem(int item) override;
+  void GotoLine(int line) override;
+  void GotoMarker(int marker) override;
 
   int pageState() const;
   int worshipState() const;

@@ -1,8 +1,8 @@
 #pragma once
 
-// The play list over a project's pages, with the settings the play page chooses for it. The
-// engine reads it on its worker thread while the user interface changes the settings: every
-// setting is an atomic, and the pages are taken under a lock.
+// The play list over a project's pages, with the settings the play page chooses for it: their
+// one holder. The engine reads it on its worker thread while the user interface changes the
+// settings: every setting is an atomic, and the pages are taken under a lock.
 
 #include <atomic>
 #include <climits>
@@ -28,20 +28,18 @@ class ProjectPlayList final : public EnginePlayList {
 
   int pageCount() override;
   EnginePage* page(int index) override;
-  int mode() override { return mode_.load(std::memory_order_relaxed); }
-  int stepIndex() override { return step_.load(std::memory_order_relaxed); }
+  int mode() const override { return mode_.load(std::memory_order_relaxed); }
+  int stepIndex() const override { return step_.load(std::memory_order_relaxed); }
   void setStepIndex(int index) override { step_.store(index, std::memory_order_relaxed); }
-  int startIndex() override { return start_.load(std::memory_order_relaxed); }
-  int endIndex() override { return end_.load(std::memory_order_relaxed); }
-  int repeatCount() override { return repeat_.load(std::memory_order_relaxed); }
-  int ignoreDiscarded() override { return ignoreDiscarded_.load(std::memory_order_relaxed); }
+  int startIndex() const override { return start_.load(std::memory_order_relaxed); }
+  int endIndex() const override { return end_.load(std::memory_order_relaxed); }
+  int repeatCount() const override { return repeat_.load(std::memory_order_relaxed); }
+  int ignoreDiscarded() const override { return ignoreDiscarded_.load(std::memory_order_relaxed); }
 
   void setMode(int mode) { mode_.store(mode, std::memory_order_relaxed); }
   // The loop's range, inclusive and 0-based; the end may lie past the last page.
-  void setRange(int start, int end) {
-    start_.store(start, std::memory_order_relaxed);
-    end_.store(end, std::memory_order_relaxed);
-  }
+  void setStartIndex(int start) { start_.store(start, std::memory_order_relaxed); }
+  void setEndIndex(int end) { end_.store(end, std::memory_order_relaxed); }
   void setRepeatCount(int count) { repeat_.store(count, std::memory_order_relaxed); }
   void setIgnoreDiscarded(int on) { ignoreDiscarded_.store(on ? 1 : 0, std::memory_order_relaxed); }
 

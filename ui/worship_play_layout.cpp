@@ -132,8 +132,8 @@ QWidget* CPropAutoWS::buildMonitors() {
     b->setFocusPolicy(Qt::NoFocus);
     buttons->addWidget(b);
   }
-  connect(run_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_RETURN); });
-  connect(stop_, &QPushButton::clicked, this, [this] { if (!formatLock_) HandleKey(VK_MULTIPLY); });
+  connect(run_, &QPushButton::clicked, this, [this] { if (!formatLocked()) HandleKey(VK_RETURN); });
+  connect(stop_, &QPushButton::clicked, this, [this] { if (!formatLocked()) HandleKey(VK_MULTIPLY); });
   connect(erase_, &QPushButton::clicked, this, [this] { HandleKey(VK_F12); });
   connect(fast_, &QPushButton::clicked, this, [this] { HandleKey(VK_ADD); });
   connect(slow_, &QPushButton::clicked, this, [this] { HandleKey(VK_SUBTRACT); });
@@ -166,34 +166,20 @@ QWidget* CPropAutoWS::buildRunControls() {
   addField(kStrRepeat, repeatField_, 0, 10000);
   // Only what the operator changes is taken: values set from code go through the handlers below
   // by hand, as the page's own rules say.
-  connect(startField_, &QSpinBox::valueChanged, this, [this](int v) {
-    const int before = start_.exchange(v - 1);
-    // The page pane goes to the new start, unless it is there already (a cue wrote the field).
-    if (before != v - 1 && project_ && frame_ && v - 1 != project_->currentIndex()) frame_->movePageCursor(v - 1, 0);
-    if (end_.load() < start_.load()) {
-      const QSignalBlocker quiet(endField_);
-      endField_->setValue(v);
-      end_.store(v - 1);
-    }
-  });
-  connect(endField_, &QSpinBox::valueChanged, this, [this](int v) { end_.store(v - 1); });
-  connect(repeatField_, &QSpinBox::valueChanged, this, [this](int v) { repeat_.store(v); });
+  connect(startField_, &QSpinBox::valueChanged, this, [this](int v) { controller_.startEdited(v); });
+  connect(endField_, &QSpinBox::valueChanged, this, [this](int v) { controller_.endEdited(v); });
+  connect(repeatField_, &QSpinBox::valueChanged, this, [this](int v) { controller_.repeatEdited(v); });
   manual_ = new QRadioButton(loadString(kStrManual), panel);
   automatic_ = new QRadioButton(loadString(kStrAuto), panel);
   manual_->setChecked(true);
   auto* group = new QButtonGroup(panel);
   group->addButton(manual_, 0);
   group->addButton(automatic_, 1);
-  connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-    if (mode_.exchange(id) == id) return;
-    // The range, repeat and discard settings belong to the automatic loop alone.
-    EnablePlaylistControls(id == kPlayModeLoop && !formatLock_);
-    if (id == kPlayModeLoop && frame_) frame_->movePageCursor(start_.load(), 0);
-  });
+  connect(group, &QButtonGroup::idClicked, this, [this](int id) { controller_.modeClicked(id); });
   fields->addWidget(manual_);
   fields->addWidget(automatic_);
   ignoreBox_ = new QCheckBox(loadString(kStrIgnoreDiscarded), panel);
-  connect(ignoreBox_, &QCheckBox::clicked, this, [this](bool on) { ignore_.store(on ? 1 : 0); });
+  connect(ignoreBox_, &QCheckBox::clicked, this, [this](bool on) { controller_.ignoreDiscardedClicked(on); });
   fields->addWidget(ignoreBox_);
   fields->addWidget(new QLabel(loadString(kStrMoveTo), panel));
   moveTo_ = new QLineEdit(panel);
@@ -201,8 +187,7 @@ QWidget* CPropAutoWS::buildRunControls() {
   connect(moveTo_, &QLineEdit::textEdited, this, [this](const QString& text) {
     bool ok = false;
     const int n = text.toInt(&ok);
-    if (ok && project_ && n >= 1 && n <= project_->pageCount() && n - 1 != project_->currentIndex() && frame_)
-      frame_->movePageCursor(n - 1, 0);
+    if (ok) controller_.moveToEdited(n);
   });
   // Return typed here is the play key (the keypad's Enter reaches HandleKey through the main
   // frame): it empties the field and plays the page moved to.

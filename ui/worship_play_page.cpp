@@ -19,7 +19,6 @@
 
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
@@ -107,30 +106,32 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   auto* col = new QVBoxLayout(side);
   col->addWidget(new QLabel(loadString(kStrSchedule), side));
   scheduleList_ = new WorshipScheduleList(schedule_, side);
-  connect(scheduleList_, &WorshipScheduleList::playRow, this, &CPropAutoWS::onScheduleActivated);
+  connect(scheduleList_, &WorshipScheduleList::playRow, this, [this](int row) { controller_.scheduleActivated(row); });
   col->addWidget(scheduleList_, 2);
   buildScheduleCommands(side, col);
   auto* insert = new QPushButton(loadString(kStrInsertToProject), side);
   connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
   col->addWidget(insert, 0, Qt::AlignRight);
   auto* sectionRow = new QHBoxLayout;
-  for (int k = 0; k < kSectionButtonCount; ++k) {
+  for (int k = 0; k < PlayController::kSectionButtonCount; ++k) {
     auto* b = new QPushButton(QString::number(k + 1), side);
     b->setEnabled(false);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setMaximumWidth(28);
     pageButtons_[static_cast<size_t>(k)] = b;
-    connect(b, &QPushButton::clicked, this, [this, k] { JumpToSection(k); });
+    connect(b, &QPushButton::clicked, this, [this, k] { controller_.JumpToSection(k); });
     sectionRow->addWidget(b);
   }
   col->addLayout(sectionRow);
   lineStrip_ = new CStaticLine(side, kIdLineStrip);
   lineStrip_->setMinimumHeight(40);
-  connect(lineStrip_, &CStaticLine::restartPlay, this, &CPropAutoWS::RestartPlay);
+  connect(lineStrip_, &CStaticLine::restartPlay, this,
+          [this](int, int line) { controller_.RestartPlay(SectionDisplay::kLineStrip, line); });
   col->addWidget(lineStrip_);
   pageList_ = new CMultiLineListBox(side, kIdPreviewList);
-  connect(pageList_, &CMultiLineListBox::restartPlay, this, &CPropAutoWS::RestartPlay);
+  connect(pageList_, &CMultiLineListBox::restartPlay, this,
+          [this](int, int line) { controller_.RestartPlay(SectionDisplay::kPageList, line); });
   col->addWidget(pageList_, 2);
   textEdit_ = new CLineNumberEdit(side);
   col->addWidget(textEdit_, 1);
@@ -146,7 +147,7 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   });
   connect(textFields_, &WorshipTextFields::scheduleItemsChanged, this, [this] {
     scheduleList_->refill();
-    clearSectionDisplays();
+    controller_.clearSectionDisplays();
   });
   styleControls_ = new WorshipStyleControls(settings_, schedule_, split);
   styleControls_->setRecue([this](int id) { RecueWorship(id); });
@@ -185,8 +186,9 @@ void CPropAutoWS::AttachPlayEngine(CPlayEngine* engine, EngineWorshipAdapter* ro
   if (road_) road_->setPlayData({&schedule_.items(), &settings_.play, previewPicture_.data(), programPicture_.data(), thumbnail_});
   if (engine_) {
     engine_->SetNotifyWindow(this);
-    engine_->SetPlaySettings(this);
+    engine_->SetPlaySettings(&controller_.playList());
   }
+  controller_.attach(engine_, road_);
   schedule_.relayoutAll();
 }
 
@@ -198,18 +200,12 @@ void CPropAutoWS::DetachPlayEngine() {
   if (road_) road_->setPlayData({});
   engine_ = nullptr;
   road_ = nullptr;
+  controller_.attach(nullptr, nullptr);
 }
 
 void CPropAutoWS::SetProject(CProjectManager* project, bool formatMismatch) {
-  project_ = project;
-  playList_.setPages(project);
+  controller_.SetProject(project);
   const int count = project ? project->pageCount() : 0;
-  mode_.store(0);
-  ignore_.store(0);
-  cue_.store(0);
-  start_.store(0);
-  end_.store(count);
-  repeat_.store(0);
   {
     const QSignalBlocker a(startField_), b(endField_), c(repeatField_);
     startField_->setRange(1, std::max(1, count));
@@ -225,20 +221,20 @@ void CPropAutoWS::SetProject(CProjectManager* project, bool formatMismatch) {
   manual_->setChecked(true);
   ignoreBox_->setChecked(false);
   // Force the enabling below to run whatever the old value was.
-  formatLock_ = !formatMismatch;
+  controller_.setFormatLock(!formatMismatch);
   SetFormatMismatch(formatMismatch);
 }
 
 void CPropAutoWS::SetFormatMismatch(bool lock) {
-  if (lock == formatLock_) return;
-  formatLock_ = lock;
+  if (lock == controller_.formatLocked()) return;
+  controller_.setFormatLock(lock);
   for (QPushButton* b : {run_, stop_, erase_, fast_, slow_}) b->setEnabled(!lock);
   EnablePlaylistControls(!lock);
 }
 
 void CPropAutoWS::EnablePlaylistControls(bool enable) {
   for (QWidget* w : std::initializer_list<QWidget*>{startField_, endField_, repeatField_, ignoreBox_}) w->setEnabled(enable);
-  if (mode_.load() == kPlayModeLoop) {
+  if (controller_.playList().mode() == kPlayModeLoop) {
     manual_->setEnabled(enable);
     automatic_->setEnabled(enable);
     moveTo_->setEnabled(false);
@@ -255,14 +251,8 @@ void CPropAutoWS::RefreshPlayControls() {
     placeMonitors();
   }
   styleControls_->setTicksLeft(previewLeft);
-  preview_->Clear();
-  program_->Clear();
-  EnablePlaylistControls(mode_.load() == kPlayModeLoop);
+  controller_.RefreshPlayControls();
 }
-
-int CPropAutoWS::pageCount() { return playList_.pageCount(); }
-
-EnginePage* CPropAutoWS::page(int index) { return playList_.page(index); }
 
 void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t language) {
   db_ = db;
@@ -282,310 +272,45 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
 
 void CPropAutoWS::SaveOnExit() {
   // The shared list with the text of the tab the operator left last.
-  tab(std::clamp(currentTab_, 0, kWorshipKindCount - 1))->searchBox()->SaveHistory();
+  currentPanel()->searchBox()->SaveHistory();
   tab(kWorshipBible)->gotoBox()->SaveHistory();
   settings_.lastSchedule = schedule_.lastPath();
   SaveWorshipSettings(settings_);
   schedule_.writeBackOnExit();
 }
 
-// Keys ------------------------------------------------------------------------------------------
+WorshipTabPanel* CPropAutoWS::currentPanel() const { return tab(std::clamp(currentTab_, 0, kWorshipKindCount - 1)); }
 
 bool CPropAutoWS::HandleKey(int key) {
-  if (formatLock_) return true;
   QWidget* focus = QApplication::focusWidget();
-  WorshipTabPanel* panel = tab(std::clamp(currentTab_, 0, 3));
+  WorshipTabPanel* panel = currentPanel();
   auto inside = [focus](QWidget* w) { return w && focus && (focus == w || w->isAncestorOf(focus)); };
-  if (key == VK_RETURN && inside(panel->searchBox())) {
-    panel->Search();
-    return true;
+  PlayController::KeyFocus where = PlayController::KeyFocus::kNone;
+  if (inside(panel->searchBox())) {
+    where = PlayController::KeyFocus::kSearchBox;
+  } else if (inside(panel->gotoBox())) {
+    where = PlayController::KeyFocus::kGotoBox;
+  } else if (inside(textEdit_) || inside(textFields_)) {
+    where = PlayController::KeyFocus::kText;
   }
-  if (key == VK_RETURN && panel->gotoBox() && inside(panel->gotoBox())) {
-    panel->Goto();
-    return true;
-  }
-  // Keys that move inside a text stay with the field being typed in.
-  const bool editKey = key == VK_RETURN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
-  // MoveTo is not among them: Enter there plays and empties it, after "/" and a page number.
-  const bool typing = inside(textEdit_) || inside(textFields_) || inside(panel->searchBox()) ||
-                      (panel->gotoBox() && inside(panel->gotoBox()));
-  if (editKey && typing) return false;
-  if (key == VK_RETURN) moveTo_->clear();
-  switch (key) {
-    case VK_F8: key = VK_PRIOR; break;
-    case VK_F9: key = VK_NEXT; break;
-    case VK_F10: key = VK_RETURN; break;
-    case VK_F11: key = VK_MULTIPLY; break;
-    default: break;
-  }
-  const int frameMode = frame_ ? frame_->playPageMode() : kModePlay;
-  switch (key) {
-    case VK_RETURN:
-      if (!engine_) return true;
-      if (!worshipMode_ && !engine_->IsRunning() && mode_.load() == kPlayModeLoop && end_.load() < start_.load()) {
-        end_.store(start_.load());
-        const QSignalBlocker quiet(endField_);
-        endField_->setValue(start_.load() + 1);
-      }
-      engine_->HandleKey(VK_RETURN);
-      break;
-    case VK_PRIOR:
-    case VK_NEXT:
-      if (frameMode != kModePlay) break;
-      if (worshipMode_) {
-        walkWorshipPage(key == VK_NEXT);
-      } else if (project_ && frame_) {
-        const int current = project_->currentIndex();
-        const int to = key == VK_NEXT ? current + 1 : current - 1;
-        if (to >= 0 && to < project_->pageCount()) {
-          frame_->movePageCursor(to, 0);
-          startField_->setValue(to + 1);
-        }
-      }
-      break;
-    case VK_HOME:
-    case VK_END:
-      if (frameMode != kModePlay || worshipMode_ || !project_ || !frame_ || project_->pageCount() == 0) break;
-      {
-        const int to = key == VK_HOME ? 0 : project_->pageCount() - 1;
-        if (project_->currentIndex() != to) {
-          frame_->movePageCursor(to, 1);
-          startField_->setValue(to + 1);
-        }
-      }
-      break;
-    case VK_MULTIPLY:
-      if (engine_) engine_->HandleKey(VK_MULTIPLY);
-      break;
-    case VK_ADD:
-    case VK_SUBTRACT:
-      // The roll or crawl on air, 1 to 10; the engine ignores other pages.
-      if (frameMode != kModeOutput || worshipMode_ || !engine_) break;
-      key == VK_ADD ? engine_->SpeedUp() : engine_->SlowDown();
-      break;
-    case VK_DIVIDE:
-      moveTo_->clear();
-      moveTo_->setFocus();
-      break;
-    case VK_F12:
-      if (frameMode == kModeOutput) break;
-      if (engine_) engine_->HandleKey(VK_F12);
-      program_->Clear();
-      break;
-    default:
-      break;
-  }
-  return true;
+  return controller_.HandleKey(key, where);
 }
 
-bool CPropAutoWS::OnPlayKey(int key) {
-  if (!engine_) return true;
-  if (key == VK_RETURN && worshipMode_) engine_->HandleKey(VK_RETURN);
-  if (key == VK_MULTIPLY) engine_->HandleKey(VK_MULTIPLY);
-  return true;
-}
+void CPropAutoWS::RecueWorship(int controlId) { controller_.RecueWorship(controlId == kIdLinesBox); }
 
-void CPropAutoWS::CuePage(int page) {
-  // The page pane following the engine selects the page on air; cueing it again would stop the
-  // engine and, in the manual step, take it back to the page that just went on air.
-  if (followingEngine_) return;
-  if (formatLock_) {
-    clearMonitor(false);
-    clearMonitor(true);
-    hideIcons(false);
-  } else if (project_ && page >= 0 && page < project_->pageCount()) {
-    if (engine_) engine_->HandleKey(VK_MULTIPLY);
-    if (mode_.load() == kPlayModeLoop) {
-      if (startField_->value() != page + 1) startField_->setValue(page + 1);
-    } else {
-      cue_.store(page);
-    }
-    showPageIn(false, page);
+int CPropAutoWS::InsertSelectedToProject() {
+  CProjectManager* project = controller_.project();
+  // Without a bound project there is nowhere to put the pages; while output runs the engine
+  // reads the project's page list, which adding pages would change under it.
+  if (!project || !frame_ || frame_->playPageMode() == kModeOutput) return 0;
+  std::vector<const WorshipDef*> items;
+  for (int row : scheduleList_->selectedRows()) {
+    if (row >= 0 && row < static_cast<int>(schedule_.size())) items.push_back(&schedule_.item(static_cast<size_t>(row)));
   }
-  clearSectionDisplays();
-  worshipMode_ = false;
-  if (engine_) engine_->SetWorshipMode(0);
-}
-
-int CPropAutoWS::NextPageIndex(int current) const {
-  const int n = project_ ? project_->pageCount() : 0;
-  const int start = start_.load(), end = end_.load();
-  if (mode_.load() != kPlayModeLoop) {
-    const int next = current + 1;
-    return next >= start && next <= end && next < n ? next : -1;
-  }
-  if (n <= 0) return -1;
-  for (int k = current + 1; k <= current + n; ++k) {
-    const int i = ((k % n) + n) % n;
-    if (i < start || i > end) continue;
-    CPageManager* p = project_->GetPage(i);
-    if (!ignore_.load() && p && p->effect().discard) continue;
-    return i;
-  }
-  return -1;
-}
-
-// Monitors --------------------------------------------------------------------------------------
-
-void CPropAutoWS::clearMonitor(bool program) { (program ? program_ : preview_)->Clear(); }
-
-void CPropAutoWS::hideIcons(bool program) {
-  for (CStaticEffect* icon : program ? programIcons_ : previewIcons_) icon->hide();
-}
-
-void CPropAutoWS::showPageIn(bool program, int index) {
-  CPageManager* p = project_ ? project_->GetPage(index) : nullptr;
-  if (!p) {
-    clearMonitor(program);
-    hideIcons(program);
-    return;
-  }
-  CStaticView* view = program ? program_ : preview_;
-  if (!p->thumbnailPixels() ||
-      !view->SetPixels(p->thumbnailPixels(), QSize(p->thumbnailWidth(), p->thumbnailHeight()), p->thumbnailWidth() * 4, true))
-    view->Clear();
-  std::array<CStaticEffect*, 3>& icons = program ? programIcons_ : previewIcons_;
-  const stPageEffect& e = p->effect();
-  icons[0]->SetImage(std::clamp(e.inType, -1, kEffectTypeCount - 1), false);
-  icons[2]->SetImage(std::clamp(e.outType, -1, kEffectTypeCount - 1), false);
-  icons[1]->hide();
-  if (const int hold = holdImage(*p); hold >= 0) icons[1]->SetImage(hold, false);
-}
-
-int CPropAutoWS::holdImage(const CPageManager& page) {
-  if (page.IsScrollPage()) return -1;
-  if (page.IsAnimatedStillPage()) return 1;
-  return page.HasBlinkingObject() ? 0 : -1;
-}
-
-void CPropAutoWS::OnPlayState(int state, int index) {
-  switch (state) {
-    case kPageIdle:
-      if (mode_.load() == kPlayModeLoop) {
-        EnablePlaylistControls(index == 0);
-        if (index == 0) followEngine(start_.load(), 0);
-      } else if (project_) {
-        showPageIn(false, index);
-      }
-      break;
-    case kPageStart: {
-      followEngine(index, mode_.load() == kPlayModeLoop);
-      programPage_ = index;
-      showPageIn(true, index);
-      const int next = NextPageIndex(index);
-      if (next >= 0) {
-        showPageIn(false, next);
-      } else {
-        clearMonitor(false);
-        hideIcons(false);
-      }
-      break;
-    }
-    case kPagePlayIn: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
-    case kPageHold: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
-    case kPageBlinkHold: programIcons_[1]->SetImage(0, true); break;
-    case kPageAnimationHold:
-      programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false);
-      programIcons_[1]->SetImage(1, true);
-      break;
-    case kPagePlayOut: {
-      // Only a page that holds gets its hold icon back; a plain page's stays hidden.
-      const CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
-      if (const int hold = p ? holdImage(*p) : -1; hold >= 0) programIcons_[1]->SetImage(hold, false);
-      programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true);
-      break;
-    }
-    case kPageDone: {
-      CPageManager* p = project_ ? project_->GetPage(programPage_) : nullptr;
-      const bool keep = p && p->effect().outType == kNoTransition && p->effect().outFade == 0;
-      if (!keep) clearMonitor(true);
-      hideIcons(true);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
-void CPropAutoWS::followEngine(int page, int flag) {
-  if (!frame_) return;
-  followingEngine_ = true;
-  frame_->movePageCursor(page, flag);
-  followingEngine_ = false;
-}
-
-void CPropAutoWS::showWorshipPicture(bool program) {
-  const std::vector<uint32_t>& picture = program ? programPicture_ : previewPicture_;
-  if (picture.empty()) return;
-  (program ? program_ : preview_)->SetPixels(picture.data(), thumbnail_, thumbnail_.width() * 4, false);
-}
-
-void CPropAutoWS::setItemIcons(bool program, int item) {
-  std::array<CStaticEffect*, 3>& icons = program ? programIcons_ : previewIcons_;
-  if (!inSchedule(item)) {
-    for (CStaticEffect* i : icons) i->hide();
-    return;
-  }
-  const stPageEffect& e = schedule_.item(static_cast<size_t>(item)).effect;
-  icons[0]->SetImage(std::clamp(e.inType, -1, kEffectTypeCount - 1), false);
-  icons[2]->SetImage(std::clamp(e.outType, -1, kEffectTypeCount - 1), false);
-  icons[1]->hide();
-}
-
-void CPropAutoWS::OnWorshipState(uint32_t wParam, int32_t lParam) {
-  const int item = static_cast<int>(wParam >> 16);
-  // The state fills the low word: a mask of the low byte alone would turn 0x101 into state 1.
-  const int state = static_cast<int>(wParam & 0xFFFF);
-  if (state != kPageStart && state != kPageEnd && !inSchedule(item)) return;
-  switch (state) {
-    case kPageIdle:
-      if (previewShown_.item != item) previewShown_ = {item, 0};
-      showWorshipPicture(false);
-      setItemIcons(false, item);
-      break;
-    case kPageStart: {
-      showWorshipPicture(true);
-      showWorshipPicture(false);
-      // The page on air is the one the preview showed; the message names the next one.
-      onAir_ = previewShown_;
-      previewShown_ = {item, lParam};
-      const int onAir = onAir_.item;
-      if (inSchedule(onAir)) {
-        programItem_ = onAir;
-        setItemIcons(true, onAir);
-        scheduleList_->selectRows({onAir});
-        const WorshipDef& def = schedule_.item(static_cast<size_t>(onAir));
-        textEdit_->setPlainText(def.content);
-        textFields_->showScheduleItem(onAir);
-        if (onAir != sectionItem_) SetPageButtons(onAir);
-        if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
-          const int k = worshipSectionOfLine(def, onAir_.line);
-          sectionButton_ = k;
-          for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
-          showSection(onAir, k, onAir_.line - (def.markerCount > 0 ? def.markers[k] : 0));
-        } else {
-          lineStrip_->SetCells(0);
-          pageList_->clearItems();
-        }
-      } else {
-        hideIcons(true);
-      }
-      setItemIcons(false, item);
-      break;
-    }
-    case kPagePlayIn: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), true); break;
-    case kPageHold: programIcons_[0]->SetImage(programIcons_[0]->imageIndex(), false); break;
-    case kPagePlayOut: programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), true); break;
-    case kPageDone: {
-      const stPageEffect& e = schedule_.item(static_cast<size_t>(item)).effect;
-      if (!(e.outType == kNoTransition && e.outFade == 0)) clearMonitor(true);
-      programIcons_[2]->SetImage(programIcons_[2]->imageIndex(), false);
-      break;
-    }
-    case kPageEnd: clearSectionDisplays(); break;
-    default: break;
-  }
-  emit worshipStateShown(item, state, lParam);
+  const int added = InsertToProject(*project, frame_->playPageView(), items, settings_.play, metrics_);
+  if (added > 0) controller_.pagesAdded();
+  frame_->reloadPagePane();
+  return added;
 }
 
 void CPropAutoWS::postMessage(int message, intptr_t wParam, intptr_t lParam) {
@@ -595,46 +320,90 @@ void CPropAutoWS::postMessage(int message, intptr_t wParam, intptr_t lParam) {
 void CPropAutoWS::customEvent(QEvent* event) {
   if (event->type() < QEvent::User) return;
   auto* m = static_cast<EngineMessageEvent*>(event);
-  if (m->message_ == kWmPlayState) OnPlayState(static_cast<int>(m->w_), static_cast<int>(m->l_));
-  if (m->message_ == kWmWorshipState) OnWorshipState(static_cast<uint32_t>(m->w_), static_cast<int32_t>(m->l_));
+  if (m->message_ == kWmPlayState) controller_.OnPlayState(static_cast<int>(m->w_), static_cast<int>(m->l_));
+  if (m->message_ == kWmWorshipState) controller_.OnWorshipState(static_cast<uint32_t>(m->w_), static_cast<int32_t>(m->l_));
 }
 
-// Worship play ------------------------------------------------------------------------------------
+// Drawing what the controller shows ------------------------------------------------------------
 
-void CPropAutoWS::stopEngine() {
-  if (engine_) engine_->HandleKey(VK_MULTIPLY);
+int CPropAutoWS::frameMode() const { return frame_ ? frame_->playPageMode() : kModePlay; }
+
+void CPropAutoWS::movePageCursor(int page, int flag) {
+  if (frame_) frame_->movePageCursor(page, flag);
 }
 
-void CPropAutoWS::lockSchedule() {
-  lockedRoad_ = road_;
-  if (lockedRoad_) lockedRoad_->lockSchedule();
+void CPropAutoWS::showMessage(int id) {
+  if (frame_) frame_->showPlayMessage(id);
 }
 
-void CPropAutoWS::unlockSchedule() {
-  if (lockedRoad_) lockedRoad_->unlockSchedule();
-  lockedRoad_ = nullptr;
-}
-
-void CPropAutoWS::clearSectionDisplays() {
-  for (QPushButton* b : pageButtons_) {
-    b->setEnabled(false);
-    b->setChecked(false);
+void CPropAutoWS::showPicture(bool program, const MonitorPicture& picture) {
+  CStaticView* view = program ? program_ : preview_;
+  switch (picture.kind) {
+    case MonitorPicture::kEmpty:
+      view->Clear();
+      break;
+    case MonitorPicture::kPage: {
+      const CPageManager* p = controller_.project() ? controller_.project()->GetPage(picture.page) : nullptr;
+      if (!p || !p->thumbnailPixels() ||
+          !view->SetPixels(p->thumbnailPixels(), QSize(p->thumbnailWidth(), p->thumbnailHeight()), p->thumbnailWidth() * 4, true))
+        view->Clear();
+      break;
+    }
+    case MonitorPicture::kWorship: {
+      // The road renders into these; before an engine is attached there is nothing to show.
+      const std::vector<uint32_t>& pixels = program ? programPicture_ : previewPicture_;
+      if (!pixels.empty()) view->SetPixels(pixels.data(), thumbnail_, thumbnail_.width() * 4, false);
+      break;
+    }
   }
-  lineStrip_->SetCells(0);
-  pageList_->clearItems();
-  sectionItem_ = -1;
 }
 
-void CPropAutoWS::SetPageButtons(int item) {
-  sectionItem_ = item;
-  const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
-  const bool sections = def && (def->kind == kWorshipHymn || def->kind == kWorshipGospel);
-  for (int k = 0; k < kSectionButtonCount; ++k) pageButtons_[static_cast<size_t>(k)]->setEnabled(sections && k < def->markerCount);
+void CPropAutoWS::showIcons(bool program, const MonitorIcons& icons) {
+  std::array<CStaticEffect*, 3>& shown = program ? programIcons_ : previewIcons_;
+  for (size_t i = 0; i < icons.size(); ++i) {
+    if (icons[i].shown) {
+      shown[i]->SetImage(icons[i].image, icons[i].lit);
+    } else {
+      shown[i]->hide();
+    }
+  }
 }
 
-void CPropAutoWS::showSection(int item, int k, int lineInSection) {
-  const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
-  const SectionStrip strip = sectionStrip(k, def, lineInSection, stripActive_);
+void CPropAutoWS::showStart(int oneBased) { startField_->setValue(oneBased); }
+
+void CPropAutoWS::showEnd(int oneBased) {
+  const QSignalBlocker quiet(endField_);
+  endField_->setValue(oneBased);
+}
+
+void CPropAutoWS::clearMoveTo() { moveTo_->clear(); }
+
+void CPropAutoWS::focusMoveTo() {
+  moveTo_->clear();
+  moveTo_->setFocus();
+}
+
+void CPropAutoWS::runSearch() { currentPanel()->Search(); }
+
+void CPropAutoWS::runGoto() { currentPanel()->Goto(); }
+
+void CPropAutoWS::showScheduleItem(int item) {
+  scheduleList_->selectRows({item});
+  textEdit_->setPlainText(schedule_.item(static_cast<size_t>(item)).content);
+  textFields_->showScheduleItem(item);
+}
+
+void CPropAutoWS::showSectionButtons(const SectionButtons& buttons) {
+  for (int k = 0; k < PlayController::kSectionButtonCount; ++k) {
+    QPushButton* b = pageButtons_[static_cast<size_t>(k)];
+    b->setEnabled(k < buttons.enabled);
+    b->setChecked(k == buttons.checked);
+  }
+}
+
+void CPropAutoWS::showSection(int item, int k, int lineInSection, bool stripActive) {
+  const WorshipDef* def = item >= 0 && item < static_cast<int>(schedule_.size()) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
+  const SectionStrip strip = sectionStrip(k, def, lineInSection, stripActive);
   lineStrip_->SetCells(strip.shown ? strip.cellCount : 0, strip.base, strip.pairLabels);
   lineStrip_->SetSelected(strip.markedCell);
   pageList_->clearItems();
@@ -650,123 +419,26 @@ void CPropAutoWS::showSection(int item, int k, int lineInSection) {
     if (firstOfSection < 0) firstOfSection = row;
     if (p.firstLine <= absolute) onAir = row;
   }
-  if (!stripActive_ && onAir >= 0) {
+  if (!stripActive && onAir >= 0) {
     pageList_->SelectByItemData(k, (pageList_->itemData(onAir) >> 16) & 0xFF);
   } else if (firstOfSection >= 0) {
     pageList_->scrollToItem(pageList_->item(firstOfSection));
   }
 }
 
-void CPropAutoWS::PlayScheduleItem(int item) {
-  if (!engine_ || !inSchedule(item)) return;
-  worshipMode_ = true;
-  previewShown_ = {item, 0};
-  engine_->SetWorshipMode(1);
-  engine_->SelectItem(item);
-  engine_->GotoLine(0);
-  for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == 0);
-  sectionButton_ = 0;
-  SetPageButtons(item);
-  showSection(item, 0, 0);
-  OnPlayKey(VK_RETURN);
-  previewIcons_[1]->hide();
+void CPropAutoWS::clearSection() {
+  lineStrip_->SetCells(0);
+  pageList_->clearItems();
 }
 
-void CPropAutoWS::JumpToLine(int item, int line) {
-  if (!engine_ || !inSchedule(item)) return;
-  const WorshipDef& def = schedule_.item(static_cast<size_t>(item));
-  if (def.kind == kWorshipHymn || def.kind == kWorshipGospel) {
-    const int k = worshipSectionOfLine(def, line);
-    sectionButton_ = k;
-    for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
-    SetPageButtons(item);
-    showSection(item, k, line - (def.markerCount > 0 ? def.markers[k] : 0));
-  } else {
-    clearSectionDisplays();
-  }
-  worshipMode_ = true;
-  previewShown_ = {item, line};
-  engine_->SetWorshipMode(1);
-  engine_->SelectItem(item);
-  engine_->GotoLine(line);
-  OnPlayKey(VK_RETURN);
-}
-
-void CPropAutoWS::walkWorshipPage(bool forward) {
-  const int item = onAir_.item;
-  const int line = onAir_.line;
-  const std::optional<WorshipPageTarget> target = forward ? nextWorshipPage(schedule_.items(), settings_.play, item, line)
-                                                          : previousWorshipPage(schedule_.items(), settings_.play, item, line);
-  if (!target) return;
-  OnPlayKey(VK_MULTIPLY);
-  if (target->playFromStart) {
-    PlayScheduleItem(target->item);
-  } else {
-    JumpToLine(target->item, target->line);
-  }
-  if (target->otherItem) {
-    scheduleList_->selectRows({target->item});
-    textEdit_->setPlainText(schedule_.item(static_cast<size_t>(target->item)).content);
-    textFields_->showScheduleItem(target->item);
-  }
-}
-
-void CPropAutoWS::RestartPlay(int controlId, int line) {
-  if (!engine_) return;
-  OnPlayKey(VK_MULTIPLY);
-  const int item = sectionItem_;
-  int from = line & 0xFFFF;
-  if (controlId == kIdPreviewList) {
-    stripActive_ = false;
+void CPropAutoWS::clearSectionMark(SectionDisplay display) {
+  if (display == SectionDisplay::kLineStrip) {
     lineStrip_->SetSelected(-1);
   } else {
-    const WorshipDef* def = inSchedule(item) ? &schedule_.item(static_cast<size_t>(item)) : nullptr;
-    from = (def && def->markerCount > sectionButton_ ? def->markers[sectionButton_] : 0) + line;
-    stripActive_ = true;
     pageList_->clearSelection();
   }
-  engine_->GotoLine(from);
-  // The page the preview now shows, which goes on air with the next Enter.
-  previewShown_ = {item, from};
-  OnPlayKey(VK_RETURN);
 }
 
-void CPropAutoWS::JumpToSection(int k) {
-  OnPlayKey(VK_MULTIPLY);
-  stripActive_ = true;
-  const int item = onAir_.item >= 0 ? onAir_.item : sectionItem_;
-  for (int b = 0; b < kSectionButtonCount; ++b) pageButtons_[static_cast<size_t>(b)]->setChecked(b == k);
-  if (!inSchedule(item)) return;
-  sectionButton_ = k;
-  showSection(item, k, 0);
-  const WorshipDef& def = schedule_.item(static_cast<size_t>(item));
-  if (engine_ && (def.kind == kWorshipHymn || def.kind == kWorshipGospel)) {
-    engine_->GotoMarker(k);
-    OnPlayKey(VK_RETURN);
-  }
-}
-
-int CPropAutoWS::InsertSelectedToProject() {
-  // Without a bound project there is nowhere to put the pages; while output runs the engine
-  // reads the project's page list, which adding pages would change under it.
-  if (!project_ || !frame_ || frame_->playPageMode() == kModeOutput) return 0;
-  std::vector<const WorshipDef*> items;
-  for (int row : scheduleList_->selectedRows()) {
-    if (inSchedule(row)) items.push_back(&schedule_.item(static_cast<size_t>(row)));
-  }
-  const int added = InsertToProject(*project_, frame_->playPageView(), items, settings_.play, metrics_);
-  if (added > 0) playList_.setPages(project_);
-  frame_->reloadPagePane();
-  return added;
-}
-
-void CPropAutoWS::onScheduleActivated(int row) {
-  if (mode_.load() == kPlayModeLoop && frame_ && frame_->playPageMode() == kModeOutput) {
-    frame_->showPlayMessage(kMsgStopAutomaticPlayout);
-    return;
-  }
-  OnPlayKey(VK_MULTIPLY);
-  if (row >= 0 && inSchedule(row)) PlayScheduleItem(row);
-}
+void CPropAutoWS::worshipStateHandled(int item, int state, int line) { emit worshipStateShown(item, state, line); }
 
 }  // namespace orvella

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -11,9 +10,9 @@
 #include <QWidget>
 
 #include "playout/engine_host.h"
-#include "playout/project_play_list.h"
 #include "project/frame_sizes.h"
 #include "records/environment.h"
+#include "worship/play_controller.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_layout.h"
 #include "worship/worship_settings.h"
@@ -71,12 +70,13 @@ class PlayPageFrame {
 };
 
 // The play page: the monitors and run controls over the bound project's pages, and the worship
-// half (tabs, schedule, section displays) over the worship road. It is the engine's notify window
-// and the holder of the play settings the engine reads on its worker thread.
+// half (tabs, schedule, section displays) over the worship road. It binds its controls to the
+// play controller, which holds the keys, the walks and the play settings the engine reads, and
+// draws what the controller shows. It is the engine's notify window.
 class CPropAutoWS : public QWidget,
                     public WorshipLayoutHooks,
                     public EngineNotify,
-                    public EnginePlayList {
+                    private PlayView {
   Q_OBJECT
  public:
   explicit CPropAutoWS(PlayPageFrame* frame, QWidget* parent = nullptr);
@@ -90,28 +90,23 @@ class CPropAutoWS : public QWidget,
   // Lets go of the engine: no message of it reaches this page afterwards.
   void DetachPlayEngine();
   void SetProject(CProjectManager* project, bool formatMismatch);
-  void CuePage(int page);
+  void CuePage(int page) { controller_.CuePage(page); }
   void InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t language);
   // Writes the settings file and the schedule back (the window's destruction).
   void SaveOnExit();
 
-  // Play keys and buttons.
-  bool OnPlayKey(int key);
-  void RestartPlay(int controlId, int line);
-  void PlayScheduleItem(int item);
-  void JumpToSection(int k);
-  // Restarts the item on air from its first line after a style control changed.
+  // Restarts the item on air from its first line after style control `controlId` changed.
   void RecueWorship(int controlId);
   // The selected schedule rows become pages of the bound project; how many pages were added.
   int InsertSelectedToProject();
   // The ribbon's effect commands in play mode, on the selected schedule items.
   void ApplyEffectCommand(int32_t value, int32_t command);
 
-  // The page the preview shows after `current` went on air, or -1.
-  int NextPageIndex(int current) const;
-  bool formatLocked() const { return formatLock_; }
+  bool formatLocked() const { return controller_.formatLocked(); }
   void SetFormatMismatch(bool lock);
 
+  PlayController& controller() { return controller_; }
+  const PlayController& controller() const { return controller_; }
   ScheduleModel& schedule() { return schedule_; }
   WorshipSettings& settings() { return settings_; }
   const WorshipSettings& settings() const { return settings_; }
@@ -136,33 +131,14 @@ class CPropAutoWS : public QWidget,
   QLineEdit* moveToField() const { return moveTo_; }
   CStaticEffect* programHoldIcon() const { return programIcons_[1]; }
   QGroupBox* monitorBox() const { return monitorBox_; }
-  int currentItem() const { return sectionItem_; }
-  int onAirItem() const { return onAir_.item; }
-  int onAirLine() const { return onAir_.line; }
-  bool worshipMode() const { return worshipMode_; }
 
   // EngineNotify: from the engine's worker thread; queued to this page.
   void postMessage(int message, intptr_t wParam, intptr_t lParam) override;
 
-  // EnginePlayList: read on the engine's worker thread.
-  int pageCount() override;
-  EnginePage* page(int index) override;
-  int mode() override { return mode_.load(std::memory_order_relaxed); }
-  int stepIndex() override { return cue_.load(std::memory_order_relaxed); }
-  void setStepIndex(int index) override { cue_.store(index, std::memory_order_relaxed); }
-  int startIndex() override { return start_.load(std::memory_order_relaxed); }
-  int endIndex() override { return end_.load(std::memory_order_relaxed); }
-  int repeatCount() override { return repeat_.load(std::memory_order_relaxed); }
-  int ignoreDiscarded() override { return ignore_.load(std::memory_order_relaxed); }
-
   // ScheduleHooks.
-  void stopEngine() override;
-  void lockSchedule() override;
-  void unlockSchedule() override;
-
-  // The two message tables, as the queued messages reach them.
-  void OnPlayState(int state, int page);
-  void OnWorshipState(uint32_t wParam, int32_t lParam);
+  void stopEngine() override { controller_.stopEngine(); }
+  void lockSchedule() override { controller_.lockSchedule(); }
+  void unlockSchedule() override { controller_.unlockSchedule(); }
 
  signals:
   void worshipStateShown(int item, int state, int line);
@@ -180,61 +156,43 @@ class CPropAutoWS : public QWidget,
   // The schedule's menu, commands and controls under the list (worship_play_page_schedule.cpp).
   void buildScheduleCommands(QWidget* side, QVBoxLayout* column);
   void placeMonitors();
-  // The hold icon a page shows: 1 animation hold, 0 blink hold, -1 none (rolls and crawls hold
-  // nothing).
-  static int holdImage(const CPageManager& page);
-  void EnablePlaylistControls(bool enable);
-  void showPageIn(bool program, int page);
-  // The page pane's cursor to the page the engine reports, without cueing it.
-  void followEngine(int page, int flag);
-  void clearMonitor(bool program);
-  void showWorshipPicture(bool program);
-  void setItemIcons(bool program, int item);
-  void hideIcons(bool program);
-  void clearSectionDisplays();
-  void SetPageButtons(int item);
-  void showSection(int item, int k, int lineInSection);
-  void walkWorshipPage(bool forward);
-  void JumpToLine(int item, int line);
-  bool inSchedule(int item) const { return item >= 0 && item < static_cast<int>(schedule_.size()); }
-  void onScheduleActivated(int row);
+
+  // PlayView: what the controller shows.
+  int frameMode() const override;
+  void movePageCursor(int page, int flag) override;
+  void showMessage(int id) override;
+  void showPicture(bool program, const MonitorPicture& picture) override;
+  void showIcons(bool program, const MonitorIcons& icons) override;
+  void showStart(int oneBased) override;
+  void showEnd(int oneBased) override;
+  void EnablePlaylistControls(bool enable) override;
+  void clearMoveTo() override;
+  void focusMoveTo() override;
+  void runSearch() override;
+  void runGoto() override;
+  void showScheduleItem(int item) override;
+  void showSectionButtons(const SectionButtons& buttons) override;
+  void showSection(int item, int k, int lineInSection, bool stripActive) override;
+  void clearSection() override;
+  void clearSectionMark(SectionDisplay display) override;
+  void worshipStateHandled(int item, int state, int line) override;  // emits worshipStateShown
+
+  WorshipTabPanel* currentPanel() const;
 
   PlayPageFrame* frame_;
   FontCharMetrics metrics_;
   WorshipSettings settings_;
   ScheduleModel schedule_;
+  PlayController controller_{*this, schedule_, settings_.play};
   WorshipDb* db_ = nullptr;
   CPlayEngine* engine_ = nullptr;
   EngineWorshipAdapter* road_ = nullptr;
-  EngineWorshipAdapter* lockedRoad_ = nullptr;  // the road whose schedule lock is held
-  CProjectManager* project_ = nullptr;
-  // The bound project's pages as the engine plays them.
-  ProjectPlayList playList_;
   QSize output_ = kFrameHD;
   QSize thumbnail_ = kThumbHD;
   std::vector<uint32_t> previewPicture_;
   std::vector<uint32_t> programPicture_;
-  bool formatLock_ = false;
   bool previewOnLeft_ = false;
-  bool followingEngine_ = false;
-  bool worshipMode_ = false;
-  int programPage_ = -1;
-  int programItem_ = -1;
-  // What the monitors show, as item and first line: the road names the page it previews next.
-  struct Shown { int item = -1; int line = 0; };
-  Shown previewShown_;
-  Shown onAir_;
-  int sectionItem_ = -1;
-  int sectionButton_ = 0;
-  bool stripActive_ = true;
   int currentTab_ = 0;
-
-  std::atomic<int> mode_{0};
-  std::atomic<int> cue_{0};
-  std::atomic<int> start_{0};
-  std::atomic<int> end_{0};
-  std::atomic<int> repeat_{0};
-  std::atomic<int> ignore_{0};
 
   QList<QPixmap> effectIcons_;
   QList<QPixmap> holdIcons_;
@@ -276,8 +234,7 @@ class CPropAutoWS : public QWidget,
   CMultiLineListBox* pageList_ = nullptr;
   CLineNumberEdit* textEdit_ = nullptr;
   WorshipTextFields* textFields_ = nullptr;
-  static constexpr int kSectionButtonCount = 10;  // one per section marker
-  std::array<QPushButton*, kSectionButtonCount> pageButtons_{};
+  std::array<QPushButton*, PlayController::kSectionButtonCount> pageButtons_{};
 };
 
 }  // namespace orvella

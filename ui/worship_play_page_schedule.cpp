@@ -22,18 +22,14 @@ void CPropAutoWS::buildScheduleCommands(QWidget* side, QVBoxLayout* column) {
   scheduleCommands_ = new WorshipScheduleCommands(schedule_, *scheduleList_, this);
   ScheduleCommandActions actions;
   actions.hasSelectedResults = [this] {
-    const QTableView* view = tab(std::clamp(currentTab_, 0, 3))->resultView();
+    const QTableView* view = currentPanel()->resultView();
     return view && view->selectionModel() && view->selectionModel()->hasSelection();
   };
-  actions.addSelectedResults = [this] { return tab(std::clamp(currentTab_, 0, 3))->AddSelectedToSchedule(); };
+  actions.addSelectedResults = [this] { return currentPanel()->AddSelectedToSchedule(); };
   actions.insertToProject = [this] { return InsertSelectedToProject(); };
   actions.canInsertToProject = [this] { return !frame_ || frame_->playPageMode() != kModeOutput; };
   actions.itemsRemoved = [this] {
-    clearSectionDisplays();
-    clearMonitor(false);
-    clearMonitor(true);
-    hideIcons(false);
-    hideIcons(true);
+    controller_.itemsRemoved();
     textEdit_->clear();
   };
   scheduleCommands_->setActions(std::move(actions));

@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "playout/engine_worship.h"
+#include "worship/schedule_lock.h"
 #include "worship/worship_playout.h"
 
 namespace orvella {
 
-class EngineWorshipAdapter : public EngineWorshipRoad {
+class EngineWorshipAdapter : public EngineWorshipRoad, public ScheduleLock {
  public:
   EngineWorshipAdapter();
   ~EngineWorshipAdapter() override;
@@ -19,8 +20,8 @@ class EngineWorshipAdapter : public EngineWorshipRoad {
   // The schedule, settings and pictures the road reads; the play page owns them.
   void setPlayData(const WorshipPlayData& data) { road_.setPlayData(data); }
   // The road's schedule lock (WorshipPlayout::lockSchedule): the play page's schedule hooks take it.
-  void lockSchedule() const { road_.lockSchedule(); }
-  void unlockSchedule() const { road_.unlockSchedule(); }
+  void lockSchedule() const override { road_.lockSchedule(); }
+  void unlockSchedule() const override { road_.unlockSchedule(); }
   const WorshipPlayout& road() const { return road_; }
 
   void PlayWorship(WorshipHost& host) override;

@@ -100,7 +100,7 @@ TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsTh
   ASSERT_TRUE(page->HasBlinkingObject());
   frame->OnPlayMode();
   ASSERT_FALSE(frame->autoDialog()->page()->formatLocked());
-  ASSERT_EQ(frame->autoDialog()->page()->pageCount(), 1);
+  ASSERT_EQ(frame->autoDialog()->page()->controller().playList().pageCount(), 1);
 
   // The step puts the page on air, the next one holds it blinking until a key: play mode, not
   // output running, yet the worker renders the project's page.
@@ -117,7 +117,7 @@ TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsTh
   frame->OnPlayMode();
   EXPECT_EQ(mainFrameMode(), kModeEdit);
   EXPECT_FALSE(engine.stepping()) << "the editor got the pages back while the engine still held one";
-  EXPECT_EQ(frame->autoDialog()->page()->pageCount(), 0);
+  EXPECT_EQ(frame->autoDialog()->page()->controller().playList().pageCount(), 0);
 }
 
 // The project's kind against the output: only the heights of a known kind and the board that

@@ -129,16 +129,16 @@ TEST_F(MainFrameTest, AProjectOpenedInPlayModeIsThePlayPagesFromThen) {
   frame->documents().OpenDocument(first->GetProjectPath());
   frame->OnPlayMode();
   CPropAutoWS* page = frame->autoDialog()->page();
-  ASSERT_EQ(page->pageCount(), 1);
+  ASSERT_EQ(page->controller().playList().pageCount(), 1);
 
   // Opening a project that is open already activates it, play mode stays.
   ASSERT_TRUE(frame->documents().OpenDocument(second->GetProjectPath()));
   ASSERT_EQ(frame->documents().GetActiveDoc(), second);
   EXPECT_EQ(mainFrameMode(), kModePlay);
-  EXPECT_EQ(page->pageCount(), 3) << "the play page plays the project now shown";
+  EXPECT_EQ(page->controller().playList().pageCount(), 3) << "the play page plays the project now shown";
   EXPECT_EQ(second->project()->currentPage(), nullptr) << "no page of it is edited";
   frame->OnPlayMode();
-  EXPECT_EQ(page->pageCount(), 0);
+  EXPECT_EQ(page->controller().playList().pageCount(), 0);
   EXPECT_NE(second->project()->currentPage(), nullptr);
 }
 

@@ -195,12 +195,12 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
       prepared += state == 0;
       stepsEnded += state == 7;
     });
-    page.PlayScheduleItem(0);
+    page.controller().PlayScheduleItem(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return prepared > 0; }, 20000)) << "the first item was cued";
     const int64_t before = watch.frames();
     QTest::keyClick(&dialog, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.inkedSince(before) > 0; }, 20000)) << "John 3:16 on air";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page.onAirItem() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.controller().onAirItem() == 0; }, 10000));
     EXPECT_TRUE(page.schedule().item(0).content.contains("only begotten Son"));
     dialog.grab().save(worshipShot("worship-on-air-en"));
     WorshipScheduleList& list = *page.scheduleList();
@@ -208,13 +208,13 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     // F9 cues the next page of the verse, F10 takes it to air. The road ends its step first (a
     // page without an out-transition stays on air, state 7).
     ASSERT_TRUE(QTest::qWaitFor([&] { return stepsEnded > 0; }, 20000));
-    const int line = page.onAirLine();
+    const int line = page.controller().onAirLine();
     const int preparedBefore = prepared;
     QTest::keyClick(&dialog, Qt::Key_F9);
     EXPECT_TRUE(QTest::qWaitFor([&] { return prepared > preparedBefore; }, 20000))
-        << "F9 cued the next page; mode " << frame.playPageMode() << " worship " << page.worshipMode();
+        << "F9 cued the next page; mode " << frame.playPageMode() << " worship " << page.controller().worshipMode();
     QTest::keyClick(&dialog, Qt::Key_F10);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.onAirLine() != line || page.onAirItem() != 0; }, 20000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.controller().onAirLine() != line || page.controller().onAirItem() != 0; }, 20000))
         << "the second page went on air";
 
     // Both items into the project: their pages hold the verses' words.

@@ -72,7 +72,7 @@ void runAutomaticLoop(CMainFrame& frame, CPropAutoWS& page) {
   CProjectManager* project = frame.GetActiveProject();
   ASSERT_NE(project, nullptr);
   ASSERT_EQ(project->pageCount(), 3);
-  ASSERT_EQ(page.pageCount(), 3) << "the engine sees the bound project's pages";
+  ASSERT_EQ(page.controller().playList().pageCount(), 3) << "the engine sees the bound project's pages";
   page.automaticRadio()->click();
   page.repeatField()->setValue(1);  // 0 would loop without end
   std::vector<int> visited;
@@ -162,9 +162,9 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       page.scheduleList()->refill();
       int cued = 0;
       QObject::connect(&page, &CPropAutoWS::worshipStateShown, [&](int, int state, int) { cued += state == 0; });
-      page.PlayScheduleItem(static_cast<int>(page.schedule().size()) - 1);
+      page.controller().PlayScheduleItem(static_cast<int>(page.schedule().size()) - 1);
       ASSERT_TRUE(QTest::qWaitFor([&] { return cued > 0; }, 20000)) << l.name;
-      page.JumpToSection(1);
+      page.controller().JumpToSection(1);
       ASSERT_TRUE(QTest::qWaitFor([&] { return cued > 1; }, 20000)) << l.name;
       shoot(dialog, QStringLiteral("worship-schedule-sections-%1").arg(l.name));
       page.HandleKey(VK_MULTIPLY);

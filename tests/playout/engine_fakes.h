@@ -60,13 +60,13 @@ class FakePlayList : public EnginePlayList {
   EnginePage* page(int index) override {
     return index >= 0 && index < pageCount() ? pages[static_cast<size_t>(index)] : nullptr;
   }
-  int mode() override { return loop ? kPlayModeLoop : 0; }
-  int stepIndex() override { return step.load(); }
+  int mode() const override { return loop ? kPlayModeLoop : 0; }
+  int stepIndex() const override { return step.load(); }
   void setStepIndex(int index) override { step.store(index); }
-  int startIndex() override { return start; }
-  int endIndex() override { return end; }
-  int repeatCount() override { return repeat; }
-  int ignoreDiscarded() override { return ignoreDiscardedPages; }
+  int startIndex() const override { return start; }
+  int endIndex() const override { return end; }
+  int repeatCount() const override { return repeat; }
+  int ignoreDiscarded() const override { return ignoreDiscardedPages; }
 
   std::vector<EnginePage*> pages;
   std::atomic<bool> loop{false};

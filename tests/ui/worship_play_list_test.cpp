@@ -146,8 +146,8 @@ TEST(WorshipPlayList, TheAutomaticLoopPlaysTheBoundProjectsPages) {
     page.endField()->setValue(c.end);
     page.repeatField()->setValue(c.repeat);
     if (c.ignore) page.ignoreDiscardedBox()->click();
-    EXPECT_EQ(page.pageCount(), c.pages) << c.name;
-    EXPECT_EQ(page.page(c.pages), nullptr) << c.name;
+    EXPECT_EQ(page.controller().playList().pageCount(), c.pages) << c.name;
+    EXPECT_EQ(page.controller().playList().page(c.pages), nullptr) << c.name;
 
     rig.frame.moves.clear();  // the change to the loop put the cursor on the start
     page.HandleKey(VK_RETURN);
@@ -200,8 +200,8 @@ TEST(WorshipPlayList, ThePreviewShowsTheNextPageOfTheRange) {
     page.startField()->setValue(c.start);
     page.endField()->setValue(c.end);
     if (c.ignore) page.ignoreDiscardedBox()->click();
-    EXPECT_GE(page.startIndex(), 0) << c.name;
-    EXPECT_EQ(page.NextPageIndex(c.current), c.want) << c.name;
+    EXPECT_GE(page.controller().playList().startIndex(), 0) << c.name;
+    EXPECT_EQ(page.controller().NextPageIndex(c.current), c.want) << c.name;
   }
 }
 
@@ -211,8 +211,8 @@ TEST(WorshipPlayList, TheWorshipStateIsTheWholeLowWord) {
   QObject::connect(rig.page.get(), &CPropAutoWS::worshipStateShown,
                    [&](int, int state, int) { states.push_back(state); });
   // 0x108 is no state of the table: only the second message empties the section displays.
-  rig.page->OnWorshipState((0u << 16) | 0x0108u, 0);
-  rig.page->OnWorshipState((0u << 16) | 8u, 0);
+  rig.page->controller().OnWorshipState((0u << 16) | 0x0108u, 0);
+  rig.page->controller().OnWorshipState((0u << 16) | 8u, 0);
   EXPECT_EQ(states, (std::vector<int>{8}));
 }
 
@@ -253,7 +253,7 @@ TEST(WorshipPlayList, AReplacedEngineTakesOverThePage) {
     page.AttachPlayEngine(engine.get(), road.get(), {1920, 1080}, {32, 18}, true);
     engine->ResetState();  // as entering play mode does
     states.clear();
-    page.PlayScheduleItem(0);
+    page.controller().PlayScheduleItem(0);
     std::string seen;
     const bool cued = test::waitForEvents([&] { return !states.empty() && states.back() == 0; });
     for (int st : states) seen += std::to_string(st) + " ";
@@ -296,7 +296,7 @@ TEST(WorshipPlayList, ATypedStartMovesThePagePaneAndAClickTakesThePaneFocus) {
   start->setFocus();
   start->selectAll();
   QTest::keyClicks(start, "3");
-  EXPECT_EQ(rig.page->startIndex(), 2);
+  EXPECT_EQ(rig.page->controller().playList().startIndex(), 2);
   EXPECT_EQ(rig.frame.moves, (Moves{{2, 0}}));
   start->selectAll();
   QTest::keyClicks(start, "3");
@@ -315,13 +315,13 @@ TEST(WorshipPlayList, TheHoldIconStaysHiddenWhileAPlainPageGoesOut) {
   PlayListRig rig(2, {});
   rig.frame.cueOn = nullptr;
   CPropAutoWS& page = *rig.page;
-  page.OnPlayState(1, 0);
-  page.OnPlayState(4, 0);  // a blinking hold showed the icon
+  page.controller().OnPlayState(1, 0);
+  page.controller().OnPlayState(4, 0);  // a blinking hold showed the icon
   EXPECT_FALSE(page.programHoldIcon()->isHidden());
-  page.OnPlayState(7, 0);
-  page.OnPlayState(1, 1);
+  page.controller().OnPlayState(7, 0);
+  page.controller().OnPlayState(1, 1);
   EXPECT_TRUE(page.programHoldIcon()->isHidden()) << "page 2 has no hold";
-  page.OnPlayState(6, 1);
+  page.controller().OnPlayState(6, 1);
   EXPECT_TRUE(page.programHoldIcon()->isHidden()) << "its out-transition brings no hold icon back";
 }
 

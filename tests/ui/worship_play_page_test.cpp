@@ -113,12 +113,12 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
   EXPECT_EQ(f.page->scheduleList()->count(), 3);
   EXPECT_EQ(f.page->tab(kWorshipBible)->searchBox()->itemText(0), "jerusalem");
 
-  f.page->PlayScheduleItem(0);
+  f.page->controller().PlayScheduleItem(0);
   ASSERT_TRUE(f.waitShown(0, 0));
   EXPECT_TRUE(anyLitPixel(f.page->previewMonitor()->image())) << "chars " << f.page->schedule().item(0).characters.size() << " lines " << f.page->schedule().item(0).lineCount << " y " << f.page->settings().play.styles[0].y;
   EXPECT_TRUE(f.page->HandleKey(VK_F10));  // F10 is Enter: on air
   ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
-  EXPECT_EQ(f.page->onAirItem(), 0);
+  EXPECT_EQ(f.page->controller().onAirItem(), 0);
   ASSERT_TRUE(f.waitShown(0, 3));
   EXPECT_TRUE(anyLitPixel(f.page->programMonitor()->image()));
   EXPECT_EQ(f.page->scheduleList()->currentRow(), 0);
@@ -130,7 +130,7 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
   ASSERT_TRUE(f.waitShown(1, 0)) << f.trace();
   f.page->HandleKey(VK_RETURN);
   ASSERT_TRUE(f.waitShown(2, 1)) << f.trace();
-  EXPECT_EQ(f.page->onAirItem(), 1);
+  EXPECT_EQ(f.page->controller().onAirItem(), 1);
   EXPECT_EQ(f.page->scheduleList()->currentRow(), 1);
   EXPECT_EQ(f.page->textEdit()->toPlainText(), f.page->schedule().item(1).content);
 
@@ -139,7 +139,7 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
   ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
   f.page->HandleKey(VK_RETURN);
   ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
-  EXPECT_EQ(f.page->onAirItem(), 0);
+  EXPECT_EQ(f.page->controller().onAirItem(), 0);
 }
 
 // The page preview list shows every section of the hymn on air, its pages two lines each; a click
@@ -172,7 +172,7 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
       return out;
     };
     const QStringList all{"0:0", "0:2", "1:0", "2:0"};
-    f.page->PlayScheduleItem(0);
+    f.page->controller().PlayScheduleItem(0);
     ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
     EXPECT_EQ(pages(), all) << name;
     EXPECT_EQ(list->currentRow(), -1) << "the line strip is the active display";
@@ -182,7 +182,7 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
     list->setCurrentRow(3);  // as the operator's click: the third section's page
     ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
     f.page->HandleKey(VK_RETURN);
-    ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == 0 && f.page->onAirLine() == 4; })) << f.trace();
+    ASSERT_TRUE(test::waitForEvents([&] { return f.page->controller().onAirItem() == 0 && f.page->controller().onAirLine() == 4; })) << f.trace();
     EXPECT_EQ(pages(), all) << name;
     EXPECT_EQ(list->currentRow(), 3) << name;
     EXPECT_EQ(strip(), QStringList{"1:5"}) << name << ": the third section's one line, the hymn's fifth";
@@ -195,7 +195,7 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
 TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {
   PlayPageFixture f;
   ASSERT_EQ(f.searchAndAddAll("jerusalem"), 3);
-  f.page->PlayScheduleItem(0);
+  f.page->controller().PlayScheduleItem(0);
   ASSERT_TRUE(f.waitShown(0, 0));
   f.page->HandleKey(VK_RETURN);
   ASSERT_TRUE(f.waitShown(0, 3));

@@ -304,12 +304,12 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   const int hymn = int(StyleFixture::kHymnRow);
 
   // The hymn's second page (its second section, line 2) goes on air, then the font size changes.
-  f.page->PlayScheduleItem(hymn);
+  f.page->controller().PlayScheduleItem(hymn);
   ASSERT_TRUE(sawState(hymn, 0)) << trace();
   for (int line : {0, 2}) {
     shown.clear();
     f.page->HandleKey(VK_RETURN);
-    ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == line; })) << trace();
+    ASSERT_TRUE(test::waitForEvents([&] { return f.page->controller().onAirItem() == hymn && f.page->controller().onAirLine() == line; })) << trace();
     ASSERT_TRUE(sawState(hymn, 3)) << trace();
   }
   shown.clear();
@@ -319,7 +319,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   // Stopped and cued again from the first line: the next Enter puts line 0 on air.
   ASSERT_TRUE(sawState(hymn, 0)) << trace();
   f.page->HandleKey(VK_RETURN);
-  ASSERT_TRUE(test::waitForEvents([&] { return f.page->onAirItem() == hymn && f.page->onAirLine() == 0; })) << trace();
+  ASSERT_TRUE(test::waitForEvents([&] { return f.page->controller().onAirItem() == hymn && f.page->controller().onAirLine() == 0; })) << trace();
   EXPECT_EQ(int32_t{f.page->schedule().item(StyleFixture::kHymnRow).characters.front().font.desc.pointSize}, 8);
 }
 
@@ -357,7 +357,7 @@ TEST(WorshipStyleControls, TheBibleReferenceBoxPutsTheReferenceLineOnThePage) {
     return litRows(f.page->programMonitor()->image());
   };
   QComboBox* box = f.controls()->referenceBox(kWorshipBible);
-  f.page->PlayScheduleItem(0);
+  f.page->controller().PlayScheduleItem(0);
   ASSERT_TRUE(test::waitForEvents([&] { return cued > 0; }));
   const int plain = onAirRows();
   ASSERT_GT(plain, 0);

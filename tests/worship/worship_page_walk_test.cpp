@@ -2,24 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/worship/worship_item_fixture.h"
 #include "worship/worship_def.h"
 #include "worship/worship_settings.h"
 
 namespace orvella {
 namespace {
 
-std::unique_ptr<WorshipDef> item(int kind, int lines, std::vector<std::pair<int, int>> markers = {}) {
-  auto it = std::make_unique<WorshipDef>();
-  ResetWorshipItem(it.get(), 0, 0, kind);
-  it->kind = kind;
-  it->lineCount = lines;
-  it->markerCount = static_cast<int>(markers.size());
-  for (size_t k = 0; k < markers.size(); ++k) {
-    it->markers[k] = markers[k].first;
-    it->markerValues[k] = markers[k].second;
-  }
-  return it;
-}
+using test::worshipItem;
 
 struct Fixture {
   WorshipSettings settings;
@@ -28,10 +18,10 @@ struct Fixture {
     SetDefaultStyles(&settings, 1, 0x09);
     for (stWorshipStyle& s : settings.play.styles) s.linesPerPage = 2;
     settings.play.styles[kWorshipReading].linesPerPage = 1;
-    schedule.push_back(item(kWorshipBible, 5));                                  // 0: pages at 0, 2, 4
-    schedule.push_back(item(kWorshipHymn, 8, {{0, 3}, {3, 5}}));                 // 1: 0-2 | 3-7
-    schedule.push_back(item(kWorshipReading, 6, {{0, 0}, {2, 1}, {4, 2}}));      // 2: three parts
-    schedule.push_back(item(kWorshipReading, 5));                                // 3: no markers
+    schedule.push_back(worshipItem(kWorshipBible, 5));                                  // 0: pages at 0, 2, 4
+    schedule.push_back(worshipItem(kWorshipHymn, 8, {{0, 3}, {3, 5}}));                 // 1: 0-2 | 3-7
+    schedule.push_back(worshipItem(kWorshipReading, 6, {{0, 0}, {2, 1}, {4, 2}}));      // 2: three parts
+    schedule.push_back(worshipItem(kWorshipReading, 5));                                // 3: no markers
   }
 };
 
@@ -98,11 +88,11 @@ TEST(WorshipPageWalk, PageUpGoesBackAPageOrToThePreviousItemsLastPage) {
 
 TEST(WorshipPageWalk, TheLastPageStartsAtTheLastFullPageBoundary) {
   Fixture f;
-  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *item(kWorshipBible, 4)), 2);
-  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *item(kWorshipBible, 1)), 0);
-  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *item(kWorshipBible, 0)), 0);
-  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *item(kWorshipHymn, 6, {{0, 2}, {2, 4}})), 4);
-  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *item(kWorshipReading, 4, {{0, 0}, {2, 1}})), 2);
+  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *worshipItem(kWorshipBible, 4)), 2);
+  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *worshipItem(kWorshipBible, 1)), 0);
+  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *worshipItem(kWorshipBible, 0)), 0);
+  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *worshipItem(kWorshipHymn, 6, {{0, 2}, {2, 4}})), 4);
+  EXPECT_EQ(lastWorshipPageLine(f.settings.play, *worshipItem(kWorshipReading, 4, {{0, 0}, {2, 1}})), 2);
 }
 
 }  // namespace
