@@ -109,7 +109,7 @@ class CMainFrame : public QMainWindow,
   // Options, imports, find and move-to-page: the link after the frame in the command chain.
   orvella::FrameDialogCommands& dialogCommands() { return *dialogCommands_; }
   stEnvironment& environmentBlock() override { return m_env; }
-  stAttribute& defaultBlock() override { return m_attrDefault; }
+  stAttribute& defaultAttributes() override { return m_attrDefault; }
   int32_t m_nInsertShape = 0;
 
   // Attribute commands (main_frame_attributes.cpp).

@@ -67,7 +67,7 @@ class ShellFrame {
   virtual const std::vector<CChildFrame*>& children() const = 0;
   virtual CChildFrame* activeChild() const = 0;
   virtual void activateChild(CChildFrame* child) = 0;
-  virtual stAttribute& defaultBlock() = 0;
+  virtual stAttribute& defaultAttributes() = 0;
   // A long command is running: auto-save waits.
   virtual void setLongCommand(bool running) = 0;
   virtual void startAutoSaveTimer() = 0;
