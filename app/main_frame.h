@@ -110,7 +110,6 @@ class CMainFrame : public QMainWindow,
   orvella::FrameDialogCommands& dialogCommands() { return *dialogCommands_; }
   stEnvironment& environmentBlock() override { return m_env; }
   stAttribute& defaultAttributes() override { return m_attrDefault; }
-  int32_t m_nInsertShape = 0;
 
   // Attribute commands (main_frame_attributes.cpp).
   orvella::AttributeCommands& attributeCommands() { return attributes_; }
@@ -212,6 +211,7 @@ class CMainFrame : public QMainWindow,
   stAttribute m_attrSelection;
   stEnvironment m_env{};
   int32_t m_nToolMode = orvella::kToolSelect;
+  int32_t m_nInsertShape = 0;
   bool longCommand_ = false;
   orvella::AttributeCommands attributes_{*this};
   orvella::RibbonFields* ribbonFields_ = nullptr;
