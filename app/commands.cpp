@@ -272,4 +272,7 @@ std::span<const int32_t> popupEntries(int id) {
   return it->second;
 }
 
+bool isAlignCommand(int id) { return std::ranges::count(popupEntries(kCmdAlignObjects), id) != 0; }
+bool isOrderCommand(int id) { return std::ranges::count(popupEntries(kCmdChangeOrder), id) != 0; }
+
 }  // namespace orvella

@@ -90,5 +90,8 @@ int captionString(const CommandInfo& command);
 int tooltipString(const CommandInfo& command);
 // The entries of a popup command in their order; empty for any other id.
 std::span<const int32_t> popupEntries(int id);
+// Whether `id` is an entry of the Align Objects popup, or of the Change Order popup.
+bool isAlignCommand(int id);
+bool isOrderCommand(int id);
 
 }  // namespace orvella

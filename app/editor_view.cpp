@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/commands.h"
 #include "app/frame_panes.h"
 #include "app/frame_status_bar.h"
 #include "app/shell_frame.h"
@@ -868,9 +869,8 @@ bool CLumatixView::onCommand(int id) {
     default:
       break;
   }
-  if ((id >= kCmdAlignRight && id <= kCmdAlignSafeBottom) ||
-      (id >= kCmdBringToFront && id <= kCmdBringBackward)) {
-    if (page && (id < kCmdBringToFront || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
+  if (isAlignCommand(id) || isOrderCommand(id)) {
+    if (page && (isAlignCommand(id) || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
     update();
     return true;
   }
@@ -909,8 +909,7 @@ bool CLumatixView::onUpdate(int id, CommandState* state) {
     }
     default: break;
   }
-  if ((id >= kCmdAlignRight && id <= kCmdAlignSafeBottom) ||
-      (id >= kCmdBringToFront && id <= kCmdBringBackward)) {
+  if (isAlignCommand(id) || isOrderCommand(id)) {
     state->enabled = page && !page->IsSelectionEditing() && mode == kModeEdit;
     return true;
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include "app/application.h"
+#include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/main_frame_options.h"
 #include "app/message_bus.h"
@@ -297,6 +300,33 @@ TEST_F(EditorViewTest, BlinkAndTypingToggleOnTheSelection) {
   setMainFrameMode(kModeOutput);
   EXPECT_FALSE(router.state(kCmdObjectBlink).enabled) << "not while output runs";
   setMainFrameMode(kModeEdit);
+}
+
+// The entries of the Align Objects and Change Order popups are the view's: enabled in edit mode
+// only, and carried out on the page's selection.
+TEST_F(EditorViewTest, TheAlignAndOrderEntriesRunOnTheSelectionInEditModeOnly) {
+  CLMXObject* left = typeText("A");
+  ASSERT_NE(left, nullptr);
+  ASSERT_TRUE(left->ApplyCommand(left->displayRect().translated(-200, -100), kCmdSetDisplayRect));
+  CLMXObject* right = typeText("B");
+  ASSERT_NE(right, nullptr);
+  ASSERT_NE(left->displayRect().l, right->displayRect().l);
+  std::vector<int> ids;
+  for (const int popup : {int{kCmdAlignObjects}, int{kCmdChangeOrder}})
+    for (const int id : popupEntries(popup)) ids.push_back(id);
+  CommandRouter& router = frame->router();
+  for (const int mode : {kModeEdit, kModePlay}) {
+    setMainFrameMode(mode);
+    for (const int id : ids) EXPECT_EQ(router.state(id).enabled, mode == kModeEdit) << "id " << id << " mode " << mode;
+  }
+  setMainFrameMode(kModeEdit);
+
+  page()->SelectAll();
+  EXPECT_TRUE(router.execute(kCmdAlignLeft));
+  EXPECT_EQ(right->displayRect().l, left->displayRect().l);
+  page()->SelectObject(right);
+  EXPECT_TRUE(router.execute(kCmdSendToBack));
+  EXPECT_EQ(page()->objects().front().get(), right);
 }
 
 TEST_F(EditorViewTest, TheContextMenuOfATextOffersSeparationAndRunsItsCommand) {
