@@ -64,7 +64,7 @@ TEST_F(RibbonContentsTest, TabsFollowTheModeAndTheActiveProject) {
   ASSERT_NE(openProject("one"), nullptr);
   sweep();
   EXPECT_EQ(visibleTabs(), (std::vector<bool>{true, true, true, true, true, true, true}));
-  ribbon().selectTab(2);
+  ribbon().selectTab(kShapeTab);
   for (int mode : {kModePlay, kModeOutput}) {
     setMainFrameMode(mode);
     sweep();
@@ -73,7 +73,7 @@ TEST_F(RibbonContentsTest, TabsFollowTheModeAndTheActiveProject) {
   }
   setMainFrameMode(kModeEdit);
   sweep();
-  EXPECT_TRUE(ribbon().isTabVisible(0));
+  EXPECT_TRUE(ribbon().isTabVisible(kHomeTab));
 }
 
 TEST_F(RibbonContentsTest, TabCommandsSelectTheirTabInEditModeOnly) {
