@@ -73,6 +73,9 @@ class EditorViewTest : public test::FrameFixture {
     return page()->objects().empty() ? nullptr : page()->objects().back().get();
   }
 
+  // The caption a command's row gives it.
+  static QString caption(int id) { return loadString(captionString(*findCommand(id))); }
+
   CLumatixView* view = nullptr;
 };
 
@@ -340,7 +343,7 @@ TEST_F(EditorViewTest, TheContextMenuOfATextOffersSeparationAndRunsItsCommand) {
     ASSERT_NE(menu, nullptr);
     for (QAction* a : menu->actions()) {
       captions << a->text();
-      if (a->text() == loadString(40023)) {
+      if (a->text() == caption(kCmdSeparateByCharacter)) {
         enabled = a->isEnabled();
         a->trigger();
       }
@@ -349,8 +352,8 @@ TEST_F(EditorViewTest, TheContextMenuOfATextOffersSeparationAndRunsItsCommand) {
   });
   QContextMenuEvent event(QContextMenuEvent::Mouse, centre(), view->mapToGlobal(centre()));
   QApplication::sendEvent(view, &event);
-  EXPECT_TRUE(captions.contains(loadString(40022)));
-  EXPECT_FALSE(captions.contains(loadString(209))) << "one object: no Group";
+  EXPECT_TRUE(captions.contains(caption(kCmdSeparateByLine)));
+  EXPECT_FALSE(captions.contains(caption(kCmdGroup))) << "one object: no Group";
   EXPECT_TRUE(enabled);
   // Separate by Character made a text of each character.
   EXPECT_EQ(page()->objects().size(), 2u);
