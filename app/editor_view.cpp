@@ -54,7 +54,7 @@ QSize zoomedPageSize(QSize frame, QSize client, int pageType, int scrollBarWidth
     marginX = 0;
     marginY = scrollBarHeight + 10;
   }
-  const int first = frame.width() == 640 ? 150 : 100;
+  const int first = frame.width() == kFrameSD.width() ? 150 : 100;
   QSize size;
   for (int step = 0; step < 16; ++step) {
     const int percent = first - 5 * step;

@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "platform/xkb_num_lock.h"
 #include "playout/hd_extreme.h"
+#include "project/frame_sizes.h"
 #include "project/project_manager.h"
 #include "resources/string_ids.h"
 
@@ -85,9 +86,9 @@ void FrameStatusBar::SetFormatIndicator(const CProjectManager* project) {
   }
   if (!project)
     formatPane_->clear();
-  else if (project->frameSize().width() == 1920)
+  else if (project->frameSize().width() == kFrameHD.width())
     formatPane_->setText("HD 1920 x 1080");
-  else if (project->frameSize().width() == 640)
+  else if (project->frameSize().width() == kFrameSD.width())
     formatPane_->setText("NTSC 720 x 480");
 }
 
