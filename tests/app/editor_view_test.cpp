@@ -145,12 +145,12 @@ TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
   RibbonBar* ribbon = frame->ribbon();
 
   // A click on a gallery, a list or a button leaves the keyboard with the view.
-  GalleryView* palette = ribbon->gallery(2103)->view();
+  GalleryView* palette = ribbon->gallery(kCmdPalette)->view();
   QTest::mouseClick(palette->viewport(), Qt::LeftButton, {}, palette->visualRect(3).center());
   EXPECT_EQ(right(), 1) << "after a palette colour";
   QTest::mouseClick(ribbon->control(57634), Qt::LeftButton);
   EXPECT_EQ(right(), 1) << "after a button";
-  RibbonCombo* pageType = ribbon->combo(736);
+  RibbonCombo* pageType = ribbon->combo(kCmdPageType);
   QTest::mouseClick(pageType, Qt::LeftButton);
   pageType->hidePopup();
   EXPECT_EQ(right(), 1) << "after the page type list";
@@ -158,7 +158,7 @@ TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
 
   // A field keeps the keys while the operator types; Enter or Esc ends the entry and hands the
   // keyboard back.
-  RibbonEdit* edge = ribbon->edit(225);
+  RibbonEdit* edge = ribbon->edit(kCmdEdgeSize);
   QTest::mouseClick(edge, Qt::LeftButton);
   ASSERT_EQ(QApplication::focusWidget(), edge);
   edge->selectAll();
@@ -166,7 +166,7 @@ TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(int32_t{frame->selectionAttributes().textParams.settings[stTextParams::kEdgeSize]}, 4);
   EXPECT_EQ(right(), 1) << "after Enter in a field";
-  RibbonCombo* size = ribbon->combo(203);
+  RibbonCombo* size = ribbon->combo(kCmdFontSize);
   QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
   ASSERT_EQ(QApplication::focusWidget(), size);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -244,7 +244,7 @@ TEST_F(EditorViewTest, FindStopsTheEditAndClearsTheSelectionFirst) {
     EXPECT_FALSE(page()->HasSelection());
     return int(QDialog::Rejected);
   };
-  ASSERT_TRUE(frame->router().execute(57636));
+  ASSERT_TRUE(frame->router().execute(kCmdFind));
   EXPECT_TRUE(shown);
   EXPECT_EQ(page()->objects().size(), 1u) << "the text stays";
 }

@@ -13,6 +13,7 @@
 #include "app/editor_view.h"
 #include "app/frame_status_bar.h"
 #include "app/message_bus.h"
+#include "objects/command_ids.h"
 #include "platform/key_state.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
@@ -252,10 +253,10 @@ TEST_F(MainFrameTest, WithoutAProjectEveryAccessorIsNull) {
   EXPECT_EQ(frame->GetActiveProject(), nullptr);
   EXPECT_EQ(frame->GetCurrentPage(), nullptr);
   EXPECT_EQ(frame->documents().GetPage(0), nullptr);
-  EXPECT_FALSE(frame->router().state(57603).enabled);
-  EXPECT_TRUE(frame->router().state(777).enabled);
-  EXPECT_FALSE(frame->router().state(758).enabled);
-  EXPECT_FALSE(frame->router().state(781).enabled) << "no board";
+  EXPECT_FALSE(frame->router().state(kCmdSave).enabled);
+  EXPECT_TRUE(frame->router().state(kCmdPlayMode).enabled);
+  EXPECT_FALSE(frame->router().state(kCmdResetBoard).enabled);
+  EXPECT_FALSE(frame->router().state(kCmdEraseOutput).enabled) << "no board";
 }
 
 }  // namespace
