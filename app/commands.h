@@ -46,9 +46,12 @@ enum RibbonFlag : uint8_t {
 // A control in a group, not a tab or an entry of the application menu or the tab row.
 bool isRibbonControl(RibbonKind kind);
 
+// The ribbon's tabs by their index, in tab order.
+enum RibbonTab : int8_t { kHomeTab, kTextTab, kShapeTab, kPictureTab, kBackgroundTab, kColorTab, kRunTab };
+
 struct RibbonPlace {
   RibbonKind kind = RibbonKind::kNone;
-  int8_t tab = -1;     // 0 to 6, for tabs and controls
+  int8_t tab = -1;     // a RibbonTab, for tabs and controls
   int16_t group = 0;   // the group's caption string
   int16_t order = 0;   // the control's position in its tab, or the entry's in its menu
   int16_t width = 0;   // combos, edits and sliders
@@ -90,5 +93,8 @@ int captionString(const CommandInfo& command);
 int tooltipString(const CommandInfo& command);
 // The entries of a popup command in their order; empty for any other id.
 std::span<const int32_t> popupEntries(int id);
+// Whether `id` is an entry of the Align Objects popup, or of the Change Order popup.
+bool isAlignCommand(int id);
+bool isOrderCommand(int id);
 
 }  // namespace orvella

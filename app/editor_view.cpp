@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "app/commands.h"
 #include "app/frame_panes.h"
 #include "app/frame_status_bar.h"
 #include "app/shell_frame.h"
@@ -53,7 +54,7 @@ QSize zoomedPageSize(QSize frame, QSize client, int pageType, int scrollBarWidth
     marginX = 0;
     marginY = scrollBarHeight + 10;
   }
-  const int first = frame.width() == 640 ? 150 : 100;
+  const int first = frame.width() == kFrameSD.width() ? 150 : 100;
   QSize size;
   for (int step = 0; step < 16; ++step) {
     const int percent = first - 5 * step;
@@ -868,9 +869,8 @@ bool CLumatixView::onCommand(int id) {
     default:
       break;
   }
-  if ((id >= kCmdAlignRight && id <= kCmdAlignSafeBottom) ||
-      (id >= kCmdBringToFront && id <= kCmdBringBackward)) {
-    if (page && (id < kCmdBringToFront || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
+  if (isAlignCommand(id) || isOrderCommand(id)) {
+    if (page && (isAlignCommand(id) || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
     update();
     return true;
   }
@@ -909,8 +909,7 @@ bool CLumatixView::onUpdate(int id, CommandState* state) {
     }
     default: break;
   }
-  if ((id >= kCmdAlignRight && id <= kCmdAlignSafeBottom) ||
-      (id >= kCmdBringToFront && id <= kCmdBringBackward)) {
+  if (isAlignCommand(id) || isOrderCommand(id)) {
     state->enabled = page && !page->IsSelectionEditing() && mode == kModeEdit;
     return true;
   }

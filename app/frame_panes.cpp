@@ -9,6 +9,7 @@
 #include "app/command_router.h"
 #include "app/frame_status_bar.h"
 #include "app/shell_frame.h"
+#include "project/frame_sizes.h"
 #include "project/project_manager.h"
 #include "ui/main_frame_calls.h"
 #include "objects/command_ids.h"
@@ -24,7 +25,7 @@
 using namespace orvella;
 
 FramePanes::FramePanes(ShellFrame& shell, MainFrameCalls& calls) : shell_(shell), calls_(calls) {
-  m_pPlayFrame.assign(300 * 225, 0);
+  m_pPlayFrame.assign(static_cast<size_t>(kThumbSD.width()) * kThumbSD.height(), 0);
 }
 
 int32_t FramePanes::mode() const { return mainFrameMode(); }

@@ -12,6 +12,7 @@
 #include "platform/strings.h"
 #include "platform/xkb_num_lock.h"
 #include "playout/hd_extreme.h"
+#include "project/frame_sizes.h"
 #include "project/project_manager.h"
 #include "resources/string_ids.h"
 
@@ -44,19 +45,20 @@ FrameStatusBar::FrameStatusBar(QMainWindow& window, IF_HDExtreme* board) : board
 void FrameStatusBar::buildLockKeyPanes(QMainWindow& window) {
   // Caps Lock, Num Lock and Scroll Lock, shown while on. The X server tells no window when a
   // lock changes, so the panes look four times a second.
-  std::array<QLabel*, 3> panes{};
-  for (QLabel*& label : panes) {
+  const QString caps = loadString(kStrIndicatorCaps), num = loadString(kStrIndicatorNum),
+                scroll = loadString(kStrIndicatorScroll);
+  for (QLabel*& label : lockPanes_) {
     label = new QLabel(&window);
     label->setAlignment(Qt::AlignCenter);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 14);
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(scroll) + 14);
     window.statusBar()->addPermanentWidget(label);
   }
   auto* timer = new QTimer(&window);
-  auto show = [panes] {
+  auto show = [panes = lockPanes_, caps, num, scroll] {
     const LockKeyStates keys = xkbLockKeys().value_or(LockKeyStates{false, numLockOn(), false});
-    panes[0]->setText(keys.caps ? QStringLiteral("CAP") : QString());
-    panes[1]->setText(keys.num ? QStringLiteral("NUM") : QString());
-    panes[2]->setText(keys.scroll ? QStringLiteral("SCRL") : QString());
+    panes[0]->setText(keys.caps ? caps : QString());
+    panes[1]->setText(keys.num ? num : QString());
+    panes[2]->setText(keys.scroll ? scroll : QString());
   };
   QObject::connect(timer, &QTimer::timeout, &window, show);
   show();
@@ -84,9 +86,9 @@ void FrameStatusBar::SetFormatIndicator(const CProjectManager* project) {
   }
   if (!project)
     formatPane_->clear();
-  else if (project->frameSize().width() == 1920)
+  else if (project->frameSize().width() == kFrameHD.width())
     formatPane_->setText("HD 1920 x 1080");
-  else if (project->frameSize().width() == 640)
+  else if (project->frameSize().width() == kFrameSD.width())
     formatPane_->setText("NTSC 720 x 480");
 }
 
@@ -110,6 +112,7 @@ QString FrameStatusBar::text(int pane) const {
     case 2: return pagePane_->text();
     case 3: return messagePane_->text();
     case 6: return formatPane_->text();
+    case 7: case 8: case 9: return lockPanes_[pane - 7]->text();
     default: return QString();
   }
 }

@@ -3,6 +3,8 @@
 // The main frame's status bar: the size, zoom, page, saved-message and format panes, the output
 // notice and the lock-key panes. The zoom pane's value is the editor zoom pages are drawn at.
 
+#include <array>
+
 #include <QString>
 
 class CProjectManager;
@@ -29,7 +31,8 @@ class FrameStatusBar {
   QString outputNotice() const;
   void showOutputNotice();
 
-  // The text of a pane: 0 size, 1 zoom, 2 page, 3 saved message, 6 format.
+  // The text of a pane: 0 size, 1 zoom, 2 page, 3 saved message, 6 format, 7 to 9 Caps Lock,
+  // Num Lock and Scroll Lock.
   QString text(int pane) const;
 
  private:
@@ -43,4 +46,5 @@ class FrameStatusBar {
   QLabel* messagePane_ = nullptr;
   QLabel* formatPane_ = nullptr;
   QLabel* noticePane_ = nullptr;
+  std::array<QLabel*, 3> lockPanes_{};  // Caps Lock, Num Lock, Scroll Lock
 };

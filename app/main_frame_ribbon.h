@@ -26,9 +26,6 @@ class RibbonCombo;
 class RibbonGroup;
 class SymbolModel;
 
-// The Run tab's index.
-inline constexpr int kRunTab = 6;
-
 class RibbonContents : public CommandTarget {
  public:
   explicit RibbonContents(ShellFrame& frame);
@@ -43,7 +40,7 @@ class RibbonContents : public CommandTarget {
   RibbonBar* ribbon() const { return ribbon_; }
   FontGallery* fonts() const { return fonts_.get(); }
   void SaveRecentFonts();
-  // Whether tab (0 to 6) shows now: the edit tabs in edit mode, Run with an active project.
+  // Whether tab (a RibbonTab) shows now: the edit tabs in edit mode, Run with an active project.
   bool isTabVisible(int tab) const;
 
   bool onCommand(int id) override;

@@ -34,6 +34,20 @@ inline constexpr int32_t kCmdNudgeDown = 904;         // CommandOffset
 inline constexpr int32_t kCmdRotation = 905;          // int32_t degrees
 inline constexpr int32_t kCmdColourKey = 1011;        // uint32_t ARGB key colour
 inline constexpr int32_t kCmdInsertSymbol = 2104;     // SymbolInsert
+
+// The symbol gallery's strips: the number an inserted symbol carries picks its font.
+inline constexpr int32_t kCmdSymbolCircledDigits = 2702;
+inline constexpr int32_t kCmdSymbolCircledLetters = 2703;
+inline constexpr int32_t kCmdSymbolCircledHangul = 2704;
+inline constexpr int32_t kCmdSymbolUnits = 2705;
+inline constexpr int32_t kCmdSymbolMoreUnits = 2706;
+inline constexpr int32_t kCmdSymbolParenthesizedDigits = 2708;
+inline constexpr int32_t kCmdSymbolParenthesizedLetters = 2709;
+inline constexpr int32_t kCmdSymbolParenthesizedHangul = 2710;
+inline constexpr int32_t kCmdSymbolWebdings = 2711;
+inline constexpr int32_t kCmdSymbolWingdings = 2712;
+inline constexpr int32_t kCmdSymbolWingdings2 = 2713;
+inline constexpr int32_t kCmdSymbolWingdings3 = 2714;
 // One number, two commands: the frame takes 40052 as Add Color Style (its gallery popup and
 // Ctrl+3), while a page or an object takes it as applying a text style. The frame never sends
 // its own 40052 on, so the two never meet.

@@ -58,7 +58,6 @@ class CLMXObjectGroup : public CLMXObject {
   void FreeCache() override;
   void OnZoom() override;
 
-  // 900 and 901 to 904 move every child; nothing else applies.
   void UpdateLogicalRect(bool keepSize) override;
   // The children's; the group's own handle squares stay empty.
   void ComputeHandles() override;
@@ -81,6 +80,7 @@ class CLMXObjectGroup : public CLMXObject {
  private:
   bool readFrom(orvella::ByteReader& in, bool fileForm, int depth);
   void writeTo(orvella::ByteWriter& out, bool fileForm) const;
+  // kCmdSetDisplayRect and the nudges move every child; nothing else applies.
   void moveBy(int32_t dx, int32_t dy) override;
   bool keepsSizeOnMove() const override { return true; }
   void uniteChildBoxes();

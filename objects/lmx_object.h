@@ -52,7 +52,7 @@ struct CommandOffset {
   int32_t dy = 0;
 };
 
-// Commands 723 to 726 carry all four; each uses its own.
+// kCmdCharWidth, kCmdLetterSpacing, kCmdLeading and kCmdShear carry all four; each uses its own.
 struct CharacterSpacing {
   int32_t width = 100;
   int32_t spacing = 0;
@@ -134,14 +134,15 @@ class CLMXObject : public orvella::ArchiveObject {
   virtual void OnZoom() { LogicalToDisplay(); }
 
   // Commands: true when the command was applied. The base applies what every object shares:
-  // 900 (the whole rectangle, or only its place for an object that sizes itself), the nudges 901
-  // to 904 and, for a rotatable object, the rotation; a subclass applies its own codes and passes
-  // the others here.
+  // kCmdSetDisplayRect (the whole rectangle, or only its place for an object that sizes itself),
+  // the nudges kCmdNudgeRight to kCmdNudgeDown and, for a rotatable object, kCmdRotation; a
+  // subclass applies its own codes and passes the others here.
   virtual bool ApplyCommand(const orvella::CommandValue& value, int32_t code);
   // Moves the box and whatever the object keeps in display coordinates; the logical rectangle
   // and the handles follow. A subclass moves what it keeps, then calls this.
   virtual void moveBy(int32_t dx, int32_t dy);
-  // Moves the box, through ApplyCommand 900, to the middle of the visible part of the page.
+  // Moves the box, through ApplyCommand kCmdSetDisplayRect, to the middle of the visible part of
+  // the page.
   void CentreInPage();
   // After a paste: LogicalToDisplay and, when the box lies outside the visible part of the page,
   // CentreInPage and UpdateLogicalRect(true).
@@ -217,7 +218,7 @@ class CLMXObject : public orvella::ArchiveObject {
   // rotated about its centre by `angle` (winding fill).
   bool HitRotatedBox(int32_t x, int32_t y, int32_t angle) const;
   QPoint scrollOffset() const;
-  // Whether 900 moves the box without resizing it (the object sizes itself).
+  // Whether kCmdSetDisplayRect moves the box without resizing it (the object sizes itself).
   virtual bool keepsSizeOnMove() const { return false; }
   // The step nudge `code` takes: the one it asks for.
   virtual orvella::CommandOffset nudgeStep(int32_t /*code*/, const orvella::CommandOffset& asked) const {

@@ -3,7 +3,7 @@
 // A picture on a page: one image file of the project's Object folder, scaled to the object's box,
 // optionally rotated, made partly transparent by its alpha and optionally keyed (pixels near the
 // key colour become transparent). The key colour is picked in the editor view: the page sets pick
-// mode (command 720), the click hands the colour over as command 1011.
+// mode (kCmdStartKeying), the click hands the colour over as kCmdColourKey.
 //
 // The decoded pixels come from the process-wide image cache; the editor image is made lazily and
 // dropped by every change of look, size or zoom, but not by moves. A picture whose file cannot be
@@ -50,7 +50,7 @@ class CLMXObjectPicture : public CLMXObject {
   orvella::ObjectOutcome Prepare() override;
   void FreeCache() override;
   void OnZoom() override;
-  // 722 alpha, 1011 key colour, 900 to 904 moves, 905 rotation.
+  // kCmdPictureAlpha and kCmdColourKey; the moves and the rotation are the base's.
   bool ApplyCommand(const orvella::CommandValue& value, int32_t code) override;
 
   void Draw() override;

@@ -146,7 +146,7 @@ class CLMXObjectText : public CLMXObject {
   const TextComposition& editorComposition() const { return composition_; }
   void moveBy(int32_t dx, int32_t dy) override;
   void PostCharToFrame(const stCharAttr& record);
-  // Gives a symbol command's font to the format (the character format of command 2104).
+  // Gives a symbol command's font to the format (the character format of kCmdInsertSymbol).
   static void SetSymbolFont(stFontDesc& format, int32_t symbolCommand);
   // After loading: metrics of the characters whose face is not installed are measured again in
   // the font that stands in for it (the stored face is kept); each missing face is reported once.

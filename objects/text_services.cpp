@@ -6,6 +6,7 @@
 
 #include <QDebug>
 
+#include "objects/command_ids.h"
 #include "platform/font_match.h"
 #include "render/text_layout.h"
 
@@ -44,12 +45,12 @@ struct SymbolFont {
 };
 
 constexpr SymbolFont kSymbolFonts[] = {
-    {2702, 2706, u"궁서", 0x81, 0x12},
-    {2708, 2710, u"궁서", 0x81, 0x12},
-    {2711, 2711, u"Webdings", 2, 0x12},
-    {2712, 2712, u"Wingdings", 2, 2},
-    {2713, 2713, u"Wingdings 2", 2, 0x12},
-    {2714, 2714, u"Wingdings 3", 2, 0x12},
+    {kCmdSymbolCircledDigits, kCmdSymbolMoreUnits, u"궁서", 0x81, 0x12},
+    {kCmdSymbolParenthesizedDigits, kCmdSymbolParenthesizedHangul, u"궁서", 0x81, 0x12},
+    {kCmdSymbolWebdings, kCmdSymbolWebdings, u"Webdings", 2, 0x12},
+    {kCmdSymbolWingdings, kCmdSymbolWingdings, u"Wingdings", 2, 2},
+    {kCmdSymbolWingdings2, kCmdSymbolWingdings2, u"Wingdings 2", 2, 0x12},
+    {kCmdSymbolWingdings3, kCmdSymbolWingdings3, u"Wingdings 3", 2, 0x12},
 };
 
 }  // namespace

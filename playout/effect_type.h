@@ -20,9 +20,7 @@ struct stEffectType {
 
 namespace orvella {
 
-// The types themselves (roll, crawl, none, cut, ...) are named in records/page_effect.h.
-inline constexpr int kEffectTypeCount = kLastTransition + 1;
-
+// The types themselves (roll, crawl, none, cut, ...) and their count are in records/page_effect.h.
 extern const stEffectType kEffectTypes[kEffectTypeCount];
 
 // The type's row. Types come from page and schedule files: one outside 0..34 plays as a cut, so

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "objects/group_object.h"
+#include "project/frame_sizes.h"
 #include "project/page_manager.h"
 #include "records/environment.h"
 #include "render/render_math.h"
@@ -12,8 +13,6 @@ using orvella::saturateToInt32;
 
 namespace {
 
-constexpr int32_t kHdFrameWidth = 1920;
-constexpr int32_t kSdFrameWidth = 640;
 // The inner safety zone's margin when no options block is known.
 constexpr int32_t kDefaultInnerMarginPercent = 11;
 
@@ -134,7 +133,7 @@ int CPageManager::align(int32_t command) {
       const int32_t percent = env ? std::max(env->safetyZone1Margin, env->safetyZone2Margin)
                                   : kDefaultInnerMarginPercent;
       const int32_t frameWidth =
-          project_ && project_->formatIndex() == 0 ? kSdFrameWidth : kHdFrameWidth;
+          (project_ && project_->formatIndex() == 0 ? orvella::kFrameSD : orvella::kFrameHD).width();
       const int64_t m = RoundToInt(zoom() * static_cast<float>(percent) / 10000.0f *
                                    static_cast<float>(frameWidth) * 0.5f);
       for (CLMXObject* object : selection_) {

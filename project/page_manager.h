@@ -396,7 +396,7 @@ class CPageManager : public orvella::ArchiveObject,
   // Commands (page_commands.cpp, page_arrange.cpp, page_separate.cpp) -------------------------
   // Runs a ribbon, menu or key command on the page. 1 when the command was carried out, 0 when
   // it is not a page command or did not apply (nothing changed then). `object` is the target of
-  // 900 alone. A change ends with the completion steps: page text, thumbnail, panes, modified
+  // kCmdSetDisplayRect alone. A change ends with the completion steps: page text, thumbnail, panes, modified
   // flag and one undo record.
   int ExecuteCommand(const orvella::CommandValue& value, int32_t command,
                      CLMXObject* object = nullptr);

@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include "objects/animation_layer.h"
+#include "project/frame_sizes.h"
 #include "project/page_manager.h"
 #include "records/environment.h"
 #include "render/image_ops.h"
@@ -23,10 +24,6 @@ using orvella::kGuideRed;
 using orvella::RectI;
 
 namespace {
-
-// Safety margins are percent of the project's frame width.
-constexpr int32_t kHdFrameWidth = 1920;
-constexpr int32_t kSdFrameWidth = 640;
 
 // The 720 x 480 area centred in a 1920 x 1080 frame.
 constexpr int32_t kSdAreaLeft = 600;
@@ -177,7 +174,7 @@ void CPageManager::DrawSafetyZone(int32_t marginPercent) {
   PagePixels page = pixelsUnder(drawingSurface());
   if (!page) return;
   const int32_t frameWidth =
-      project_ && project_->formatIndex() == 0 ? kSdFrameWidth : kHdFrameWidth;
+      (project_ && project_->formatIndex() == 0 ? orvella::kFrameSD : orvella::kFrameHD).width();
   const int64_t m =
       RoundToInt(zoom() * static_cast<float>(marginPercent) / 10000.0f *
                           static_cast<float>(frameWidth) * 0.5f);

@@ -6,13 +6,15 @@
 
 #include <QString>
 
+#include "project/frame_sizes.h"
+
 // Page thumbnail files: "<time stamp>.page" in a project's Data folder, 32-bit BI_RGB bitmaps 300
 // pixels wide. Pixel buffers hold the rows as the file does, bottom row first, 4 bytes a pixel.
 // Names come from project files, so only bare names are accepted.
 
 namespace orvella {
-inline constexpr int kThumbnailWidth = 300;
-inline constexpr int kThumbnailMaxHeight = 225;
+inline constexpr int kThumbnailWidth = kThumbHD.width();  // both formats'
+inline constexpr int kThumbnailMaxHeight = kThumbSD.height();
 inline constexpr char kThumbnailExtension[] = "page";
 }  // namespace orvella
 

@@ -15,6 +15,7 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "project/cancellable_progress.h"
+#include "project/frame_sizes.h"
 #include "project/media_import.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
@@ -62,8 +63,8 @@ QSize presentationExportSize(QSizeF slidePoints, int32_t formatIndex, bool sdFor
   if (!(w > 0.0) || !(h > 0.0) || !std::isfinite(w) || !std::isfinite(h)) return {};
   double outW = 0.0, outH = 0.0;
   if (formatIndex == 0) {
-    outW = 640.0;
-    outH = sdFormat ? 480.0 : std::trunc(640.0 * h / w);
+    outW = kFrameSD.width();
+    outH = sdFormat ? kFrameSD.height() : std::trunc(outW * h / w);
   } else {
     outW = std::trunc(w);
     outH = std::trunc(h);

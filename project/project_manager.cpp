@@ -15,6 +15,7 @@
 #include "project/page_clipboard.h"
 #include "project/project_file.h"
 #include "project/undo_store.h"
+#include "records/page_effect.h"
 
 using orvella::CommandValue;
 
@@ -507,10 +508,10 @@ int CProjectManager::ApplyEffectCommand(int32_t value, int32_t command) {
     case orvella::kCmdSetInEffect: set([&](stPageEffect& e) { e.inType = value; }); break;
     case orvella::kCmdSetOutEffect: set([&](stPageEffect& e) { e.outType = value; }); break;
     case orvella::kCmdSetBothEffects:
-      // Rolls and crawls keep their types; 2 is no in-type and 3 no out-type.
+      // Rolls and crawls keep their types; "No transition" is no in-type and Cut no out-type.
       set([&](stPageEffect& e) {
-        if (value != 2 && e.inType > 1) e.inType = value;
-        if (value != 3 && e.outType > 1) e.outType = value;
+        if (value != orvella::kNoTransition && e.inType > orvella::kCrawlTransition) e.inType = value;
+        if (value != orvella::kCutInTransition && e.outType > orvella::kCrawlTransition) e.outType = value;
       });
       break;
     default:

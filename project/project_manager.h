@@ -126,7 +126,7 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   // A new page of this project inserted after `index` (-1: at the head). The current page is
   // unprepared first.
   CPageManager* InsertNewPage(int32_t index);
-  // Command 604: a new page after `index` (-1 appends), selected, one undo record.
+  // kCmdInsertPage: a new page after `index` (-1 appends), selected, one undo record.
   CPageManager* InsertPage(int32_t index);
   // Takes a page read from a file (the project file, a schedule), prepared once for its thumbnail
   // and text, to the end.
@@ -174,7 +174,7 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   // Pastes the local picture and animation files the clipboard names (text/uri-list) into the
   // same pages: one object per file and page. Other URLs are ignored and never fetched.
   int PasteFiles();
-  // Command 242: the picture becomes the background of every still page; the history restarts.
+  // kCmdBackgroundToAllPages: the picture becomes the background of every still page; the history restarts.
   int InsertBackgroundToAllPages(const QString& path);
 
   // Undo.

@@ -16,6 +16,7 @@
 #include "platform/archive.h"
 #include "platform/brush.h"
 #include "platform/read_only_file.h"
+#include "project/frame_sizes.h"
 #include "project/media_import.h"
 #include "project/page_thumbnail.h"
 #include "project/project_files.h"
@@ -27,7 +28,7 @@ using orvella::kSummaryThumbWidth;
 
 namespace {
 
-constexpr int kHDThumbHeight = 170;
+constexpr int kHDThumbHeight = orvella::kThumbHD.height();
 // The first page's picture takes rows 15 to 104 at 160 x 90.
 constexpr int kPreviewTop = 15;
 constexpr int kPreviewHeight = 90;
@@ -102,7 +103,8 @@ bool readSummaryHeader(const QString& path, SummaryHeader* out) {
   out->firstThumb = in.readString();
   const int32_t width = in.i32();
   const int32_t height = in.i32();
-  return in.ok() && version >= orvella::kRecordVersion && width == 1920 && height == 1080 &&
+  return in.ok() && version >= orvella::kRecordVersion && width == orvella::kFrameHD.width() &&
+         height == orvella::kFrameHD.height() &&
          out->pageCount <= INT32_MAX;
 }
 

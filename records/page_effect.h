@@ -66,6 +66,7 @@ inline constexpr int32_t kCrawlTransition = 1;
 inline constexpr int32_t kCutInTransition = 3;
 inline constexpr int32_t kNoTransition = 2;
 inline constexpr int32_t kLastTransition = 34;
+inline constexpr int kEffectTypeCount = kLastTransition + 1;
 inline constexpr int32_t kMinEffectSpeed = 1;
 inline constexpr int32_t kMaxEffectSpeed = 10;
 

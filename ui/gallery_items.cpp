@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "objects/command_ids.h"
 #include "playout/transition_names.h"
 #include "render/shape_path.h"
 #include "ui/transition_icons.h"
@@ -130,17 +131,25 @@ std::vector<SymbolCategory> symbolCategories(const std::function<bool(const QStr
   std::vector<SymbolCategory> categories;
   const QString gungsuh = QStringLiteral("궁서");
   if (installed(gungsuh)) {
-    categories.push_back({QStringLiteral("도량형"), gungsuh, {{2705, 0x3380, 0x3384}, {2706, 0x3388, 0x33CA}}});
-    categories.push_back(
-        {QStringLiteral("원문자"), gungsuh, {{2702, 0x2460, 0x246E}, {2703, 0x24D0, 0x24E9}, {2704, 0x3260, 0x327B}}});
-    categories.push_back(
-        {QStringLiteral("괄호문자"), gungsuh, {{2708, 0x2474, 0x2482}, {2709, 0x249C, 0x24B5}, {2710, 0x3200, 0x321C}}});
+    categories.push_back({QStringLiteral("도량형"), gungsuh,
+                          {{kCmdSymbolUnits, 0x3380, 0x3384}, {kCmdSymbolMoreUnits, 0x3388, 0x33CA}}});
+    categories.push_back({QStringLiteral("원문자"), gungsuh,
+                          {{kCmdSymbolCircledDigits, 0x2460, 0x246E},
+                           {kCmdSymbolCircledLetters, 0x24D0, 0x24E9},
+                           {kCmdSymbolCircledHangul, 0x3260, 0x327B}}});
+    categories.push_back({QStringLiteral("괄호문자"), gungsuh,
+                          {{kCmdSymbolParenthesizedDigits, 0x2474, 0x2482},
+                           {kCmdSymbolParenthesizedLetters, 0x249C, 0x24B5},
+                           {kCmdSymbolParenthesizedHangul, 0x3200, 0x321C}}});
   }
   const struct {
     const char* font;
     int strip;
     char16_t last;
-  } symbolFonts[] = {{"Webdings", 2711, 0xFF}, {"Wingdings", 2712, 0xFF}, {"Wingdings 2", 2713, 0xF9}, {"Wingdings 3", 2714, 0xF0}};
+  } symbolFonts[] = {{"Webdings", kCmdSymbolWebdings, 0xFF},
+                     {"Wingdings", kCmdSymbolWingdings, 0xFF},
+                     {"Wingdings 2", kCmdSymbolWingdings2, 0xF9},
+                     {"Wingdings 3", kCmdSymbolWingdings3, 0xF0}};
   for (const auto& f : symbolFonts) {
     const QString name = QString::fromLatin1(f.font);
     if (installed(name)) categories.push_back({name, name, {{f.strip, 0x21, f.last}}});

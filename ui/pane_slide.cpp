@@ -8,6 +8,7 @@
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "project/project_manager.h"
+#include "records/page_effect.h"
 #include "ui/pane_host.h"
 #include "ui/pane_menu.h"
 #include "ui/pane_page_clicks.h"
@@ -21,8 +22,6 @@ constexpr uint32_t kBackground = 0xEEDDCE;
 constexpr uint32_t kFocusFrame = 0x4080FF;
 constexpr uint32_t kBlurFrame = 0xC06C3D;
 constexpr uint32_t kEndRowFrame = 0x606060;
-// Types 0 to 34 have icons; a value from a damaged or foreign file has none.
-constexpr int kLastEffectType = 34;
 
 double thumbRatio(const CProjectManager* project) {
   const QSize size = project ? project->thumbnailSize() : kThumbHD;
@@ -123,7 +122,8 @@ void CPreviewDlg::drawRow(QPainter& painter, int row, int count, int pos) {
 }
 
 void CPreviewDlg::drawIcon(QPainter& painter, int type, const QRect& place) {
-  if (type < 0 || type > kLastEffectType) return;
+  // A type from a damaged or foreign file has no icon.
+  if (type < 0 || type > kLastTransition) return;
   if (const QImage* icon = host_->transitionIcon(type)) painter.drawImage(place, *icon);
 }
 

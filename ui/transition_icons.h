@@ -6,9 +6,9 @@
 
 #include <QImage>
 
-namespace orvella {
+#include "records/page_effect.h"
 
-inline constexpr int kEffectTypeCount = 35;
+namespace orvella {
 
 // The picture of effect `type` at size x size (48 for the gallery, 32 for the page lists); a null
 // image for a type out of range.

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/strings.h"
+#include "project/frame_sizes.h"
 #include "render/pixel_buffer.h"
 #include "records/fixed_string.h"
 #include "resources/string_ids.h"
@@ -208,7 +209,7 @@ void WorshipStyleControls::setCurrentTab(int tab) {
 
 void WorshipStyleControls::setOutputFormat(int outputFormatIndex) {
   const QSignalBlocker quiet(slider_);
-  slider_->setRange(0, outputFormatIndex == 1 ? 1080 : 480);
+  slider_->setRange(0, (outputFormatIndex == 1 ? kFrameHD : kFrameSD).height());
   refresh();
 }
 

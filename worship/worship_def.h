@@ -79,9 +79,11 @@ QString effectLabel(const stPageEffect& effect, const TransitionNameFn& transiti
 // The Background column: the picture's file name without its folder ('\' or '/').
 QString backgroundLabel(const WorshipDef& item);
 
-// The ribbon's effect commands in play mode on one item's block: 760/768 and 761/769 add the value
-// to the in- and out-speed (kept in 1 to 10), 764/765 set the in- and out-fade flag, 8200/8201 set
-// the in- and out-type (a type outside 0 to 34 is ignored). False when nothing changed.
+// The ribbon's effect commands in play mode on one item's block: kCmdInSpeed/kCmdInSpeedList and
+// kCmdOutSpeed/kCmdOutSpeedList add the value to the in- and out-speed (kept in 1 to 10),
+// kCmdToggleFadeIn/kCmdToggleFadeOut set the in- and out-fade flag, kCmdSetInEffect/
+// kCmdSetOutEffect set the in- and out-type (a type outside 0 to kLastTransition is ignored).
+// False when nothing changed.
 bool applyEffectCommand(stPageEffect& effect, int command, int value);
 
 // The effect controls of the schedule list: the two speed boxes give their selection (speed =

@@ -13,6 +13,7 @@
 #include <QMenu>
 
 #include "app/view_context_menu.h"
+#include "objects/command_ids.h"
 #include "objects/shape_object.h"
 #include "objects/text_object.h"
 #include "tests/app/frame_fixture.h"
@@ -136,14 +137,14 @@ TEST_F(CommandStatesTest, EveryShownCommandFollowsItsRuleWithNothingATextOrAShap
   page->AddToSelection(text);
   ASSERT_TRUE(page->EditSelectedText());
   frame->router().updateAll();
-  EXPECT_FALSE(frame->router().state(247).enabled);
-  EXPECT_FALSE(frame->router().state(248).enabled);
-  EXPECT_TRUE(frame->router().state(244).enabled);
+  EXPECT_FALSE(frame->router().state(kCmdChangeOrder).enabled);
+  EXPECT_FALSE(frame->router().state(kCmdAlignObjects).enabled);
+  EXPECT_TRUE(frame->router().state(kCmdInsertObjects).enabled);
   page->StopEditing();
 
   // Paste follows what the clipboard holds.
   QGuiApplication::clipboard()->setText(QStringLiteral("x"));
-  EXPECT_TRUE(frame->router().state(57637).enabled);
+  EXPECT_TRUE(frame->router().state(kCmdPaste).enabled);
 }
 
 }  // namespace

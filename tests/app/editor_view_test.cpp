@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QTest>
 
 #include "app/application.h"
+#include "app/commands.h"
 #include "app/main_frame.h"
 #include "app/main_frame_options.h"
 #include "app/message_bus.h"
@@ -69,6 +72,9 @@ class EditorViewTest : public test::FrameFixture {
     QTest::keyClick(view, Qt::Key_Escape);
     return page()->objects().empty() ? nullptr : page()->objects().back().get();
   }
+
+  // The caption a command's row gives it.
+  static QString caption(int id) { return loadString(captionString(*findCommand(id))); }
 
   CLumatixView* view = nullptr;
 };
@@ -139,12 +145,12 @@ TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
   RibbonBar* ribbon = frame->ribbon();
 
   // A click on a gallery, a list or a button leaves the keyboard with the view.
-  GalleryView* palette = ribbon->gallery(2103)->view();
+  GalleryView* palette = ribbon->gallery(kCmdPalette)->view();
   QTest::mouseClick(palette->viewport(), Qt::LeftButton, {}, palette->visualRect(3).center());
   EXPECT_EQ(right(), 1) << "after a palette colour";
   QTest::mouseClick(ribbon->control(57634), Qt::LeftButton);
   EXPECT_EQ(right(), 1) << "after a button";
-  RibbonCombo* pageType = ribbon->combo(736);
+  RibbonCombo* pageType = ribbon->combo(kCmdPageType);
   QTest::mouseClick(pageType, Qt::LeftButton);
   pageType->hidePopup();
   EXPECT_EQ(right(), 1) << "after the page type list";
@@ -152,7 +158,7 @@ TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
 
   // A field keeps the keys while the operator types; Enter or Esc ends the entry and hands the
   // keyboard back.
-  RibbonEdit* edge = ribbon->edit(225);
+  RibbonEdit* edge = ribbon->edit(kCmdEdgeSize);
   QTest::mouseClick(edge, Qt::LeftButton);
   ASSERT_EQ(QApplication::focusWidget(), edge);
   edge->selectAll();
@@ -160,7 +166,7 @@ TEST_F(EditorViewTest, AfterTheRibbonTheArrowKeysStillNudgeTheSelection) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   EXPECT_EQ(int32_t{frame->selectionAttributes().textParams.settings[stTextParams::kEdgeSize]}, 4);
   EXPECT_EQ(right(), 1) << "after Enter in a field";
-  RibbonCombo* size = ribbon->combo(203);
+  RibbonCombo* size = ribbon->combo(kCmdFontSize);
   QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
   ASSERT_EQ(QApplication::focusWidget(), size);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -238,7 +244,7 @@ TEST_F(EditorViewTest, FindStopsTheEditAndClearsTheSelectionFirst) {
     EXPECT_FALSE(page()->HasSelection());
     return int(QDialog::Rejected);
   };
-  ASSERT_TRUE(frame->router().execute(57636));
+  ASSERT_TRUE(frame->router().execute(kCmdFind));
   EXPECT_TRUE(shown);
   EXPECT_EQ(page()->objects().size(), 1u) << "the text stays";
 }
@@ -299,6 +305,33 @@ TEST_F(EditorViewTest, BlinkAndTypingToggleOnTheSelection) {
   setMainFrameMode(kModeEdit);
 }
 
+// The entries of the Align Objects and Change Order popups are the view's: enabled in edit mode
+// only, and carried out on the page's selection.
+TEST_F(EditorViewTest, TheAlignAndOrderEntriesRunOnTheSelectionInEditModeOnly) {
+  CLMXObject* left = typeText("A");
+  ASSERT_NE(left, nullptr);
+  ASSERT_TRUE(left->ApplyCommand(left->displayRect().translated(-200, -100), kCmdSetDisplayRect));
+  CLMXObject* right = typeText("B");
+  ASSERT_NE(right, nullptr);
+  ASSERT_NE(left->displayRect().l, right->displayRect().l);
+  std::vector<int> ids;
+  for (const int popup : {int{kCmdAlignObjects}, int{kCmdChangeOrder}})
+    for (const int id : popupEntries(popup)) ids.push_back(id);
+  CommandRouter& router = frame->router();
+  for (const int mode : {kModeEdit, kModePlay}) {
+    setMainFrameMode(mode);
+    for (const int id : ids) EXPECT_EQ(router.state(id).enabled, mode == kModeEdit) << "id " << id << " mode " << mode;
+  }
+  setMainFrameMode(kModeEdit);
+
+  page()->SelectAll();
+  EXPECT_TRUE(router.execute(kCmdAlignLeft));
+  EXPECT_EQ(right->displayRect().l, left->displayRect().l);
+  page()->SelectObject(right);
+  EXPECT_TRUE(router.execute(kCmdSendToBack));
+  EXPECT_EQ(page()->objects().front().get(), right);
+}
+
 TEST_F(EditorViewTest, TheContextMenuOfATextOffersSeparationAndRunsItsCommand) {
   CLMXObject* text = typeText("Ab");
   ASSERT_NE(text, nullptr);
@@ -310,7 +343,7 @@ TEST_F(EditorViewTest, TheContextMenuOfATextOffersSeparationAndRunsItsCommand) {
     ASSERT_NE(menu, nullptr);
     for (QAction* a : menu->actions()) {
       captions << a->text();
-      if (a->text() == loadString(40023)) {
+      if (a->text() == caption(kCmdSeparateByCharacter)) {
         enabled = a->isEnabled();
         a->trigger();
       }
@@ -319,8 +352,8 @@ TEST_F(EditorViewTest, TheContextMenuOfATextOffersSeparationAndRunsItsCommand) {
   });
   QContextMenuEvent event(QContextMenuEvent::Mouse, centre(), view->mapToGlobal(centre()));
   QApplication::sendEvent(view, &event);
-  EXPECT_TRUE(captions.contains(loadString(40022)));
-  EXPECT_FALSE(captions.contains(loadString(209))) << "one object: no Group";
+  EXPECT_TRUE(captions.contains(caption(kCmdSeparateByLine)));
+  EXPECT_FALSE(captions.contains(caption(kCmdGroup))) << "one object: no Group";
   EXPECT_TRUE(enabled);
   // Separate by Character made a text of each character.
   EXPECT_EQ(page()->objects().size(), 2u);

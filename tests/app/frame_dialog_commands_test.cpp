@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSlider>
 
+#include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/strings.h"
 #include "tests/app/frame_fixture.h"
@@ -110,7 +111,7 @@ TEST_F(FrameDialogs, OptionsOkStoresTheBlockAndAsksAboutTheLanguage) {
     return int(QDialog::Accepted);
   };
   answers.queueReply(kReplyNo);
-  ASSERT_TRUE(frame->router().execute(40082));
+  ASSERT_TRUE(frame->router().execute(kCmdOptions));
   EXPECT_EQ(answers.ids(), std::vector<int>{7131});
   stEnvironment expected = before;
   expected.language = kLanguageChinese;
@@ -131,8 +132,8 @@ TEST_F(FrameDialogs, AboutShowsTheNameTheVersionAndTheMakersNotice) {
     EXPECT_NE(controlById<QPushButton>(&dialog, 1), nullptr) << "OK";
     return int(QDialog::Accepted);
   };
-  EXPECT_TRUE(frame->router().state(57664).enabled);
-  ASSERT_TRUE(frame->router().execute(57664));
+  EXPECT_TRUE(frame->router().state(kCmdAbout).enabled);
+  ASSERT_TRUE(frame->router().execute(kCmdAbout));
   EXPECT_EQ(shown, 1);
 }
 
@@ -143,7 +144,7 @@ TEST_F(FrameDialogs, OptionsCancelChangesNothing) {
     controlById<QAbstractButton>(sheet.programPage(), 1087)->click();
     return int(QDialog::Rejected);
   };
-  ASSERT_TRUE(frame->router().execute(40082));
+  ASSERT_TRUE(frame->router().execute(kCmdOptions));
   EXPECT_TRUE(same(frame->environmentBlock(), before));
   EXPECT_TRUE(answers.ids().empty());
 }
@@ -162,7 +163,7 @@ TEST_F(FrameDialogs, ImportTextAndMoveToPageThroughTheCommands) {
     emit lines->activated(0);
     return int(QDialog::Accepted);
   };
-  ASSERT_TRUE(frame->router().execute(806));
+  ASSERT_TRUE(frame->router().execute(kCmdImportText));
   ASSERT_EQ(project->pageCount(), 4);
   EXPECT_EQ(project->GetPage(1)->GetPageText(), QStringLiteral("one"));
   EXPECT_EQ(project->GetPage(3)->GetPageText(), QStringLiteral("three"));
@@ -175,7 +176,7 @@ TEST_F(FrameDialogs, ImportTextAndMoveToPageThroughTheCommands) {
     emit list->activated(2);
     return int(QDialog::Accepted);
   };
-  ASSERT_TRUE(frame->router().execute(8000));
+  ASSERT_TRUE(frame->router().execute(kCmdMoveToPage));
   EXPECT_EQ(project->currentIndex(), 2);
 }
 
@@ -189,20 +190,20 @@ TEST_F(FrameDialogs, BlinkAndTypingPropertiesGoToThePageAtIndex) {
     emit speed->activated(9);
     return int(QDialog::Accepted);
   };
-  ASSERT_TRUE(frame->router().execute(785));
+  ASSERT_TRUE(frame->router().execute(kCmdPageBlink));
   EXPECT_EQ(page->blink().speed, 10);
   commands().runModal = [](QDialog& dialog) {
     controlById<QAbstractButton>(&dialog, 1087)->click();
     return int(QDialog::Accepted);
   };
-  ASSERT_TRUE(frame->router().execute(787));
+  ASSERT_TRUE(frame->router().execute(kCmdPageTyping));
   EXPECT_EQ(page->typing().mode, 1);
   // Cancel leaves the page's settings.
   commands().runModal = [](QDialog& dialog) {
     controlById<QAbstractButton>(&dialog, 1086)->click();
     return int(QDialog::Rejected);
   };
-  ASSERT_TRUE(frame->router().execute(787));
+  ASSERT_TRUE(frame->router().execute(kCmdPageTyping));
   EXPECT_EQ(page->typing().mode, 1);
 }
 
@@ -219,13 +220,13 @@ TEST_F(FrameDialogs, TimerPropertiesShowZeroedSettingsAndKeepNothing) {
     ++shown;
     return int(QDialog::Accepted);
   };
-  EXPECT_TRUE(frame->router().state(40024).enabled);
-  ASSERT_TRUE(frame->router().execute(40024));
+  EXPECT_TRUE(frame->router().state(kCmdTimerProperties).enabled);
+  ASSERT_TRUE(frame->router().execute(kCmdTimerProperties));
   ASSERT_NE(openProject("Timers"), nullptr);
   CPageManager* page = frame->GetCurrentPage();
   ASSERT_NE(page, nullptr);
   const size_t before = page->objects().size();
-  ASSERT_TRUE(frame->router().execute(40024));
+  ASSERT_TRUE(frame->router().execute(kCmdTimerProperties));
   EXPECT_EQ(shown, 2);
   EXPECT_EQ(page->objects().size(), before);
   EXPECT_FALSE(page->IsModified());

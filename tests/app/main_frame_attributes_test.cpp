@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_frame.h"
+#include "objects/command_ids.h"
 #include "project/undo_store.h"
 #include "tests/app/attribute_fakes.h"
 #include "tests/app/frame_fixture.h"
@@ -34,30 +35,30 @@ TEST_F(MainFrameAttributesTest, TheRouterTakesAttributeCommandsThroughTheFrameTo
   StubObject* text = add(kObjectText);
   CUndoStore* undo = frame->GetActiveProject()->undoStore();
   const size_t before = undo->undoCount();
-  frame->router().state(225);
+  frame->router().state(kCmdEdgeSize);
   fields.texts[225] = "12";
-  ASSERT_TRUE(frame->router().execute(225));
+  ASSERT_TRUE(frame->router().execute(kCmdEdgeSize));
   EXPECT_EQ(text->codes(), std::vector<int32_t>{225});
   EXPECT_EQ(edgeSize(frame->selectionAttributes()), 12);
   EXPECT_EQ(undo->undoCount(), before + 1) << "one undo record for the change";
 
   // Width is for one text only; master attribute mode is a checked toggle of the frame.
   add(kObjectShape);
-  EXPECT_FALSE(frame->router().state(723).enabled);
-  EXPECT_FALSE(frame->router().execute(723));
-  EXPECT_FALSE(frame->router().state(5008).checked);
-  ASSERT_TRUE(frame->router().execute(5008));
-  EXPECT_TRUE(frame->router().state(5008).checked);
+  EXPECT_FALSE(frame->router().state(kCmdCharWidth).enabled);
+  EXPECT_FALSE(frame->router().execute(kCmdCharWidth));
+  EXPECT_FALSE(frame->router().state(kCmdMasterAttributes).checked);
+  ASSERT_TRUE(frame->router().execute(kCmdMasterAttributes));
+  EXPECT_TRUE(frame->router().state(kCmdMasterAttributes).checked);
   EXPECT_TRUE(frame->attributeCommands().masterAttributes());
 }
 
 TEST_F(MainFrameAttributesTest, WithoutTheRibbonAFieldCommandReadsNothingAndChangesNothing) {
   frame->setRibbonFields(nullptr);
   frame->defaultAttributes().textParams.settings[stTextParams::kEdgeSize] = 6;
-  ASSERT_TRUE(frame->router().execute(225));
+  ASSERT_TRUE(frame->router().execute(kCmdEdgeSize));
   EXPECT_EQ(edgeSize(frame->defaultAttributes()), 6);
   // Step commands need no field.
-  ASSERT_TRUE(frame->router().execute(228));
+  ASSERT_TRUE(frame->router().execute(kCmdIncreaseEdgeSize));
   EXPECT_EQ(edgeSize(frame->defaultAttributes()), 7);
 }
 

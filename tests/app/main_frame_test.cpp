@@ -4,13 +4,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
 
 #include "app/application.h"
 #include "app/child_frame.h"
 #include "app/editor_view.h"
+#include "app/frame_status_bar.h"
 #include "app/message_bus.h"
+#include "objects/command_ids.h"
+#include "platform/key_state.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
 #include "playout/play_engine.h"
@@ -18,6 +22,7 @@
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "tests/app/frame_fixture.h"
+#include "tests/support/shot_languages.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
 #include "ui/combo_history.h"
@@ -224,16 +229,34 @@ TEST_F(MainFrameTest, StatusBarTexts) {
   EXPECT_EQ(frame->status().text(6), "NTSC 720 x 480");
 }
 
+// The lock-key panes take their texts from the string table in every language, and are empty
+// while the key is off. Off the X server only Num Lock can be told, through its provider.
+TEST_F(MainFrameTest, TheLockKeyPanesShowTheirTextOnlyWhileTheKeyIsOn) {
+  for (const test::ShotLanguage& language : test::kShotLanguages) {
+    ASSERT_TRUE(installUiLanguage(language.language));
+    for (const bool on : {false, true}) {
+      setNumLockProvider([on] { return on; });
+      QMainWindow window;
+      FrameStatusBar bar(window, nullptr);
+      EXPECT_EQ(bar.text(8), on ? QStringLiteral("NUM") : QString()) << language.name << " on " << on;
+      EXPECT_EQ(bar.text(7), QString()) << language.name;
+      EXPECT_EQ(bar.text(9), QString()) << language.name;
+    }
+  }
+  setNumLockProvider({});
+  installUiLanguage(kLanguageEnglish);
+}
+
 TEST_F(MainFrameTest, WithoutAProjectEveryAccessorIsNull) {
   EXPECT_EQ(frame->documents().GetActiveDoc(), nullptr);
   EXPECT_EQ(frame->documents().GetActiveView(), nullptr);
   EXPECT_EQ(frame->GetActiveProject(), nullptr);
   EXPECT_EQ(frame->GetCurrentPage(), nullptr);
   EXPECT_EQ(frame->documents().GetPage(0), nullptr);
-  EXPECT_FALSE(frame->router().state(57603).enabled);
-  EXPECT_TRUE(frame->router().state(777).enabled);
-  EXPECT_FALSE(frame->router().state(758).enabled);
-  EXPECT_FALSE(frame->router().state(781).enabled) << "no board";
+  EXPECT_FALSE(frame->router().state(kCmdSave).enabled);
+  EXPECT_TRUE(frame->router().state(kCmdPlayMode).enabled);
+  EXPECT_FALSE(frame->router().state(kCmdResetBoard).enabled);
+  EXPECT_FALSE(frame->router().state(kCmdEraseOutput).enabled) << "no board";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/child_frame.h"
 #include "app/commands.h"
+#include "objects/command_ids.h"
 #include "tests/app/frame_fixture.h"
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_controls.h"
@@ -64,7 +65,7 @@ TEST_F(RibbonContentsTest, TabsFollowTheModeAndTheActiveProject) {
   ASSERT_NE(openProject("one"), nullptr);
   sweep();
   EXPECT_EQ(visibleTabs(), (std::vector<bool>{true, true, true, true, true, true, true}));
-  ribbon().selectTab(2);
+  ribbon().selectTab(kShapeTab);
   for (int mode : {kModePlay, kModeOutput}) {
     setMainFrameMode(mode);
     sweep();
@@ -73,7 +74,7 @@ TEST_F(RibbonContentsTest, TabsFollowTheModeAndTheActiveProject) {
   }
   setMainFrameMode(kModeEdit);
   sweep();
-  EXPECT_TRUE(ribbon().isTabVisible(0));
+  EXPECT_TRUE(ribbon().isTabVisible(kHomeTab));
 }
 
 TEST_F(RibbonContentsTest, TabCommandsSelectTheirTabInEditModeOnly) {
@@ -89,9 +90,9 @@ TEST_F(RibbonContentsTest, TabCommandsSelectTheirTabInEditModeOnly) {
   }
   setMainFrameMode(kModePlay);
   sweep();
-  frame->router().execute(5005);
+  frame->router().execute(kCmdRunTab);
   const int before = ribbon().selectedTab();
-  frame->router().execute(5000);
+  frame->router().execute(kCmdHomeTab);
   EXPECT_EQ(ribbon().selectedTab(), before) << "play mode selects no tab";
   setMainFrameMode(kModeEdit);
 }
@@ -134,17 +135,17 @@ TEST_F(RibbonContentsTest, GalleriesHoldTheirCollections) {
       EXPECT_EQ(rows, g.items) << g.id;
     }
   }
-  EXPECT_EQ(ribbon().gallery(40044)->popupCommands(), (std::vector<int>{40046, 40045}));
-  EXPECT_EQ(ribbon().gallery(40034)->popupCommands(), (std::vector<int>{40035, 40049, 40036}));
+  EXPECT_EQ(ribbon().gallery(kCmdTextGallery)->popupCommands(), (std::vector<int>{40046, 40045}));
+  EXPECT_EQ(ribbon().gallery(kCmdBackPicGallery)->popupCommands(), (std::vector<int>{40035, 40049, 40036}));
   // The style galleries take any model the style library gives them.
   QStandardItemModel styles;
   styles.appendRow(new QStandardItem("style 1"));
-  ribbon().gallery(40037)->setModel(&styles);
-  EXPECT_EQ(ribbon().gallery(40037)->view()->model(), &styles);
-  EXPECT_EQ(ribbon().combo(203)->count(), 75);
-  EXPECT_EQ(ribbon().combo(736)->count(), 3);
-  EXPECT_EQ(ribbon().combo(737)->count(), 3);
-  EXPECT_EQ(ribbon().combo(738)->count(), 2);
+  ribbon().gallery(kCmdColorGallery)->setModel(&styles);
+  EXPECT_EQ(ribbon().gallery(kCmdColorGallery)->view()->model(), &styles);
+  EXPECT_EQ(ribbon().combo(kCmdFontSize)->count(), 75);
+  EXPECT_EQ(ribbon().combo(kCmdPageType)->count(), 3);
+  EXPECT_EQ(ribbon().combo(kCmdFillType)->count(), 3);
+  EXPECT_EQ(ribbon().combo(kCmdShadowType)->count(), 2);
 }
 
 TEST_F(RibbonContentsTest, ControlsFollowTheirCommandsStates) {
@@ -159,7 +160,7 @@ TEST_F(RibbonContentsTest, ControlsFollowTheirCommandsStates) {
 TEST_F(RibbonContentsTest, AnySizeTypedIntoTheSizeComboIsTakenOnEnter) {
   frame->show();
   sweep();
-  RibbonCombo* size = ribbon().combo(203);
+  RibbonCombo* size = ribbon().combo(kCmdFontSize);
   ASSERT_NE(size, nullptr);
   // Sizes in the list, beside it and beyond its end; letters give 0, which clamps to 1.
   const std::pair<const char*, int32_t> cases[] = {

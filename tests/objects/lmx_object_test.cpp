@@ -235,7 +235,7 @@ TEST_F(ObjectTest, UpdateRectIsTheViewBoxGrownBy50WithinThePage) {
   EXPECT_TRUE(ProbeObject().GetUpdateRect().isEmpty()) << "no page";
 }
 
-TEST_F(ObjectTest, CentreInPageMovesThroughCommand900) {
+TEST_F(ObjectTest, CentreInPageMovesThroughSetDisplayRect) {
   struct Case {
     RectI display;
     QPoint scroll;
@@ -278,7 +278,7 @@ TEST_F(ObjectTest, BringIntoViewCentresOnlyWhatIsOutOfSight) {
 
 // Commands --------------------------------------------------------------------------------------
 
-TEST_F(ObjectTest, Commands900To904MoveTheBoxAndItsHandles) {
+TEST_F(ObjectTest, SetDisplayRectAndTheNudgesMoveTheBoxAndItsHandles) {
   struct Case {
     const char* name;
     int32_t code;

@@ -23,6 +23,7 @@
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
+#include "objects/command_ids.h"
 #include "objects/text_object.h"
 #include "project/page_background.h"
 #include "project/page_manager.h"
@@ -86,7 +87,7 @@ void editATitle(CMainFrame& frame, const QString& darkPicture, const char* langu
     shoot(dialog, "image-dialog", language);
     QMetaObject::invokeMethod(&dialog, "accept");
   });
-  ASSERT_TRUE(frame.router().execute(240));
+  ASSERT_TRUE(frame.router().execute(kCmdInsertBackground));
   ASSERT_TRUE(page->background() && page->background()->isEnabled()) << "the background was taken";
   // No window manager here gives the main window back its activation when a dialog closes.
   frame.activateWindow();
@@ -118,7 +119,7 @@ void editATitle(CMainFrame& frame, const QString& darkPicture, const char* langu
   ASSERT_EQ(page->selection().size(), 1u);
 
   // After a palette colour, the arrow keys still move the title.
-  RibbonGallery* palette = frame.ribbon()->gallery(2103);
+  RibbonGallery* palette = frame.ribbon()->gallery(kCmdPalette);
   QTest::mouseClick(palette->view()->viewport(), Qt::LeftButton, {}, palette->view()->visualRect(9).center());
   RectI before = title->displayRect();
   press(Qt::Key_Right);
@@ -127,7 +128,7 @@ void editATitle(CMainFrame& frame, const QString& darkPicture, const char* langu
   EXPECT_EQ(title->displayRect().t - before.t, 10);
 
   // A size typed into the size box, in the list or not, is taken on Enter.
-  RibbonCombo* size = frame.ribbon()->combo(203);
+  RibbonCombo* size = frame.ribbon()->combo(kCmdFontSize);
   for (const char* typed : {"90", "13"}) {
     QTest::mouseClick(size->lineEdit(), Qt::LeftButton);
     size->lineEdit()->selectAll();
@@ -158,7 +159,7 @@ void editATitle(CMainFrame& frame, const QString& darkPicture, const char* langu
   });
   insert->showMenu();
   whenModal<QDialog>([](QDialog& dialog) { QMetaObject::invokeMethod(&dialog, "accept"); });
-  ASSERT_TRUE(frame.router().execute(246));
+  ASSERT_TRUE(frame.router().execute(kCmdInsertTimer));
   ASSERT_EQ(page->objects().size(), already + 3);
   frame.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
@@ -183,7 +184,7 @@ void editATitle(CMainFrame& frame, const QString& darkPicture, const char* langu
   const QImage overDark = view->grab().toImage();
   EXPECT_GT(countInside([&](int x, int y) { return qGray(overDark.pixel(x, y)) > 160; }), 20)
       << "the timer's text shows over the dark page";
-  ASSERT_TRUE(frame.router().execute(241));
+  ASSERT_TRUE(frame.router().execute(kCmdEraseBackground));
   shoot(*view, "timer-light", language);
   const QImage overLight = view->grab().toImage();
   // The page's centre lines cross the centred timer: their rows and columns are not counted.

@@ -16,6 +16,7 @@
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
+#include "objects/command_ids.h"
 #include "objects/text_object.h"
 #include "platform/key_state.h"
 #include "platform/strings.h"
@@ -90,13 +91,13 @@ TEST(Operator, ColoursATitleThroughTheRibbonAndPlaysItInThatColour) {
     ASSERT_NE(CLMXObjectText::editingObject(), nullptr);
     QTest::keyClicks(view, "ON AIR");
     QTest::keyClick(view, Qt::Key_Escape);
-    ASSERT_TRUE(frame.router().execute(57642)) << "Select All";
+    ASSERT_TRUE(frame.router().execute(kCmdSelectAll)) << "Select All";
     frame.router().updateAll();
 
     // A palette colour: green (0, 128, 0), the palette's twelfth entry.
     RibbonBar* ribbon = frame.ribbon();
     ASSERT_NE(ribbon, nullptr);
-    RibbonGallery* palette = ribbon->gallery(2103);
+    RibbonGallery* palette = ribbon->gallery(kCmdPalette);
     ASSERT_NE(palette, nullptr);
     ASSERT_TRUE(palette->isEnabled()) << "a text is selected and its fill is solid";
     palette->choose(11);

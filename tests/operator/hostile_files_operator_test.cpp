@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/main_frame_options.h"
 #include "app/program.h"
+#include "objects/command_ids.h"
 #include "platform/files.h"
 #include "project/project_files.h"
 #include "project/text_import.h"
@@ -67,7 +68,7 @@ TEST(OperatorHostileFiles, RefusalsAreShownInEveryLanguage) {
       MessageShots shots({"message-empty-presentation" + suffix, "message-text-line-limit" + suffix,
                           "message-project-link" + suffix, "message-project-open-failed" + suffix});
       frame.dialogCommands().choosePresentation = [&](QWidget*) { return empty; };
-      ASSERT_TRUE(frame.router().execute(807));
+      ASSERT_TRUE(frame.router().execute(kCmdImportPresentation));
       TextImportSettings text;
       text.text = QString(kMaxImportLineCharacters + 1, u'x');
       text.right = 1800;

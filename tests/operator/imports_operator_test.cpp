@@ -84,7 +84,7 @@ TEST(OperatorImports, ImportsATwoSlidePresentationAndMovesToItsPages) {
     ASSERT_NE(project, nullptr);
     const int before = project->pageCount();
     frame.dialogCommands().choosePresentation = [&](QWidget*) { return slides; };
-    ASSERT_TRUE(frame.router().execute(807));
+    ASSERT_TRUE(frame.router().execute(kCmdImportPresentation));
     ASSERT_EQ(project->pageCount(), before + 2) << "one page a slide";
     for (int i = before; i < before + 2; ++i) {
       const PageBackground* background = project->GetPage(i)->background();
@@ -99,7 +99,7 @@ TEST(OperatorImports, ImportsATwoSlidePresentationAndMovesToItsPages) {
         emit list->activated(target);
         return int(QDialog::Accepted);
       };
-      ASSERT_TRUE(frame.router().execute(8000));
+      ASSERT_TRUE(frame.router().execute(kCmdMoveToPage));
       EXPECT_EQ(project->currentIndex(), target);
     }
     QApplication::processEvents();

@@ -14,11 +14,13 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "app/commands.h"
 #include "app/editor_view.h"
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/main_frame_options.h"
 #include "app/program.h"
+#include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "tests/operator/operator_support.h"
 #include "tests/operator/window_manager.h"
@@ -92,7 +94,7 @@ TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
         ribbon.selectTab(tab);
         keep(ribbon, QStringLiteral("wm-ribbon-tab%1-%2").arg(tab).arg(language));
       }
-      ribbon.selectTab(0);
+      ribbon.selectTab(kHomeTab);
       QApplication::processEvents();
       auto* home = ribbon.findChild<QWidget*>(QStringLiteral("tab5000"));
       ASSERT_NE(home, nullptr);
@@ -121,7 +123,7 @@ TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
         keep(dialog, QStringLiteral("about-%1").arg(language));
         return int(QDialog::Accepted);
       };
-      ASSERT_TRUE(frame.router().execute(57664));
+      ASSERT_TRUE(frame.router().execute(kCmdAbout));
       EXPECT_TRUE(aboutShown) << l.name;
 
       // Play mode: the dialog over the view, and still there after a click on the page list.

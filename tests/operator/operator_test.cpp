@@ -12,7 +12,9 @@
 #include <QInputMethodEvent>
 #include <QTest>
 
+#include "app/commands.h"
 #include "app/editor_view.h"
+#include "objects/command_ids.h"
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_gallery.h"
@@ -150,17 +152,17 @@ void ribbonShots(CMainFrame& frame, const QString& language) {
     QApplication::processEvents();
     ribbon->grab().save(test::shotPath(QStringLiteral("ribbon-tab%1-%2").arg(tab).arg(language)));
   }
-  ribbon->selectTab(0);
+  ribbon->selectTab(kHomeTab);
   QApplication::processEvents();
-  RibbonCombo* faces = ribbon->combo(202);
+  RibbonCombo* faces = ribbon->combo(kCmdFontFace);
   ASSERT_NE(faces, nullptr);
   faces->setEnabled(true);
   faces->showPopup();
   QApplication::processEvents();
   faces->view()->window()->grab().save(test::shotPath(QStringLiteral("ribbon-fonts-%1").arg(language)));
   faces->hidePopup();
-  for (const int id : {2103, 8107}) {
-    ribbon->selectTab(id == 8107 ? 6 : 0);
+  for (const int id : {int{kCmdPalette}, int{kCmdEffectGallery}}) {
+    ribbon->selectTab(id == kCmdEffectGallery ? kRunTab : kHomeTab);
     QApplication::processEvents();
     RibbonGallery* gallery = ribbon->gallery(id);
     ASSERT_NE(gallery, nullptr);
@@ -172,7 +174,7 @@ void ribbonShots(CMainFrame& frame, const QString& language) {
     popup->grab().save(test::shotPath(QStringLiteral("ribbon-gallery%1-%2").arg(id).arg(language)));
     popup->close();
   }
-  ribbon->selectTab(0);
+  ribbon->selectTab(kHomeTab);
 }
 
 // The main window in each language, kept as pictures for a person to look at.

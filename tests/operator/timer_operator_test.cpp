@@ -57,7 +57,7 @@ void insertAndPlay(CMainFrame& frame, test::BestFrameWatch& watch, const char* l
 
   // A later language's start reopens the project of the one before: its objects go first.
   if (!page->objects().empty()) {
-    ASSERT_TRUE(frame.router().execute(57642)) << "Select All";
+    ASSERT_TRUE(frame.router().execute(kCmdSelectAll)) << "Select All";
     view->setFocus();
     QTest::keyClick(view, Qt::Key_Delete);
     ASSERT_TRUE(page->objects().empty());

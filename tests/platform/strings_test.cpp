@@ -69,23 +69,22 @@ TEST_F(UiLanguage, QtsOwnTextsFollowTheLanguage) {
 
 TEST_F(UiLanguage, UnknownIdsAndOtherLanguagesFallBack) {
   // Before any language is installed the ids themselves come back.
-  EXPECT_EQ(loadString(7102), QStringLiteral("7102"));
+  EXPECT_EQ(loadString(kMsgSaveChanges), QStringLiteral("7102"));
 
   ASSERT_TRUE(installUiLanguage(kLanguageKorean));
-  EXPECT_EQ(loadString(7101), QStringLiteral("7101"));
-  EXPECT_EQ(loadString(0), QStringLiteral("0"));
-  EXPECT_EQ(loadString(-5), QStringLiteral("-5"));
+  constexpr int kIdsWithoutString[] = {7101, 0, -5};
+  for (const int id : kIdsWithoutString) EXPECT_EQ(loadString(id), QString::number(id)) << id;
 
   // Any other language installs English; switching drops the Korean table.
   ASSERT_TRUE(installUiLanguage(7));
   EXPECT_EQ(uiLanguage(), kLanguageEnglish);
-  EXPECT_EQ(loadString(7133), QStringLiteral("Failed to create project."));
+  EXPECT_EQ(loadString(kMsgProjectCreateFailed), QStringLiteral("Failed to create project."));
 }
 
 TEST(UiLanguageWithoutApplication, IsRefusedButKeptForTheLocale) {
   EXPECT_FALSE(installUiLanguage(kLanguageKorean));
   EXPECT_EQ(uiLocale().amText(), QStringLiteral("오전"));
-  EXPECT_EQ(loadString(7102), QStringLiteral("7102"));
+  EXPECT_EQ(loadString(kMsgSaveChanges), QStringLiteral("7102"));
 }
 
 TEST(UiLanguageHelpers, StoredLanguageGivesLanguageAndLocaleId) {

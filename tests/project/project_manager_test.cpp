@@ -7,6 +7,7 @@
 
 #include <QMimeData>
 
+#include "objects/command_ids.h"
 #include "project/page_clipboard.h"
 #include "project/undo_store.h"
 #include "tests/project/project_fakes.h"
@@ -258,7 +259,7 @@ TEST(ProjectCommands, EffectCommandsReachTheSelectedPages) {
   ProjectRig rig(4);
   select(rig.project, 1);
   addToSelection(rig.project, 3);
-  EXPECT_EQ(rig.project.ApplyEffectCommand(8, 760), 1);
+  EXPECT_EQ(rig.project.ApplyEffectCommand(8, kCmdInSpeed), 1);
   EXPECT_EQ(rig.project.GetPage(0)->effect().inSpeed, 4);
   EXPECT_EQ(rig.project.GetPage(1)->effect().inSpeed, 8);
   EXPECT_EQ(rig.project.GetPage(3)->effect().inSpeed, 8);
@@ -283,7 +284,7 @@ TEST(ProjectCommands, TransitionForAllKeepsRollsCrawlsAndTheNoTransitionValues) 
     effect.outType = 0;
     roll->setEffect(effect);
     rig.project.ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
-    rig.project.ApplyEffectCommand(c.value, 8202);
+    rig.project.ApplyEffectCommand(c.value, kCmdSetBothEffects);
     EXPECT_EQ(rig.project.GetPage(0)->effect().inType, c.inType);
     EXPECT_EQ(rig.project.GetPage(0)->effect().outType, c.outType);
     EXPECT_EQ(roll->effect().inType, 0);

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/command_ids.h"
 #include "platform/strings.h"
 #include "playout/transition_names.h"
 #include "resources/string_ids.h"
@@ -397,7 +398,7 @@ TEST(WorshipScheduleFiles, OpenRefusesOtherNamesAndDamagedFilesAndChangesNothing
     EXPECT_EQ(f.schedule().lastPath(), good) << c.name;
   }
   // Written back at exit into the last good file only: the refused ones keep their bytes.
-  f.schedule().applyEffectCommand(std::vector<int>{0}, 760, 1);
+  f.schedule().applyEffectCommand(std::vector<int>{0}, kCmdInSpeed, 1);
   f.page->SaveOnExit();
   EXPECT_EQ(test::readFile(f.home.path("three.LMXWS")), bytes);
   EXPECT_EQ(test::readFile(f.home.path("cut.lmxws")), bytes.left(bytes.size() - 7));
@@ -505,8 +506,8 @@ TEST(WorshipScheduleScreens, TheListAndItsMenuInEachLanguage) {
     f.list().selectRows({1});
     f.choices = {picture};
     f.commands().run(kCmdScheduleBackground);
-    f.page->ApplyEffectCommand(1, 764);
-    f.page->ApplyEffectCommand(6, 8201);
+    f.page->ApplyEffectCommand(1, kCmdToggleFadeIn);
+    f.page->ApplyEffectCommand(6, kCmdSetOutEffect);
     f.list().selectRows({0, 2});
     f.show();
     QWidget* side = f.list().parentWidget();

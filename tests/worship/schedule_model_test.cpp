@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "objects/command_ids.h"
 #include "tests/support/temp_home.h"
 
 namespace orvella {
@@ -109,7 +110,7 @@ TEST(ScheduleModel, EditsLockAndOnlyRemovalsAndMovesStopTheEngine) {
 
   const std::vector<int> some = {4, 0, 4, 17, -2};
   m.setBackground(some, "/pics/cross.jpg");
-  m.applyEffectCommand(some, 760, 20);
+  m.applyEffectCommand(some, kCmdInSpeed, 20);
   m.applyEffectControl(some, EffectControl::OutFade, 1);
   EXPECT_EQ(f.hooks.take(), QStringList({"lock", "lock", "lock"}));
   for (size_t row : {0u, 4u}) {
@@ -246,7 +247,7 @@ TEST_F(ScheduleFiles, ALoadThatFailsChangesNothing) {
 
 TEST_F(ScheduleFiles, WithoutALayoutItemsKeepTheirStoredFields) {
   Filled f(3);
-  f.model.applyEffectCommand(std::vector<int>{1}, 8201, 20);
+  f.model.applyEffectCommand(std::vector<int>{1}, kCmdSetOutEffect, 20);
   ASSERT_TRUE(f.model.WriteSchedule(path("s.lmxws")));
   ScheduleModel bare;
   ASSERT_TRUE(bare.LoadSchedule(path("s.lmxws")));

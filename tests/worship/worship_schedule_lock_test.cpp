@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/command_ids.h"
 #include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "playout/engine_host.h"
@@ -118,7 +119,7 @@ TEST(WorshipScheduleLock, TheRoadStepsWhileThePageEditsTheSchedule) {
     const int row = round % int(schedule.size());
     const std::vector<int> one = {row};
     switch (round % 7) {
-      case 0: schedule.applyEffectCommand(one, 8201, round % 2 ? 2 : 3); break;
+      case 0: schedule.applyEffectCommand(one, kCmdSetOutEffect, round % 2 ? 2 : 3); break;
       case 1: schedule.setBackground(one, QStringLiteral("/nonexistent/background.png")); break;
       case 2: schedule.removeBackground(all); break;
       case 3: schedule.relayoutAll(); break;
