@@ -108,7 +108,7 @@ void AttributeCommands::chooseFontFace() {
   const std::optional<FontChoice> font = fields->installedFont(fields->fieldText(kCmdFontFace).trimmed());
   if (!font) return;
   const bool toSelection = isTextOrTimerInSelection();
-  stAttribute& target = toSelection ? host_.selectionAttributes() : host_.defaultBlock();
+  stAttribute& target = toSelection ? host_.selectionAttributes() : host_.defaultAttributes();
   stFontDesc desc = target.font.desc;
   if (!setFaceName(desc, font->face)) return;
   desc.charset = font->charSet;

@@ -162,7 +162,7 @@ AttributeCommands::Target AttributeCommands::fontScaleTarget(int32_t command) co
 
 stAttribute* AttributeCommands::block(Target target) {
   switch (target) {
-    case Target::Default: return &host_.defaultBlock();
+    case Target::Default: return &host_.defaultAttributes();
     case Target::Selection: return &host_.selectionAttributes();
     case Target::None: break;
   }

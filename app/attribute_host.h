@@ -40,7 +40,7 @@ struct LayerGradient {
 
 class AttributeHost {
  public:
-  virtual stAttribute& defaultBlock() = 0;
+  virtual stAttribute& defaultAttributes() = 0;
   virtual stAttribute& selectionAttributes() = 0;
   // Null without an active project, or (current page) in play mode.
   virtual CPageManager* GetCurrentPage() const = 0;

@@ -32,7 +32,7 @@ int32_t CChildFrame::mode() const { return orvella::mainFrameMode(); }
 
 bool CChildFrame::autoSaveEnabled() const { return frame_.environmentBlock().autoBackup != 0; }
 
-void CChildFrame::CreatePlayEngine() { frame_.CreatePlayEngine(); }
+void CChildFrame::CreatePlayEngine() { frame_.playMode().CreatePlayEngine(); }
 
 void CChildFrame::ShowSavedMessage(const QString& text) { frame_.status().ShowSavedMessage(text); }
 

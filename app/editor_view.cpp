@@ -287,7 +287,7 @@ void CLumatixView::resizeEvent(QResizeEvent* event) {
   if (mainFrameMode() == kModeEdit) {
     relayout();
   } else {
-    frame_.PlaceAutomationDialog();
+    frame_.playMode().PlaceAutomationDialog();
     const QSize frameSize = project()->frameSize();
     zoomed_ = zoomedPageSize(frameSize, size(), layoutMode_, scrollBarWidth(), scrollBarHeight());
   }
@@ -671,7 +671,7 @@ void CLumatixView::focusOutEvent(QFocusEvent* event) {
   // and a window that is left keeps its focus for its return.
   const Qt::FocusReason why = event->reason();
   if (mainFrameMode() != kModeEdit && why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
-    frame_.FocusAutomationDialog();
+    frame_.playMode().FocusAutomationDialog();
 }
 
 void CLumatixView::contextMenuEvent(QContextMenuEvent* event) {
@@ -715,7 +715,7 @@ void CLumatixView::OnPlayKeyEdit(int key, uint32_t flags) {
   if (!play) return;
   CProjectManager* p = project();
   if (!frame_.board() || !p) return;
-  if (!frame_.ProjectMatchesOutput(*p)) return;
+  if (!frame_.playMode().ProjectMatchesOutput(*p)) return;
   const bool navigation = vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END;
   if (!frame_.panes().ArePlayPanesOpen() && navigation) {
     handleEditKey(vk, false);

@@ -113,7 +113,7 @@ void FrameDocuments::onChildSwitched(CChildFrame* from) {
   }
   activated_(true);
   if (CLumatixView* view = GetActiveView()) view->setFocus();
-  shell_.FocusAutomationDialog();
+  shell_.playMode().FocusAutomationDialog();
 }
 
 CLumatixDoc* FrameDocuments::GetActiveDoc() const {

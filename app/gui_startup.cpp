@@ -113,7 +113,7 @@ void GuiStartup::showMainWindow() {
 }
 
 void GuiStartup::createPlayEngine() {
-  if (frame_) frame_->CreatePlayEngine();
+  if (frame_) frame_->playMode().CreatePlayEngine();
 }
 
 bool GuiStartup::activeDocumentRecovered() {

@@ -13,8 +13,6 @@
 #include "app/editor_view.h"
 #include "app/main_frame_options.h"
 #include "app/main_frame_ribbon.h"
-#include "platform/user_profile.h"
-#include "ui/ribbon_bar.h"
 #include "app/message_bus.h"
 #include "app/splash_screen.h"
 #include "objects/command_ids.h"
@@ -22,14 +20,12 @@
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "playout/hd_extreme.h"
-#include "playout/play_engine.h"
+#include "platform/user_profile.h"
 #include "project/document.h"
 #include "project/page_clipboard.h"
 #include "project/settings_files.h"
 #include "resources/string_ids.h"
-#include "ui/worship_auto_dialog.h"
-#include "worship/engine_worship_road.h"
+#include "ui/ribbon_bar.h"
 
 using namespace orvella;
 
@@ -63,6 +59,7 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board)
   router_.setChain([this] {
     std::vector<CommandTarget*> chain;
     if (CLumatixView* view = documents_.GetActiveView()) chain.push_back(view);
+    chain.push_back(&play_);
     chain.push_back(this);
     chain.push_back(&documents_);
     if (ribbonContents_) chain.push_back(ribbonContents_.get());
@@ -72,9 +69,9 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board)
 }
 
 CMainFrame::~CMainFrame() {
-  // The engine goes first: it posts to the frame and the play page and renders pages of the open
+  // The engine goes first: it posts to play mode and the play page and renders pages of the open
   // projects. The dialog follows it.
-  destroyAutoDialog();
+  play_.shutDown();
   if (MessageBus* bus = MessageBus::instance()) {
     bus->setHandler(kWmPlayState, nullptr);
     bus->setHandler(kWmAttributesChanged, nullptr);
@@ -126,8 +123,8 @@ bool CMainFrame::Create() {
     status_->showOutputNotice();
   }
   if (splash_) splash_->SetText(loadString(kStrLoadingDatabase));
-  openWorshipDatabases(&worship_);
-  createAutoDialog();
+  play_.openDatabases();
+  play_.createAutoDialog();
   installMessageHandlers();
   if (splash_) splash_->Hide();
   startAutoSaveTimer();
@@ -138,7 +135,7 @@ bool CMainFrame::Create() {
 void CMainFrame::installMessageHandlers() {
   MessageBus* bus = MessageBus::instance();
   if (!bus) return;
-  bus->setHandler(kWmPlayState, [this](intptr_t w, intptr_t l) { OnPlayState(w, l); });
+  bus->setHandler(kWmPlayState, [this](intptr_t w, intptr_t l) { play_.OnPlayState(w, l); });
   bus->setHandler(kWmAttributesChanged, [this](intptr_t, intptr_t) { UpdateLayerButtons(1); });
   bus->setHandler(kWmAutoSave, [this](intptr_t, intptr_t) {
     for (CChildFrame* child : documents_.children()) child->view()->OnAutoSave();
@@ -185,74 +182,23 @@ void CMainFrame::OnProjectActivated(bool active) {
     p->AttachCurrentPage();
     p->BindPanes(true);
   } else {
-    p->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
-    // The play page plays this project from now on, over this project's view.
-    if (m_pAutoDlg) bindPlayPage(*p);
-    CuePage(p->currentIndex());
-    p->BindPanes(true);
-    PlaceAutomationDialog();
+    play_.projectActivated(*p);
   }
 }
 
-// Engine ----------------------------------------------------------------------------------------
+// Play mode -------------------------------------------------------------------------------------
 
-void CMainFrame::CreatePlayEngine() {
-  if (m_pAutoDlg) m_pAutoDlg->page()->DetachPlayEngine();
-  m_pEngine.reset();
-  PlayEngineSetup setup;
-  setup.board = board_;
-  setup.channel = 0;
-  const QSize output = app_.GetOutputSize();
-  setup.width = output.width();
-  setup.height = output.height();
-  const QSize thumb = app_.GetThumbnailSize();
-  setup.thumbnailWidth = thumb.width();
-  setup.thumbnailHeight = thumb.height();
-  setup.mainFrame = this;
-  if (!worshipRoad_) worshipRoad_ = std::make_shared<EngineWorshipAdapter>();
-  setup.worship = worshipRoad_;
-  m_pEngine = std::make_unique<CPlayEngine>(std::move(setup));
-  attachAutoDialog();
-}
-
-const PlayEngineState* CMainFrame::playEngine() const { return m_pEngine.get(); }
-
-void CMainFrame::postMessage(int message, intptr_t wParam, intptr_t lParam) {
-  orvella::postMessage(message, wParam, lParam);
-}
-
-void CMainFrame::setMode(int mode) {
-  // The engine moves only between play and output running; leaving play mode meanwhile wins.
-  const bool changed = mode == kModeOutput ? exchangeMainFrameMode(kModePlay, kModeOutput)
-                                           : exchangeMainFrameMode(kModeOutput, kModePlay);
-  if (changed) orvella::postMessage(kWmModeChanged);
-}
+const PlayEngineState* CMainFrame::playEngine() const { return play_.playEngine(); }
 
 int32_t CMainFrame::mode() const { return mainFrameMode(); }
 
 bool CMainFrame::isStartupFinished() const { return app_.m_bStartupDone != 0; }
 
-bool OutputFormatLocks(int boardType, int outputFormatIndex, int outputHeight, int projectKind) {
-  if (boardType == 5) return projectKind != outputFormatIndex;
-  if (outputHeight == 720 || outputHeight == 1080) return projectKind != 1;
-  if (outputHeight == 486 || outputHeight == 576) return projectKind != 0;
-  return false;
-}
-
-bool CMainFrame::ProjectMatchesOutput(const CProjectManager& project) const {
-  return !OutputFormatLocks(app_.m_nBoardType, app_.m_nOutputFormat, app_.GetOutputSize().height(),
-                            project.formatIndex());
-}
-
 // Status bar ------------------------------------------------------------------------------------
 
 void CMainFrame::SetPageIndicator(int32_t page, int32_t count) { status_->SetPageIndicator(page, count); }
 
-void CMainFrame::CuePage(int32_t index) {
-  if (m_pAutoDlg) m_pAutoDlg->CuePage(index);
-}
-
-void CMainFrame::postAttributesChanged() { orvella::postMessage(kWmAttributesChanged); }
+void CMainFrame::attributesChanged() { orvella::postMessage(kWmAttributesChanged); }
 
 // Auto-save -------------------------------------------------------------------------------------
 
@@ -284,7 +230,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (mainFrameMode() != kModeEdit) leavePlayMode();
+  if (mainFrameMode() != kModeEdit) play_.leavePlayMode();
   autoSaveTimer_.stop();
   saveLayouts();
   // Every project closes; one that stays open (a failed save kept) keeps the window open.
@@ -295,4 +241,16 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   panes_.setClosing();
   event->accept();
+}
+
+// Commands of the frame -------------------------------------------------------------------------
+
+bool CMainFrame::onCommand(int id) {
+  if (AttributeCommands::handles(id)) return attributes_.onCommand(id);
+  return chooseStyleFromRibbon(id) || styles_->onCommand(id);
+}
+
+bool CMainFrame::onUpdate(int id, CommandState* state) {
+  if (AttributeCommands::handles(id)) return attributes_.onUpdate(id, state);
+  return styles_->onUpdate(id, state);
 }

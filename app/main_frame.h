@@ -3,8 +3,9 @@
 // The program's one main window and the hub most of the program reaches. It owns the open
 // documents with their tabs, the status bar and the four docking panes as objects of their own, and
 // holds the mode (edit, play, output running), the default and selection attribute blocks, the
-// environment settings, the play engine and the auto-save timer. Commands reach it through the
-// command router; the play keys through RouteKey.
+// environment settings and the auto-save timer; play mode (the engine and the automation dialog)
+// is an object of its own too. Commands reach it through the command router; the play keys
+// through play mode's RouteKey.
 
 #include <cstdint>
 #include <functional>
@@ -20,30 +21,25 @@
 #include "app/command_router.h"
 #include "app/frame_documents.h"
 #include "app/frame_panes.h"
+#include "app/frame_play_mode.h"
 #include "app/frame_status_bar.h"
 #include "app/style_host.h"
 #include "app/shell_frame.h"
-#include "playout/engine_host.h"
 #include "project/page_render.h"
 #include "project/project_manager.h"
 #include "records/attribute_records.h"
 #include "records/environment.h"
 #include "ui/main_frame_calls.h"
-#include "ui/worship_play_page.h"
-#include "worship/worship_db.h"
 
 class CChildFrame;
 class CLumatixApp;
 class CRadioFillColor;
 class CLumatixDoc;
 class CLumatixView;
-class CPlayEngine;
 class CSplashScreenEx;
 class IF_HDExtreme;
 
 namespace orvella {
-class CAutoDlg;
-class EngineWorshipAdapter;
 class FrameDialogCommands;
 class RibbonBar;
 class RibbonContents;
@@ -52,20 +48,13 @@ class StyleCommands;
 struct FontChoice;
 }
 
-// Whether a project of the kind (0 SD, 1 HD) is locked out of the output. Board type 5 names
-// its format (the output format index); otherwise the output height tells: 720 or 1080 lines
-// take HD projects, 486 or 576 lines SD projects, and any other height takes every project.
-bool OutputFormatLocks(int boardType, int outputFormatIndex, int outputHeight, int projectKind);
-
 class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
-                   public orvella::EngineMainFrame,
                    public orvella::CommandTarget,
                    public orvella::AttributeHost,
                    public orvella::MainFrameCalls,
                    public orvella::StyleHost,
-                   public orvella::PlayPageFrame,
                    public ShellFrame {
  public:
   // The board may be null (no board could be opened); the frame does not own it.
@@ -84,23 +73,11 @@ class CMainFrame : public QMainWindow,
   CPageManager* GetCurrentPage() const override { return documents_.GetCurrentPage(); }
   CPageManager* GetCurrentIndexPage() const override { return documents_.GetCurrentIndexPage(); }
 
-  // The play engine, replaced whenever a project closes.
-  void CreatePlayEngine() override;
+  // Play mode: the engine, the automation dialog and the play commands.
+  FramePlayMode& playMode() override { return play_; }
   QWidget* dialogParent() override { return this; }
   orvella::ProjectFrame* projectFrame() override { return this; }
-  CPlayEngine* engine() const { return m_pEngine.get(); }
   IF_HDExtreme* board() const override { return board_; }
-  // The automation dialog, a child of the frame over the active view; null when it could not be
-  // made.
-  orvella::CAutoDlg* autoDialog() const;
-
-  // PlayPageFrame.
-  int playPageMode() const override;
-  void movePageCursor(int page, int flag) override;
-  void showPlayMessage(int id) override;
-  orvella::PageView* playPageView() override;
-  void reloadPagePane() override { panes_.ReloadPagePane(); }
-  void clearPageListFocus() override { panes_.SetPageListFocus(false, true); }
 
   // The ribbon and its gallery collections; CreateRibbon is false when it could not be made.
   void CreateGalleries();
@@ -113,12 +90,6 @@ class CMainFrame : public QMainWindow,
   void setRibbonControlFactory(std::function<QWidget*(int id)> factory);
   void AddRecentFont(const orvella::FontChoice& font);
   void SaveRecentFonts();
-
-  // Modes and play keys.
-  int RouteKey(int key, int repeat, uint32_t flags);
-  void OnPlayState(intptr_t state, intptr_t flag);
-  // Whether the project is of the output's kind (OutputFormatLocks).
-  bool ProjectMatchesOutput(const CProjectManager& project) const override;
 
   // The status bar; made by Create.
   FrameStatusBar& status() override { return *status_; }
@@ -138,7 +109,7 @@ class CMainFrame : public QMainWindow,
   // Options, imports, find and move-to-page: the link after the frame in the command chain.
   orvella::FrameDialogCommands& dialogCommands() { return *dialogCommands_; }
   stEnvironment& environmentBlock() override { return m_env; }
-  stAttribute& defaultBlock() override { return m_attrDefault; }
+  stAttribute& defaultAttributes() override { return m_attrDefault; }
   int32_t m_nInsertShape = 0;
 
   // Attribute commands (main_frame_attributes.cpp).
@@ -149,7 +120,7 @@ class CMainFrame : public QMainWindow,
   // MainFrameCalls: the layer buttons and the panes call these.
   void SelectLayerButton(int32_t id) override { attributes_.SelectLayerButton(id); }
   void ShowEffectTab(int32_t effectType) override { attributes_.ShowEffectTab(effectType); }
-  void OnPlayMode() override;
+  void OnPlayMode() override { play_.OnPlayMode(); }
   // Value controls that stand in for the ribbon's (tests); borrowed, null for the ribbon's own.
   void setRibbonFields(orvella::RibbonFields* fields) { ribbonFields_ = fields; }
 
@@ -173,40 +144,31 @@ class CMainFrame : public QMainWindow,
   orvella::PageFrame* pageFrame() override { return this; }
   const orvella::PlayEngineState* playEngine() const override;
   bool isStartupFinished() const override;
-  bool playPanesOpen() const override { return panes_.ArePlayPanesOpen(); }
+  bool ArePlayPanesOpen() const override { return panes_.ArePlayPanesOpen(); }
   void SetPageIndicator(int32_t page, int32_t count) override;
-  void CuePage(int32_t index) override;
-  void OnPlayKey(int32_t key, int32_t cue) override;
+  void CuePage(int32_t index) override { play_.CuePage(index); }
+  void OnPlayKey(int32_t key, int32_t cue) override { play_.OnPlayKey(key, cue); }
   void ResetPagePane() override { panes_.ResetPagePane(); }
   void ReloadPagePane() override { panes_.ReloadPagePane(); }
-  // The automation dialog over the active view.
-  void PlaceAutomationDialog() override;
-  void FocusAutomationDialog() override;
   void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
   void ResetPlayPane() override { panes_.ResetPlayPane(); }
   void BindPanes(CProjectManager* project) override { panes_.BindPanes(project); }
   void UnbindPanes() override { panes_.UnbindPanes(); }
-  void postAttributesChanged() override;
+  void attributesChanged() override;
 
   // PageFrame and EditorContext.
   int32_t toolMode() const override { return m_nToolMode; }
   void setToolMode(int32_t mode) override { m_nToolMode = mode; }
   const stAttribute& defaultAttributes() const override { return m_attrDefault; }
   stAttribute& selectionAttributes() override { return m_attrSelection; }
-  void attributesChanged() override { postAttributesChanged(); }
   float zoom() const override { return status_->zoom(); }
   void UpdateLayerButtons(int32_t block) override;
   const stEnvironment* environment() const override { return &m_env; }
-  bool isStartupDone() const override { return isStartupFinished(); }
   orvella::EditorBackgroundCache* editorBackgroundCache() override { return &backgroundCache_; }
   void RepaintPagePane() override { RepaintPagePanes(); }
   void RepaintPlayPane() override { RepaintPagePanes(); }
   void RepaintThumbnailPane() override { RepaintPagePanes(); }
   int32_t insertShapeKind() const override { return m_nInsertShape; }
-
-  // EngineMainFrame: called on the engine's thread.
-  void postMessage(int message, intptr_t wParam, intptr_t lParam) override;
-  void setMode(int mode) override;
 
   // CommandTarget.
   bool onCommand(int id) override;
@@ -225,15 +187,8 @@ class CMainFrame : public QMainWindow,
  private:
   void restoreLayouts();
   void saveLayouts();
-  void leavePlayMode();
-  void enterPlayMode();
   void installMessageHandlers();
   void writeSettings();
-  void createAutoDialog();
-  void attachAutoDialog();
-  void destroyAutoDialog();
-  // The play page takes the project, locked when it is not of the output's kind.
-  void bindPlayPage(CProjectManager& project);
 
   CLumatixApp& app_;
   IF_HDExtreme* board_;  // borrowed from the application
@@ -248,12 +203,7 @@ class CMainFrame : public QMainWindow,
   CRadioFillColor* makeLayerButton(int id);
   orvella::RibbonBar* ribbon_ = nullptr;
   QPointer<CSplashScreenEx> splash_;
-  // The worship road outlives every engine made over it; the dialog goes after the engine.
-  std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
-  QPointer<orvella::CAutoDlg> m_pAutoDlg;  // a child widget, deleted after the engine
-  std::unique_ptr<CPlayEngine> m_pEngine;
   orvella::EditorBackgroundCache backgroundCache_;
-  orvella::WorshipDb worship_;
   std::unique_ptr<orvella::StyleCommands> styles_;
   void connectStyleGalleries();
   bool chooseStyleFromRibbon(int id);
@@ -262,10 +212,10 @@ class CMainFrame : public QMainWindow,
   stAttribute m_attrSelection;
   stEnvironment m_env{};
   int32_t m_nToolMode = orvella::kToolSelect;
-  int32_t m_bPanesClosedByPlayMode = 0;
   bool longCommand_ = false;
   orvella::AttributeCommands attributes_{*this};
   orvella::RibbonFields* ribbonFields_ = nullptr;
+  FramePlayMode play_{*this, app_, board_, documents_, panes_, router_, m_env};
 
   QTimer autoSaveTimer_;
   QString m_strBarsKey;

@@ -54,12 +54,10 @@ EffectIconChoice CMainFrame::selectedEffectIcon() const {
 }
 
 bool CMainFrame::applyAutomationEffect(int32_t value, int32_t command) {
-  if (!m_pAutoDlg) return false;
-  m_pAutoDlg->ApplyEffectCommand(value, command);
-  return true;
+  return play_.applyAutomationEffect(value, command);
 }
 
-bool CMainFrame::hasAutomationDialog() const { return m_pAutoDlg != nullptr; }
+bool CMainFrame::hasAutomationDialog() const { return play_.autoDialog() != nullptr; }
 
 void CMainFrame::showLayerInButton(int32_t id, const stLayer& layer) {
   const int i = id - kFirstLayerButton;

@@ -54,7 +54,7 @@ QString choosePresentationWithQtDialog(QWidget* parent) {
 void FrameDialogCommands::importText() {
   CProjectManager* project = frame_.GetActiveProject();
   if (!project) return;
-  CDlgRetrText dialog(project->frameSize(), project->thumbnailSize(), frame_.defaultBlock(), frame_.dialogParent());
+  CDlgRetrText dialog(project->frameSize(), project->thumbnailSize(), frame_.defaultAttributes(), frame_.dialogParent());
   if (runModal(dialog) != QDialog::Accepted) return;
   const TextImportSettings settings = dialog.settings();
   if (settings.text.isEmpty()) return;
@@ -62,7 +62,7 @@ void FrameDialogCommands::importText() {
   {
     LongCommand busy(frame_);
     ImportProgressDialog progress(frame_.dialogParent());
-    ImportText(*project, frame_.defaultBlock(), settings, &progress);
+    ImportText(*project, frame_.defaultAttributes(), settings, &progress);
   }
   // The history starts again from the pages as imported, so undo has a record holding them.
   project->ClearUndo();

@@ -51,8 +51,8 @@ void endSession(GuiStartup& hooks, SessionEndPrompter& answers, int round) {
   setPrompter(&answers);
   if (CMainFrame* frame = hooks.frame()) {
     if (mainFrameMode() == kModeOutput) {
-      if (CPlayEngine* engine = frame->engine()) {
-        engine->Stop();
+      if (CPlayEngine* engine = frame->playMode().engine()) {
+        engine->stopAndClearCue();
         engine->waitUntilIdle(std::chrono::seconds(3));
       }
       exchangeMainFrameMode(kModeOutput, kModePlay);

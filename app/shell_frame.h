@@ -24,6 +24,22 @@ class CommandRouter;
 class ProjectFrame;
 }
 
+// Play mode as the windows below the frame see it.
+class PlayModeCalls {
+ public:
+  // The play engine, replaced whenever a project closes.
+  virtual void CreatePlayEngine() = 0;
+  // The automation dialog over the active view.
+  virtual void PlaceAutomationDialog() = 0;
+  // In play mode the view under the automation dialog keeps no keys: the dialog takes the focus.
+  virtual void FocusAutomationDialog() = 0;
+  // Whether the project is of the output's kind, told by the board's output height.
+  virtual bool ProjectMatchesOutput(const CProjectManager& project) const = 0;
+
+ protected:
+  ~PlayModeCalls() = default;
+};
+
 class ShellFrame {
  public:
   // The editor view's.
@@ -35,17 +51,11 @@ class ShellFrame {
   virtual bool isStartupFinished() const = 0;
   // Null when no board could be opened.
   virtual IF_HDExtreme* board() const = 0;
-  // Whether the project is of the output's kind, told by the board's output height.
-  virtual bool ProjectMatchesOutput(const CProjectManager& project) const = 0;
-  // The automation dialog over the active view.
-  virtual void PlaceAutomationDialog() = 0;
-  // In play mode the view under the automation dialog keeps no keys: the dialog takes the focus.
-  virtual void FocusAutomationDialog() = 0;
+  // Play mode: the engine, the automation dialog over the active view, the play keys.
+  virtual PlayModeCalls& playMode() = 0;
 
   // The child frame's.
   virtual stEnvironment& environmentBlock() = 0;
-  // The play engine, replaced whenever a project closes.
-  virtual void CreatePlayEngine() = 0;
   // The window the project's dialogs open over.
   virtual QWidget* dialogParent() = 0;
   virtual orvella::ProjectFrame* projectFrame() = 0;
@@ -57,7 +67,7 @@ class ShellFrame {
   virtual const std::vector<CChildFrame*>& children() const = 0;
   virtual CChildFrame* activeChild() const = 0;
   virtual void activateChild(CChildFrame* child) = 0;
-  virtual stAttribute& defaultBlock() = 0;
+  virtual stAttribute& defaultAttributes() = 0;
   // A long command is running: auto-save waits.
   virtual void setLongCommand(bool running) = 0;
   virtual void startAutoSaveTimer() = 0;

@@ -714,7 +714,7 @@ void CPlayEngine::erase() {
   Core& c = *core_;
   EnginePlayList* list = c.settings.load();
   if (!c.worshipFlag.load() && c.run.load() && list && list->mode() == kPlayModeLoop) return;
-  Stop();
+  stopAndClearCue();
   std::unique_lock step(c.lock, std::defer_lock);
   if (!step.try_lock_for(c.setup.stopWait)) {
     std::fprintf(stderr, "orvella: the play engine is busy; the output was not erased\n");
@@ -723,17 +723,7 @@ void CPlayEngine::erase() {
   c.fx->ClearOutput();
 }
 
-void CPlayEngine::HandleKey(int key) {
-  if (key == VK_RETURN) {
-    take();
-  } else if (key == VK_MULTIPLY) {
-    stop();
-  } else if (key == VK_F12) {
-    erase();
-  }
-}
-
-void CPlayEngine::Stop() {
+void CPlayEngine::stopAndClearCue() {
   Core& c = *core_;
   stop();
   std::lock_guard k(c.keys);

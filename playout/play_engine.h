@@ -5,9 +5,8 @@
 // list, or one step of a worship item. Every page passes the same states (PageState) and each
 // change is posted as WM_PLAY_STATE.
 //
-// The user interface drives it through take, stop and erase (or HandleKey, where they come as
-// keys), CuePage, the speed calls and the worship selectors, and never waits on the worker for
-// long: take only hands the worker a go, stop ends the running effect or hold and waits a bounded
+// The user interface drives it through take, stop and erase, CuePage, the speed calls and the
+// worship selectors, and never waits on the worker for long: take only hands the worker a go, stop ends the running effect or hold and waits a bounded
 // time for the worker's step to end.
 
 #include <chrono>
@@ -114,10 +113,8 @@ class CPlayEngine final : public orvella::PlayEngineState, public orvella::Engin
   void stop() override;
   // The Erase key: Stop, then clears the output, except while an automatic loop runs.
   void erase() override;
-  // The same as keys: VK_RETURN take, VK_MULTIPLY stop, VK_F12 erase; other keys nothing.
-  void HandleKey(int key);
   // stop, and the cued page and the single-page flag forgotten.
-  void Stop();
+  void stopAndClearCue();
 
   // The worship road's selectors. They never wait for the worker: given while it is inside a
   // step, they are kept and applied in order before its next step, so a Stop, the selectors and

@@ -64,7 +64,7 @@ class PageFrame : public EditorContext {
   // safety zones, SD-area marking); null: none of them.
   virtual const stEnvironment* environment() const { return nullptr; }
   // False until start-up is finished; until then a redraw shows the background alone.
-  virtual bool isStartupDone() const { return true; }
+  virtual bool isStartupFinished() const { return true; }
   // The one editor-background image cache of all pages; null: no image background.
   virtual EditorBackgroundCache* editorBackgroundCache() { return nullptr; }
 

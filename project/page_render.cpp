@@ -248,7 +248,7 @@ void CPageManager::RedrawPageArea() {
 
 void CPageManager::Redraw() {
   const orvella::PageFrame* f = frame();
-  if (!f || f->isStartupDone()) {
+  if (!f || f->isStartupFinished()) {
     Render();
     DrawHandles();
   } else {

@@ -246,7 +246,7 @@ int32_t CProjectManager::GetFirstSelectedIndex() const {
 
 bool CProjectManager::CanRemovePage(int32_t index) const {
   if (index < 0 || index >= pageCount()) return false;
-  if (!frame_ || !frame_->playPanesOpen()) return true;
+  if (!frame_ || !frame_->ArePlayPanesOpen()) return true;
   return GetPage(index) != playPage_;
 }
 
@@ -291,9 +291,9 @@ void CProjectManager::selectPage(int32_t index, bool refreshPanes) {
 
 void CProjectManager::selectionTail() {
   lastInserted_ = nullptr;
-  if (frame_) frame_->postAttributesChanged();
+  if (frame_) frame_->attributesChanged();
   updateIndicator();
-  if (!frame_ || !frame_->playPanesOpen()) {
+  if (!frame_ || !frame_->ArePlayPanesOpen()) {
     std::lock_guard guard(lock_);
     playPage_ = currentPage_;
   }
@@ -337,7 +337,7 @@ void CProjectManager::EndPlayPage() {
     outputCopy_.reset();
     copySource_ = nullptr;
   }
-  if (frame_ && frame_->playPanesOpen()) OnPlayKey(VK_NEXT);
+  if (frame_ && frame_->ArePlayPanesOpen()) OnPlayKey(VK_NEXT);
 }
 
 void CProjectManager::movePlayPage(int32_t key) {
@@ -368,7 +368,7 @@ void CProjectManager::movePlayPage(int32_t key) {
 }
 
 void CProjectManager::OnPlayKey(int32_t key) {
-  const bool panesOpen = frame_ && frame_->playPanesOpen();
+  const bool panesOpen = frame_ && frame_->ArePlayPanesOpen();
   switch (key) {
     case VK_RETURN: {
       if (!frame_) return;

@@ -47,7 +47,7 @@ class ProjectFrame {
   virtual const PlayEngineState* playEngine() const = 0;
   virtual bool isStartupFinished() const = 0;
   // Both the Play and the Text pane are open.
-  virtual bool playPanesOpen() const = 0;
+  virtual bool ArePlayPanesOpen() const = 0;
   // Page n of count (n counts from 1).
   virtual void SetPageIndicator(int32_t page, int32_t count) = 0;
   virtual void CuePage(int32_t index) = 0;
@@ -62,7 +62,7 @@ class ProjectFrame {
   virtual void BindPanes(CProjectManager* project) = 0;
   virtual void UnbindPanes() = 0;
   // Refreshes the ribbon's attribute controls later (never inside the call).
-  virtual void postAttributesChanged() = 0;
+  virtual void attributesChanged() = 0;
 
  protected:
   ~ProjectFrame() = default;

@@ -302,14 +302,14 @@ int CPropAutoWS::InsertSelectedToProject() {
   CProjectManager* project = controller_.project();
   // Without a bound project there is nowhere to put the pages; while output runs the engine
   // reads the project's page list, which adding pages would change under it.
-  if (!project || !frame_ || frame_->playPageMode() == kModeOutput) return 0;
+  if (!project || !frame_ || frame_->mode() == kModeOutput) return 0;
   std::vector<const WorshipDef*> items;
   for (int row : scheduleList_->selectedRows()) {
     if (row >= 0 && row < static_cast<int>(schedule_.size())) items.push_back(&schedule_.item(static_cast<size_t>(row)));
   }
   const int added = InsertToProject(*project, frame_->playPageView(), items, settings_.play, metrics_);
   if (added > 0) controller_.pagesAdded();
-  frame_->reloadPagePane();
+  frame_->ReloadPagePane();
   return added;
 }
 
@@ -326,7 +326,7 @@ void CPropAutoWS::customEvent(QEvent* event) {
 
 // Drawing what the controller shows ------------------------------------------------------------
 
-int CPropAutoWS::frameMode() const { return frame_ ? frame_->playPageMode() : kModePlay; }
+int CPropAutoWS::frameMode() const { return frame_ ? frame_->mode() : kModePlay; }
 
 void CPropAutoWS::movePageCursor(int page, int flag) {
   if (frame_) frame_->movePageCursor(page, flag);

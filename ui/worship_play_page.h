@@ -52,13 +52,13 @@ class WorshipTextFields;
 // What the play page asks of the main frame; the main frame implements it.
 class PlayPageFrame {
  public:
-  virtual int playPageMode() const = 0;  // the main frame's mode: kModeEdit, kModePlay or kModeOutput
+  virtual int mode() const = 0;  // the main frame's mode: kModeEdit, kModePlay or kModeOutput
   virtual void movePageCursor(int page, int flag) = 0;
   // A message box through the prompter.
   virtual void showPlayMessage(int id) = 0;
   // The view new pages are made for, and the page pane's reload after pages were added.
   virtual PageView* playPageView() = 0;
-  virtual void reloadPagePane() = 0;
+  virtual void ReloadPagePane() = 0;
   // The environment settings (the monitors' order among them); the same call as the page host's,
   // so the main frame's one answer serves both. Null: the defaults.
   virtual const stEnvironment* environment() const { return nullptr; }

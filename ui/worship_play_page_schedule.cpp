@@ -27,7 +27,7 @@ void CPropAutoWS::buildScheduleCommands(QWidget* side, QVBoxLayout* column) {
   };
   actions.addSelectedResults = [this] { return currentPanel()->AddSelectedToSchedule(); };
   actions.insertToProject = [this] { return InsertSelectedToProject(); };
-  actions.canInsertToProject = [this] { return !frame_ || frame_->playPageMode() != kModeOutput; };
+  actions.canInsertToProject = [this] { return !frame_ || frame_->mode() != kModeOutput; };
   actions.itemsRemoved = [this] {
     controller_.itemsRemoved();
     textEdit_->clear();

@@ -34,7 +34,7 @@ struct Editor {
     frame = std::make_unique<CMainFrame>(app, nullptr);
     frame->Create();
     app.m_bStartupDone = 1;
-    stAttribute& defaults = frame->defaultBlock();
+    stAttribute& defaults = frame->defaultAttributes();
     defaults.layerSet = test::titleLayers();
     defaults.textParams = test::titleEffects();
     defaults.font.desc.pointSize = 72;

@@ -150,7 +150,7 @@ struct Rig {
   double take(benchmark::State& state, int n) {
     clock->sleepUntil(clock->now() + std::chrono::microseconds(4567 * (n % 7)));
     const OutputClock::Duration pressed = clock->now();
-    engine->HandleKey(VK_RETURN);
+    engine->take();
     const OutputClock::Duration due = sink->waitFound();
     engine->waitUntilIdle(std::chrono::seconds(10));
     const double seconds = std::chrono::duration<double>(due - pressed).count();
@@ -222,7 +222,7 @@ void takeWorshipLine(benchmark::State& state) {
   Rig rig(road);
   rig.engine->SetWorshipMode(1);
   rig.engine->SelectItem(0);
-  rig.engine->HandleKey(VK_RETURN);  // the first page into the preview
+  rig.engine->take();  // the first page into the preview
   rig.engine->waitUntilIdle(std::chrono::seconds(10));
   Takes takes;
   for (auto _ : state) {

@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
     engine = std::make_unique<CPlayEngine>(engineSetup);
     engine->SetPlaySettings(&playList);
     engine->SetNotifyWindow(&pagesPlayed);
-    engine->HandleKey(VK_RETURN);
+    engine->take();
   } else if (args.roll) {
     effect = std::thread([&] { roll.RunEffect(&page.effect, kPhaseIn, &page); });
   } else if (!args.animation.empty()) {
@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
   }
   if (engine) {
-    engine->Stop();
+    engine->stopAndClearCue();
     engine.reset();
   }
   roll.Stop();

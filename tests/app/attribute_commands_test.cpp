@@ -37,7 +37,7 @@ class AttributeCommandsTest : public test::FrameFixture {
       project->GetPage(i)->DeleteAllObjects();
       project->GetPage(i)->setEffect(kDefaultPageEffect);
     }
-    for (stAttribute* block : {&frame->defaultBlock(), &frame->selectionAttributes()}) {
+    for (stAttribute* block : {&frame->defaultAttributes(), &frame->selectionAttributes()}) {
       std::memset(&block->textParams, 0, sizeof block->textParams);
       block->font.desc.pointSize = 36;
       block->font.widthPercent = 100;
@@ -134,7 +134,7 @@ TEST_F(AttributeCommandsTest, EachControlEditsTheBlockTheSelectionGivesIt) {
       reset();
       std::vector<StubObject*> objects;
       for (int32_t type : c.selected) objects.push_back(add(page(), type, true));
-      const int32_t defaultBefore = control.read(frame->defaultBlock());
+      const int32_t defaultBefore = control.read(frame->defaultAttributes());
       const int32_t selectionBefore = control.read(frame->selectionAttributes());
       const std::string where = std::string(c.name) + ", control " + std::to_string(control.id);
 
@@ -142,7 +142,7 @@ TEST_F(AttributeCommandsTest, EachControlEditsTheBlockTheSelectionGivesIt) {
       const Result expected = c.*control.result;
       EXPECT_EQ(enabled, expected != Disabled) << where;
       const int32_t value = control.entry.toInt();
-      EXPECT_EQ(control.read(frame->defaultBlock()), expected == DefaultOnly ? value : defaultBefore) << where;
+      EXPECT_EQ(control.read(frame->defaultAttributes()), expected == DefaultOnly ? value : defaultBefore) << where;
       EXPECT_EQ(control.read(frame->selectionAttributes()), expected == Selection ? value : selectionBefore)
           << where;
       // Only the selection block is sent on, and only to objects of the command's family.
@@ -311,8 +311,8 @@ TEST_F(AttributeRoutingTest, AFontFaceGoesToTheDefaultBlockUnlessATextOrTimerIsS
   fields.fonts = {{"NanumGothic", 0x81, 2}};
   page()->EmptySelection();
   ASSERT_TRUE(enter(202, "NanumGothic"));
-  EXPECT_EQ(faceName(frame->defaultBlock().font.desc), "NanumGothic");
-  EXPECT_EQ(frame->defaultBlock().font.desc.charset, 0x81);
+  EXPECT_EQ(faceName(frame->defaultAttributes().font.desc), "NanumGothic");
+  EXPECT_EQ(frame->defaultAttributes().font.desc.charset, 0x81);
   EXPECT_TRUE(current->received.empty());
   EXPECT_TRUE(fields.recent.isEmpty()) << "only a face given to a text becomes a recent font";
 
@@ -320,7 +320,7 @@ TEST_F(AttributeRoutingTest, AFontFaceGoesToTheDefaultBlockUnlessATextOrTimerIsS
   page()->AddToSelection(current);
   ASSERT_TRUE(enter(202, "No Such Face"));
   EXPECT_TRUE(current->received.empty());
-  EXPECT_EQ(faceName(frame->defaultBlock().font.desc), "NanumGothic");
+  EXPECT_EQ(faceName(frame->defaultAttributes().font.desc), "NanumGothic");
 }
 
 // Effect blocks -------------------------------------------------------------------------------
@@ -627,10 +627,10 @@ TEST_F(AttributeCommandsTest, PictureAlphaShowsAndSetsTheOnePicture) {
 
 TEST_F(AttributeCommandsTest, PaletteColourAndShadowType) {
   // Nothing selected: the palette's COLORREF becomes the default fill's colour, alpha kept.
-  frame->defaultBlock().layerSet.layers[0].color = 0x40000000u;
+  frame->defaultAttributes().layerSet.layers[0].color = 0x40000000u;
   fields.values[kCmdPalette] = 0x000080FF;
   ASSERT_TRUE(choose(kCmdPalette, 7));
-  const uint32_t fill = frame->defaultBlock().layerSet.layers[0].color;
+  const uint32_t fill = frame->defaultAttributes().layerSet.layers[0].color;
   EXPECT_EQ(fill, 0x40FF8000u);
   EXPECT_EQ(commands->paletteIndex(), 7);
 

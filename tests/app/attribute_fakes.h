@@ -90,7 +90,7 @@ class FakeHost : public AttributeHost {
  public:
   explicit FakeHost(CMainFrame& frame) : frame_(frame) {}
 
-  stAttribute& defaultBlock() override { return frame_.defaultBlock(); }
+  stAttribute& defaultAttributes() override { return frame_.defaultAttributes(); }
   stAttribute& selectionAttributes() override { return frame_.selectionAttributes(); }
   CPageManager* GetCurrentPage() const override { return frame_.GetCurrentPage(); }
   CPageManager* GetCurrentIndexPage() const override { return frame_.GetCurrentIndexPage(); }

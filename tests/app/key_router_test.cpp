@@ -25,7 +25,7 @@ TEST_F(KeyRouterTest, KeysThePlayPageLeavesReachTheFocusedControl) {
   frame->show();
   frame->OnPlayMode();
   ASSERT_EQ(mainFrameMode(), kModePlay);
-  CAutoDlg* dialog = frame->autoDialog();
+  CAutoDlg* dialog = frame->playMode().autoDialog();
   ASSERT_NE(dialog, nullptr);
   CPropAutoWS* page = dialog->page();
   ASSERT_FALSE(page->formatLocked()) << "an HD project plays without a board";

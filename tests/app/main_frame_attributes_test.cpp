@@ -53,12 +53,12 @@ TEST_F(MainFrameAttributesTest, TheRouterTakesAttributeCommandsThroughTheFrameTo
 
 TEST_F(MainFrameAttributesTest, WithoutTheRibbonAFieldCommandReadsNothingAndChangesNothing) {
   frame->setRibbonFields(nullptr);
-  frame->defaultBlock().textParams.settings[stTextParams::kEdgeSize] = 6;
+  frame->defaultAttributes().textParams.settings[stTextParams::kEdgeSize] = 6;
   ASSERT_TRUE(frame->router().execute(225));
-  EXPECT_EQ(edgeSize(frame->defaultBlock()), 6);
+  EXPECT_EQ(edgeSize(frame->defaultAttributes()), 6);
   // Step commands need no field.
   ASSERT_TRUE(frame->router().execute(228));
-  EXPECT_EQ(edgeSize(frame->defaultBlock()), 7);
+  EXPECT_EQ(edgeSize(frame->defaultAttributes()), 7);
 }
 
 }  // namespace

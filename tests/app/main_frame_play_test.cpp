@@ -91,7 +91,7 @@ using MainFrameWithoutBoardTest = test::FrameFixture;
 TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsThePage) {
   CLumatixDoc* doc = openProject("p");
   ASSERT_NE(doc, nullptr);
-  frame->CreatePlayEngine();
+  frame->playMode().CreatePlayEngine();
   CPageManager* page = doc->project()->GetPage(0);
   ASSERT_NE(page, nullptr);
   auto shape = std::make_unique<CLMXObjectShape>(page);
@@ -99,17 +99,17 @@ TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsTh
   page->AddObject(std::move(shape));
   ASSERT_TRUE(page->HasBlinkingObject());
   frame->OnPlayMode();
-  ASSERT_FALSE(frame->autoDialog()->page()->formatLocked());
-  ASSERT_EQ(frame->autoDialog()->page()->controller().playList().pageCount(), 1);
+  ASSERT_FALSE(frame->playMode().autoDialog()->page()->formatLocked());
+  ASSERT_EQ(frame->playMode().autoDialog()->page()->controller().playList().pageCount(), 1);
 
   // The step puts the page on air, the next one holds it blinking until a key: play mode, not
   // output running, yet the worker renders the project's page.
-  CPlayEngine& engine = *frame->engine();
-  engine.HandleKey(VK_RETURN);
+  CPlayEngine& engine = *frame->playMode().engine();
+  engine.take();
   ASSERT_TRUE(engine.waitUntilIdle(std::chrono::seconds(20)));
   ASSERT_EQ(engine.pageState(), kPageBlinkHold);
   const uint64_t steps = engine.stepsBegun().count();
-  engine.HandleKey(VK_RETURN);
+  engine.take();
   ASSERT_TRUE(engine.stepsBegun().waitFor(steps + 1, std::chrono::seconds(20)));
   ASSERT_TRUE(engine.stepping()) << "the hold did not begin";
   EXPECT_EQ(mainFrameMode(), kModePlay);
@@ -117,7 +117,7 @@ TEST_F(MainFramePlayTest, LeavingPlayModeDuringABlinkHoldStopsTheStepThatHoldsTh
   frame->OnPlayMode();
   EXPECT_EQ(mainFrameMode(), kModeEdit);
   EXPECT_FALSE(engine.stepping()) << "the editor got the pages back while the engine still held one";
-  EXPECT_EQ(frame->autoDialog()->page()->controller().playList().pageCount(), 0);
+  EXPECT_EQ(frame->playMode().autoDialog()->page()->controller().playList().pageCount(), 0);
 }
 
 // The project's kind against the output: only the heights of a known kind and the board that
@@ -148,10 +148,10 @@ TEST(OutputFormatLock, OnlyAKnownOutputOfTheOtherKindLocks) {
 TEST_F(MainFrameWithoutBoardTest, AnHdProjectIsNotLockedWithoutABoard) {
   CLumatixDoc* doc = openProject("p");
   ASSERT_NE(doc, nullptr);
-  frame->CreatePlayEngine();
+  frame->playMode().CreatePlayEngine();
   frame->OnPlayMode();
-  EXPECT_FALSE(frame->autoDialog()->page()->formatLocked());
-  EXPECT_TRUE(frame->autoDialog()->page()->runButton()->isEnabled());
+  EXPECT_FALSE(frame->playMode().autoDialog()->page()->formatLocked());
+  EXPECT_TRUE(frame->playMode().autoDialog()->page()->runButton()->isEnabled());
   frame->OnPlayMode();
 }
 

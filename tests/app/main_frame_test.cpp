@@ -103,19 +103,19 @@ TEST_F(MainFrameTest, PlayModeClosesThePlayPanesAndGivesBackWhatItClosed) {
 
 TEST_F(MainFrameTest, LeavingPlayModeOnAirStopsTheEngineAndTheEngineCannotUndoIt) {
   ASSERT_NE(openProject("p"), nullptr);
-  frame->CreatePlayEngine();
+  frame->playMode().CreatePlayEngine();
   frame->OnPlayMode();
   // The engine puts a page on air...
-  frame->setMode(kModeOutput);
+  frame->playMode().setMode(kModeOutput);
   EXPECT_EQ(mainFrameMode(), kModeOutput);
   // ...and the operator leaves play mode meanwhile: the engine is stopped first.
   frame->OnPlayMode();
   EXPECT_EQ(mainFrameMode(), kModeEdit);
-  EXPECT_FALSE(frame->engine()->stepping());
+  EXPECT_FALSE(frame->playMode().engine()->stepping());
   // The engine's late "output ended" leaves edit mode alone.
-  frame->setMode(kModePlay);
+  frame->playMode().setMode(kModePlay);
   EXPECT_EQ(mainFrameMode(), kModeEdit);
-  frame->setMode(kModeOutput);
+  frame->playMode().setMode(kModeOutput);
   EXPECT_EQ(mainFrameMode(), kModeEdit);
 }
 
@@ -128,7 +128,7 @@ TEST_F(MainFrameTest, AProjectOpenedInPlayModeIsThePlayPagesFromThen) {
   second->project()->InsertPage(2);
   frame->documents().OpenDocument(first->GetProjectPath());
   frame->OnPlayMode();
-  CPropAutoWS* page = frame->autoDialog()->page();
+  CPropAutoWS* page = frame->playMode().autoDialog()->page();
   ASSERT_EQ(page->controller().playList().pageCount(), 1);
 
   // Opening a project that is open already activates it, play mode stays.
@@ -144,8 +144,8 @@ TEST_F(MainFrameTest, AProjectOpenedInPlayModeIsThePlayPagesFromThen) {
 
 TEST_F(MainFrameTest, WithoutTheAutomationDialogPlayModeIsNotEntered) {
   ASSERT_NE(openProject("p"), nullptr);
-  delete frame->autoDialog();
-  ASSERT_EQ(frame->autoDialog(), nullptr);
+  delete frame->playMode().autoDialog();
+  ASSERT_EQ(frame->playMode().autoDialog(), nullptr);
   frame->OnPlayMode();
   EXPECT_EQ(mainFrameMode(), kModeEdit);
   EXPECT_NE(frame->GetCurrentPage(), nullptr) << "the page stays in the editor";
@@ -157,7 +157,7 @@ TEST_F(MainFrameTest, TheAutomationDialogLiesOverTheViewFollowsItAndTakesTheFram
   QApplication::setActiveWindow(frame.get());
   frame->OnPlayMode();
   QApplication::processEvents();
-  CAutoDlg* dialog = frame->autoDialog();
+  CAutoDlg* dialog = frame->playMode().autoDialog();
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_FALSE(dialog->isWindow()) << "a window of its own falls behind the main window";
   CLumatixView* view = frame->documents().GetActiveView();
@@ -187,7 +187,7 @@ TEST_F(MainFrameTest, InPlayModeTheDialogHasTheFocusNotTheViewItCovers) {
   frame->show();
   QApplication::setActiveWindow(frame.get());
   ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-  CAutoDlg* dialog = frame->autoDialog();
+  CAutoDlg* dialog = frame->playMode().autoDialog();
   auto inDialog = [&] { return QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()); };
   frame->documents().GetActiveView()->setFocus();
   frame->OnPlayMode();

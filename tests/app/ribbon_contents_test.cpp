@@ -174,7 +174,7 @@ TEST_F(RibbonContentsTest, AnySizeTypedIntoTheSizeComboIsTakenOnEnter) {
       QTest::qWait(20);
     }
     QTest::keyClick(size, Qt::Key_Return);
-    EXPECT_EQ(int32_t{frame->defaultBlock().font.desc.pointSize}, expected) << typed;
+    EXPECT_EQ(int32_t{frame->defaultAttributes().font.desc.pointSize}, expected) << typed;
   }
 }
 

@@ -61,7 +61,7 @@ TEST(WorshipEffectCommands, AShiftChoiceInPlayModeSetsTheSelectedScheduleItems) 
   ASSERT_TRUE(CreateProjectFiles(&path, 1920, 1080) && frame->documents().OpenDocument(path));
   ASSERT_TRUE(frame->hasAutomationDialog());
 
-  CPropAutoWS* page = frame->autoDialog()->page();
+  CPropAutoWS* page = frame->playMode().autoDialog()->page();
   ASSERT_TRUE(page->schedule().append(hymn("a")));
   ASSERT_TRUE(page->schedule().append(hymn("b")));
   page->scheduleList()->refill();

@@ -134,7 +134,7 @@ void playsToTheOutputWindow(const char* name, int32_t outType) {
     sawAir = onScreen;
 
     // The engine takes the next Enter once the cut is over.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.engine()->IsEffectRunning(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.playMode().engine()->IsEffectRunning(); }, 10000));
     QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);  // off air again
     ASSERT_TRUE(QTest::qWaitFor([&] { return brightPixels(window->shownFrame()) == 0; }, 10000))
         << brightPixels(window->shownFrame()) << " bright pixels left, " << window->framesShown() << " frames shown";
@@ -275,8 +275,8 @@ TEST(FirstStart, ASessionSignalStopsARunningOutputAndCloses) {
     CMainFrame& frame = *hooks.frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     frame.OnPlayMode();
-    ASSERT_NE(frame.autoDialog(), nullptr);
-    CPropAutoWS& page = *frame.autoDialog()->page();
+    ASSERT_NE(frame.playMode().autoDialog(), nullptr);
+    CPropAutoWS& page = *frame.playMode().autoDialog()->page();
     page.automaticRadio()->click();
     page.repeatField()->setValue(0);  // without end
     QTest::mouseClick(page.runButton(), Qt::LeftButton);

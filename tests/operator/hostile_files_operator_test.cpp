@@ -71,7 +71,7 @@ TEST(OperatorHostileFiles, RefusalsAreShownInEveryLanguage) {
       TextImportSettings text;
       text.text = QString(kMaxImportLineCharacters + 1, u'x');
       text.right = 1800;
-      EXPECT_EQ(ImportText(*project, frame.defaultBlock(), text), 0);
+      EXPECT_EQ(ImportText(*project, frame.defaultAttributes(), text), 0);
       EXPECT_EQ(project->pageCount(), before);
       EXPECT_FALSE(hooks.openDocument(linkedProject));
       ASSERT_GE(shots.texts.size(), 3u);

@@ -133,7 +133,7 @@ TEST(OperatorImports, DialogsInEveryLanguage) {
       shoot(find, "dialog-find" + suffix);
       CDlgJump jump(0, 12, &frame);
       shoot(jump, "dialog-move-to-page" + suffix);
-      CDlgRetrText import(QSize(1920, 1080), QSize(300, 170), frame.defaultBlock(), &frame);
+      CDlgRetrText import(QSize(1920, 1080), QSize(300, 170), frame.defaultAttributes(), &frame);
       shoot(import, "dialog-text-import" + suffix);
       COptionsSheet options(frame.environmentBlock(), &frame);
       shoot(options, "dialog-options-edit" + suffix);

@@ -55,7 +55,7 @@ void keep(QWidget& widget, const QString& name) {
 // The widget the screen shows at the view's centre belongs to the automation dialog.
 bool dialogShowsOverView(CMainFrame& frame) {
   CLumatixView* view = frame.documents().GetActiveView();
-  CAutoDlg* dialog = frame.autoDialog();
+  CAutoDlg* dialog = frame.playMode().autoDialog();
   if (!view || !dialog) return false;
   QWidget* top = QApplication::widgetAt(view->mapToGlobal(view->rect().center()));
   return top && (top == dialog || dialog->isAncestorOf(top));
@@ -130,7 +130,7 @@ TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
       view->setFocus();
       QTest::keyClick(view, Qt::Key_M, Qt::ControlModifier);
       ASSERT_EQ(mainFrameMode(), kModePlay) << l.name;
-      CAutoDlg& dialog = *frame.autoDialog();
+      CAutoDlg& dialog = *frame.playMode().autoDialog();
       ASSERT_TRUE(QTest::qWaitFor([&] { return dialogShowsOverView(frame); }, 10000)) << l.name;
       QWidget* focused = QApplication::focusWidget();
       EXPECT_TRUE(focused && dialog.isAncestorOf(focused)) << l.name << ": the covered view kept the keys";

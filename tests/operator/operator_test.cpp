@@ -124,7 +124,7 @@ TEST(Operator, TypesSavesReopensAndPlaysAPageToTheOutput) {
 
     CLumatixView* view = frame.documents().GetActiveView();
     view->setFocus();
-    CPlayEngine* engine = frame.engine();
+    CPlayEngine* engine = frame.playMode().engine();
     ASSERT_NE(engine, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.frames() > 0; }, 10000)) << "the output runs";
     const int64_t before = watch.frames();

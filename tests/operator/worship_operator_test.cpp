@@ -152,9 +152,9 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
       ~CloseAtEnd() { frame.close(); }
     } closeAtEnd{frame};
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    ASSERT_NE(frame.autoDialog(), nullptr);
+    ASSERT_NE(frame.playMode().autoDialog(), nullptr);
     frame.OnPlayMode();
-    CAutoDlg& dialog = *frame.autoDialog();
+    CAutoDlg& dialog = *frame.playMode().autoDialog();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     dialog.activateWindow();
     CPropAutoWS& page = *dialog.page();
@@ -212,7 +212,7 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     const int preparedBefore = prepared;
     QTest::keyClick(&dialog, Qt::Key_F9);
     EXPECT_TRUE(QTest::qWaitFor([&] { return prepared > preparedBefore; }, 20000))
-        << "F9 cued the next page; mode " << frame.playPageMode() << " worship " << page.controller().worshipMode();
+        << "F9 cued the next page; mode " << frame.mode() << " worship " << page.controller().worshipMode();
     QTest::keyClick(&dialog, Qt::Key_F10);
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.controller().onAirLine() != line || page.controller().onAirItem() != 0; }, 20000))
         << "the second page went on air";
@@ -223,11 +223,11 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     const int count = project->pageCount();
     list.selectAll();
     // Not while output runs: the engine reads the project's page list.
-    ASSERT_EQ(frame.playPageMode(), 2);
+    ASSERT_EQ(frame.mode(), 2);
     EXPECT_EQ(page.InsertSelectedToProject(), 0);
     EXPECT_EQ(project->pageCount(), count);
     QTest::keyClick(&dialog, Qt::Key_F11);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.playPageMode() != 2; }, 20000)) << "F11 stopped the output";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.mode() != 2; }, 20000)) << "F11 stopped the output";
     QTest::keyClick(&dialog, Qt::Key_F12);
     const int added = page.InsertSelectedToProject();
     EXPECT_GE(added, 2);
@@ -260,7 +260,7 @@ TEST(WorshipOperator, TheServicePathFromSearchToTheInsertedPageOnAir) {
         CMainFrame& frame = *hooks.frame();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
         frame.OnPlayMode();
-        CAutoDlg& dialog = *frame.autoDialog();
+        CAutoDlg& dialog = *frame.playMode().autoDialog();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         CPropAutoWS& page = *dialog.page();
         ASSERT_FALSE(page.formatLocked());

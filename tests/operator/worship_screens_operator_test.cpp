@@ -103,14 +103,14 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       struct CloseAtEnd {
         CMainFrame& frame;
         ~CloseAtEnd() {
-          if (frame.autoDialog()) frame.autoDialog()->HandleKey(VK_MULTIPLY);
+          if (frame.playMode().autoDialog()) frame.playMode().autoDialog()->HandleKey(VK_MULTIPLY);
           (void)QTest::qWaitFor([] { return mainFrameMode() != kModeOutput; }, 10000);
           if (mainFrameMode() != kModeEdit) frame.OnPlayMode();
           frame.close();
         }
       } closeAtEnd{frame};
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-      ASSERT_NE(frame.autoDialog(), nullptr);
+      ASSERT_NE(frame.playMode().autoDialog(), nullptr);
       const bool english = l.language == 0x09;
       if (english) makeThreePages(*frame.GetActiveProject());
       // The program maximises its window at start, which takes a window manager; the display
@@ -118,7 +118,7 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       frame.setGeometry(frame.screen()->availableGeometry());
       QCoreApplication::processEvents();
       frame.OnPlayMode();
-      CAutoDlg& dialog = *frame.autoDialog();
+      CAutoDlg& dialog = *frame.playMode().autoDialog();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
       CPropAutoWS& page = *dialog.page();
       ASSERT_FALSE(page.formatLocked()) << l.name;

@@ -76,7 +76,7 @@ struct Press {
 };
 
 void press(EngineRig& rig, test::RecordingWindow& to, const Press& p, const std::string& what) {
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   if (!p.posts.empty()) {
     ASSERT_TRUE(to.waitFor(p.posts.size())) << what;
   }
@@ -139,7 +139,7 @@ TEST(PlayEngine, TheStepRoadMovesToTheNextPageAndStopsOutsideTheList) {
   press(rig, rig.playPage, {{{1, 1}, {2, 1}, {3, 1}}, 6}, "second page");
 
   // Stop: the page state goes back to 0; the next Enter plays the page the step index names.
-  rig.engine->HandleKey(VK_MULTIPLY);
+  rig.engine->stop();
   EXPECT_EQ(rig.engine->pageState(), 0);
   EXPECT_EQ(rig.engine->IsRunning(), 0);
   rig.list.step = 5;  // beyond the list: nothing plays
@@ -182,13 +182,13 @@ TEST(PlayEngine, TheEngineKeepsACuedCopyAliveAfterTheProjectLetsGo) {
   std::weak_ptr<FakeEnginePage> watch = page;
   ASSERT_EQ(rig.engine->CuePage(page), 1);
   rig.gate->close();
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   ASSERT_TRUE(rig.gate->waitInEffect());
   page.reset();  // the project ends its play page while the page goes on air
   EXPECT_FALSE(watch.expired());
   rig.gate->open();
   ASSERT_TRUE(rig.settle());
-  rig.engine->Stop();  // forgets the cue
+  rig.engine->stopAndClearCue();  // forgets the cue
   EXPECT_TRUE(watch.expired());
 }
 
@@ -199,10 +199,10 @@ TEST(PlayEngine, ClosingTheEngineDuringAHoldEndsItBeforeThePageIsLetGo) {
   auto page = std::make_shared<FakeEnginePage>(PageKind::Blink, block(3));
   std::weak_ptr<FakeEnginePage> watch = page;
   ASSERT_EQ(rig.engine->CuePage(page), 1);
-  rig.engine->HandleKey(VK_RETURN);  // play-in
+  rig.engine->take();  // play-in
   ASSERT_TRUE(rig.settle());
   ASSERT_EQ(rig.engine->pageState(), 4);
-  rig.engine->HandleKey(VK_RETURN);  // the hold
+  rig.engine->take();  // the hold
   ASSERT_TRUE(rig.gate->waitInHold());
   ASSERT_TRUE(rig.holding());
   page.reset();  // the project is closed
@@ -218,7 +218,7 @@ TEST(PlayEngine, CueingWaitsForTheWorkerAndKeepsAPendingAnimation) {
   FakeEnginePage still(PageKind::Still, block(3));
   rig.list.pages = {&still};
   rig.gate->close();
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   ASSERT_TRUE(rig.gate->waitInEffect());
   auto other = std::make_shared<FakeEnginePage>(PageKind::Still, block(3));
   EXPECT_EQ(rig.engine->CuePage(other), 0);  // the worker holds the lock: nothing changes
@@ -286,7 +286,7 @@ TEST(PlayEngine, TheLoopPlaysTheRangeForItsRepeatsAndSkipsDiscardedPages) {
       want.insert(want.end(), {{1, 4}, {2, 4}, {7, 4}});  // a roll goes straight from in to done
     }
     want.emplace_back(0, 0);
-    rig.engine->HandleKey(VK_RETURN);
+    rig.engine->take();
     ASSERT_TRUE(rig.playPage.waitFor(want.size()));
     ASSERT_TRUE(rig.settle());
     EXPECT_EQ(rig.playPage.take(), want) << ignore;
@@ -295,7 +295,7 @@ TEST(PlayEngine, TheLoopPlaysTheRangeForItsRepeatsAndSkipsDiscardedPages) {
     // Ended by itself: the run flag is clear, so Erase works again.
     EXPECT_EQ(rig.engine->IsRunning(), 0);
     EXPECT_EQ(rig.engine->pageState(), 0);
-    rig.engine->HandleKey(VK_F12);
+    rig.engine->erase();
     EXPECT_EQ(rig.gate->clears.load(), 1);
   }
 }
@@ -329,7 +329,7 @@ TEST(PlayEngine, TheLoopFindsItsPagesInsideTheRangeOnly) {
     States want = {{0, 1}};
     for (int i : c.played) loopPage(want, i);
     want.emplace_back(0, 0);
-    rig.engine->HandleKey(VK_RETURN);
+    rig.engine->take();
     ASSERT_TRUE(rig.playPage.waitFor(want.size())) << c.name;
     ASSERT_TRUE(rig.settle()) << c.name;
     EXPECT_EQ(rig.playPage.take(), want) << c.name;
@@ -343,15 +343,15 @@ TEST(PlayEngine, EraseWaitsForTheLoopToBeStopped) {
   rig.list.pages = {&still};
   rig.list.loop = true;
   rig.gate->close();
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   ASSERT_TRUE(rig.gate->waitInEffect());
-  rig.engine->HandleKey(VK_F12);  // the loop runs: nothing
+  rig.engine->erase();  // the loop runs: nothing
   EXPECT_EQ(rig.gate->clears.load(), 0);
   EXPECT_TRUE(rig.gate->inEffect.load());
-  rig.engine->HandleKey(VK_MULTIPLY);
+  rig.engine->stop();
   EXPECT_FALSE(rig.engine->stepping());
   EXPECT_EQ(rig.engine->pageState(), 0);
-  rig.engine->HandleKey(VK_F12);
+  rig.engine->erase();
   EXPECT_EQ(rig.gate->clears.load(), 1);
 }
 
@@ -363,25 +363,25 @@ TEST(PlayEngine, EnterAndStopAtTheStartOfAHoldNeverHang) {
     // Refused only while the worker holds its lock, which it never keeps past a step.
     ASSERT_TRUE(rig.settle()) << what;
     ASSERT_EQ(rig.engine->CuePage(page), 1) << what;
-    rig.engine->HandleKey(VK_RETURN);  // play-in
+    rig.engine->take();  // play-in
     ASSERT_TRUE(rig.settle()) << what;
     ASSERT_EQ(rig.engine->pageState(), 4)
         << what << " stepping " << rig.engine->stepping() << " running " << rig.engine->IsRunning();
-    rig.engine->HandleKey(VK_RETURN);  // the hold starts ...
+    rig.engine->take();  // the hold starts ...
     // ... and the next key lands at different points of its start: a short spin, not a wait.
     if (round % 3 == 1) {
       const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(round % 50);
       while (std::chrono::steady_clock::now() < until) std::this_thread::yield();
     }
     if (round % 2 == 0) {
-      rig.engine->HandleKey(VK_RETURN);  // ... and ends at once, begun or not
+      rig.engine->take();  // ... and ends at once, begun or not
       ASSERT_TRUE(rig.settle(5s)) << what;
       ASSERT_EQ(rig.engine->pageState(), 6) << what;
-      rig.engine->HandleKey(VK_RETURN);  // play-out
+      rig.engine->take();  // play-out
       ASSERT_TRUE(rig.settle(5s)) << what;
       ASSERT_EQ(rig.engine->pageState(), 0) << what;
     } else {
-      rig.engine->Stop();
+      rig.engine->stopAndClearCue();
       EXPECT_EQ(rig.engine->pageState(), 0) << what;
       EXPECT_FALSE(rig.engine->stepping()) << what;
       EXPECT_EQ(rig.engine->IsBlinkHolding(), 0) << what;
@@ -399,9 +399,9 @@ TEST(PlayEngine, StopThenEnterDuringALoopIsNeverLost) {
   rig.gate->close();
   for (int round = 0; round < 200; ++round) {
     const std::string what = "round " + std::to_string(round);
-    rig.engine->HandleKey(VK_RETURN);
+    rig.engine->take();
     ASSERT_TRUE(rig.gate->waitInEffect(5s)) << what;
-    rig.engine->HandleKey(VK_MULTIPLY);
+    rig.engine->stop();
     // The loop has ended before Stop returns: it started again only through the next Enter.
     EXPECT_FALSE(rig.engine->stepping()) << what;
     EXPECT_EQ(rig.engine->IsRunning(), 0) << what;
@@ -445,14 +445,14 @@ TEST(PlayEngine, PagesGoOnAirFrameByFrameThroughTheBoard) {
     return true;
   };
 
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   EXPECT_EQ(run(3), 12);  // one frame for the cut, eleven for the fade-in at 25 a frame
   EXPECT_EQ(rig.playPage.take(), (States{{1, 0}, {2, 0}, {3, 0}}));
   EXPECT_TRUE(window(0xFF204080));
   EXPECT_EQ(board.output().GetKeyLevel(), 255u);  // fully keyed while held
 
   board.sink->clearFrames();
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   EXPECT_GT(run(2), 11);
   EXPECT_EQ(rig.playPage.take(), (States{{6, 0}, {7, 0}}));
   EXPECT_TRUE(window(0));
@@ -464,7 +464,7 @@ TEST(PlayEngine, PagesGoOnAirFrameByFrameThroughTheBoard) {
     last = f.info.keyLevel;
   }
 
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   EXPECT_EQ(run(3), 2 * 720 / 20);  // the page's band and the blank band at 20 rows a frame
   EXPECT_EQ(rig.playPage.take(), (States{{1, 1}, {2, 1}, {7, 1}}));
   EXPECT_EQ(roll.begun.load(), 1);

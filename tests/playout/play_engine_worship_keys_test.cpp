@@ -108,10 +108,10 @@ TEST(PlayEngineWorshipKeys, EntersPressedDuringAStepEachTakeAStepOfTheirOwn) {
   WorshipRig rig;
   rig.engine->SelectItem(2);
   rig.road->close();
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   ASSERT_TRUE(rig.road->waitInStep());
   // Two presses while the step runs, then a key held down: it queues a few steps, not all.
-  for (int i = 0; i < 6; ++i) rig.engine->HandleKey(VK_RETURN);
+  for (int i = 0; i < 6; ++i) rig.engine->take();
   rig.road->open();
   ASSERT_TRUE(rig.engine->waitUntilIdle(10s));
   EXPECT_EQ(rig.road->steps(), (std::vector<GatedRoad::Seen>{
@@ -122,18 +122,18 @@ TEST(PlayEngineWorshipKeys, StopAndAJumpDuringAStepPlayTheChosenPageNext) {
   WorshipRig rig;
   rig.engine->SelectItem(0);
   rig.road->close();
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   ASSERT_TRUE(rig.road->waitInStep());
 
   // What Page Down does: Stop, the selectors, Enter. The step is still inside when Stop gives up
   // waiting for it; the Enter pressed before the Stop is cancelled by it.
-  rig.engine->HandleKey(VK_RETURN);
-  rig.engine->HandleKey(VK_MULTIPLY);
+  rig.engine->take();
+  rig.engine->stop();
   EXPECT_EQ(rig.engine->IsRunning(), 0) << "Stop is honoured at once";
   EXPECT_TRUE(rig.engine->stepping());
   rig.engine->SelectItem(4);
   rig.engine->GotoLine(3);
-  rig.engine->HandleKey(VK_RETURN);
+  rig.engine->take();
   rig.road->open();
   ASSERT_TRUE(rig.engine->waitUntilIdle(10s));
 

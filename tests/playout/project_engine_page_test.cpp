@@ -124,7 +124,7 @@ TEST(ProjectEnginePage, ATextPageIsCutInHeldAndFadedOutThroughTheBoard) {
 
   // Cut in: the page is in the output window (the manual sink makes frames only while an effect
   // waits for one, so the frames that show it come with the fade-out).
-  engine.engine->HandleKey(VK_RETURN);
+  engine.engine->take();
   EXPECT_GE(run(3), 1);
   EXPECT_EQ(engine.mainFrame.take(), (States{{1, 0}, {2, 0}, {3, 0}}));
   for (const Probe& p : probes) EXPECT_EQ(window(p), p.text) << p.x << "," << p.y;
@@ -132,7 +132,7 @@ TEST(ProjectEnginePage, ATextPageIsCutInHeldAndFadedOutThroughTheBoard) {
   // Faded out: the first frames show the text at full key, then the key falls frame by frame
   // (white premultiplied by the key is the key in every byte) to nothing.
   board.sink->clearFrames();
-  engine.engine->HandleKey(VK_RETURN);
+  engine.engine->take();
   EXPECT_GT(run(2), 1);
   EXPECT_EQ(engine.mainFrame.take(), (States{{6, 0}, {7, 1}}));
   const std::vector<ManualFrame>& frames = board.sink->frames();
@@ -172,7 +172,7 @@ TEST(ProjectEnginePage, TheLoopPlaysTheProjectsPagesAndSkipsTheDiscardedOne) {
       want.insert(want.end(), {{1, i}, {2, i}, {3, i}, {6, i}, {7, i}});
     }
     want.emplace_back(0, 0);
-    engine.engine->HandleKey(VK_RETURN);
+    engine.engine->take();
     ASSERT_TRUE(engine.playPage.waitFor(want.size())) << ignore;
     EXPECT_EQ(engine.playPage.take(), want) << ignore;
     engine.engine.reset();  // before the list it reads

@@ -77,7 +77,7 @@ class DrawFrame : public test::FakeFrame {
     env.safetyZone2Margin = 11;
   }
   const stEnvironment* environment() const override { return &env; }
-  bool isStartupDone() const override { return startupDone; }
+  bool isStartupFinished() const override { return startupDone; }
   EditorBackgroundCache* editorBackgroundCache() override { return &cache; }
 
   stEnvironment env{};

@@ -35,7 +35,7 @@ class FakeProjectFrame : public ProjectFrame {
   PageFrame* pageFrame() override { return &editor; }
   const PlayEngineState* playEngine() const override { return &engine; }
   bool isStartupFinished() const override { return true; }
-  bool playPanesOpen() const override { return panesOpen; }
+  bool ArePlayPanesOpen() const override { return panesOpen; }
   void SetPageIndicator(int32_t page, int32_t count) override { indicator = {page, count}; }
   void CuePage(int32_t index) override { cued.push_back(index); }
   void OnPlayKey(int32_t key, int32_t cue) override { playKeys.emplace_back(key, cue); }
@@ -45,7 +45,7 @@ class FakeProjectFrame : public ProjectFrame {
   void ResetPlayPane() override { ++playPaneResets; }
   void BindPanes(CProjectManager* /*project*/) override {}
   void UnbindPanes() override {}
-  void postAttributesChanged() override { ++attributePosts; }
+  void attributesChanged() override { ++attributePosts; }
 
   int32_t frameMode = kModeEdit;
   bool panesOpen = false;

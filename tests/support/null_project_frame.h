@@ -17,7 +17,7 @@ class NullProjectFrame : public ProjectFrame {
   PageFrame* pageFrame() override { return editor; }
   const PlayEngineState* playEngine() const override { return nullptr; }
   bool isStartupFinished() const override { return true; }
-  bool playPanesOpen() const override { return false; }
+  bool ArePlayPanesOpen() const override { return false; }
   void SetPageIndicator(int32_t, int32_t) override {}
   void CuePage(int32_t) override {}
   void OnPlayKey(int32_t, int32_t) override {}
@@ -27,7 +27,7 @@ class NullProjectFrame : public ProjectFrame {
   void ResetPlayPane() override {}
   void BindPanes(CProjectManager*) override {}
   void UnbindPanes() override {}
-  void postAttributesChanged() override {}
+  void attributesChanged() override {}
 
   int32_t frameMode = kModeEdit;
   PageFrame* editor = nullptr;

@@ -11,11 +11,11 @@ namespace orvella::test {
 
 class QuietPlayPageFrame : public PlayPageFrame {
  public:
-  int playPageMode() const override { return 1; }
+  int mode() const override { return 1; }
   void movePageCursor(int, int) override {}
   void showPlayMessage(int id) override { messages.push_back(id); }
   PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override {}
+  void ReloadPagePane() override {}
   std::vector<int> messages;
 };
 

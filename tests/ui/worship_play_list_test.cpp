@@ -52,14 +52,14 @@ using Moves = std::vector<std::pair<int, int>>;  // page, flag
 // play page: `cueOn` does the same.
 class RecordingFrame : public PlayPageFrame {
  public:
-  int playPageMode() const override { return 1; }
+  int mode() const override { return 1; }
   void movePageCursor(int page, int flag) override {
     moves.emplace_back(page, flag);
     if (cueOn) cueOn->CuePage(page);
   }
   void showPlayMessage(int) override {}
   PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override {}
+  void ReloadPagePane() override {}
   const stEnvironment* environment() const override { return &env; }
   void clearPageListFocus() override { ++focusCleared; }
 

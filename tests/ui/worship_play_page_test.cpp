@@ -34,13 +34,13 @@ namespace {
 
 class FakeFrame : public PlayPageFrame {
  public:
-  int mode = 1;
+  int frameMode = 1;
   std::vector<int> messages;
-  int playPageMode() const override { return mode; }
+  int mode() const override { return frameMode; }
   void movePageCursor(int, int) override {}
   void showPlayMessage(int id) override { messages.push_back(id); }
   PageView* playPageView() override { return nullptr; }
-  void reloadPagePane() override { ++reloads; }
+  void ReloadPagePane() override { ++reloads; }
   int reloads = 0;
 };
 
@@ -201,9 +201,9 @@ TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {
   ASSERT_TRUE(f.waitShown(0, 3));
 
   f.shown.clear();
-  f.frame.mode = 2;  // output running: Page Down does nothing
+  f.frame.frameMode = 2;  // output running: Page Down does nothing
   f.page->HandleKey(VK_NEXT);
-  f.frame.mode = 1;
+  f.frame.frameMode = 1;
   f.page->SetProject(nullptr, true);
   EXPECT_FALSE(f.page->runButton()->isEnabled());
   EXPECT_TRUE(f.page->HandleKey(VK_NEXT));

@@ -91,12 +91,12 @@ TEST(EngineWorship, EnterStepsTheRoadOnTheWorkerThread) {
   engine.SetWorshipMode(1);
   engine.SelectItem(0);
 
-  engine.HandleKey(VK_RETURN);
+  engine.take();
   EXPECT_EQ(page.take(1), (std::vector<Posted>{{0, 0, 0}}));
-  engine.HandleKey(VK_RETURN);
+  engine.take();
   EXPECT_EQ(page.take(3), (std::vector<Posted>{{0, 1, 2}, {0, 2, 0}, {0, 3, 0}}));
   EXPECT_EQ(road->worshipState(), kWorshipOnAir);
-  engine.HandleKey(VK_MULTIPLY);  // Stop: the road starts again from nothing prepared
+  engine.stop();  // Stop: the road starts again from nothing prepared
   EXPECT_EQ(road->worshipState(), kWorshipNothingPrepared);
 }
 

@@ -54,7 +54,7 @@ class PageHooks : public ScheduleHooks {
     item.lineCount = int32_t(item.lineTable.size());
   }
   void stopEngine() override {
-    if (engine) engine->HandleKey(VK_MULTIPLY);
+    if (engine) engine->stop();
   }
   void lockSchedule() override { road_.lockSchedule(); }
   void unlockSchedule() override { road_.unlockSchedule(); }
@@ -114,7 +114,7 @@ TEST(WorshipScheduleLock, TheRoadStepsWhileThePageEditsTheSchedule) {
 
   const std::vector<int> all = {0, 1, 2};
   for (int round = 0; round < 240; ++round) {
-    engine.HandleKey(VK_RETURN);
+    engine.take();
     const int row = round % int(schedule.size());
     const std::vector<int> one = {row};
     switch (round % 7) {
