@@ -13,6 +13,12 @@ ratios="$ROOT/../shared/tools/bench-ratios"
 for n in "${names[@]}"; do
   bin="$ROOT/build/release/bench/$n"
   echo "== $n"
+  if [ "$n" = bench_startup ]; then
+    # It starts the program itself, which wants a display (a virtual one when there is none), and
+    # it has no anchor to take a ratio against.
+    if [ -n "${DISPLAY:-}" ]; then "$bin"; else xvfb-run -a -s "-screen 0 1920x1080x24" "$bin"; fi
+    continue
+  fi
   "$bin"
   if [ -x "$ratios" ]; then "$ratios" "$bin" || true; fi
 done

@@ -3,7 +3,6 @@
 // window's pixels on the display, and the ways a session ends from outside.
 
 #include <signal.h>
-#include <sys/types.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +35,7 @@
 #include "project/page_manager.h"
 #include "tests/operator/operator_support.h"
 #include "tests/operator/x_window_close.h"
+#include "tests/support/program_start.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "platform/main_frame_mode.h"
@@ -193,75 +193,19 @@ TEST(FirstStart, TheOutputWindowComesBackFullScreenWhereItWasLeft) {
   }
 }
 
-// One start of the program itself, as ./run.sh starts it, in the current HOME; it is ended with
-// `endings` once its main frame has painted and its output runs.
-struct Start {
-  bool shown = false;
-  double splashMs = -1, frameMs = -1, outputMs = -1;
-  QProcess::ExitStatus status = QProcess::CrashExit;
-  int code = -1;
-  QString log;
-};
-
-double stepMs(const QString& log, const QString& step) {
-  const qsizetype at = log.indexOf(QStringLiteral("start-up %1 ").arg(step));
-  if (at < 0) return -1;
-  const QString rest = log.mid(at + step.size() + 10);
-  return rest.left(rest.indexOf(u' ')).toDouble();
-}
-
-Start startAndEnd(std::initializer_list<int> endings) {
-  QProcess program;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("ORVELLA_STARTUP_TIMES", "1");
-  env.insert("GST_PLUGIN_FEATURE_RANK", kXSinksRankedOut);  // only the framebuffer sinks are left
-  // Its own plugin registry in the fresh home, as a new user's first start builds it.
-  env.remove("GST_REGISTRY");
-  program.setProcessEnvironment(env);
-  program.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-  Start s;
-  QObject::connect(&program, &QProcess::readyReadStandardError, [&] {
-    const QByteArray bytes = program.readAllStandardError();
-    s.log += QString::fromLocal8Bit(bytes);
-  });
-  program.start(QStringLiteral(ORVELLA_PROGRAM), {});
-  if (!program.waitForStarted(30000)) return s;
-  s.shown = QTest::qWaitFor(
-      [&] {
-        return program.state() != QProcess::Running ||
-               (s.log.contains("start-up main frame painted") && s.log.contains("start-up output running"));
-      },
-      120000) &&
-            program.state() == QProcess::Running;
-  // Signals are not queued: each one after the first waits until the program has taken the one
-  // before, so two are never merged into one.
-  int taken = 0;
-  for (int ending : endings) {
-    ::kill(static_cast<pid_t>(program.processId()), ending);
-    ++taken;
-    if (taken < static_cast<int>(endings.size()))
-      (void)QTest::qWaitFor([&] { return s.log.contains(QStringLiteral("signal %1: closing").arg(ending)); }, 30000);
-  }
-  if (!program.waitForFinished(60000)) {
-    program.kill();
-    program.waitForFinished();
-  }
-  s.log += QString::fromLocal8Bit(program.readAllStandardError());
-  s.status = program.exitStatus();
-  s.code = program.exitCode();
-  s.splashMs = stepMs(s.log, "splash painted");
-  s.frameMs = stepMs(s.log, "main frame painted");
-  s.outputMs = stepMs(s.log, "output running");
-  return s;
+// A start of the program itself with only the framebuffer sinks left, ended with `endings`.
+test::ProgramStart startAndEnd(std::initializer_list<int> endings) {
+  QProcessEnvironment ranks;
+  ranks.insert("GST_PLUGIN_FEATURE_RANK", kXSinksRankedOut);
+  return test::startAndEnd(QStringLiteral(ORVELLA_PROGRAM), endings, ranks);
 }
 
 TEST(FirstStart, TenStartsWithOnlyFramebufferSinksNeverCrashAndEndCleanlyOnEachSignal) {
   test::TempHome home;
   const int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
-  double bestWarm = 1e9;
   for (int run = 0; run < 10; ++run) {
     const int signal = kSignals[run % 3];
-    const Start s = startAndEnd({signal});
+    const test::ProgramStart s = startAndEnd({signal});
     std::printf("start %d (%s): splash %.0f ms, main frame %.0f ms, output running %.0f ms, exit %d\n", run,
                 run == 0 ? "cold" : "warm", s.splashMs, s.frameMs, s.outputMs, s.code);
     EXPECT_TRUE(s.shown) << run << "\n" << s.log.toStdString();
@@ -269,9 +213,8 @@ TEST(FirstStart, TenStartsWithOnlyFramebufferSinksNeverCrashAndEndCleanlyOnEachS
     EXPECT_EQ(s.code, 0) << run << "\n" << s.log.toStdString();
     EXPECT_GE(s.splashMs, 0) << run;
     EXPECT_LT(s.splashMs, s.frameMs) << run;
-    if (run > 0) bestWarm = std::min(bestWarm, s.frameMs);
   }
-  EXPECT_LE(bestWarm, 2000) << "a warm start shows its main frame within two seconds";
+  // How soon a warm start shows its main frame is measured by bench_startup, not here.
   // The signal closed it as Exit does: the settings were written.
   const QString settings = home.configHome() + "/Halvik/Orvella-HD/";
   EXPECT_TRUE(QFile::exists(settings + "board.ini"));
@@ -280,7 +223,7 @@ TEST(FirstStart, TenStartsWithOnlyFramebufferSinksNeverCrashAndEndCleanlyOnEachS
 
 TEST(FirstStart, ASecondTerminationWhileClosingEndsTheProgramAtOnce) {
   test::TempHome home;
-  const Start s = startAndEnd({SIGTERM, SIGTERM});
+  const test::ProgramStart s = startAndEnd({SIGTERM, SIGTERM});
   ASSERT_TRUE(s.shown) << s.log.toStdString();
   EXPECT_EQ(s.status, QProcess::CrashExit) << "ended by the second signal, not by the close";
 }
