@@ -87,9 +87,9 @@ void FrameStatusBar::SetFormatIndicator(const CProjectManager* project) {
   if (!project)
     formatPane_->clear();
   else if (project->frameSize().width() == kFrameHD.width())
-    formatPane_->setText("HD 1920 x 1080");
+    formatPane_->setText(loadString(kStrFormatHD));
   else if (project->frameSize().width() == kFrameSD.width())
-    formatPane_->setText("NTSC 720 x 480");
+    formatPane_->setText(loadString(kStrFormatNTSC));
 }
 
 void FrameStatusBar::ShowSavedMessage(const QString& title) { messagePane_->setText(title); }

@@ -97,7 +97,7 @@ bool CMainFrame::Create() {
   splash_->SetBitmap(2300);
   splash_->SetCompany("Halvik");
   splash_->SetTitle(title);
-  splash_->SetText("Initializing...");
+  splash_->SetText(loadString(kStrInitializing));
   splash_->Show();
 
   setWindowTitle("Orvella-HD");
