@@ -252,10 +252,10 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   orvella::Clipboard* clipboard_ = nullptr;       // borrowed
   CPageManager::ObjectMaker objectMaker_ = &orvella::createObject;
   int32_t pageCount_ = 0;
-  int32_t frameWidth_ = 1920;
-  int32_t frameHeight_ = 1080;
-  int32_t thumbWidth_ = 300;
-  int32_t thumbHeight_ = 170;
+  int32_t frameWidth_ = orvella::kFrameHD.width();
+  int32_t frameHeight_ = orvella::kFrameHD.height();
+  int32_t thumbWidth_ = orvella::kThumbHD.width();
+  int32_t thumbHeight_ = orvella::kThumbHD.height();
   int32_t formatIndex_ = 1;
   std::unique_ptr<CUndoStore> undo_;
   int32_t currentIndex_ = 0;
