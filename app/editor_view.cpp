@@ -869,8 +869,9 @@ bool CLumatixView::onCommand(int id) {
     default:
       break;
   }
-  if (isAlignCommand(id) || isOrderCommand(id)) {
-    if (page && (isAlignCommand(id) || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
+  // Aligning works on the one object too; changing the order needs a selection.
+  if (const bool align = isAlignCommand(id); align || isOrderCommand(id)) {
+    if (page && (align || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
     update();
     return true;
   }
