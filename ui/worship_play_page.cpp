@@ -145,6 +145,8 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
     const int row = current ? scheduleList_->indexOfTopLevelItem(current) : -1;
     if (row >= 0) textFields_->showScheduleItem(row);
   });
+  // A click on the current row shows it again; one beside the rows empties the fields.
+  connect(scheduleList_, &WorshipScheduleList::rowClicked, textFields_, &WorshipTextFields::showScheduleItem);
   connect(textFields_, &WorshipTextFields::scheduleItemsChanged, this, [this] {
     scheduleList_->refill();
     controller_.clearSectionDisplays();
