@@ -28,6 +28,10 @@ function(orvella_precompile target)
     list(APPEND headers <QApplication> <QWidget>)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Lets ccache see the precompiled header in its preprocessed form.
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
 endfunction()
 
 # orvella_library(<folder> [DEPS targets...] [EXCLUDE regex...] [SOURCES extra...])
