@@ -327,6 +327,54 @@ TEST(PathGradient, FillFollowsThePainterTransform) {
   EXPECT_EQ(at(moved, 69, 44), at(plain, 39, 19));
 }
 
+// FNV-1a over the rows of an image.
+uint64_t pixelHash(const QImage& image) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* row = image.constScanLine(y);
+    for (qsizetype i = 0; i < image.bytesPerLine(); ++i) h = (h ^ row[i]) * 1099511628211ull;
+  }
+  return h;
+}
+
+// The shading as it was first written, pixel for pixel: odd sizes, a centre off the middle and
+// close to an outline (spokes nearly along their edge), many stops and an area cut by the device.
+TEST(PathGradient, KeepsItsPixelsOnOddShapes) {
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(0.5, 1.25, 1001, 403), 97, 41);
+  QPainterPath triangle;
+  triangle.addPolygon(QPolygonF({{3, 2}, {250.3, 17.9}, {41, 199.5}}));
+  triangle.closeSubpath();
+  const float positions[] = {0, 0.1f, 0.35f, 0.35f, 0.8f, 1};
+  const uint32_t colors[] = {0xffff0000, 0x8000ff00, 0xff0000ff, 0x20ffffff, 0xff123456, 0xfffedcba};
+  const QGradientStops many = gradientStops(positions, colors, 6);
+  struct Case {
+    const char* name;
+    QPainterPath path;
+    QPointF centre;
+    QGradientStops stops;
+    QSize device;
+    uint64_t filled;
+    uint64_t brushed;
+  };
+  const Case cases[] = {
+      {"rounded rectangle", rounded, {501, 202.75}, many, {1003, 405}, 3911760233756253873u,
+       13896039709190768067u},
+      {"rounded rectangle off centre, cut", rounded, {873.3, 51.1}, redToBlue(), {777, 301},
+       11692964160179350141u, 6850980597758597297u},
+      {"star", star(), {100.5, 100.5}, many, {201, 199}, 9539736259667256423u, 7682467349140950558u},
+      {"triangle, centre near an edge", triangle, {40.7, 190.1}, many, {251, 201}, 534448111869081815u,
+       6402241852525771013u},
+  };
+  for (const Case& c : cases) {
+    const PathGradient gradient(c.path, c.centre, c.stops);
+    const QImage image = filled(gradient, c.device.width(), c.device.height());
+    const QImage shaded = gradient.brush(QRect(QPoint(0, 0), c.device)).textureImage();
+    EXPECT_EQ(pixelHash(image), c.filled) << c.name;
+    EXPECT_EQ(pixelHash(shaded), c.brushed) << c.name;
+  }
+}
+
 TEST(Hatch, WideDownwardDiagonalRepeatsEveryEightPixels) {
   QImage image = cleared(90, 48);
   fillRect(&image, wideDownwardDiagonalHatch(0xff808080, 0xff0000ff));
