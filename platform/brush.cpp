@@ -10,10 +10,11 @@
 #include <QRadialGradient>
 #include <QTransform>
 
+#include "platform/gradient_span.h"
+
 namespace orvella {
 namespace {
 
-constexpr int kTableSize = 1024;
 
 QGradientStops transparentStops() {
   return {{0.0, QColor(Qt::transparent)}, {1.0, QColor(Qt::transparent)}};
@@ -163,10 +164,10 @@ QLinearGradient angledLinearGradient(const QRectF& rect, double angle, const QGr
 }
 
 PathGradient::PathGradient(const QPainterPath& path, QPointF centre, const QGradientStops& stops)
-    : path_(path), centre_(centre), table_(kTableSize) {
+    : path_(path), centre_(centre), table_(kGradientTableSize) {
   const QGradientStops used = stops.size() < 2 ? transparentStops() : stops;
-  for (int i = 0; i < kTableSize; ++i) {
-    table_[i] = premultiply(colorAt(used, 1.0 - static_cast<double>(i) / (kTableSize - 1)));
+  for (int i = 0; i < kGradientTableSize; ++i) {
+    table_[i] = premultiply(colorAt(used, 1.0 - static_cast<double>(i) / (kGradientTableSize - 1)));
   }
   for (qsizetype i = used.size() - 1; i >= 0; --i) {
     radialStops_.append({1.0 - used[i].first, used[i].second});
@@ -225,33 +226,37 @@ QImage PathGradient::shade(const QPainterPath& path, QPointF centre, const QRect
                            const QImage* mask) const {
   QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
   if (out.isNull()) return out;
-  const std::vector<Spoke> fan = spokes(path, centre);
+  std::vector<Spoke> fan = spokes(path, centre);
+  // Only the spokes that reach a row are visited: they enter by their tops and leave below their
+  // bottoms.
+  std::sort(fan.begin(), fan.end(), [](const Spoke& a, const Spoke& b) { return a.top < b.top; });
+  std::vector<const Spoke*> reaching;
+  size_t entering = 0;
   const int width = area.width();
-  std::vector<float> position(width);
+  std::vector<float> index(width);
   // A pixel centre on a spoke must not fall between two triangles.
   constexpr double kSlack = 1e-4;
   for (int row = 0; row < area.height(); ++row) {
     const double y = area.top() + row + 0.5;
-    std::fill(position.begin(), position.end(), -1.0f);
-    for (const Spoke& s : fan) {
+    while (entering < fan.size() && fan[entering].top <= y) reaching.push_back(&fan[entering++]);
+    std::erase_if(reaching, [y](const Spoke* s) { return s->bottom < y; });
+    std::fill(index.begin(), index.end(), -1.0f);
+    for (const Spoke* s : reaching) {
       double left;
       double right;
-      if (y < s.top || y > s.bottom || !spanAt(s, y, &left, &right)) continue;
+      if (!spanAt(*s, y, &left, &right)) continue;
       const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area.left())));
       const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area.left())));
       // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
       // largest t.
-      double t = s.kx * (area.left() + first + 0.5) + s.ky * y + s.k0;
-      for (int x = first; x <= last; ++x, t += s.kx) {
-        position[x] = std::max(position[x], static_cast<float>(std::clamp(t, 0.0, 1.0)));
-      }
+      const double t = s->kx * (area.left() + first + 0.5) + s->ky * y + s->k0;
+      raiseSpanIndexes(index.data() + first, last - first + 1, t, s->kx);
     }
     uint32_t* pixels = reinterpret_cast<uint32_t*>(out.scanLine(row));
     const uchar* coverage = mask != nullptr ? mask->constScanLine(row) : nullptr;
     for (int x = 0; x < width; ++x) {
       // A pixel in no triangle lies on or past the outline.
-      const float t = position[x] < 0 ? 1.0f : position[x];
-      const uint32_t color = table_[static_cast<int>(t * (kTableSize - 1) + 0.5f)];
+      const uint32_t color = table_[index[x] < 0 ? kGradientTableSize - 1 : static_cast<int>(index[x])];
       pixels[x] = coverage == nullptr || coverage[x] != 0 ? color : 0;
     }
   }
