@@ -86,6 +86,7 @@ struct Spoke {
   double k0;
 };
 
+// The spokes of a path's outline about c, sorted by top.
 std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
   std::vector<Spoke> out;
   for (const QPolygonF& polygon : path.toFillPolygons()) {
@@ -106,6 +107,8 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
       out.push_back(s);
     }
   }
+  // Sorted by top, for shadeRows.
+  std::sort(out.begin(), out.end(), [](const Spoke& a, const Spoke& b) { return a.top < b.top; });
   return out;
 }
 
@@ -124,6 +127,47 @@ bool spanAt(const Spoke& s, double y, double* left, double* right) {
   *left = lo;
   *right = hi;
   return lo <= hi;
+}
+
+// The colour at the centre of each pixel of area (in the coordinates of the spokes) into out, of
+// area's size; with a mask of area, only where the mask is not zero.
+void shadeRows(const std::vector<Spoke>& fan, const std::vector<uint32_t>& table, const QRect& area,
+               const QImage* mask, QImage* out) {
+  // Only the spokes that reach a row are visited: they enter by their tops and leave below their
+  // bottoms.
+  std::vector<const Spoke*> reaching;
+  size_t entering = 0;
+  const int width = area.width();
+  std::vector<float> index(width + kSpanSlack);
+  // A pixel centre on a spoke must not fall between two triangles.
+  constexpr double kSlack = 1e-4;
+  for (int row = 0; row < area.height(); ++row) {
+    const double y = area.top() + row + 0.5;
+    while (entering < fan.size() && fan[entering].top <= y) reaching.push_back(&fan[entering++]);
+    std::erase_if(reaching, [y](const Spoke* s) { return s->bottom < y; });
+    std::fill(index.begin(), index.end(), -1.0f);
+    for (const Spoke* s : reaching) {
+      double left;
+      double right;
+      if (!spanAt(*s, y, &left, &right)) continue;
+      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area.left())));
+      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area.left())));
+      // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
+      // largest t.
+      const double t = s->kx * (area.left() + first + 0.5) + s->ky * y + s->k0;
+      raiseSpanIndexes(index.data() + first, last - first + 1, t, s->kx);
+    }
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(out->scanLine(row));
+    for (int x = 0; x < width; ++x) {
+      // -1, a pixel in no triangle, lies on or past the outline: the last entry.
+      const auto i = static_cast<uint32_t>(static_cast<int>(index[x]));
+      pixels[x] = table[std::min(i, uint32_t{kGradientTableSize - 1})];
+    }
+    if (mask != nullptr) {
+      const uchar* coverage = mask->constScanLine(row);
+      for (int x = 0; x < width; ++x) pixels[x] = coverage[x] != 0 ? pixels[x] : 0;
+    }
+  }
 }
 
 }  // namespace
@@ -196,11 +240,16 @@ void PathGradient::fill(QPainter* painter) const {
     if (const QPaintDevice* device = painter->device()) {
       area &= QRect(0, 0, device->width(), device->height());
     }
+    const std::vector<Spoke> fan = spokes(path, toDevice.map(centre_));
+    painter->resetTransform();
     if (!area.isEmpty()) {
-      QBrush shaded(shade(path, toDevice.map(centre_), area, nullptr));
-      shaded.setTransform(QTransform::fromTranslate(area.left(), area.top()));
-      painter->resetTransform();
-      painter->fillPath(path, shaded);
+      QImage shaded(area.size(), QImage::Format_ARGB32_Premultiplied);
+      if (!shaded.isNull()) {
+        shadeRows(fan, table_, area, nullptr, &shaded);
+        QBrush b(shaded);
+        b.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+        painter->fillPath(path, b);
+      }
     }
   }
   painter->restore();
@@ -217,50 +266,12 @@ QBrush PathGradient::brush(const QRect& area) const {
     p.translate(-area.topLeft());
     p.fillPath(path_, QColor(0, 0, 0, 255));
   }
-  QBrush b(shade(path_, centre_, area, &mask));
+  QImage shaded(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (shaded.isNull()) return QBrush(Qt::NoBrush);
+  shadeRows(spokes(path_, centre_), table_, area, &mask, &shaded);
+  QBrush b(shaded);
   b.setTransform(QTransform::fromTranslate(area.left(), area.top()));
   return b;
-}
-
-QImage PathGradient::shade(const QPainterPath& path, QPointF centre, const QRect& area,
-                           const QImage* mask) const {
-  QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) return out;
-  std::vector<Spoke> fan = spokes(path, centre);
-  // Only the spokes that reach a row are visited: they enter by their tops and leave below their
-  // bottoms.
-  std::sort(fan.begin(), fan.end(), [](const Spoke& a, const Spoke& b) { return a.top < b.top; });
-  std::vector<const Spoke*> reaching;
-  size_t entering = 0;
-  const int width = area.width();
-  std::vector<float> index(width);
-  // A pixel centre on a spoke must not fall between two triangles.
-  constexpr double kSlack = 1e-4;
-  for (int row = 0; row < area.height(); ++row) {
-    const double y = area.top() + row + 0.5;
-    while (entering < fan.size() && fan[entering].top <= y) reaching.push_back(&fan[entering++]);
-    std::erase_if(reaching, [y](const Spoke* s) { return s->bottom < y; });
-    std::fill(index.begin(), index.end(), -1.0f);
-    for (const Spoke* s : reaching) {
-      double left;
-      double right;
-      if (!spanAt(*s, y, &left, &right)) continue;
-      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area.left())));
-      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area.left())));
-      // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
-      // largest t.
-      const double t = s->kx * (area.left() + first + 0.5) + s->ky * y + s->k0;
-      raiseSpanIndexes(index.data() + first, last - first + 1, t, s->kx);
-    }
-    uint32_t* pixels = reinterpret_cast<uint32_t*>(out.scanLine(row));
-    const uchar* coverage = mask != nullptr ? mask->constScanLine(row) : nullptr;
-    for (int x = 0; x < width; ++x) {
-      // A pixel in no triangle lies on or past the outline.
-      const uint32_t color = table_[index[x] < 0 ? kGradientTableSize - 1 : static_cast<int>(index[x])];
-      pixels[x] = coverage == nullptr || coverage[x] != 0 ? color : 0;
-    }
-  }
-  return out;
 }
 
 QBrush wideDownwardDiagonalHatch(uint32_t foreground, uint32_t background) {

@@ -55,29 +55,29 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
   const __m128 high = _mm_set1_ps(kLastIndex + 0.5f);
   const __m128 nearLow = _mm_set1_ps(kMargin);
   const __m128 nearHigh = _mm_set1_ps(1 - kMargin);
+  const __m128 end = _mm_set1_ps(static_cast<float>(count));
   __m128 xs = _mm_setr_ps(0, 1, 2, 3);
-  int x = 0;
-  for (; x + 4 <= count; x += 4, xs = _mm_add_ps(xs, _mm_set1_ps(4))) {
+  for (int x = 0; x < count; x += 4, xs = _mm_add_ps(xs, _mm_set1_ps(4))) {
     const __m128 position =
         _mm_min_ps(_mm_max_ps(_mm_add_ps(base, _mm_mul_ps(xs, scaledSteps)), low), high);
     __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(position));
     const __m128 fraction = _mm_sub_ps(position, whole);
-    if (_mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(fraction, nearLow),
-                                  _mm_cmpgt_ps(fraction, nearHigh))) != 0) {
-      alignas(16) float lanes[4];
-      for (int k = 0; k < 4; ++k) {
+    const __m128 inSpan = _mm_cmplt_ps(xs, end);
+    const __m128 unsure =
+        _mm_or_ps(_mm_cmplt_ps(fraction, nearLow), _mm_cmpgt_ps(fraction, nearHigh));
+    if (_mm_movemask_ps(_mm_and_ps(unsure, inSpan)) != 0) {
+      alignas(16) float lanes[4] = {-1, -1, -1, -1};
+      for (int k = 0; k < 4 && x + k < count; ++k) {
         const int i = settledIndex(t, step, x + k, error);
         if (i < 0) return raiseSpanIndexesBySteps(index, count, t, step);
         lanes[k] = static_cast<float>(i);
       }
       whole = _mm_load_ps(lanes);
     }
-    _mm_storeu_ps(index + x, _mm_max_ps(_mm_loadu_ps(index + x), whole));
-  }
-  for (; x < count; ++x) {
-    const int i = settledIndex(t, step, x, error);
-    if (i < 0) return raiseSpanIndexesBySteps(index, count, t, step);
-    index[x] = std::max(index[x], static_cast<float>(i));
+    const __m128 before = _mm_loadu_ps(index + x);
+    const __m128 raised = _mm_max_ps(before, whole);
+    // Past the span's end the floats stay as they were.
+    _mm_storeu_ps(index + x, _mm_or_ps(_mm_and_ps(inSpan, raised), _mm_andnot_ps(inSpan, before)));
   }
 }
 

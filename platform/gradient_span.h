@@ -9,6 +9,9 @@ namespace orvella {
 
 constexpr int kGradientTableSize = 1024;
 
+// The floats past a span's last pixel that raiseSpanIndexes may read and write back unchanged.
+constexpr int kSpanSlack = 3;
+
 // The table index of ray position t: clamped to [0, 1], rounded to float, then to the nearest
 // entry in float arithmetic.
 int gradientTableIndex(double t);
@@ -19,7 +22,8 @@ void raiseSpanIndexesBySteps(float* index, int count, double t, double step);
 
 // The same result, computing each position as t + x step in vectors. Where that could round to
 // another index than the stepped sum, the pixel is checked against the sum's error bound, and a
-// span the bound cannot settle is summed step by step.
+// span the bound cannot settle is summed step by step. index must have kSpanSlack floats of room
+// past count.
 void raiseSpanIndexes(float* index, int count, double t, double step);
 
 }  // namespace orvella

@@ -345,6 +345,9 @@ TEST(PathGradient, KeepsItsPixelsOnOddShapes) {
   QPainterPath triangle;
   triangle.addPolygon(QPolygonF({{3, 2}, {250.3, 17.9}, {41, 199.5}}));
   triangle.closeSubpath();
+  QPainterPath wide;
+  wide.addPolygon(QPolygonF({{3, 2}, {1700.3, 97.9}, {41, 299.5}}));
+  wide.closeSubpath();
   const float positions[] = {0, 0.1f, 0.35f, 0.35f, 0.8f, 1};
   const uint32_t colors[] = {0xffff0000, 0x8000ff00, 0xff0000ff, 0x20ffffff, 0xff123456, 0xfffedcba};
   const QGradientStops many = gradientStops(positions, colors, 6);
@@ -365,6 +368,8 @@ TEST(PathGradient, KeepsItsPixelsOnOddShapes) {
       {"star", star(), {100.5, 100.5}, many, {201, 199}, 9539736259667256423u, 7682467349140950558u},
       {"triangle, centre near an edge", triangle, {40.7, 190.1}, many, {251, 201}, 534448111869081815u,
        6402241852525771013u},
+      {"wide triangle", wide, {600.2, 120.7}, many, {1703, 301}, 644944160079816509u,
+       10152593035366616663u},
   };
   for (const Case& c : cases) {
     const PathGradient gradient(c.path, c.centre, c.stops);
