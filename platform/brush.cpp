@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QColor>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRadialGradient>
@@ -129,45 +131,106 @@ bool spanAt(const Spoke& s, double y, double* left, double* right) {
   return lo <= hi;
 }
 
-// The colour at the centre of each pixel of area (in the coordinates of the spokes) into out, of
-// area's size; with a mask of area, only where the mask is not zero.
-void shadeRows(const std::vector<Spoke>& fan, const std::vector<uint32_t>& table, const QRect& area,
-               const QImage* mask, QImage* out) {
-  // Only the spokes that reach a row are visited: they enter by their tops and leave below their
-  // bottoms.
-  std::vector<const Spoke*> reaching;
-  size_t entering = 0;
-  const int width = area.width();
-  std::vector<float> index(width + kSpanSlack);
-  // A pixel centre on a spoke must not fall between two triangles.
-  constexpr double kSlack = 1e-4;
-  for (int row = 0; row < area.height(); ++row) {
-    const double y = area.top() + row + 0.5;
-    while (entering < fan.size() && fan[entering].top <= y) reaching.push_back(&fan[entering++]);
-    std::erase_if(reaching, [y](const Spoke* s) { return s->bottom < y; });
-    std::fill(index.begin(), index.end(), -1.0f);
-    for (const Spoke* s : reaching) {
+// The table indexes of the pixel centres of area (in the coordinates of the spokes), row by row
+// from the top: -1 where no spoke reaches, on or past the outline.
+class RowIndexes {
+ public:
+  RowIndexes(const std::vector<Spoke>& fan, const QRect& area)
+      : fan_(fan), area_(area), index_(std::max(0, area.width()) + kSpanSlack) {}
+
+  const float* next() {
+    const double y = area_.top() + row_++ + 0.5;
+    // Only the spokes that reach a row are visited: they enter by their tops and leave below
+    // their bottoms.
+    while (entering_ < fan_.size() && fan_[entering_].top <= y) reaching_.push_back(&fan_[entering_++]);
+    std::erase_if(reaching_, [y](const Spoke* s) { return s->bottom < y; });
+    std::fill(index_.begin(), index_.end(), -1.0f);
+    // A pixel centre on a spoke must not fall between two triangles.
+    constexpr double kSlack = 1e-4;
+    const int width = area_.width();
+    for (const Spoke* s : reaching_) {
       double left;
       double right;
       if (!spanAt(*s, y, &left, &right)) continue;
-      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area.left())));
-      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area.left())));
+      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area_.left())));
+      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area_.left())));
       // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
       // largest t.
-      const double t = s->kx * (area.left() + first + 0.5) + s->ky * y + s->k0;
-      raiseSpanIndexes(index.data() + first, last - first + 1, t, s->kx);
+      const double t = s->kx * (area_.left() + first + 0.5) + s->ky * y + s->k0;
+      raiseSpanIndexes(index_.data() + first, last - first + 1, t, s->kx);
     }
+    return index_.data();
+  }
+
+ private:
+  const std::vector<Spoke>& fan_;
+  QRect area_;
+  std::vector<float> index_;
+  std::vector<const Spoke*> reaching_;
+  size_t entering_ = 0;
+  int row_ = 0;
+};
+
+void colorRow(const float* index, const std::vector<uint32_t>& table, int width, uint32_t* out) {
+  for (int x = 0; x < width; ++x) {
+    // -1 becomes the last entry.
+    const auto i = static_cast<uint32_t>(static_cast<int>(index[x]));
+    out[x] = table[std::min(i, uint32_t{kGradientTableSize - 1})];
+  }
+}
+
+// The colour at the centre of each pixel of area into out, of area's size; with a mask of area,
+// only where the mask is not zero.
+void shadeRows(const std::vector<Spoke>& fan, const std::vector<uint32_t>& table, const QRect& area,
+               const QImage* mask, QImage* out) {
+  RowIndexes rows(fan, area);
+  for (int row = 0; row < area.height(); ++row) {
     uint32_t* pixels = reinterpret_cast<uint32_t*>(out->scanLine(row));
-    for (int x = 0; x < width; ++x) {
-      // -1, a pixel in no triangle, lies on or past the outline: the last entry.
-      const auto i = static_cast<uint32_t>(static_cast<int>(index[x]));
-      pixels[x] = table[std::min(i, uint32_t{kGradientTableSize - 1})];
-    }
+    colorRow(rows.next(), table, area.width(), pixels);
     if (mask != nullptr) {
       const uchar* coverage = mask->constScanLine(row);
-      for (int x = 0; x < width; ++x) pixels[x] = coverage[x] != 0 ? pixels[x] : 0;
+      for (int x = 0; x < area.width(); ++x) pixels[x] = coverage[x] != 0 ? pixels[x] : 0;
     }
   }
+}
+
+// The image under the painter when the fill can compose onto it itself, as the painter would:
+// premultiplied pixels, source-over at full opacity, no clip.
+QImage* composableTarget(QPainter* painter) {
+  QPaintDevice* device = painter->device();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const bool plain = painter->paintEngine() != nullptr &&
+                     painter->paintEngine()->type() == QPaintEngine::Raster &&
+                     painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                     painter->opacity() == 1.0 && !painter->hasClipping();
+  return plain && image->format() == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
+}
+
+// The path (device coordinates) filled over area of target with the shaded colours: the painter
+// gives each pixel's coverage on a mask of the device's corner down to area, so no pixel needs
+// a shaded texture.
+bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
+                 const std::vector<uint32_t>& table, const QRect& area, QImage* target) {
+  QImage mask(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+  if (mask.isNull()) return false;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    std::memset(mask.scanLine(y) + area.left(), 0, static_cast<size_t>(area.width()));
+  }
+  {
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(path, QColor(0, 0, 0, 255));
+  }
+  RowIndexes rows(fan, area);
+  // The painter's buffer, without the detach that bits() could make of a shared image.
+  uchar* bits = const_cast<uchar*>(target->constBits());
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    composeSourceOver(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
+                      reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(),
+                      area.width());
+  }
+  return true;
 }
 
 }  // namespace
@@ -242,7 +305,10 @@ void PathGradient::fill(QPainter* painter) const {
     }
     const std::vector<Spoke> fan = spokes(path, toDevice.map(centre_));
     painter->resetTransform();
-    if (!area.isEmpty()) {
+    QImage* target = composableTarget(painter);
+    if (area.isEmpty() || (target != nullptr && composeRows(path, fan, table_, area, target))) {
+      // Composed, or nothing to do.
+    } else {
       QImage shaded(area.size(), QImage::Format_ARGB32_Premultiplied);
       if (!shaded.isNull()) {
         shadeRows(fan, table_, area, nullptr, &shaded);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace orvella {
 namespace {
@@ -25,12 +26,38 @@ int settledIndex(double t, double step, int x, double error) {
   return low == gradientTableIndex(p + error) ? low : -1;
 }
 
-}  // namespace
-
-int gradientTableIndex(double t) {
-  const float f = static_cast<float>(std::clamp(t, 0.0, 1.0));
-  return static_cast<int>(f * kLastIndex + 0.5f);
+// The painter's rounded product of each byte of x with a (0-255), two channels at a time.
+uint32_t byteMul(uint32_t x, uint32_t a) {
+  uint32_t t = (x & 0xff00ff) * a;
+  t = ((t + ((t >> 8) & 0xff00ff) + 0x800080) >> 8) & 0xff00ff;
+  x = ((x >> 8) & 0xff00ff) * a;
+  x = (x + ((x >> 8) & 0xff00ff) + 0x800080) & 0xff00ff00;
+  return x | t;
 }
+
+uint32_t addBytes(uint32_t a, uint32_t b) {
+  return (((a & 0x00ff00ff) + (b & 0x00ff00ff)) & 0x00ff00ff) |
+         (((a & 0xff00ff00) + (b & 0xff00ff00)) & 0xff00ff00);
+}
+
+// byteMul of four pixels, each by the factor f | f << 16 in its 32-bit lane.
+__m128i byteMul(__m128i pixels, __m128i factors) {
+  const __m128i low = _mm_set1_epi32(0x00ff00ff);
+  const __m128i half = _mm_set1_epi16(0x80);
+  __m128i ag = _mm_mullo_epi16(_mm_srli_epi16(pixels, 8), factors);
+  __m128i rb = _mm_mullo_epi16(_mm_and_si128(pixels, low), factors);
+  ag = _mm_add_epi16(_mm_add_epi16(ag, _mm_srli_epi16(ag, 8)), half);
+  rb = _mm_add_epi16(_mm_add_epi16(rb, _mm_srli_epi16(rb, 8)), half);
+  return _mm_or_si128(_mm_andnot_si128(low, ag), _mm_srli_epi16(rb, 8));
+}
+
+// The colour of a table index; -1, where no spoke reached, takes the last entry.
+int colorAt(const uint32_t* table, float index) {
+  const int i = static_cast<int>(index);
+  return static_cast<int>(table[i < 0 ? kGradientTableSize - 1 : i]);
+}
+
+}  // namespace
 
 void raiseSpanIndexesBySteps(float* index, int count, double t, double step) {
   for (int x = 0; x < count; ++x, t += step) {
@@ -49,6 +76,19 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
   // The positions stay below 1.1 in size, so each step of the sum rounds by less than one
   // DBL_EPSILON, and the product by less than three; four times that is ample.
   const double error = 4 * (count + 4) * DBL_EPSILON;
+  // Every stepped sum lies within error of the positions' range; when both of its ends give one
+  // index (a spoke to an edge along the rows, or a short span), that is every pixel's.
+  const double last = t + (count - 1) * step;
+  const int lowest = std::abs((count - 1) * scaledStep) < 1 ? gradientTableIndex(std::min(t, last) - error) : -1;
+  if (lowest >= 0 && lowest == gradientTableIndex(std::max(t, last) + error)) {
+    const __m128 same = _mm_set1_ps(static_cast<float>(lowest));
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+      _mm_storeu_ps(index + x, _mm_max_ps(_mm_loadu_ps(index + x), same));
+    }
+    for (; x < count; ++x) index[x] = std::max(index[x], static_cast<float>(lowest));
+    return;
+  }
   const __m128 base = _mm_set1_ps(static_cast<float>(scaled));
   const __m128 scaledSteps = _mm_set1_ps(static_cast<float>(scaledStep));
   const __m128 low = _mm_set1_ps(0.5f);
@@ -62,7 +102,8 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
         _mm_min_ps(_mm_max_ps(_mm_add_ps(base, _mm_mul_ps(xs, scaledSteps)), low), high);
     __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(position));
     const __m128 fraction = _mm_sub_ps(position, whole);
-    const __m128 inSpan = _mm_cmplt_ps(xs, end);
+    const bool tail = x + 4 > count;
+    const __m128 inSpan = tail ? _mm_cmplt_ps(xs, end) : _mm_castsi128_ps(_mm_set1_epi32(-1));
     const __m128 unsure =
         _mm_or_ps(_mm_cmplt_ps(fraction, nearLow), _mm_cmpgt_ps(fraction, nearHigh));
     if (_mm_movemask_ps(_mm_and_ps(unsure, inSpan)) != 0) {
@@ -75,9 +116,44 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
       whole = _mm_load_ps(lanes);
     }
     const __m128 before = _mm_loadu_ps(index + x);
-    const __m128 raised = _mm_max_ps(before, whole);
+    __m128 raised = _mm_max_ps(before, whole);
     // Past the span's end the floats stay as they were.
-    _mm_storeu_ps(index + x, _mm_or_ps(_mm_and_ps(inSpan, raised), _mm_andnot_ps(inSpan, before)));
+    if (tail) raised = _mm_or_ps(_mm_and_ps(inSpan, raised), _mm_andnot_ps(inSpan, before));
+    _mm_storeu_ps(index + x, raised);
+  }
+}
+
+void composeSourceOver(const float* index, const uint32_t* table, const uint8_t* coverage,
+                       uint32_t* dest, int count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(255);
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    uint32_t covered;
+    std::memcpy(&covered, coverage + x, 4);
+    if (covered == 0) continue;
+    __m128i s = _mm_setr_epi32(colorAt(table, index[x]), colorAt(table, index[x + 1]),
+                               colorAt(table, index[x + 2]), colorAt(table, index[x + 3]));
+    if (covered != 0xffffffff) {
+      const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(covered)), zero);
+      s = byteMul(s, _mm_unpacklo_epi16(words, words));
+    }
+    auto* d = reinterpret_cast<__m128i*>(dest + x);
+    const __m128i under = _mm_loadu_si128(d);
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    // Over nothing, or where every source pixel is opaque, the source is the result.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(under, zero)) != 0xffff &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) != 0xffff) {
+      const __m128i rest =
+          _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
+      s = _mm_add_epi8(s, byteMul(under, rest));
+    }
+    _mm_storeu_si128(d, s);
+  }
+  for (; x < count; ++x) {
+    if (coverage[x] == 0) continue;
+    const uint32_t s = byteMul(static_cast<uint32_t>(colorAt(table, index[x])), coverage[x]);
+    dest[x] = addBytes(s, byteMul(dest[x], 255 - (s >> 24)));
   }
 }
 

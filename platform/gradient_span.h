@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // One span of the path gradient's shading: the pixels of a row that one spoke (the triangle from
 // the centre to an outline edge) covers, where the ray position runs t, t + step, t + 2 step, ...
 // Each pixel gets the index of its position in the gradient's colour table, held in a float so
@@ -14,7 +16,10 @@ constexpr int kSpanSlack = 3;
 
 // The table index of ray position t: clamped to [0, 1], rounded to float, then to the nearest
 // entry in float arithmetic.
-int gradientTableIndex(double t);
+inline int gradientTableIndex(double t) {
+  const float f = static_cast<float>(t < 0 ? 0.0 : t > 1 ? 1.0 : t);
+  return static_cast<int>(f * (kGradientTableSize - 1) + 0.5f);
+}
 
 // Raises index[x] (x < count) to the table index of the position at pixel x, summed one step at a
 // time from t: the sum the shading has always used, and so the reference.
@@ -25,5 +30,12 @@ void raiseSpanIndexesBySteps(float* index, int count, double t, double step);
 // span the bound cannot settle is summed step by step. index must have kSpanSlack floats of room
 // past count.
 void raiseSpanIndexes(float* index, int count, double t, double step);
+
+// Composes the colours table[index[x]] (the last entry for -1) of count pixels over dest with the
+// coverages, as the painter's source-over does for a premultiplied texture: s = colour x coverage,
+// then dest = s + dest x (255 - alpha of s), each product rounded as (p + (p >> 8) + 128) >> 8
+// and the sum taken byte by byte.
+void composeSourceOver(const float* index, const uint32_t* table, const uint8_t* coverage,
+                       uint32_t* dest, int count);
 
 }  // namespace orvella

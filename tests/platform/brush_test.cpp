@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -377,6 +378,79 @@ TEST(PathGradient, KeepsItsPixelsOnOddShapes) {
     const QImage shaded = gradient.brush(QRect(QPoint(0, 0), c.device)).textureImage();
     EXPECT_EQ(pixelHash(image), c.filled) << c.name;
     EXPECT_EQ(pixelHash(shaded), c.brushed) << c.name;
+  }
+}
+
+// Premultiplied noise: every channel at most its alpha, some pixels clear and some opaque.
+QImage noise(int width, int height, uint32_t seed) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  uint32_t state = seed;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const uint32_t r = next() >> 8;
+      const uint32_t a = r % 5 == 0 ? 0 : r % 5 == 1 ? 255 : (next() >> 24);
+      const auto channel = [&](int shift) { return (a == 0 ? 0 : (next() >> 24) % (a + 1)) << shift; };
+      row[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+    }
+  }
+  return image;
+}
+
+// The fill composes onto a plain premultiplied image by itself; the painter's own fill of the
+// gradient's brush is the reference, over noise, at odd sizes, and in the painter states where the
+// fill leaves the composing to the painter.
+TEST(PathGradient, FillComposesAsThePainterDoes) {
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(3.3, 2.5, 291, 117.75), 40, 21);
+  QPainterPath moved = star();
+  moved.translate(13.25, -7.5);
+  const float positions[] = {0, 0.3f, 0.7f, 1};
+  const uint32_t colors[] = {0xffff0000, 0x8000ff00, 0xff0000ff, 0x00ffffff};
+  const QGradientStops stops = gradientStops(positions, colors, 4);
+  struct Shape {
+    const char* name;
+    QPainterPath path;
+    QPointF centre;
+    QSize device;
+  };
+  const Shape shapes[] = {
+      {"rounded rectangle", rounded, {150.1, 60.7}, {301, 123}},
+      {"star past the edges", moved, {110.2, 95.3}, {203, 179}},
+  };
+  struct State {
+    const char* name;
+    std::function<void(QPainter&)> set;
+  };
+  const State states[] = {
+      {"plain", [](QPainter&) {}},
+      {"translucent", [](QPainter& p) { p.setOpacity(0.6); }},
+      {"destination over", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_DestinationOver); }},
+      {"clipped", [](QPainter& p) { p.setClipRect(QRect(20, 10, 101, 77)); }},
+  };
+  for (const Shape& shape : shapes) {
+    const PathGradient gradient(shape.path, shape.centre, stops);
+    for (const State& state : states) {
+      QImage got = noise(shape.device.width(), shape.device.height(), 5);
+      QImage want = got.copy();
+      {
+        QPainter p(&got);
+        state.set(p);
+        gradient.fill(&p);
+      }
+      {
+        QPainter p(&want);
+        state.set(p);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(shape.path, gradient.brush(want.rect()));
+      }
+      for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+          ASSERT_EQ(at(got, x, y), at(want, x, y)) << shape.name << ", " << state.name << " at " << x << ", " << y;
+        }
+      }
+    }
   }
 }
 
