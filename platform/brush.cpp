@@ -80,7 +80,12 @@ bool isEllipseAbout(const QPainterPath& path, QPointF centre) {
 // The triangle from the centre to one outline edge, where the ray position t = |P - C| / |B - C|
 // is the affine t = kx x + ky y + k0.
 struct Spoke {
-  QPointF corners[3];
+  // The triangle's sides that are not level: x = x0 + (y - y0) dx / dy between low and high.
+  struct Side {
+    double x0, y0, dx, dy, low, high;
+  };
+  Side sides[3];
+  int sideCount;
   double top;
   double bottom;
   double kx;
@@ -100,12 +105,20 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
       const double ey = b.y() - a.y();
       const double d = ex * (c.y() - a.y()) - ey * (c.x() - a.x());
       if (std::abs(d) < 1e-9) continue;  // the edge points at the centre: it covers nothing
-      Spoke s{{c, a, b},
+      Spoke s{{}, 0,
               std::min({c.y(), a.y(), b.y()}),
               std::max({c.y(), a.y(), b.y()}),
               ey / d,
               -ex / d,
               1.0 + (ex * a.y() - ey * a.x()) / d};
+      const QPointF corners[3] = {c, a, b};
+      for (int k = 0; k < 3; ++k) {
+        const QPointF p = corners[k];
+        const QPointF q = corners[(k + 1) % 3];
+        if (p.y() == q.y()) continue;
+        s.sides[s.sideCount++] = {p.x(), p.y(), q.x() - p.x(), q.y() - p.y(),
+                                  std::min(p.y(), q.y()), std::max(p.y(), q.y())};
+      }
       out.push_back(s);
     }
   }
@@ -118,11 +131,10 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
 bool spanAt(const Spoke& s, double y, double* left, double* right) {
   double lo = INFINITY;
   double hi = -INFINITY;
-  for (int i = 0; i < 3; ++i) {
-    const QPointF p = s.corners[i];
-    const QPointF q = s.corners[(i + 1) % 3];
-    if (p.y() == q.y() || y < std::min(p.y(), q.y()) || y > std::max(p.y(), q.y())) continue;
-    const double x = p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+  for (int i = 0; i < s.sideCount; ++i) {
+    const Spoke::Side& side = s.sides[i];
+    if (y < side.low || y > side.high) continue;
+    const double x = side.x0 + (y - side.y0) * side.dx / side.dy;
     lo = std::min(lo, x);
     hi = std::max(hi, x);
   }

@@ -26,6 +26,19 @@ int settledIndex(double t, double step, int x, double error) {
   return low == gradientTableIndex(p + error) ? low : -1;
 }
 
+// The indexes of pixels x to x + lanes - 1 settled one by one into whole; false when one cannot be.
+[[gnu::noinline, gnu::cold]] bool settleFour(double t, double step, int x, int lanes, double error,
+                                             __m128* whole) {
+  alignas(16) float settled[4] = {-1, -1, -1, -1};
+  for (int k = 0; k < lanes; ++k) {
+    const int i = settledIndex(t, step, x + k, error);
+    if (i < 0) return false;
+    settled[k] = static_cast<float>(i);
+  }
+  *whole = _mm_load_ps(settled);
+  return true;
+}
+
 // The painter's rounded product of each byte of x with a (0-255), two channels at a time.
 uint32_t byteMul(uint32_t x, uint32_t a) {
   uint32_t t = (x & 0xff00ff) * a;
@@ -95,31 +108,35 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
   const __m128 high = _mm_set1_ps(kLastIndex + 0.5f);
   const __m128 nearLow = _mm_set1_ps(kMargin);
   const __m128 nearHigh = _mm_set1_ps(1 - kMargin);
-  const __m128 end = _mm_set1_ps(static_cast<float>(count));
-  __m128 xs = _mm_setr_ps(0, 1, 2, 3);
-  for (int x = 0; x < count; x += 4, xs = _mm_add_ps(xs, _mm_set1_ps(4))) {
+  // The indexes of pixels x to x + 3 and the lanes that need settling.
+  const auto four = [&](int x, __m128* whole) {
+    const __m128 xs = _mm_add_ps(_mm_set1_ps(static_cast<float>(x)), _mm_setr_ps(0, 1, 2, 3));
     const __m128 position =
         _mm_min_ps(_mm_max_ps(_mm_add_ps(base, _mm_mul_ps(xs, scaledSteps)), low), high);
-    __m128 whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(position));
-    const __m128 fraction = _mm_sub_ps(position, whole);
-    const bool tail = x + 4 > count;
-    const __m128 inSpan = tail ? _mm_cmplt_ps(xs, end) : _mm_castsi128_ps(_mm_set1_epi32(-1));
-    const __m128 unsure =
-        _mm_or_ps(_mm_cmplt_ps(fraction, nearLow), _mm_cmpgt_ps(fraction, nearHigh));
-    if (_mm_movemask_ps(_mm_and_ps(unsure, inSpan)) != 0) {
-      alignas(16) float lanes[4] = {-1, -1, -1, -1};
-      for (int k = 0; k < 4 && x + k < count; ++k) {
-        const int i = settledIndex(t, step, x + k, error);
-        if (i < 0) return raiseSpanIndexesBySteps(index, count, t, step);
-        lanes[k] = static_cast<float>(i);
-      }
-      whole = _mm_load_ps(lanes);
+    *whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(position));
+    const __m128 fraction = _mm_sub_ps(position, *whole);
+    return _mm_movemask_ps(
+        _mm_or_ps(_mm_cmplt_ps(fraction, nearLow), _mm_cmpgt_ps(fraction, nearHigh)));
+  };
+  int x = 0;
+  for (; x + 4 <= count; x += 4) {
+    __m128 whole;
+    if (four(x, &whole) != 0 && !settleFour(t, step, x, 4, error, &whole)) {
+      return raiseSpanIndexesBySteps(index, count, t, step);
     }
-    const __m128 before = _mm_loadu_ps(index + x);
-    __m128 raised = _mm_max_ps(before, whole);
+    _mm_storeu_ps(index + x, _mm_max_ps(_mm_loadu_ps(index + x), whole));
+  }
+  if (x < count) {
+    const int lanes = count - x;
+    __m128 whole;
+    if ((four(x, &whole) & ((1 << lanes) - 1)) != 0 && !settleFour(t, step, x, lanes, error, &whole)) {
+      return raiseSpanIndexesBySteps(index, count, t, step);
+    }
     // Past the span's end the floats stay as they were.
-    if (tail) raised = _mm_or_ps(_mm_and_ps(inSpan, raised), _mm_andnot_ps(inSpan, before));
-    _mm_storeu_ps(index + x, raised);
+    const __m128 inSpan = _mm_cmplt_ps(_mm_setr_ps(0, 1, 2, 3), _mm_set1_ps(static_cast<float>(lanes)));
+    const __m128 before = _mm_loadu_ps(index + x);
+    const __m128 raised = _mm_max_ps(before, whole);
+    _mm_storeu_ps(index + x, _mm_or_ps(_mm_and_ps(inSpan, raised), _mm_andnot_ps(inSpan, before)));
   }
 }
 
