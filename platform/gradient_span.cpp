@@ -156,14 +156,15 @@ void composeSourceOver(const float* index, const uint32_t* table, const uint8_t*
       s = byteMul(s, _mm_unpacklo_epi16(words, words));
     }
     auto* d = reinterpret_cast<__m128i*>(dest + x);
-    const __m128i under = _mm_loadu_si128(d);
     const __m128i alpha = _mm_srli_epi32(s, 24);
-    // Over nothing, or where every source pixel is opaque, the source is the result.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(under, zero)) != 0xffff &&
-        _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) != 0xffff) {
-      const __m128i rest =
-          _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
-      s = _mm_add_epi8(s, byteMul(under, rest));
+    // Where every source pixel is opaque, or over nothing, the source is the result.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, opaque)) != 0xffff) {
+      const __m128i under = _mm_loadu_si128(d);
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(under, zero)) != 0xffff) {
+        const __m128i rest =
+            _mm_sub_epi16(_mm_set1_epi16(255), _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16)));
+        s = _mm_add_epi8(s, byteMul(under, rest));
+      }
     }
     _mm_storeu_si128(d, s);
   }
