@@ -64,10 +64,11 @@ __m128i byteMul(__m128i pixels, __m128i factors) {
   return _mm_or_si128(_mm_andnot_si128(low, ag), _mm_srli_epi16(rb, 8));
 }
 
-// The colour of a table index; -1, where no spoke reached, takes the last entry.
+// The colour of a table index; -1, where no spoke reached, takes the last entry (the table's size
+// is a power of two).
+static_assert((kGradientTableSize & (kGradientTableSize - 1)) == 0);
 int colorAt(const uint32_t* table, float index) {
-  const int i = static_cast<int>(index);
-  return static_cast<int>(table[i < 0 ? kGradientTableSize - 1 : i]);
+  return static_cast<int>(table[static_cast<int>(index) & (kGradientTableSize - 1)]);
 }
 
 }  // namespace
@@ -108,9 +109,8 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
   const __m128 high = _mm_set1_ps(kLastIndex + 0.5f);
   const __m128 nearLow = _mm_set1_ps(kMargin);
   const __m128 nearHigh = _mm_set1_ps(1 - kMargin);
-  // The indexes of pixels x to x + 3 and the lanes that need settling.
-  const auto four = [&](int x, __m128* whole) {
-    const __m128 xs = _mm_add_ps(_mm_set1_ps(static_cast<float>(x)), _mm_setr_ps(0, 1, 2, 3));
+  // The indexes of pixels xs (x to x + 3) and the lanes that need settling.
+  const auto four = [&](__m128 xs, __m128* whole) {
     const __m128 position =
         _mm_min_ps(_mm_max_ps(_mm_add_ps(base, _mm_mul_ps(xs, scaledSteps)), low), high);
     *whole = _mm_cvtepi32_ps(_mm_cvttps_epi32(position));
@@ -119,9 +119,10 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
         _mm_or_ps(_mm_cmplt_ps(fraction, nearLow), _mm_cmpgt_ps(fraction, nearHigh)));
   };
   int x = 0;
-  for (; x + 4 <= count; x += 4) {
+  __m128 xs = _mm_setr_ps(0, 1, 2, 3);
+  for (; x + 4 <= count; x += 4, xs = _mm_add_ps(xs, _mm_set1_ps(4))) {
     __m128 whole;
-    if (four(x, &whole) != 0 && !settleFour(t, step, x, 4, error, &whole)) {
+    if (four(xs, &whole) != 0 && !settleFour(t, step, x, 4, error, &whole)) {
       return raiseSpanIndexesBySteps(index, count, t, step);
     }
     _mm_storeu_ps(index + x, _mm_max_ps(_mm_loadu_ps(index + x), whole));
@@ -129,7 +130,7 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
   if (x < count) {
     const int lanes = count - x;
     __m128 whole;
-    if ((four(x, &whole) & ((1 << lanes) - 1)) != 0 && !settleFour(t, step, x, lanes, error, &whole)) {
+    if ((four(xs, &whole) & ((1 << lanes) - 1)) != 0 && !settleFour(t, step, x, lanes, error, &whole)) {
       return raiseSpanIndexesBySteps(index, count, t, step);
     }
     // Past the span's end the floats stay as they were.
