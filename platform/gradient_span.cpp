@@ -150,8 +150,12 @@ void composeSourceOver(const float* index, const uint32_t* table, const uint8_t*
     uint32_t covered;
     std::memcpy(&covered, coverage + x, 4);
     if (covered == 0) continue;
-    __m128i s = _mm_setr_epi32(colorAt(table, index[x]), colorAt(table, index[x + 1]),
-                               colorAt(table, index[x + 2]), colorAt(table, index[x + 3]));
+    // Four pixels of one index (rows along an edge, the middle of a slow gradient) look up once.
+    const __m128 at = _mm_loadu_ps(index + x);
+    const bool same = _mm_movemask_ps(_mm_cmpeq_ps(at, _mm_shuffle_ps(at, at, 0))) == 0xf;
+    __m128i s = same ? _mm_set1_epi32(colorAt(table, index[x]))
+                     : _mm_setr_epi32(colorAt(table, index[x]), colorAt(table, index[x + 1]),
+                                      colorAt(table, index[x + 2]), colorAt(table, index[x + 3]));
     if (covered != 0xffffffff) {
       const __m128i words = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(covered)), zero);
       s = byteMul(s, _mm_unpacklo_epi16(words, words));

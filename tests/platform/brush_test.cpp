@@ -343,12 +343,14 @@ uint64_t pixelHash(const QImage& image) {
 TEST(PathGradient, KeepsItsPixelsOnOddShapes) {
   QPainterPath rounded;
   rounded.addRoundedRect(QRectF(0.5, 1.25, 1001, 403), 97, 41);
-  QPainterPath triangle;
-  triangle.addPolygon(QPolygonF({{3, 2}, {250.3, 17.9}, {41, 199.5}}));
-  triangle.closeSubpath();
-  QPainterPath wide;
-  wide.addPolygon(QPolygonF({{3, 2}, {1700.3, 97.9}, {41, 299.5}}));
-  wide.closeSubpath();
+  const auto closed = [](const QPolygonF& polygon) {
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+  };
+  const QPainterPath triangle = closed({{3, 2}, {250.3, 17.9}, {41, 199.5}});
+  const QPainterPath wide = closed({{3, 2}, {1700.3, 97.9}, {41, 299.5}});
   const float positions[] = {0, 0.1f, 0.35f, 0.35f, 0.8f, 1};
   const uint32_t colors[] = {0xffff0000, 0x8000ff00, 0xff0000ff, 0x20ffffff, 0xff123456, 0xfffedcba};
   const QGradientStops many = gradientStops(positions, colors, 6);
