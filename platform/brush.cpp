@@ -17,7 +17,6 @@
 namespace orvella {
 namespace {
 
-
 QGradientStops transparentStops() {
   return {{0.0, QColor(Qt::transparent)}, {1.0, QColor(Qt::transparent)}};
 }
@@ -122,7 +121,7 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
       out.push_back(s);
     }
   }
-  // Sorted by top, for shadeRows.
+  // Sorted by top, for RowIndexes.
   std::sort(out.begin(), out.end(), [](const Spoke& a, const Spoke& b) { return a.top < b.top; });
   return out;
 }
@@ -154,7 +153,9 @@ class RowIndexes {
     const double y = area_.top() + row_++ + 0.5;
     // Only the spokes that reach a row are visited: they enter by their tops and leave below
     // their bottoms.
-    while (entering_ < fan_.size() && fan_[entering_].top <= y) reaching_.push_back(&fan_[entering_++]);
+    while (entering_ < fan_.size() && fan_[entering_].top <= y) {
+      reaching_.push_back(&fan_[entering_++]);
+    }
     std::erase_if(reaching_, [y](const Spoke* s) { return s->bottom < y; });
     std::fill(index_.begin(), index_.end(), -1.0f);
     // A pixel centre on a spoke must not fall between two triangles.
@@ -184,11 +185,7 @@ class RowIndexes {
 };
 
 void colorRow(const float* index, const std::vector<uint32_t>& table, int width, uint32_t* out) {
-  for (int x = 0; x < width; ++x) {
-    // -1 becomes the last entry.
-    const auto i = static_cast<uint32_t>(static_cast<int>(index[x]));
-    out[x] = table[std::min(i, uint32_t{kGradientTableSize - 1})];
-  }
+  for (int x = 0; x < width; ++x) out[x] = gradientColor(table.data(), index[x]);
 }
 
 // The colour at the centre of each pixel of area into out, of area's size; with a mask of area,

@@ -64,11 +64,8 @@ __m128i byteMul(__m128i pixels, __m128i factors) {
   return _mm_or_si128(_mm_andnot_si128(low, ag), _mm_srli_epi16(rb, 8));
 }
 
-// The colour of a table index; -1, where no spoke reached, takes the last entry (the table's size
-// is a power of two).
-static_assert((kGradientTableSize & (kGradientTableSize - 1)) == 0);
 int colorAt(const uint32_t* table, float index) {
-  return static_cast<int>(table[static_cast<int>(index) & (kGradientTableSize - 1)]);
+  return static_cast<int>(gradientColor(table, index));
 }
 
 }  // namespace
@@ -93,7 +90,8 @@ void raiseSpanIndexes(float* index, int count, double t, double step) {
   // Every stepped sum lies within error of the positions' range; when both of its ends give one
   // index (a spoke to an edge along the rows, or a short span), that is every pixel's.
   const double last = t + (count - 1) * step;
-  const int lowest = std::abs((count - 1) * scaledStep) < 1 ? gradientTableIndex(std::min(t, last) - error) : -1;
+  const int lowest =
+      std::abs((count - 1) * scaledStep) < 1 ? gradientTableIndex(std::min(t, last) - error) : -1;
   if (lowest >= 0 && lowest == gradientTableIndex(std::max(t, last) + error)) {
     const __m128 same = _mm_set1_ps(static_cast<float>(lowest));
     int x = 0;

@@ -21,6 +21,13 @@ inline int gradientTableIndex(double t) {
   return static_cast<int>(f * (kGradientTableSize - 1) + 0.5f);
 }
 
+// The colour of a table index; -1, where no spoke reached, takes the last entry (the table's size
+// is a power of two).
+static_assert((kGradientTableSize & (kGradientTableSize - 1)) == 0);
+inline uint32_t gradientColor(const uint32_t* table, float index) {
+  return table[static_cast<int>(index) & (kGradientTableSize - 1)];
+}
+
 // Raises index[x] (x < count) to the table index of the position at pixel x, summed one step at a
 // time from t: the sum the shading has always used, and so the reference.
 void raiseSpanIndexesBySteps(float* index, int count, double t, double step);
