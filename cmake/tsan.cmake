@@ -35,6 +35,7 @@ function(orvella_tsan_tests name)
 endfunction()
 
 add_library(orvella_concurrency STATIC
+  ${CMAKE_SOURCE_DIR}/platform/band_pool.cpp
   ${CMAKE_SOURCE_DIR}/platform/step_counter.cpp
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
   ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
@@ -54,6 +55,7 @@ target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
 orvella_tsan_tests(tests_tsan LIBRARY orvella_concurrency SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/platform/band_pool_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/step_counter_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
