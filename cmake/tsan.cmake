@@ -121,6 +121,9 @@ orvella_tsan_tests(tests_tsan_hold LIBRARY orvella_playout QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/playout/transition_rig.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/manual_board.cpp
   ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)
+# The path gradient's rows, shaded in bands on the shared pool's threads.
+orvella_tsan_tests(tests_tsan_brush LIBRARY orvella_platform QT_MAIN SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/platform/brush_test.cpp)
 orvella_tsan_tests(tests_tsan_worship LIBRARY orvella_worship QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/worship/engine_worship_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/worship/worship_schedule_lock_test.cpp

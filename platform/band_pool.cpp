@@ -31,20 +31,22 @@ BandPool::BandPool(int workers) : job_(std::make_shared<Job>()) {
 BandPool::~BandPool() = default;
 
 void BandPool::Job::take() {
+  uint64_t at = next.load(std::memory_order_acquire);
   for (;;) {
-    BandFunction f;
-    void* c;
-    int band;
-    {
-      std::lock_guard lock(mutex);
-      if (next >= count) return;
-      band = next++;
-      f = function;
-      c = context;
-    }
+    // The job's fields were set before its number; they stay until every band has been taken
+    // and run, which cannot happen before the exchange below takes one.
+    const BandFunction f = function.load(std::memory_order_relaxed);
+    void* const c = context.load(std::memory_order_relaxed);
+    const int total = count.load(std::memory_order_relaxed);
+    const auto band = static_cast<int>(at & 0xffffffffu);
+    if (band >= total) return;
+    if (!next.compare_exchange_weak(at, at + 1, std::memory_order_acquire)) continue;
     f(c, band);
-    std::lock_guard lock(mutex);
-    if (++done == count) allDone.notify_all();
+    if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == total) {
+      std::lock_guard lock(mutex);
+      allDone.notify_all();
+    }
+    at = next.load(std::memory_order_acquire);
   }
 }
 
@@ -54,19 +56,20 @@ void BandPool::runBands(int count, BandFunction function, void* context) {
     for (int i = 0; i < count; ++i) function(context, i);
     return;
   }
-  {
-    std::lock_guard lock(job_->mutex);
-    job_->function = function;
-    job_->context = context;
-    job_->count = count;
-    job_->next = 0;
-    job_->done = 0;
-  }
+  Job& job = *job_;
+  job.function.store(function, std::memory_order_relaxed);
+  job.context.store(context, std::memory_order_relaxed);
+  job.count.store(count, std::memory_order_relaxed);
+  job.done.store(0, std::memory_order_relaxed);
+  const uint64_t number = (job.next.load(std::memory_order_relaxed) >> 32) + 1;
+  job.next.store(number << 32, std::memory_order_release);
   for (const auto& worker : workers_) worker->wake();
-  job_->take();
+  job.take();
   // Only the bands the workers have taken are left, and each of them is running.
-  std::unique_lock lock(job_->mutex);
-  job_->allDone.wait(lock, [this] { return job_->done == job_->count; });
+  if (job.done.load(std::memory_order_acquire) != count) {
+    std::unique_lock lock(job.mutex);
+    job.allDone.wait(lock, [&] { return job.done.load(std::memory_order_acquire) == count; });
+  }
 }
 
 }  // namespace orvella

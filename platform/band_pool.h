@@ -4,7 +4,9 @@
 // on a worker or on the caller, and run() returns when all have. Plain C++ (no Qt), so the
 // ThreadSanitizer tree can build it alone.
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -38,17 +40,19 @@ class BandPool {
  private:
   using BandFunction = void (*)(void* context, int band);
 
-  // The job the workers take bands from.
+  // The job the workers take bands from. A band is taken by raising `next`, which holds the job's
+  // number beside the next band's, so a worker that woke late for a finished job takes nothing
+  // from the following one with the finished one's function.
   struct Job {
     void take();  // runs bands until none is left
 
-    std::mutex mutex;
+    std::atomic<uint64_t> next{0};  // job number << 32 | next band
+    std::atomic<BandFunction> function{nullptr};
+    std::atomic<void*> context{nullptr};
+    std::atomic<int> count{0};
+    std::atomic<int> done{0};
+    std::mutex mutex;  // for allDone only
     std::condition_variable allDone;
-    BandFunction function = nullptr;
-    void* context = nullptr;
-    int count = 0;
-    int next = 0;
-    int done = 0;
   };
 
   void runBands(int count, BandFunction function, void* context);

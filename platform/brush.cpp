@@ -245,7 +245,14 @@ QImage* composableTarget(QPainter* painter) {
 // a shaded texture.
 bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
                  const std::vector<uint32_t>& table, const QRect& area, QImage* target) {
-  QImage mask(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+  // Kept for the thread's next fill of the same extent: a frame's mask is megabytes the system
+  // would otherwise map and clear again at every fill. The bands' threads reach it through this
+  // reference: by its own name each would find its own.
+  thread_local QImage kept;
+  QImage& mask = kept;
+  if (mask.width() != area.right() + 1 || mask.height() != area.bottom() + 1) {
+    mask = QImage(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+  }
   if (mask.isNull()) return false;
   for (int y = area.top(); y <= area.bottom(); ++y) {
     std::memset(mask.scanLine(y) + area.left(), 0, static_cast<size_t>(area.width()));
