@@ -191,14 +191,13 @@ void colorRow(const float* index, const std::vector<uint32_t>& table, int width,
 
 // Calls rows(band) for bands of area's rows on the shared pool's threads. Each band is a rectangle
 // of area's width and writes only its own rows, so the pixels do not depend on the split.
+// By default enough bands for a thread slowed by other work to leave its share to the others,
+// none so thin that finding the spokes that reach it outweighs shading it.
 template <class Rows>
-void inBands(const QRect& area, const Rows& rows) {
-  // Enough bands for a thread slowed by other work to leave its share to the others, none so thin
-  // that finding the spokes that reach it outweighs shading it.
-  constexpr int kBandsPerThread = 4;
+void inBands(const QRect& area, const Rows& rows, int bandsPerThread = 4) {
   constexpr int kLeastRows = 16;
   BandPool& pool = BandPool::shared();
-  const int wanted = pool.threads() * kBandsPerThread;
+  const int wanted = pool.threads() * bandsPerThread;
   const int height = area.height();
   const int bandRows = std::max(kLeastRows, (height + wanted - 1) / wanted);
   auto band = [&](int i) {
@@ -254,14 +253,23 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
     mask = QImage(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
   }
   if (mask.isNull()) return false;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    std::memset(mask.scanLine(y) + area.left(), 0, static_cast<size_t>(area.width()));
-  }
-  {
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(path, QColor(0, 0, 0, 255));
-  }
+  uchar* maskBits = mask.bits();
+  // Each band paints its rows of the mask through a painter of its own, clipped to them: the
+  // coverage of a pixel does not depend on the clip. The painter rasterizes the whole path for
+  // every band, so these bands are one a thread.
+  inBands(
+      area,
+      [&](const QRect& band) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+          std::memset(maskBits + y * mask.bytesPerLine() + area.left(), 0, static_cast<size_t>(area.width()));
+        }
+        QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
+        QPainter p(&rows);
+        p.setClipRect(band);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(path, QColor(0, 0, 0, 255));
+      },
+      1);
   // The painter's buffer, without the detach that bits() could make of a shared image.
   uchar* bits = const_cast<uchar*>(target->constBits());
   inBands(area, [&](const QRect& band) {
