@@ -12,6 +12,7 @@
 #include <QRadialGradient>
 #include <QTransform>
 
+#include "platform/band_pool.h"
 #include "platform/gradient_span.h"
 
 namespace orvella {
@@ -188,19 +189,41 @@ void colorRow(const float* index, const std::vector<uint32_t>& table, int width,
   for (int x = 0; x < width; ++x) out[x] = gradientColor(table.data(), index[x]);
 }
 
+// Calls rows(band) for bands of area's rows on the shared pool's threads. Each band is a rectangle
+// of area's width and writes only its own rows, so the pixels do not depend on the split.
+// By default enough bands for a thread slowed by other work to leave its share to the others,
+// none so thin that finding the spokes that reach it outweighs shading it.
+template <class Rows>
+void inBands(const QRect& area, const Rows& rows, int bandsPerThread = 4) {
+  constexpr int kLeastRows = 16;
+  BandPool& pool = BandPool::shared();
+  const int wanted = pool.threads() * bandsPerThread;
+  const int height = area.height();
+  const int bandRows = std::max(kLeastRows, (height + wanted - 1) / wanted);
+  auto band = [&](int i) {
+    const int top = area.top() + i * bandRows;
+    rows(QRect(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top)));
+  };
+  pool.run((height + bandRows - 1) / bandRows, band);
+}
+
 // The colour at the centre of each pixel of area into out, of area's size; with a mask of area,
 // only where the mask is not zero.
 void shadeRows(const std::vector<Spoke>& fan, const std::vector<uint32_t>& table, const QRect& area,
                const QImage* mask, QImage* out) {
-  RowIndexes rows(fan, area);
-  for (int row = 0; row < area.height(); ++row) {
-    uint32_t* pixels = reinterpret_cast<uint32_t*>(out->scanLine(row));
-    colorRow(rows.next(), table, area.width(), pixels);
-    if (mask != nullptr) {
-      const uchar* coverage = mask->constScanLine(row);
-      for (int x = 0; x < area.width(); ++x) pixels[x] = coverage[x] != 0 ? pixels[x] : 0;
+  // Taken once here: bits() on the bands' threads would count a detach on each.
+  uchar* bits = out->bits();
+  inBands(area, [&](const QRect& band) {
+    RowIndexes rows(fan, band);
+    for (int y = band.top() - area.top(); y <= band.bottom() - area.top(); ++y) {
+      auto* pixels = reinterpret_cast<uint32_t*>(bits + y * out->bytesPerLine());
+      colorRow(rows.next(), table, area.width(), pixels);
+      if (mask != nullptr) {
+        const uchar* coverage = mask->constScanLine(y);
+        for (int x = 0; x < area.width(); ++x) pixels[x] = coverage[x] != 0 ? pixels[x] : 0;
+      }
     }
-  }
+  });
 }
 
 // The image under the painter when the fill can compose onto it itself, as the painter would:
@@ -221,24 +244,42 @@ QImage* composableTarget(QPainter* painter) {
 // a shaded texture.
 bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
                  const std::vector<uint32_t>& table, const QRect& area, QImage* target) {
-  QImage mask(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+  // Kept for the thread's next fill of the same extent: a frame's mask is megabytes the system
+  // would otherwise map and clear again at every fill. The bands' threads reach it through this
+  // reference: by its own name each would find its own.
+  thread_local QImage kept;
+  QImage& mask = kept;
+  if (mask.width() != area.right() + 1 || mask.height() != area.bottom() + 1) {
+    mask = QImage(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+  }
   if (mask.isNull()) return false;
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    std::memset(mask.scanLine(y) + area.left(), 0, static_cast<size_t>(area.width()));
-  }
-  {
-    QPainter p(&mask);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.fillPath(path, QColor(0, 0, 0, 255));
-  }
-  RowIndexes rows(fan, area);
+  uchar* maskBits = mask.bits();
+  // Each band paints its rows of the mask through a painter of its own, clipped to them: the
+  // coverage of a pixel does not depend on the clip. The painter rasterizes the whole path for
+  // every band, so these bands are one a thread.
+  inBands(
+      area,
+      [&](const QRect& band) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+          std::memset(maskBits + y * mask.bytesPerLine() + area.left(), 0, static_cast<size_t>(area.width()));
+        }
+        QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
+        QPainter p(&rows);
+        p.setClipRect(band);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(path, QColor(0, 0, 0, 255));
+      },
+      1);
   // The painter's buffer, without the detach that bits() could make of a shared image.
   uchar* bits = const_cast<uchar*>(target->constBits());
-  for (int y = area.top(); y <= area.bottom(); ++y) {
-    composeSourceOver(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
-                      reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(),
-                      area.width());
-  }
+  inBands(area, [&](const QRect& band) {
+    RowIndexes rows(fan, band);
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      composeSourceOver(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
+                        reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(),
+                        area.width());
+    }
+  });
   return true;
 }
 
