@@ -239,10 +239,20 @@ bool CLumatixDoc::SaveAs() {
 bool CLumatixDoc::ExportPageToImage() {
   CPageManager* page = GetCurrentPage();
   if (!page) return false;
-  const std::optional<QString> chosen =
-      shell_->askExportPath(orvella::loadString(orvella::kMsgExportTitle));
-  if (!chosen || chosen->isEmpty()) return false;
-  const QString path = withTgaExtension(*chosen);
+  QString path;
+  for (;;) {
+    const std::optional<QString> chosen =
+        shell_->askExportPath(orvella::loadString(orvella::kMsgExportTitle));
+    if (!chosen || chosen->isEmpty()) return false;
+    path = withTgaExtension(*chosen);
+    // The dialog asked about the name typed; the name written is asked about here. No goes
+    // back to the dialog.
+    if (!QFileInfo::exists(path)) break;
+    const QString question = orvella::loadString(orvella::kMsgReplaceFile).arg(QFileInfo(path).fileName());
+    if (orvella::showMessage(orvella::kMsgReplaceFile, question, MessageKind::Question, Buttons::YesNo) ==
+        orvella::kReplyYes)
+      break;
+  }
   const QSize size = m_pProject->frameSize();
   std::vector<uint32_t> pixels(static_cast<size_t>(size.width()) * size.height(), 0u);
   if (!shell_->renderForExport(*page, pixels.data(), size.width(), size.height()) ||

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +38,12 @@ class RecordingShell : public HeadlessDocumentShell {
     asked = {location, proposedName};
     return saveAsAnswer;
   }
-  std::optional<QString> askExportPath(const QString& /*title*/) override { return exportAnswer; }
+  std::optional<QString> askExportPath(const QString& /*title*/) override {
+    if (++exportAsked == 1 || laterExportAnswers.empty()) return exportAnswer;
+    exportAnswer = laterExportAnswers.front();
+    laterExportAnswers.pop_front();
+    return exportAnswer;
+  }
   bool renderForExport(CPageManager& /*page*/, uint32_t* pixels, int width, int height) override {
     std::fill(pixels, pixels + static_cast<size_t>(width) * height, 0xFF112233u);
     return true;
@@ -53,6 +60,9 @@ class RecordingShell : public HeadlessDocumentShell {
   std::pair<QString, QString> asked;
   std::optional<QString> saveAsAnswer;
   std::optional<QString> exportAnswer;
+  // Taken one by one after the first answer, for a dialog shown again.
+  std::deque<std::optional<QString>> laterExportAnswers;
+  int exportAsked = 0;
 };
 
 class DocumentTest : public ::testing::Test {
@@ -396,9 +406,57 @@ TEST_F(DocumentTest, ExportedPagesAlwaysEndInTga) {
     shell.exportAnswer = c.chosen;
     EXPECT_TRUE(doc->ExportPageToImage());
     EXPECT_EQ(ReadTgaSize(c.written), QSize(1920, 1080));
+    QFile::remove(c.written);  // the next name would replace it
   }
   shell.exportAnswer.reset();
   EXPECT_FALSE(doc->ExportPageToImage());
+}
+
+// The file written is the .tga one, so that is the one asked about, whatever was typed; No goes
+// back to the dialog and leaves the file as it was.
+TEST_F(DocumentTest, ExportAsksBeforeReplacingTheTgaFileItWrites) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));  // the question names the file
+  auto doc = open();
+  const QString dir = home.path("out.files");
+  const QString target = dir + "/title.tga";
+  const struct {
+    const char* name;
+    QString typed;
+    bool exists;
+    std::vector<int> replies;  // to the question
+    bool written;
+    int dialogs;  // times the dialog was shown
+  } cases[] = {
+      {"another extension, yes", dir + "/title.png", true, {kReplyYes}, true, 1},
+      {"another extension, no, then cancel", dir + "/title.png", true, {kReplyNo}, false, 2},
+      {"no extension, yes", dir + "/title", true, {kReplyYes}, true, 1},
+      {"a new name is not asked about", dir + "/title.png", false, {}, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    if (c.exists) {
+      ASSERT_TRUE(writeNewFile(target, QByteArray("old")));
+    }
+    test::RecordingPrompter answers;
+    for (int reply : c.replies) answers.queueReply(reply);
+    shell.exportAnswer = c.typed;
+    shell.laterExportAnswers = {std::nullopt};
+    shell.exportAsked = 0;
+    EXPECT_EQ(doc->ExportPageToImage(), c.written);
+    EXPECT_EQ(shell.exportAsked, c.dialogs);
+    ASSERT_EQ(answers.ids().size(), c.replies.size());
+    if (!c.replies.empty()) {
+      EXPECT_EQ(answers.ids()[0], kMsgReplaceFile);
+      EXPECT_TRUE(answers.messages()[0].text.contains("title.tga")) << answers.messages()[0].text.toStdString();
+    }
+    if (c.written) {
+      EXPECT_EQ(ReadTgaSize(target), QSize(1920, 1080));
+    } else {
+      EXPECT_EQ(test::readFile(target), QByteArray("old"));
+    }
+  }
 }
 
 }  // namespace
