@@ -102,12 +102,17 @@ int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdForma
                 MessageKind::Warning, Buttons::Ok);
     return 0;
   }
+  const int n = opened == IPresentationExporter::OpenResult::Ok ? exporter.slideCount() : 0;
+  // Whether the package tells it or the converter finds no page, a deck without slides makes none.
+  if (opened == IPresentationExporter::OpenResult::NoSlides ||
+      (opened == IPresentationExporter::OpenResult::Ok && n <= 0)) {
+    showMessage(kMsgPresentationNoSlides);
+    return 0;
+  }
   if (opened != IPresentationExporter::OpenResult::Ok) {
     showMessage(kMsgPresentationUnreadable);
     return 0;
   }
-  const int n = exporter.slideCount();
-  if (n <= 0) return 0;
   const QSize size = presentationExportSize(exporter.slideSize(), project.formatIndex(), sdFormat);
   const QString folder = project.objectFolder();
   const QString stamp = folder.isEmpty() ? QString() : freeStamp(folder, n);
