@@ -70,6 +70,18 @@ QByteArray bmpHeader(int32_t w, int32_t h) {
   return b;
 }
 
+// A GIF whose screen and only frame have the given size, with no pixels.
+QByteArray gifHeader(uint16_t w, uint16_t h) {
+  QByteArray b("GIF89a");
+  auto u16 = [&](uint16_t v) { b.append(char(v)).append(char(v >> 8)); };
+  u16(w), u16(h);
+  b.append(3, '\0');
+  b.append('\x2c');
+  u16(0), u16(0), u16(w), u16(h);
+  b.append('\0').append('\x02').append('\0').append('\x3b');
+  return b;
+}
+
 // A BMP file: the file header, an information header of headerSize bytes (40, or 108 with the
 // bit masks in it), then `extra` (palette) and `pixels`, which may be shorter than the size says.
 QByteArray bmpFile(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t colours,
@@ -153,6 +165,8 @@ TEST(ImageFile, RefusedFilesGiveNothing) {
       {"a format outside the list.ico", encoded(sample(4, 4), "ico")},
       {"sides past 32767.bmp", bmpHeader(40000, 1)},
       {"pixels past the limit.bmp", bmpHeader(30000, 30000)},
+      {"sides past 32767.gif", gifHeader(40000, 1)},
+      {"pixels past the limit.gif", gifHeader(30000, 30000)},
       {"not an image.png", "not an image"},
       {"empty.png", ""},
   };
