@@ -63,6 +63,7 @@ class StoppingProgress : public CancellableProgress {
   void setRange(int low, int high) override { log.push_back(QString("range %1 %2").arg(low).arg(high)); }
   void setPos(int) override {}
   bool cancelled() override { return !stopAt_.isEmpty() && log.contains(stopAt_); }
+  void hide() override { log.push_back("hidden"); }
   QStringList log;
 
  private:
@@ -153,7 +154,8 @@ TEST_F(PresentationProject, FailuresMakeNoPages) {
     EXPECT_EQ(rig.project.pageCount(), 3) << c.name;
     EXPECT_EQ(shown.ids(), c.messages) << c.name;
     EXPECT_EQ(fake.quits, c.quits) << c.name;
-    EXPECT_TRUE(progress.log.isEmpty()) << c.name;
+    // Nothing of the import's steps; with a message, the progress was taken off the screen first.
+    EXPECT_EQ(progress.log, c.messages.empty() ? QStringList() : QStringList{"hidden"}) << c.name;
   }
 }
 
