@@ -192,7 +192,10 @@ TEST_F(DocumentTest, AWorkingCopyLeftBehindIsRestored) {
   EXPECT_EQ(tagIn(projectFile), 8);
 }
 
-TEST_F(DocumentTest, AnUnreadableWorkingCopyIsSetAsideAndTheProjectOpens) {
+// A working copy cut short holds work the operator may believe is there: they are told, with
+// both files named, and either open the last saved state (the copy kept aside) or nothing.
+TEST_F(DocumentTest, AnUnreadableWorkingCopyIsReportedAndTheOperatorChooses) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
   {
     auto doc = open();
     change(*doc, 4);
@@ -200,13 +203,50 @@ TEST_F(DocumentTest, AnUnreadableWorkingCopyIsSetAsideAndTheProjectOpens) {
   }
   const QByteArray project = test::readFile(projectFile);
   const QByteArray half = project.left(150);
-  ASSERT_TRUE(test::writeFile(workingCopy, half));
-  auto doc = open();
-  EXPECT_FALSE(doc->IsRecovered());
-  EXPECT_TRUE(doc->HadUnreadableCopy());
-  EXPECT_EQ(test::readFile(projectFile), project);
-  EXPECT_EQ(test::readFile(projectFile + ".backup.bad"), half);
-  EXPECT_EQ(ProjectRig::tag(*doc->project()->GetPage(0)), 4);
+  const QString aside = projectFile + ".backup.damaged";
+  for (const bool openSaved : {true, false}) {
+    SCOPED_TRACE(openSaved ? "Yes" : "No");
+    ASSERT_TRUE(test::writeFile(workingCopy, half));
+    test::RecordingPrompter asked;
+    asked.queueReply(openSaved ? kReplyYes : kReplyNo);
+    CLumatixDoc doc(&shell);
+    EXPECT_EQ(doc.OnOpenDocument(projectFile), openSaved);
+
+    ASSERT_EQ(asked.ids(), std::vector<int>{kMsgWorkingCopyUnreadable});
+    const test::ShownMessage& shown = asked.messages().front();
+    EXPECT_EQ(shown.buttons, Buttons::YesNo);
+    EXPECT_TRUE(shown.text.contains(workingCopy)) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(projectFile + ","));
+    EXPECT_TRUE(shown.text.contains(aside));
+    EXPECT_FALSE(doc.IsRecovered());
+    EXPECT_EQ(test::readFile(projectFile), project);
+    if (openSaved) {
+      EXPECT_EQ(test::readFile(aside), half);
+      EXPECT_EQ(ProjectRig::tag(*doc.project()->GetPage(0)), 4);
+      EXPECT_EQ(tagIn(workingCopy), 4);  // a fresh copy of what was opened
+      doc.OnCloseDocument();
+      ASSERT_TRUE(QFile::remove(aside));
+    } else {
+      EXPECT_EQ(doc.project(), nullptr);
+      EXPECT_EQ(test::readFile(workingCopy), half);
+      EXPECT_FALSE(QFile::exists(aside));
+      EXPECT_TRUE(shell.open.isEmpty());
+    }
+  }
+}
+
+// Yes, but the project file does not load either: nothing opens and nothing is moved.
+TEST_F(DocumentTest, AnUnreadableCopyBesideAnUnreadableProjectLeavesBothFiles) {
+  const QByteArray cut = test::readFile(projectFile).left(20);
+  ASSERT_TRUE(test::writeFile(projectFile, cut));
+  ASSERT_TRUE(test::writeFile(workingCopy, cut));
+  prompter.queueReply(kReplyYes);
+  CLumatixDoc doc(&shell);
+  EXPECT_FALSE(doc.OnOpenDocument(projectFile));
+  EXPECT_EQ(prompter.ids(), std::vector<int>{kMsgWorkingCopyUnreadable});
+  EXPECT_EQ(test::readFile(projectFile), cut);
+  EXPECT_EQ(test::readFile(workingCopy), cut);
+  EXPECT_FALSE(QFile::exists(projectFile + ".backup.damaged"));
 }
 
 TEST_F(DocumentTest, AnUnreadableProjectIsNotOpenedAndStaysAsItIs) {
