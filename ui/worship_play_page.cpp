@@ -259,6 +259,7 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
   textFields_->setDatabase(db);
   SetDefaultStyles(&settings_, outputFormatIndex, language);
   LoadWorshipSettings(&settings_);
+  keepPositionsInside(&settings_.play, outputFormatIndex == 1 ? kFrameHD : kFrameSD);
   styleControls_->refresh();
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
   for (WorshipTabPanel* panel : tabs_) panel->searchBox()->LoadHistory("WS", "HistItemSearch");
@@ -290,7 +291,8 @@ bool CPropAutoWS::HandleKey(int key) {
     where = PlayController::KeyFocus::kSearchBox;
   } else if (inside(panel->gotoBox())) {
     where = PlayController::KeyFocus::kGotoBox;
-  } else if (inside(textEdit_) || inside(textFields_)) {
+  } else if (inside(textEdit_) || inside(textFields_) || inside(panel->oldTestamentBox()) ||
+             inside(panel->newTestamentBox())) {
     where = PlayController::KeyFocus::kText;
   }
   return controller_.HandleKey(key, where);

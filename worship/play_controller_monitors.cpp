@@ -145,7 +145,8 @@ void PlayController::OnWorshipState(uint32_t wParam, int32_t lParam) {
       showWorshipPicture(false);
       // The page on air is the one the preview showed; the message names the next one.
       onAir_ = previewShown_;
-      engineAt_ = onAir_;
+      // The walks go on from the page taken to air, not from the one the road previews after it.
+      cued_ = onAir_;
       previewShown_ = {item, lParam};
       const int onAir = onAir_.item;
       if (inSchedule(onAir)) {
@@ -173,8 +174,6 @@ void PlayController::OnWorshipState(uint32_t wParam, int32_t lParam) {
     case kPageDone:
       if (!staysShown(schedule_.item(static_cast<size_t>(item)).effect)) clearMonitor(true);
       lightIcon(true, kIconOut, false);
-      // Played out, the engine has moved on to the page the preview shows.
-      engineAt_ = previewShown_;
       break;
     case kPageEnd: clearSectionDisplays(); break;
     default: break;

@@ -66,11 +66,7 @@ void PlayController::showSectionOfLine(int item, int line) {
 
 void PlayController::PlayScheduleItem(int item) {
   if (!engine_ || !inSchedule(item)) return;
-  worshipMode_ = true;
-  engine_->SetWorshipMode(1);
-  engine_->SelectItem(item);
-  engineAt_ = {item, 0};
-  gotoLine(0);
+  cue(item, 0);
   checkButton(0);
   sectionButton_ = 0;
   SetPageButtons(item);
@@ -84,25 +80,29 @@ void PlayController::PlayScheduleItem(int item) {
 void PlayController::JumpToLine(int item, int line) {
   if (!engine_ || !inSchedule(item)) return;
   showSectionOfLine(item, line);
+  cue(item, line);
+  takeInWorship();
+}
+
+void PlayController::cue(int item, int line) {
   worshipMode_ = true;
   engine_->SetWorshipMode(1);
   engine_->SelectItem(item);
-  engineAt_ = {item, 0};
+  cued_ = {item, 0};
   gotoLine(line);
-  takeInWorship();
 }
 
 void PlayController::gotoLine(int line) {
   engine_->GotoLine(line);
-  if (inSchedule(engineAt_.item) && line >= 0 && line < schedule_.item(static_cast<size_t>(engineAt_.item)).lineCount)
-    engineAt_.line = line;
-  previewShown_ = engineAt_;
+  if (inSchedule(cued_.item) && line >= 0 && line < schedule_.item(static_cast<size_t>(cued_.item)).lineCount)
+    cued_.line = line;
+  previewShown_ = cued_;
 }
 
 void PlayController::walkWorshipPage(bool forward) {
   const std::optional<WorshipPageTarget> target =
-      forward ? nextWorshipPage(schedule_.items(), settings_, engineAt_.item, engineAt_.line)
-              : previousWorshipPage(schedule_.items(), settings_, engineAt_.item, engineAt_.line);
+      forward ? nextWorshipPage(schedule_.items(), settings_, cued_.item, cued_.line)
+              : previousWorshipPage(schedule_.items(), settings_, cued_.item, cued_.line);
   if (!target) return;
   stop();
   if (target->playFromStart) {
@@ -134,8 +134,8 @@ void PlayController::RestartPlay(SectionDisplay from, int line) {
 void PlayController::JumpToSection(int k) {
   stop();
   stripActive_ = true;
-  // The engine jumps inside its own current item.
-  const int item = engineAt_.item;
+  // Inside the item cued last: the engine's current item too, since a hymn never leaves itself.
+  const int item = cued_.item;
   checkButton(k);
   if (!inSchedule(item)) return;
   sectionButton_ = k;
@@ -146,8 +146,8 @@ void PlayController::JumpToSection(int k) {
     // As the engine takes it: a marker outside the item leaves the line where it was. Enter puts
     // this page on air, so the take marks the section it starts.
     if (k >= 0 && k < kMaxWorshipMarkers && def.markers[k] >= 0 && def.markers[k] < def.lineCount)
-      engineAt_.line = def.markers[k];
-    previewShown_ = engineAt_;
+      cued_.line = def.markers[k];
+    previewShown_ = cued_;
     takeInWorship();
   }
 }
@@ -169,9 +169,7 @@ void PlayController::RecueWorship(bool newPages) {
   // the engine and the page agree on which item that is.
   const int item = inSchedule(onAir_.item) ? onAir_.item : previewShown_.item;
   if (!inSchedule(item)) return;
-  engine_->SelectItem(item);
-  engineAt_ = {item, 0};
-  gotoLine(0);
+  cue(item, 0);
   takeInWorship();
 }
 

@@ -144,6 +144,26 @@ class WorshipPlayoutTest : public ::testing::Test {
     return *schedule_.back();
   }
 
+  // An item of the given lines in the test face at `pointSize`.
+  WorshipDef& addLines(int32_t kind, const QStringList& lines, int32_t pointSize) {
+    WorshipDef& item = add(kind, 0);
+    for (const QString& line : lines) {
+      const int first = int(item.characters.size());
+      for (QChar c : line + u'\r') {
+        stCharAttr ch;
+        ch.code = c.unicode();
+        ch.font.desc = settings_.fonts[0];
+        std::memcpy(ch.font.desc.faceName, test::kTestSans.utf16(), size_t(test::kTestSans.size() + 1) * 2);
+        ch.font.desc.pointSize = pointSize;
+        ch.color = 0xFFFFFFFF;
+        item.characters.push_back(ch);
+      }
+      item.lineTable.push_back({first, int(item.characters.size()) - 1});
+    }
+    item.lineCount = int32_t(lines.size());
+    return item;
+  }
+
   static constexpr int kThumbW = 32;
   static constexpr int kThumbH = 18;
   FakeEngine engine_;
@@ -325,6 +345,57 @@ TEST_F(WorshipPlayoutTest, SelectorsMovePositions) {
   road_.SelectItem(-1);
   road_.PlayWorship();  // outside the schedule: nothing
   EXPECT_TRUE(engine_.take().empty());
+}
+
+// No pixel of a page reaches the output's edge band, whatever the style: a line wider than the
+// output, the position slider at either end, a horizontal position far right, more lines than
+// the output is high, the widest edge and shadow. The band is 5 % of the width and the height.
+TEST_F(WorshipPlayoutTest, EveryPageStaysInsideTheOutputsSafeArea) {
+  const QString gospel = QStringLiteral("2 Twas grace that taught my heart to fear");
+  struct Case {
+    const char* name;
+    int lines;
+    int32_t pointSize;
+    float x, y;
+    int edge = 2, shadow = 2;
+  };
+  const Case cases[] = {
+      {"a line wider than the output", 1, 24, 0, 150},
+      {"the slider at its top end", 2, 12, 0, 0},
+      {"just below the top", 2, 12, 0, 20},
+      {"the slider at its bottom end", 2, 12, 0, 180},
+      {"a position past the bottom", 2, 12, 0, 1080},
+      {"far right", 1, 8, 300, 150},
+      {"twelve large lines", 12, 40, 0, 150},
+      {"the widest edge and shadow", 2, 12, 0, 180, 30, 50},
+  };
+  const int mx = 16, my = 9;  // 5 % of 320 x 180
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (stWorshipStyle& style : settings_.play.styles) {
+      style.x = c.x;
+      style.y = c.y;
+      style.linesPerPage = 12;
+      style.textParams.settings[stTextParams::kEdgeSize] = c.edge;
+      style.textParams.settings[stTextParams::kShadowOffsetX] = c.shadow;
+      style.textParams.settings[stTextParams::kShadowOffsetY] = c.shadow;
+    }
+    schedule_.clear();
+    addLines(kWorshipGospel, QStringList(c.lines, gospel.left(c.lines > 1 ? 12 : gospel.size())), c.pointSize);
+    EXPECT_EQ(road_.LayoutWorshipPage(0, 0), c.lines);
+    const QImage& b = engine_.b();
+    int inked = 0;
+    int outside = 0;
+    for (int y = 0; y < b.height(); ++y) {
+      for (int x = 0; x < b.width(); ++x) {
+        if (qAlpha(b.pixel(x, y)) == 0) continue;
+        ++inked;
+        outside += x < mx || x >= kWidth - mx || y < my || y >= kHeight - my;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(outside, 0);
+  }
 }
 
 TEST_F(WorshipPlayoutTest, PageIsDrawnAndGoesToBufferA) {
