@@ -45,6 +45,7 @@ namespace {
 
 constexpr int kIdPreviewList = 1072;
 constexpr int kIdLineStrip = 1193;
+constexpr int kScheduleCaptionGap = 2;
 
 // The engine's messages as events of this page: queued by the worker, delivered on the UI thread.
 class EngineMessageEvent : public QEvent {
@@ -102,12 +103,19 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   // one tab is offered on all of them, and all are kept under one profile key.
   for (WorshipTabPanel* panel : tabs_) panel->searchBox()->setModel(tab(kWorshipBible)->searchBox()->model());
 
+  // The schedule list sits beside the monitors, where the page has room for a whole service's
+  // rows; its commands stay with the section displays below.
+  scheduleBox_ = new QWidget(monitorBox_);
+  auto* scheduleColumn = new QVBoxLayout(scheduleBox_);
+  scheduleColumn->setContentsMargins(0, 0, 0, 0);
+  scheduleColumn->setSpacing(kScheduleCaptionGap);
+  scheduleColumn->addWidget(new QLabel(loadString(kStrSchedule), scheduleBox_));
+  scheduleList_ = new WorshipScheduleList(schedule_, scheduleBox_);
+  connect(scheduleList_, &WorshipScheduleList::playRow, this, [this](int row) { controller_.scheduleActivated(row); });
+  scheduleColumn->addWidget(scheduleList_, 1);
+
   auto* side = new QWidget(split);
   auto* col = new QVBoxLayout(side);
-  col->addWidget(new QLabel(loadString(kStrSchedule), side));
-  scheduleList_ = new WorshipScheduleList(schedule_, side);
-  connect(scheduleList_, &WorshipScheduleList::playRow, this, [this](int row) { controller_.scheduleActivated(row); });
-  col->addWidget(scheduleList_, 2);
   buildScheduleCommands(side, col);
   auto* insert = new QPushButton(loadString(kStrInsertToProject), side);
   connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
