@@ -114,41 +114,27 @@ class WorshipPlayoutTest : public ::testing::Test {
 
   // An item of `lines` one-letter lines ("A\r", "B\r", ...), markers given as (line, value).
   WorshipDef& add(int32_t kind, int lines, std::vector<std::pair<int, int>> markers = {}) {
+    QStringList letters;
+    for (int l = 0; l < lines; ++l) letters << QString(QChar(char16_t(u'A' + l)));
+    WorshipDef& item = addLines(kind, letters, 24);
+    item.markerCount = int32_t(markers.size());
+    for (size_t k = 0; k < markers.size(); ++k) {
+      item.markers[k] = markers[k].first;
+      item.markerValues[k] = markers[k].second;
+    }
+    return item;
+  }
+
+  // An item of the given lines in the test face at `pointSize`.
+  WorshipDef& addLines(int32_t kind, const QStringList& lines, int32_t pointSize) {
     auto item = std::make_unique<WorshipDef>();
     ResetWorshipItem(item.get(), 0, 0, kind);
     item->title = QStringLiteral("Genesis");
     item->number = 1;
     item->verse = 3;
     item->effect.outType = 3;  // a transition that draws: out is a step of its own
-    for (int l = 0; l < lines; ++l) {
-      const int first = int(item->characters.size());
-      for (char16_t code : {char16_t(u'A' + l), char16_t(u'\r')}) {
-        stCharAttr ch;
-        ch.code = code;
-        ch.font.desc = settings_.fonts[0];
-        std::memcpy(ch.font.desc.faceName, test::kTestSans.utf16(),
-                    size_t(test::kTestSans.size() + 1) * 2);
-        ch.font.desc.pointSize = 24;
-        ch.color = 0xFFFFFFFF;
-        item->characters.push_back(ch);
-      }
-      item->lineTable.push_back({first, int(item->characters.size()) - 1});
-    }
-    item->lineCount = lines;
-    item->markerCount = int32_t(markers.size());
-    for (size_t k = 0; k < markers.size(); ++k) {
-      item->markers[k] = markers[k].first;
-      item->markerValues[k] = markers[k].second;
-    }
-    schedule_.push_back(std::move(item));
-    return *schedule_.back();
-  }
-
-  // An item of the given lines in the test face at `pointSize`.
-  WorshipDef& addLines(int32_t kind, const QStringList& lines, int32_t pointSize) {
-    WorshipDef& item = add(kind, 0);
     for (const QString& line : lines) {
-      const int first = int(item.characters.size());
+      const int first = int(item->characters.size());
       for (QChar c : line + u'\r') {
         stCharAttr ch;
         ch.code = c.unicode();
@@ -156,12 +142,13 @@ class WorshipPlayoutTest : public ::testing::Test {
         std::memcpy(ch.font.desc.faceName, test::kTestSans.utf16(), size_t(test::kTestSans.size() + 1) * 2);
         ch.font.desc.pointSize = pointSize;
         ch.color = 0xFFFFFFFF;
-        item.characters.push_back(ch);
+        item->characters.push_back(ch);
       }
-      item.lineTable.push_back({first, int(item.characters.size()) - 1});
+      item->lineTable.push_back({first, int(item->characters.size()) - 1});
     }
-    item.lineCount = int32_t(lines.size());
-    return item;
+    item->lineCount = int32_t(lines.size());
+    schedule_.push_back(std::move(item));
+    return *schedule_.back();
   }
 
   static constexpr int kThumbW = 32;
