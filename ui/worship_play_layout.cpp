@@ -72,7 +72,7 @@ QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail, PlayPageRo
   }
   // 20 px in from the left, 55 between the monitors, the schedule list after its gap, and 21 to
   // the page's right edge (the box's inset and 10 px inside it).
-  const double widest = std::max(0.0, (client.width() - 96 - kScheduleGap - kLeastScheduleWidth) / 2.0);
+  const double widest = std::max(0.0, std::floor((client.width() - 96 - kScheduleGap - kLeastScheduleWidth) / 2.0));
   if (width > widest) {
     width = widest;
     height = width * down / across;
@@ -99,7 +99,7 @@ PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbna
     at.icons[i] = {QRect(r.left(), y, kIcon, kIcon), QRect(r.left() + (r.width() - kIcon) / 2, y, kIcon, kIcon),
                    QRect(r.right() + 1 - kIcon, y, kIcon, kIcon)};
   }
-  const int scheduleLeft = at.monitor[1].right() + 1 + kScheduleGap;
+  const int scheduleLeft = std::max(at.monitor[1].right() + 1 + kScheduleGap, 20 + below.runRow + 10);
   at.schedule = QRect(scheduleLeft, at.box.top() + kScheduleInset,
                       std::max(0, at.box.right() - 10 - scheduleLeft), std::max(0, at.box.height() - 2 * kScheduleInset));
   const int rowTop = at.icons[0][0].bottom() + 1 + 4;
@@ -216,7 +216,8 @@ void CPropAutoWS::placeMonitors() {
   // after a resize would show them over the monitors.
   const PlayPageRows below{fieldsRow_->sizeHint().height(), worshipHalf_->widget()->minimumSizeHint().height(),
                            scheduleBox_->layout()->spacing() + scheduleBox_->layout()->itemAt(0)->sizeHint().height() +
-                               scheduleList_->heightForRows(kScheduleRows)};
+                               scheduleList_->heightForRows(kScheduleRows),
+                           runRow_->sizeHint().width()};
   const PlayMonitorPlaces at = playMonitorPlaces(size(), screenWidth, thumbnail_, below);
   monitorBox_->setGeometry(at.box);
   const QPoint origin = at.box.topLeft();

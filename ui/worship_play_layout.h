@@ -15,6 +15,7 @@ struct PlayPageRows {
   int fields = 0;
   int half = 0;
   int schedule = 0;  // the schedule list beside the monitors, with its caption
+  int runRow = 0;    // the width the run buttons ask for: the schedule list starts past them
 };
 
 struct PlayMonitorPlaces {
@@ -31,7 +32,7 @@ struct PlayMonitorPlaces {
 // The smallest monitor height the page shrinks to; below it the worship half scrolls instead.
 inline constexpr int kLeastMonitorHeight = 72;
 // The schedule list beside the monitors is never narrower: a narrow page shrinks the monitors.
-inline constexpr int kLeastScheduleWidth = 300;
+inline constexpr int kLeastScheduleWidth = 240;
 
 // A monitor's size. On a screen wider than 1600 px its height is 24 % of the client's height,
 // otherwise its width is 22 % of the client's width; the other side follows the thumbnail's
