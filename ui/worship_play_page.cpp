@@ -45,6 +45,7 @@ namespace {
 
 constexpr int kIdPreviewList = 1072;
 constexpr int kIdLineStrip = 1193;
+constexpr int kScheduleCaptionGap = 2;
 
 // The engine's messages as events of this page: queued by the worker, delivered on the UI thread.
 class EngineMessageEvent : public QEvent {
@@ -102,12 +103,19 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   // one tab is offered on all of them, and all are kept under one profile key.
   for (WorshipTabPanel* panel : tabs_) panel->searchBox()->setModel(tab(kWorshipBible)->searchBox()->model());
 
+  // The schedule list sits beside the monitors, where the page has room for a whole service's
+  // rows; its commands stay with the section displays below.
+  scheduleBox_ = new QWidget(monitorBox_);
+  auto* scheduleColumn = new QVBoxLayout(scheduleBox_);
+  scheduleColumn->setContentsMargins(0, 0, 0, 0);
+  scheduleColumn->setSpacing(kScheduleCaptionGap);
+  scheduleColumn->addWidget(new QLabel(loadString(kStrSchedule), scheduleBox_));
+  scheduleList_ = new WorshipScheduleList(schedule_, scheduleBox_);
+  connect(scheduleList_, &WorshipScheduleList::playRow, this, [this](int row) { controller_.scheduleActivated(row); });
+  scheduleColumn->addWidget(scheduleList_, 1);
+
   auto* side = new QWidget(split);
   auto* col = new QVBoxLayout(side);
-  col->addWidget(new QLabel(loadString(kStrSchedule), side));
-  scheduleList_ = new WorshipScheduleList(schedule_, side);
-  connect(scheduleList_, &WorshipScheduleList::playRow, this, [this](int row) { controller_.scheduleActivated(row); });
-  col->addWidget(scheduleList_, 2);
   buildScheduleCommands(side, col);
   auto* insert = new QPushButton(loadString(kStrInsertToProject), side);
   connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
@@ -262,6 +270,7 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
   textFields_->setDatabase(db);
   SetDefaultStyles(&settings_, outputFormatIndex, language);
   LoadWorshipSettings(&settings_);
+  keepPositionsInside(&settings_.play, outputFormatIndex == 1 ? kFrameHD : kFrameSD);
   styleControls_->refresh();
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
   for (WorshipTabPanel* panel : tabs_) panel->searchBox()->LoadHistory("WS", "HistItemSearch");
@@ -293,7 +302,8 @@ bool CPropAutoWS::HandleKey(int key) {
     where = PlayController::KeyFocus::kSearchBox;
   } else if (inside(panel->gotoBox())) {
     where = PlayController::KeyFocus::kGotoBox;
-  } else if (inside(textEdit_) || inside(textFields_)) {
+  } else if (inside(textEdit_) || inside(textFields_) || inside(panel->oldTestamentBox()) ||
+             inside(panel->newTestamentBox())) {
     where = PlayController::KeyFocus::kText;
   }
   return controller_.HandleKey(key, where);

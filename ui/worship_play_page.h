@@ -203,6 +203,7 @@ class CPropAutoWS : public QWidget,
   QLabel* previewLabel_ = nullptr;
   QLabel* programLabel_ = nullptr;
   QWidget* runRow_ = nullptr;
+  QWidget* scheduleBox_ = nullptr;
   QSpinBox* leftArea_ = nullptr;
   QSpinBox* rightArea_ = nullptr;
   CStaticView* preview_ = nullptr;

@@ -143,6 +143,11 @@ QWidget* WorshipTabPanel::buildBibleControls() {
     for (int b = first; b < first + count; ++b) out->addItem(english ? englishBookName(b) : bibleBookAbbreviation(b));
     out->setToolTip(loadString(tip));
     connect(out, &QComboBox::activated, this, [this, first](int i) { setBibleBook(bibleBookAbbreviation(first + i)); });
+    // A book may also be typed, in any of the three languages: Return chooses it.
+    out->setEditable(true);
+    out->setInsertPolicy(QComboBox::NoInsert);
+    out->setCompleter(nullptr);
+    connect(out->lineEdit(), &QLineEdit::returnPressed, this, [this, out] { bookTyped(out->currentText()); });
     books->addWidget(out);
   };
   bookBox(oldBooks_, 0, kOldTestamentBookCount, kStrOldTestament);
@@ -347,6 +352,19 @@ void WorshipTabPanel::showBookInBoxes() {
   QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
   const int item = index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount;
   if (box->currentIndex() != item) box->setCurrentIndex(item);
+  // Whatever was typed, each box shows the name of the book it holds.
+  for (QComboBox* b : {oldBooks_, newBooks_}) b->setEditText(b->itemText(b->currentIndex()));
+}
+
+bool WorshipTabPanel::bookTyped(const QString& name) {
+  const int book = bibleBookFromName(name.trimmed());
+  if (book < 0) {
+    showMessage(kMsgIllegalKeyword);
+  } else if (book != bibleBookIndex(book_)) {
+    setBibleBook(bibleBookAbbreviation(book));
+  }
+  showBookInBoxes();
+  return book >= 0;
 }
 
 void WorshipTabPanel::InitDb() {

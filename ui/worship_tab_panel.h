@@ -72,6 +72,9 @@ class WorshipTabPanel : public QWidget, public WorshipPanelView {
   // The Bible book the queries read (its abbreviation); the book box shows it.
   void setBibleBook(const QString& book);
   const QString& bibleBook() const { return book_; }
+  // A book name typed into a book box, in any language (bibleBookFromName) becomes the current
+  // book; another text shows message 7123. The boxes show their books' names again either way.
+  bool bookTyped(const QString& name);
   void setDatabase(WorshipDb* db);
   void setTextFields(WorshipTextFields* fields);
 
