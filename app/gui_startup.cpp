@@ -100,16 +100,16 @@ bool GuiStartup::activeProjectFormat(int* format) {
 }
 
 void GuiStartup::showMainWindow() {
-  // The output window first, so the main window opens over it on a single screen.
+  if (frame_) frame_->showMaximized();
+  // Then the output window, beside the main window or above it as a confidence monitor.
   if (outputWindow_ && board_) {
     OutputSettings& settings = board_->outputSettings();
     outputWindow_->setPlaceHandler([&settings](const OutputWindowPlace& place) {
       settings.windowScreen = place.screen.toStdString();
       settings.windowFullScreen = place.fullScreen;
     });
-    outputWindow_->showFed({QString::fromStdString(settings.windowScreen), settings.windowFullScreen});
+    outputWindow_->showFed({QString::fromStdString(settings.windowScreen), settings.windowFullScreen}, frame_.get());
   }
-  if (frame_) frame_->showMaximized();
 }
 
 void GuiStartup::createPlayEngine() {

@@ -1,0 +1,57 @@
+#include "ui/output_window_place.h"
+
+#include <algorithm>
+
+namespace orvella {
+
+namespace {
+
+// Room left between the corner window's picture and the screen's edges, for its frame.
+constexpr int kCornerMargin = 8;
+
+QSize fitted(QSize picture, QSize room) {
+  return picture.width() > room.width() || picture.height() > room.height() ? picture.scaled(room, Qt::KeepAspectRatio)
+                                                                             : picture;
+}
+
+}  // namespace
+
+OutputWindowOpening chooseOutputWindowOpening(const std::vector<ScreenArea>& screens, int mainScreen,
+                                              const OutputWindowPlace& kept, QSize picture) {
+  OutputWindowOpening o;
+  picture = picture.expandedTo(QSize(1, 1));
+  const int n = static_cast<int>(screens.size());
+  if (n == 0) {
+    o.framed = QRect(QPoint(0, 0), picture);
+    return o;
+  }
+  mainScreen = std::clamp(mainScreen, 0, n - 1);
+  // A first start keeps no name and no full screen; a screen without a name can still be kept.
+  const bool keptOne = !kept.screen.isEmpty() || kept.fullScreen;
+  const auto known =
+      std::find_if(screens.begin(), screens.end(), [&](const ScreenArea& s) { return keptOne && s.name == kept.screen; });
+  if (known != screens.end()) {
+    o.screen = static_cast<int>(known - screens.begin());
+    o.fullScreen = kept.fullScreen;
+  } else if (n > 1) {
+    // A first start, or the kept screen is gone: the first screen the main window leaves free.
+    o.screen = mainScreen == 0 ? 1 : 0;
+    o.fullScreen = true;
+  } else {
+    o.screen = mainScreen;
+  }
+  o.keptAbove = o.screen == mainScreen;
+  const QRect area = screens[static_cast<size_t>(o.screen)].available;
+  if (o.keptAbove) {
+    // A quarter of the screen, off the ribbon at the top and the play controls at the left.
+    const QSize room((area.width() - 2 * kCornerMargin) / 2, (area.height() - 2 * kCornerMargin) / 2);
+    const QSize size = picture.scaled(room.expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+    o.framed = QRect(area.bottomRight() - QPoint(kCornerMargin + size.width() - 1, kCornerMargin + size.height() - 1), size);
+  } else {
+    const QSize size = fitted(picture, area.size());
+    o.framed = QRect(area.topLeft() + QPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2), size);
+  }
+  return o;
+}
+
+}  // namespace orvella
