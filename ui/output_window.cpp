@@ -133,24 +133,30 @@ void OutputWindow::showFed(const OutputWindowPlace& place, QWidget* mainWindow) 
   QScreen* mainScreen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
   const OutputWindowOpening opening =
       chooseOutputWindowOpening(areas, static_cast<int>(screens.indexOf(mainScreen)), place, pictureSize());
+  // A confidence monitor over the main window: a tool window of it, which the window manager
+  // keeps above it (X11 marks only such windows as transient for another).
+  const bool above = opening.keptAbove && mainWindow && mainWindow->windowHandle();
+  const Qt::WindowType type = above ? Qt::Tool : Qt::Window;
+  if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+  (void)winId();
+  if (QWindow* handle = windowHandle()) handle->setTransientParent(above ? mainWindow->windowHandle() : nullptr);
   QScreen* screen = screens.value(opening.screen);
   if (screen) setScreen(screen);
   setGeometry(opening.framed);
   normal_ = opening.framed;
-  // A confidence monitor over the main window: the window manager keeps it above it.
-  (void)winId();
-  if (QWindow* handle = windowHandle())
-    handle->setTransientParent(opening.keptAbove && mainWindow ? mainWindow->windowHandle() : nullptr);
   if (opening.fullScreen && screen) {
     setGeometry(screen->geometry());
     showFullScreen();
   } else {
     show();
   }
-  if (QWindow* handle = windowHandle(); handle && !watchingScreen_) {
+  QWindow* handle = windowHandle();
+  if (!handle) return;
+  if (!watchingScreen_) {
     watchingScreen_ = true;
     connect(handle, &QWindow::screenChanged, this, [this](QScreen*) { reportPlace(); });
   }
+  reportPlace();
 }
 
 OutputWindowPlace OutputWindow::place() const {

@@ -2,7 +2,7 @@
 
 // Where the output window opens, from the screens there are, the main window's screen and the
 // place kept from the last session. On a screen of its own the output fills it, as a projector
-// does; on the main window's screen it is a framed confidence monitor in the lower right corner,
+// does; on the main window's screen it is a framed confidence monitor in the upper right corner,
 // kept above the main window, so the operator sees both from the first start.
 
 #include <vector>

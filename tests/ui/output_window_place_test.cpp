@@ -15,22 +15,21 @@ const ScreenArea kLeft{QStringLiteral("left"), QRect(0, 0, 1920, 1080), QRect(0,
 const ScreenArea kRight{QStringLiteral("right"), QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
 const QSize kHd(1920, 1080);
 
-// A quarter of the screen at most, in the picture's shape, in the lower right corner and clear of
-// the upper half (the ribbon) and the left half (the play controls).
+// A quarter of the screen's width and height, in the picture's shape, at the right edge, below the ribbon and
+// above the middle of the screen, where the play page has no control right of its monitors.
 void expectCorner(const OutputWindowOpening& o, const ScreenArea& s, QSize picture, const char* what) {
   EXPECT_FALSE(o.fullScreen) << what;
   EXPECT_TRUE(o.keptAbove) << what;
   const QRect r = o.framed;
-  EXPECT_TRUE(s.available.contains(r)) << what;
-  EXPECT_LE(r.width(), s.available.width() / 2) << what;
-  EXPECT_LE(r.height(), s.available.height() / 2) << what;
-  EXPECT_TRUE(r.width() >= s.available.width() / 2 - 16 || r.height() >= s.available.height() / 2 - 16)
-      << what << ": as large as the quarter allows";
+  const QRect a = s.available;
+  EXPECT_TRUE(a.contains(r)) << what;
+  EXPECT_LE(r.width(), a.width() / 4) << what;
+  EXPECT_LE(r.height(), a.height() / 4) << what;
+  EXPECT_TRUE(r.width() >= a.width() / 4 - 1 || r.height() >= a.height() / 4 - 1) << what << ": as large as that allows";
   EXPECT_NEAR(r.width() * picture.height(), r.height() * picture.width(), picture.width()) << what;
-  EXPECT_GE(r.top(), s.available.center().y()) << what;
-  EXPECT_GE(r.left(), s.available.center().x()) << what;
-  EXPECT_LE(s.available.bottom() - r.bottom(), 16) << what;
-  EXPECT_LE(s.available.right() - r.right(), 16) << what;
+  EXPECT_GE(r.top(), a.top() + a.height() / 6) << what;
+  EXPECT_LE(r.bottom(), a.center().y()) << what;
+  EXPECT_LE(a.right() - r.right(), 16) << what;
 }
 
 TEST(OutputWindowPlace, ASharedScreenGetsAConfidenceMonitorInTheCorner) {
@@ -75,6 +74,14 @@ TEST(OutputWindowPlace, AFreeScreenGetsTheOutputFullScreen) {
       {"kept full screen", 0, {QStringLiteral("right"), true}, 1, true},
       {"kept framed on its own screen", 0, {QStringLiteral("right"), false}, 1, false},
   };
+  // One X screen each, of one name: the kept name is the one the main window is not on.
+  ScreenArea first = kLeft, second = kRight;
+  first.name = second.name = QStringLiteral("screen");
+  for (int mainScreen : {0, 1}) {
+    const OutputWindowOpening o = chooseOutputWindowOpening({first, second}, mainScreen, {first.name, true}, kHd);
+    EXPECT_EQ(o.screen, 1 - mainScreen);
+    EXPECT_TRUE(o.fullScreen);
+  }
   for (const Case& c : cases) {
     const OutputWindowOpening o = chooseOutputWindowOpening({kLeft, kRight}, c.mainScreen, c.kept, kHd);
     EXPECT_EQ(o.screen, c.screen) << c.what;
