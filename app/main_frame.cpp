@@ -143,6 +143,7 @@ void CMainFrame::restoreLayouts() {
   m_strBarsKey = CommandBarsKey(m_env.language);
   m_strLayoutKey = PaneLayoutKey(m_env.language);
   const std::unique_ptr<QSettings> profile = openUserProfile();
+  if (ribbon_) ribbon_->setMinimised(profile->value(m_strBarsKey + "/Minimised", false).toBool());
   const QByteArray state = profile->value(m_strLayoutKey + "/State").toByteArray();
   if (!state.isEmpty()) restoreState(state);
 }
@@ -150,7 +151,8 @@ void CMainFrame::restoreLayouts() {
 void CMainFrame::saveLayouts() {
   const std::unique_ptr<QSettings> profile = openUserProfile();
   profile->setValue(m_strLayoutKey + "/State", saveState());
-  profile->setValue(m_strBarsKey + "/Geometry", saveGeometry());
+  // The window always starts maximised: of the bars only the ribbon's own state is kept.
+  if (ribbon_) profile->setValue(m_strBarsKey + "/Minimised", ribbon_->isMinimised());
 }
 
 // Documents -------------------------------------------------------------------------------------
@@ -168,8 +170,8 @@ void CMainFrame::OnProjectActivated(bool active) {
   }
   if (CLumatixView* view = documents_.GetActiveView()) {
     const QSize frameSize = p->frameSize();
-    const RectI r = view->pageRect();
-    status_->SetZoomIndicator(r.width(), r.height(), frameSize.width(), frameSize.height());
+    const QSize shown = view->shownPageSize();
+    status_->SetZoomIndicator(shown.width(), shown.height(), frameSize.width(), frameSize.height());
   }
   status_->SetFormatIndicator(p);
   SetPageIndicator(p->currentIndex() + 1, p->pageCount());

@@ -129,6 +129,7 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   connect(lineStrip_, &CStaticLine::restartPlay, this,
           [this](int, int line) { controller_.RestartPlay(SectionDisplay::kLineStrip, line); });
   col->addWidget(lineStrip_);
+  showLineStrip(false);
   pageList_ = new CMultiLineListBox(side, kIdPreviewList);
   connect(pageList_, &CMultiLineListBox::restartPlay, this,
           [this](int, int line) { controller_.RestartPlay(SectionDisplay::kPageList, line); });
@@ -145,6 +146,8 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
     const int row = current ? scheduleList_->indexOfTopLevelItem(current) : -1;
     if (row >= 0) textFields_->showScheduleItem(row);
   });
+  // A click on the current row shows it again; one beside the rows empties the fields.
+  connect(scheduleList_, &WorshipScheduleList::rowClicked, textFields_, &WorshipTextFields::showScheduleItem);
   connect(textFields_, &WorshipTextFields::scheduleItemsChanged, this, [this] {
     scheduleList_->refill();
     controller_.clearSectionDisplays();
@@ -307,9 +310,11 @@ int CPropAutoWS::InsertSelectedToProject() {
   for (int row : scheduleList_->selectedRows()) {
     if (row >= 0 && row < static_cast<int>(schedule_.size())) items.push_back(&schedule_.item(static_cast<size_t>(row)));
   }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const int added = InsertToProject(*project, frame_->playPageView(), items, settings_.play, metrics_);
   if (added > 0) controller_.pagesAdded();
   frame_->ReloadPagePane();
+  QApplication::restoreOverrideCursor();
   return added;
 }
 
@@ -406,6 +411,7 @@ void CPropAutoWS::showSection(int item, int k, int lineInSection, bool stripActi
   const SectionStrip strip = sectionStrip(k, def, lineInSection, stripActive);
   lineStrip_->SetCells(strip.shown ? strip.cellCount : 0, strip.base, strip.pairLabels);
   lineStrip_->SetSelected(strip.markedCell);
+  showLineStrip(strip.shown);
   pageList_->clearItems();
   if (!def) return;
   // Every section's pages, so the operator can see and pick any of them.
@@ -428,7 +434,14 @@ void CPropAutoWS::showSection(int item, int k, int lineInSection, bool stripActi
 
 void CPropAutoWS::clearSection() {
   lineStrip_->SetCells(0);
+  showLineStrip(false);
   pageList_->clearItems();
+}
+
+// Only a hymn or gospel song has a strip: for anything else an empty one would only take room.
+void CPropAutoWS::showLineStrip(bool shown) {
+  lineStrip_->setVisible(shown);
+  lineStrip_->setEnabled(shown);
 }
 
 void CPropAutoWS::clearSectionMark(SectionDisplay display) {

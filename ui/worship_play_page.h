@@ -178,6 +178,7 @@ class CPropAutoWS : public QWidget,
   void worshipStateHandled(int item, int state, int line) override;  // emits worshipStateShown
 
   WorshipTabPanel* currentPanel() const;
+  void showLineStrip(bool shown);
 
   PlayPageFrame* frame_;
   FontCharMetrics metrics_;

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -107,6 +108,7 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { rowChosen(i.isValid() ? i.row() : -1); });
+  view_->viewport()->installEventFilter(this);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     std::unique_ptr<QMenu> menu(buildResultMenu(view_));
@@ -241,11 +243,23 @@ void WorshipTabPanel::collectionChosen(int index) {
 void WorshipTabPanel::showRows() {
   WorshipRecordset* rs = recordset();
   model_->setRows(rs ? rs->rows() : nullptr);
-  if (model_->rowCount() > 0) {
-    view_->selectRow(0);
-  } else {
-    rowChosen(-1);
+  // No row is picked yet: Save must not act on one the operator did not choose.
+  clearChoice();
+}
+
+void WorshipTabPanel::clearChoice() {
+  view_->clearSelection();
+  view_->setCurrentIndex({});
+  rowChosen(-1);
+}
+
+bool WorshipTabPanel::eventFilter(QObject* watched, QEvent* event) {
+  // A click beside the rows picks none.
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && !view_->indexAt(press->position().toPoint()).isValid()) clearChoice();
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void WorshipTabPanel::refresh(qint64 keepId) {
