@@ -90,15 +90,10 @@ void CMainFrame::writeSettings() {
   SaveDefaultAttribute(m_attrDefault);
 }
 
+void CMainFrame::adoptSplash(CSplashScreenEx* splash) { splash_ = splash; }
+
 bool CMainFrame::Create() {
-  const QString title = QString::asprintf("%s Ver%.2f", "Orvella-HD", static_cast<double>(CLumatixApp::kVersion));
-  splash_ = new CSplashScreenEx();
-  splash_->Create(this, QString(), 4000, CSplashScreenEx::kStyleFrame);
-  splash_->SetBitmap(2300);
-  splash_->SetCompany("Halvik");
-  splash_->SetTitle(title);
-  splash_->SetText(loadString(kStrInitializing));
-  splash_->Show();
+  if (!splash_) splash_ = showStartupSplash(this);
 
   setWindowTitle("Orvella-HD");
   resize(1400, 800);

@@ -65,9 +65,9 @@ struct Arrivals {
 
 // A window as the output sees it: what it was told, and frames that came outside a start.
 struct CountingWindow : FrameConsumer {
-  void outputStarted(int w, int h) override {
-    width = w;
-    height = h;
+  void outputStarted(const VideoMode& mode) override {
+    width = mode.width;
+    height = mode.height;
     running.store(true);
     starts.fetch_add(1);
   }
