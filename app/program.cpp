@@ -16,19 +16,28 @@
 #include "app/widget_prompter.h"
 #include "platform/main_frame_mode.h"
 #include "playout/play_engine.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
 namespace {
 
 // The questions a close asks when the session ends and nobody is there to answer: the projects
-// are saved (Yes), everything else is taken as read (OK). The texts go to stderr.
+// are saved (Yes to "Save the changes?"), a save that failed is not tried again (nothing would
+// change before the next try), everything else is taken as read. The texts go to stderr.
 class SessionEndPrompter : public HeadlessPrompter {
  public:
   int message(const QString& text, MessageKind kind, Buttons buttons, int stringId) override {
     HeadlessPrompter::message(text, kind, Buttons::Ok, stringId);
-    return buttons == Buttons::YesNo ? kReplyYes : kReplyOk;
+    if (stringId == kMsgCopyFailed) saveFailed_ = true;
+    if (buttons == Buttons::YesNo) return stringId == kMsgSaveChanges ? kReplyYes : kReplyNo;
+    return kReplyOk;
   }
+  // A project could not be saved: its working copy stays for the next start.
+  bool saveFailed() const { return saveFailed_; }
+
+ private:
+  bool saveFailed_ = false;
 };
 
 // The end of a session from outside, as the operator's Exit: a dialog or menu that is open goes
@@ -103,6 +112,7 @@ int runProgram(QApplication& qapp, ProgramOptions options) {
     // The frame's destruction stops the engine, then the board writes "board.ini".
     hooks.shutDown();
     code = app.ExitInstance();
+    if (code == 0 && sessionEnd.saveFailed()) code = kExitUnsaved;
   }
   qapp.removeEventFilter(&keys);
   setPrompter(previous);

@@ -23,6 +23,10 @@ struct ProgramOptions {
   std::function<void(GuiStartup&)> afterStartup;
 };
 
+// The status of a run ended by a session signal when a project could not be saved (its working
+// copy is kept and restored at the next start); 0 otherwise.
+inline constexpr int kExitUnsaved = 1;
+
 int runProgram(QApplication& qapp, ProgramOptions options = {});
 
 }  // namespace orvella

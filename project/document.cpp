@@ -129,23 +129,35 @@ bool CLumatixDoc::saveAndCommit() {
   return committed_ || commit();
 }
 
+// The status bar says "saved" only for a save that happened; a failed one clears what an
+// earlier save left there.
+void CLumatixDoc::showSaved(bool saved) {
+  shell_->ShowSavedMessage(saved ? m_strTitle + orvella::loadString(orvella::kMsgSaved) : QString());
+}
+
 bool CLumatixDoc::AutoSave() {
   if (!m_pProject || !m_pProject->IsModified()) return false;
   WaitCursor wait(shell_);
-  if (!m_pProject->SaveProject(m_strWorkingCopy)) return false;
-  committed_ = false;
-  shell_->ShowSavedMessage(m_strTitle + orvella::loadString(orvella::kMsgSaved));
-  return true;
+  const bool saved = m_pProject->SaveProject(m_strWorkingCopy);
+  if (saved) committed_ = false;
+  showSaved(saved);
+  return saved;
 }
 
 // An explicit save also replaces the project file, so what the operator was told is saved is
-// what a later "No" at closing goes back to.
+// what a later "No" at closing goes back to. One that fails is reported.
 bool CLumatixDoc::Save() {
   if (!m_pProject || (!m_pProject->IsModified() && committed_)) return false;
-  WaitCursor wait(shell_);
-  if (!saveAndCommit()) return false;
-  shell_->ShowSavedMessage(m_strTitle + orvella::loadString(orvella::kMsgSaved));
-  return true;
+  bool saved = false;
+  {
+    WaitCursor wait(shell_);
+    saved = saveAndCommit();
+  }
+  showSaved(saved);
+  if (!saved)
+    orvella::showMessage(orvella::kMsgCopyFailed, m_strTitle + "\n" + orvella::loadString(orvella::kMsgCopyFailed),
+                         MessageKind::Warning, Buttons::Ok);
+  return saved;
 }
 
 // Closing ---------------------------------------------------------------------------------------
@@ -161,16 +173,17 @@ bool CLumatixDoc::OnCloseDocument() {
     const QString question =
         m_strTitle + " " + orvella::loadString(orvella::kMsgSaveChanges) + "\n";
     if (m_pProject->IsModified()) {
-      bool save = shell_->autoSaveEnabled() ||
-                  orvella::showMessage(orvella::kMsgSaveChanges, question, MessageKind::Question,
-                                       Buttons::YesNo) == orvella::kReplyYes;
-      // A failed save is reported, and the operator retries or lets the changes go.
-      while (save && !saveAndCommit()) {
-        orvella::showMessage(orvella::kMsgCopyFailed);
-        save = orvella::showMessage(orvella::kMsgSaveChanges, question, MessageKind::Question,
-                                    Buttons::YesNo) == orvella::kReplyYes;
-      }
+      const bool save = shell_->autoSaveEnabled() ||
+                        orvella::showMessage(orvella::kMsgSaveChanges, question, MessageKind::Question,
+                                             Buttons::YesNo) == orvella::kReplyYes;
       if (!save) orvella::discardWorkingCopy(m_strProjectFile);
+      // A failed save leaves the project file and the working copy as they are, and the next
+      // opening restores that copy; the operator may try again first.
+      const QString retry = orvella::loadString(orvella::kMsgCopyFailed) + "\n" + question;
+      while (save && !saveAndCommit() &&
+             orvella::showMessage(orvella::kMsgCopyFailed, retry, MessageKind::Question, Buttons::YesNo) ==
+                 orvella::kReplyYes) {
+      }
     } else if (committed_) {
       orvella::discardWorkingCopy(m_strProjectFile);
     } else if (!commit()) {

@@ -131,6 +131,7 @@ class CLumatixDoc : public orvella::ProjectDocument {
   // The working copy replaces the project file.
   bool commit();
   bool saveAndCommit();
+  void showSaved(bool saved);
   void removeStaleTemporaries() const;
 
   orvella::DocumentShell* shell_;  // borrowed
