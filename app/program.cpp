@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/application.h"
+#include "app/child_frame.h"
 #include "app/gui_startup.h"
 #include "app/key_router.h"
 #include "app/main_frame.h"
@@ -16,6 +18,7 @@
 #include "app/widget_prompter.h"
 #include "platform/main_frame_mode.h"
 #include "playout/play_engine.h"
+#include "project/document.h"
 #include "resources/string_ids.h"
 
 namespace orvella {
@@ -71,6 +74,17 @@ void endSession(GuiStartup& hooks, SessionEndPrompter& answers, int round) {
   QCoreApplication::quit();
 }
 
+// A session signal that the user-interface thread did not take in time: the open projects go
+// into their working copies as they are, for the next start to restore, and the process ends.
+[[noreturn]] void saveWorkingCopiesAndEnd(GuiStartup& hooks) {
+  int unsaved = 0;
+  if (CMainFrame* frame = hooks.frame())
+    for (CChildFrame* child : frame->documents().children())
+      unsaved += child->document()->SaveWorkingCopyWhileBusy() ? 0 : 1;
+  std::fprintf(stderr, "orvella: the working copies are saved%s; ending\n", unsaved ? ", but not all" : "");
+  std::_Exit(unsaved ? kExitUnsaved : kExitBusy);
+}
+
 }  // namespace
 
 int runProgram(QApplication& qapp, ProgramOptions options) {
@@ -89,12 +103,14 @@ int runProgram(QApplication& qapp, ProgramOptions options) {
     GuiStartup hooks(app, std::move(options.board));
     SessionEndPrompter sessionEnd;
     bool ending = false;
-    SessionSignals sessionSignals([&](int signal) {
-      if (ending) return;
-      ending = true;
-      std::fprintf(stderr, "orvella: signal %d: closing\n", signal);
-      endSession(hooks, sessionEnd, 0);
-    });
+    SessionSignals sessionSignals(
+        [&](int signal) {
+          if (ending) return;
+          ending = true;
+          std::fprintf(stderr, "orvella: signal %d: closing\n", signal);
+          endSession(hooks, sessionEnd, 0);
+        },
+        [&hooks] { saveWorkingCopiesAndEnd(hooks); });
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(hooks, args)) {

@@ -1,5 +1,9 @@
 #include "project/document.h"
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +13,7 @@
 #include "platform/prompter.h"
 #include "platform/shell_files.h"
 #include "platform/strings.h"
+#include "project/project_file.h"
 #include "project/project_files.h"
 #include "project/working_copy.h"
 #include "render/tga_file.h"
@@ -158,6 +163,19 @@ bool CLumatixDoc::Save() {
     orvella::showMessage(orvella::kMsgCopyFailed, m_strTitle + "\n" + orvella::loadString(orvella::kMsgCopyFailed),
                          MessageKind::Warning, Buttons::Ok);
   return saved;
+}
+
+// The road of a stuck user-interface thread at a session's end: the pages as they are, under the
+// project's lock when it can be had, without the thumbnails (rendering them is the user
+// interface's). The working copy is replaced whole or not at all.
+bool CLumatixDoc::SaveWorkingCopyWhileBusy() {
+  if (!m_pProject || !m_pProject->IsModified()) return true;
+  std::unique_lock lock(m_pProject->lock(), std::defer_lock);
+  for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  QByteArray bytes;
+  return orvella::writeProjectBytes(m_pProject->frameSize(), orvella::pagePointers(m_pProject->pages()), &bytes) &&
+         orvella::writeFileAtomically(m_strWorkingCopy, bytes);
 }
 
 // Closing ---------------------------------------------------------------------------------------
