@@ -198,10 +198,10 @@ bool CLumatixDoc::OnCloseDocument() {
       // A failed save leaves the project file and the working copy as they are, and the next
       // opening restores that copy; the operator may try again first.
       const QString retry = orvella::loadString(orvella::kMsgCopyFailed) + "\n" + question;
-      while (save && !saveAndCommit() &&
-             orvella::showMessage(orvella::kMsgCopyFailed, retry, MessageKind::Question, Buttons::YesNo) ==
-                 orvella::kReplyYes) {
-      }
+      bool done = !save || saveAndCommit();
+      while (!done && orvella::showMessage(orvella::kMsgCopyFailed, retry, MessageKind::Question,
+                                           Buttons::YesNo) == orvella::kReplyYes)
+        done = saveAndCommit();
     } else if (committed_) {
       orvella::discardWorkingCopy(m_strProjectFile);
     } else if (!commit()) {

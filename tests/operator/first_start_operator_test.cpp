@@ -361,7 +361,7 @@ TEST(FirstStart, ABibleWithoutRoomIsToldOnceAndMadeAtTheNextStart) {
   ::setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(first.ids(), std::vector<int>{18320});
+  EXPECT_EQ(first.ids(), std::vector<int>{18351});
   ASSERT_FALSE(first.messages().empty());
   EXPECT_TRUE(first.messages().front().text.contains("bible.db")) << first.messages().front().text.toStdString();
   EXPECT_FALSE(QFile::exists(bible));

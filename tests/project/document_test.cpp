@@ -283,7 +283,9 @@ TEST_F(DocumentTest, AFailedSaveIsReportedAndClearsTheSavedText) {
     EXPECT_TRUE(doc->project()->IsModified()) << explicitSave;
     // The timer's save is tried again at its next tick; only the operator's own is answered.
     EXPECT_EQ(shown.ids(), explicitSave ? std::vector<int>{kMsgCopyFailed} : std::vector<int>{}) << explicitSave;
-    if (explicitSave) EXPECT_EQ(shown.messages().front().text, "Show\n" + loadString(kMsgCopyFailed));
+    if (explicitSave) {
+      EXPECT_EQ(shown.messages().front().text, "Show\n" + loadString(kMsgCopyFailed));
+    }
   }
 }
 
