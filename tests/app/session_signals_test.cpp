@@ -19,8 +19,8 @@ TEST(SessionSignals, ASignalTheBusyThreadDoesNotTakeGoesToTheWatchdog) {
   std::promise<std::thread::id> busyRan;
   int taken = 0;
   {
-    SessionSignals signals([&](int) { ++taken; }, [&] { busyRan.set_value(std::this_thread::get_id()); }, 0ms);
-    ASSERT_TRUE(signals.installed());
+    SessionSignals session([&](int) { ++taken; }, [&] { busyRan.set_value(std::this_thread::get_id()); }, 0ms);
+    ASSERT_TRUE(session.installed());
     ::raise(SIGTERM);
     // This thread stays away from its event loop until the watchdog has run.
     std::future<std::thread::id> ran = busyRan.get_future();
@@ -34,7 +34,7 @@ TEST(SessionSignals, ASignalTheBusyThreadDoesNotTakeGoesToTheWatchdog) {
 TEST(SessionSignals, ASignalTakenInTimeNeverReachesTheWatchdog) {
   int taken = 0, busy = 0;
   {
-    SessionSignals signals([&](int signal) { taken = signal; }, [&] { ++busy; }, 3600s);
+    SessionSignals session([&](int signal) { taken = signal; }, [&] { ++busy; }, 3600s);
     ::raise(SIGHUP);
     EXPECT_TRUE(QTest::qWaitFor([&] { return taken != 0; }, 30000));
   }  // the watchdog stops with the object

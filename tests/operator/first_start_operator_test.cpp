@@ -238,6 +238,18 @@ TEST(FirstStart, ASecondTerminationWhileClosingEndsTheProgramAtOnce) {
   EXPECT_EQ(s.status, QProcess::CrashExit) << "ended by the second signal, not by the close";
 }
 
+// A double click on the page of the shown window starts a text; `text` is typed into it.
+void typeANewText(CMainFrame& frame, const char* text) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  CLumatixView* view = frame.documents().GetActiveView();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
+  QTest::keyClicks(view, text);
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(frame.GetActiveProject()->IsModified());
+}
+
 // The end of a session while the operator has a dialog open and a page typed: the dialog is
 // cancelled, the project saved as a close saves it, and the next start finds the text without a
 // recovery.
@@ -247,14 +259,7 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
   bool dialogCancelled = false;
   int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    CLumatixView* view = frame.documents().GetActiveView();
-    ASSERT_NE(view, nullptr);
-    view->setFocus();
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
-    QTest::keyClicks(view, "Kept");
-    QTest::keyClick(view, Qt::Key_Escape);
-    ASSERT_TRUE(frame.GetActiveProject()->IsModified());
+    ASSERT_NO_FATAL_FAILURE(typeANewText(frame, "Kept"));
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
     QDialog dialog(&frame);
     dialogCancelled = dialog.exec() == QDialog::Rejected;
@@ -308,14 +313,7 @@ TEST(FirstStart, ASessionEndWithAFailedSaveEndsAndKeepsTheWorkingCopy) {
   QByteArray copyBefore;
   const int code = runProgramWithin(std::chrono::seconds(120), test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    CLumatixView* view = frame.documents().GetActiveView();
-    ASSERT_NE(view, nullptr);
-    view->setFocus();
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
-    QTest::keyClicks(view, "Typed");
-    QTest::keyClick(view, Qt::Key_Escape);
-    ASSERT_TRUE(frame.GetActiveProject()->IsModified());
+    ASSERT_NO_FATAL_FAILURE(typeANewText(frame, "Typed"));
     CLumatixDoc& doc = *frame.documents().GetActiveDoc();
     folder = doc.GetProjectFolder();
     folder.chop(1);
