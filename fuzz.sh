@@ -13,5 +13,7 @@ kept="$ROOT/tests/fixtures/fuzz/$name"
 corpus="$ROOT/build/fuzz/corpus/$name"
 mkdir -p "$kept" "$corpus"
 cd "$ROOT/build/fuzz"
+# The leaks that live inside system libraries are the tests' own list; ours still stop the run.
+export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "./fuzz/fuzz_$name" -max_total_time="$secs" -artifact_prefix="$kept/" -print_final_stats=1 \
   "$corpus" "$kept"

@@ -1,5 +1,7 @@
 #include "app/application.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QFile>
 
@@ -53,8 +55,13 @@ void CLumatixApp::SetUpLanguage() {
 }
 
 bool CLumatixApp::InitInstance(StartupHooks& hooks, const QStringList& arguments) {
-  // 1. One instance: a second one ends at once, silently.
-  if (!instance_.acquire()) return false;
+  // 1. One instance: a second one ends at once, silently. A lock that cannot be made at all does
+  // not keep the program from starting.
+  QString lockError;
+  if (!instance_.acquire(&lockError)) {
+    if (lockError.isEmpty()) return false;
+    std::fprintf(stderr, "orvella: %s; starting without the one-instance guard\n", qPrintable(lockError));
+  }
   // 2. Display scaling needs no call here. 3. Folders.
   InitFileServices();
   // 4. Language (OLE has no counterpart and cannot fail).

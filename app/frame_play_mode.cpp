@@ -1,6 +1,7 @@
 #include "app/frame_play_mode.h"
 
 #include <QMetaObject>
+#include <QTimer>
 #include <QWidget>
 
 #include "app/application.h"
@@ -11,6 +12,7 @@
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
+#include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "playout/hd_extreme.h"
 #include "playout/play_engine.h"
@@ -28,7 +30,15 @@ FramePlayMode::FramePlayMode(QWidget& window, CLumatixApp& app, IF_HDExtreme* bo
 
 FramePlayMode::~FramePlayMode() { shutDown(); }
 
-void FramePlayMode::openDatabases() { openWorshipDatabases(&worship_); }
+void FramePlayMode::openDatabases() {
+  QStringList failed;
+  openWorshipDatabases(&worship_, &failed);
+  if (failed.isEmpty()) return;
+  // Said once the window is up (not over the splash): the program runs without them, and the
+  // next start makes them again (a full disk at a first start leaves no Bible).
+  const QString text = loadString(kMsgWorshipDbNotMade).arg(failed.join(QStringLiteral(", ")));
+  QTimer::singleShot(0, &window_, [text] { showMessage(kMsgWorshipDbNotMade, text, MessageKind::Warning, Buttons::Ok); });
+}
 
 void FramePlayMode::createAutoDialog() {
   dialog_ = new CAutoDlg(this, &window_);

@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/application.h"
+#include "app/child_frame.h"
 #include "app/gui_startup.h"
 #include "app/key_router.h"
 #include "app/main_frame.h"
@@ -16,19 +18,29 @@
 #include "app/widget_prompter.h"
 #include "platform/main_frame_mode.h"
 #include "playout/play_engine.h"
+#include "project/document.h"
+#include "resources/string_ids.h"
 
 namespace orvella {
 
 namespace {
 
 // The questions a close asks when the session ends and nobody is there to answer: the projects
-// are saved (Yes), everything else is taken as read (OK). The texts go to stderr.
+// are saved (Yes to "Save the changes?"), a save that failed is not tried again (nothing would
+// change before the next try), everything else is taken as read. The texts go to stderr.
 class SessionEndPrompter : public HeadlessPrompter {
  public:
   int message(const QString& text, MessageKind kind, Buttons buttons, int stringId) override {
     HeadlessPrompter::message(text, kind, Buttons::Ok, stringId);
-    return buttons == Buttons::YesNo ? kReplyYes : kReplyOk;
+    if (stringId == kMsgCopyFailed) saveFailed_ = true;
+    if (buttons == Buttons::YesNo) return stringId == kMsgSaveChanges ? kReplyYes : kReplyNo;
+    return kReplyOk;
   }
+  // A project could not be saved: its working copy stays for the next start.
+  bool saveFailed() const { return saveFailed_; }
+
+ private:
+  bool saveFailed_ = false;
 };
 
 // The end of a session from outside, as the operator's Exit: a dialog or menu that is open goes
@@ -62,6 +74,17 @@ void endSession(GuiStartup& hooks, SessionEndPrompter& answers, int round) {
   QCoreApplication::quit();
 }
 
+// A session signal that the user-interface thread did not take in time: the open projects go
+// into their working copies as they are, for the next start to restore, and the process ends.
+[[noreturn]] void saveWorkingCopiesAndEnd(GuiStartup& hooks) {
+  int unsaved = 0;
+  if (CMainFrame* frame = hooks.frame())
+    for (CChildFrame* child : frame->documents().children())
+      unsaved += child->document()->SaveWorkingCopyWhileBusy() ? 0 : 1;
+  std::fprintf(stderr, "orvella: the working copies are saved%s; ending\n", unsaved ? ", but not all" : "");
+  std::_Exit(unsaved ? kExitUnsaved : kExitBusy);
+}
+
 }  // namespace
 
 int runProgram(QApplication& qapp, ProgramOptions options) {
@@ -80,12 +103,14 @@ int runProgram(QApplication& qapp, ProgramOptions options) {
     GuiStartup hooks(app, std::move(options.board));
     SessionEndPrompter sessionEnd;
     bool ending = false;
-    SessionSignals sessionSignals([&](int signal) {
-      if (ending) return;
-      ending = true;
-      std::fprintf(stderr, "orvella: signal %d: closing\n", signal);
-      endSession(hooks, sessionEnd, 0);
-    });
+    SessionSignals sessionSignals(
+        [&](int signal) {
+          if (ending) return;
+          ending = true;
+          std::fprintf(stderr, "orvella: signal %d: closing\n", signal);
+          endSession(hooks, sessionEnd, 0);
+        },
+        [&hooks] { saveWorkingCopiesAndEnd(hooks); });
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     if (!app.InitInstance(hooks, args)) {
@@ -103,6 +128,7 @@ int runProgram(QApplication& qapp, ProgramOptions options) {
     // The frame's destruction stops the engine, then the board writes "board.ini".
     hooks.shutDown();
     code = app.ExitInstance();
+    if (code == 0 && sessionEnd.saveFailed()) code = kExitUnsaved;
   }
   qapp.removeEventFilter(&keys);
   setPrompter(previous);

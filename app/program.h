@@ -23,6 +23,13 @@ struct ProgramOptions {
   std::function<void(GuiStartup&)> afterStartup;
 };
 
+// The status of a run ended by a session signal: 0 when everything was saved and closed;
+// kExitUnsaved when a project could not be saved (its working copy, as it was, is restored at the
+// next start); kExitBusy when the program was too busy to close and saved the open projects into
+// their working copies only (restored at the next start), without writing its settings.
+inline constexpr int kExitUnsaved = 1;
+inline constexpr int kExitBusy = 2;
+
 int runProgram(QApplication& qapp, ProgramOptions options = {});
 
 }  // namespace orvella

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 
@@ -19,6 +22,19 @@ bool isPrivateFolder(const QString& path) {
   if (::lstat(p.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
     return false;
   return (st.st_mode & 0077) == 0 || ::chmod(p.constData(), 0700) == 0;
+}
+
+// A lock that names no holder (empty after a power cut on disk, or garbage) belongs to nobody
+// unless a running instance still holds it locked; it is then removed and taken. A moment's wait
+// first lets an instance that has just made the file write its name into it.
+bool takeUnreadableLock(QLockFile& lock) {
+  qint64 pid = 0;
+  QString host, app;
+  if (lock.getLockInfo(&pid, &host, &app)) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (lock.getLockInfo(&pid, &host, &app)) return false;
+  // Fails while another process holds the file's own lock.
+  return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
 }  // namespace
@@ -44,6 +60,7 @@ bool SingleInstance::acquire(QString* error) {
   // A lock left by a process that is gone is taken over; a live one is not waited for.
   lock_->setStaleLockTime(0);
   if (lock_->tryLock(0)) return true;
+  if (lock_->error() == QLockFile::LockFailedError && takeUnreadableLock(*lock_)) return true;
   if (error && lock_->error() != QLockFile::LockFailedError)
     *error = QStringLiteral("cannot make the instance lock in ") + folder;
   lock_.reset();

@@ -87,7 +87,12 @@ int renameNoReplace(const QString& from, const QString& to) {
     return 0;
   }
   if (errno != EINVAL && errno != ENOSYS) return -1;
-  // File systems without the no-replace rename: a hard link fails on a taken name just the same.
+  return linkNoReplace(from, to);
+}
+
+int linkNoReplace(const QString& from, const QString& to) {
+  // A hard link fails on a taken name just as the no-replace rename does.
+  const QByteArray f = QFile::encodeName(from), t = QFile::encodeName(to);
   if (::link(f.constData(), t.constData()) != 0) return -1;
   recordCall(ReplaceCall::Rename, from, to);
   ::unlink(f.constData());

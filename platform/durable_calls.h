@@ -55,6 +55,8 @@ int syncFolder(int fd, const QString& path);
 int renameFile(const QString& from, const QString& to);
 // The rename, failing with EEXIST when `to` is taken.
 int renameNoReplace(const QString& from, const QString& to);
+// Its road on file systems without the no-replace rename: a hard link, then `from` unlinked.
+int linkNoReplace(const QString& from, const QString& to);
 int unlinkFile(const QString& path);
 int unlinkAt(int dirFd, const QByteArray& name, const QString& path);
 

@@ -1,5 +1,9 @@
 #include "project/document.h"
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +13,7 @@
 #include "platform/prompter.h"
 #include "platform/shell_files.h"
 #include "platform/strings.h"
+#include "project/project_file.h"
 #include "project/project_files.h"
 #include "project/working_copy.h"
 #include "render/tga_file.h"
@@ -144,23 +149,48 @@ bool CLumatixDoc::saveAndCommit() {
   return committed_ || commit();
 }
 
+// The status bar says "saved" only for a save that happened; a failed one clears what an
+// earlier save left there.
+void CLumatixDoc::showSaved(bool saved) {
+  shell_->ShowSavedMessage(saved ? m_strTitle + orvella::loadString(orvella::kMsgSaved) : QString());
+}
+
 bool CLumatixDoc::AutoSave() {
   if (!m_pProject || !m_pProject->IsModified()) return false;
   WaitCursor wait(shell_);
-  if (!m_pProject->SaveProject(m_strWorkingCopy)) return false;
-  committed_ = false;
-  shell_->ShowSavedMessage(m_strTitle + orvella::loadString(orvella::kMsgSaved));
-  return true;
+  const bool saved = m_pProject->SaveProject(m_strWorkingCopy);
+  if (saved) committed_ = false;
+  showSaved(saved);
+  return saved;
 }
 
 // An explicit save also replaces the project file, so what the operator was told is saved is
-// what a later "No" at closing goes back to.
+// what a later "No" at closing goes back to. One that fails is reported.
 bool CLumatixDoc::Save() {
   if (!m_pProject || (!m_pProject->IsModified() && committed_)) return false;
-  WaitCursor wait(shell_);
-  if (!saveAndCommit()) return false;
-  shell_->ShowSavedMessage(m_strTitle + orvella::loadString(orvella::kMsgSaved));
-  return true;
+  bool saved = false;
+  {
+    WaitCursor wait(shell_);
+    saved = saveAndCommit();
+  }
+  showSaved(saved);
+  if (!saved)
+    orvella::showMessage(orvella::kMsgCopyFailed, m_strTitle + "\n" + orvella::loadString(orvella::kMsgCopyFailed),
+                         MessageKind::Warning, Buttons::Ok);
+  return saved;
+}
+
+// The road of a stuck user-interface thread at a session's end: the pages as they are, under the
+// project's lock when it can be had, without the thumbnails (rendering them is the user
+// interface's). The working copy is replaced whole or not at all.
+bool CLumatixDoc::SaveWorkingCopyWhileBusy() {
+  if (!m_pProject || !m_pProject->IsModified()) return true;
+  std::unique_lock lock(m_pProject->lock(), std::defer_lock);
+  for (int tries = 0; tries < 100 && !lock.try_lock(); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  QByteArray bytes;
+  return orvella::writeProjectBytes(m_pProject->frameSize(), orvella::pagePointers(m_pProject->pages()), &bytes) &&
+         orvella::writeFileAtomically(m_strWorkingCopy, bytes);
 }
 
 // Closing ---------------------------------------------------------------------------------------
@@ -176,16 +206,17 @@ bool CLumatixDoc::OnCloseDocument() {
     const QString question =
         m_strTitle + " " + orvella::loadString(orvella::kMsgSaveChanges) + "\n";
     if (m_pProject->IsModified()) {
-      bool save = shell_->autoSaveEnabled() ||
-                  orvella::showMessage(orvella::kMsgSaveChanges, question, MessageKind::Question,
-                                       Buttons::YesNo) == orvella::kReplyYes;
-      // A failed save is reported, and the operator retries or lets the changes go.
-      while (save && !saveAndCommit()) {
-        orvella::showMessage(orvella::kMsgCopyFailed);
-        save = orvella::showMessage(orvella::kMsgSaveChanges, question, MessageKind::Question,
-                                    Buttons::YesNo) == orvella::kReplyYes;
-      }
+      const bool save = shell_->autoSaveEnabled() ||
+                        orvella::showMessage(orvella::kMsgSaveChanges, question, MessageKind::Question,
+                                             Buttons::YesNo) == orvella::kReplyYes;
       if (!save) orvella::discardWorkingCopy(m_strProjectFile);
+      // A failed save leaves the project file and the working copy as they are, and the next
+      // opening restores that copy; the operator may try again first.
+      const QString retry = orvella::loadString(orvella::kMsgCopyFailed) + "\n" + question;
+      bool done = !save || saveAndCommit();
+      while (!done && orvella::showMessage(orvella::kMsgCopyFailed, retry, MessageKind::Question,
+                                           Buttons::YesNo) == orvella::kReplyYes)
+        done = saveAndCommit();
     } else if (committed_) {
       orvella::discardWorkingCopy(m_strProjectFile);
     } else if (!commit()) {

@@ -122,6 +122,9 @@ class CLumatixDoc : public orvella::ProjectDocument {
   QString GetWorkspace() const { return m_strWorkspace; }
   QString dataFolder() const override { return m_strDataFolder; }
   QString objectFolder() const override { return m_strObjectFolder; }
+  // The modified project into its working copy from another thread, while the user-interface
+  // thread is stuck and the process is about to end. False when it could not be written.
+  bool SaveWorkingCopyWhileBusy();
   // Opening restored a working copy left by an earlier run.
   bool IsRecovered() const { return m_bRecovered != 0; }
 
@@ -129,6 +132,7 @@ class CLumatixDoc : public orvella::ProjectDocument {
   // The working copy replaces the project file.
   bool commit();
   bool saveAndCommit();
+  void showSaved(bool saved);
   void removeStaleTemporaries() const;
   // The working copy cannot be read: true when the operator opens the project file's state.
   bool askOpenWithoutCopy() const;

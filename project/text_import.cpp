@@ -32,19 +32,22 @@ void refuse(int message, qint64 limit) {
               Buttons::Ok);
 }
 
-// The longest line between two CRs of normalised text.
-qsizetype longestLine(QStringView text) {
-  qsizetype longest = 0, start = 0;
-  for (qsizetype i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == u'\r') {
-      longest = std::max(longest, i - start);
-      start = i + 1;
+int32_t codeOf(const stCharAttr& c) { return c.code & 0xFFFF; }
+
+// The longest line between two breaks of the pages' texts.
+size_t longestLine(const std::vector<std::vector<stCharAttr>>& pages) {
+  size_t longest = 0;
+  for (const std::vector<stCharAttr>& page : pages) {
+    size_t start = 0;
+    for (size_t i = 0; i <= page.size(); ++i) {
+      if (i == page.size() || codeOf(page[i]) == kCr) {
+        longest = std::max(longest, i - start);
+        start = i + 1;
+      }
     }
   }
   return longest;
 }
-
-int32_t codeOf(const stCharAttr& c) { return c.code & 0xFFFF; }
 
 bool isBreakOrSpace(const stCharAttr& c) { return codeOf(c) == kCr || codeOf(c) == u' '; }
 
@@ -181,26 +184,35 @@ std::vector<std::vector<stCharAttr>> makeImportPages(QStringView normalized, con
   return cutLinePages(chars, settings.linesPerPage);
 }
 
+bool importPagesWithinLimits(QStringView normalized, const stAttribute& block,
+                             const TextImportSettings& settings,
+                             std::vector<std::vector<stCharAttr>>* pages) {
+  pages->clear();
+  if (normalized.isEmpty()) return true;
+  // Counted before anything is laid out: every record below is bounded by it.
+  if (normalized.size() > kMaxImportCharacters) {
+    refuse(kMsgTooManyCharacters, kMaxImportCharacters);
+    return false;
+  }
+  // The other limits are on what is made: a long paragraph is wrapped into lines of the page.
+  std::vector<std::vector<stCharAttr>> made = makeImportPages(normalized, block, settings);
+  if (longestLine(made) > static_cast<size_t>(kMaxImportLineCharacters)) {
+    refuse(kMsgLineTooLong, kMaxImportLineCharacters);
+    return false;
+  }
+  if (made.size() > static_cast<size_t>(kMaxImportPages)) {
+    refuse(kMsgTooManyPages, kMaxImportPages);
+    return false;
+  }
+  *pages = std::move(made);
+  return true;
+}
+
 int ImportText(CProjectManager& project, const stAttribute& block,
                const TextImportSettings& settings, CancellableProgress* progress) {
   const QString text = normalizeImportText(settings.text);
-  if (text.isEmpty()) return 0;
-  // Measured before anything is laid out: every record below is bounded by these.
-  if (text.size() > kMaxImportCharacters) {
-    refuse(kMsgTooManyCharacters, kMaxImportCharacters);
-    return 0;
-  }
-  if (longestLine(text) > kMaxImportLineCharacters) {
-    refuse(kMsgLineTooLong, kMaxImportLineCharacters);
-    return 0;
-  }
-
-  std::vector<std::vector<stCharAttr>> pages = makeImportPages(text, block, settings);
-  if (pages.empty()) return 0;
-  if (pages.size() > static_cast<size_t>(kMaxImportPages)) {
-    refuse(kMsgTooManyPages, kMaxImportPages);
-    return 0;
-  }
+  std::vector<std::vector<stCharAttr>> pages;
+  if (!importPagesWithinLimits(text, block, settings, &pages) || pages.empty()) return 0;
 
   const int32_t current = project.currentIndex();
   const bool append = settings.append != 0 || project.pageCount() == 0;

@@ -29,7 +29,7 @@ inline constexpr int32_t kMaxImportLines = 15;
 
 // What one import takes, so that a hostile or mistaken file cannot exhaust memory or time: the
 // text is refused, with a message naming the limit, before any page is made.
-inline constexpr qsizetype kMaxImportLineCharacters = 2000;  // a line between two breaks
+inline constexpr qsizetype kMaxImportLineCharacters = 2000;  // a line of a page, after wrapping
 inline constexpr qsizetype kMaxImportCharacters = 1000000;
 inline constexpr int kMaxImportPages = 2000;
 
@@ -61,6 +61,12 @@ std::vector<std::vector<stCharAttr>> cutLinePages(const std::vector<stCharAttr>&
 // the laid-out and wrapped characters.
 std::vector<std::vector<stCharAttr>> makeImportPages(QStringView normalized, const stAttribute& block,
                                                      const TextImportSettings& settings);
+
+// The pages of normalised text when it keeps to the limits (none for an empty text); false, with
+// the limit it breaks reported, when it does not.
+bool importPagesWithinLimits(QStringView normalized, const stAttribute& block,
+                             const TextImportSettings& settings,
+                             std::vector<std::vector<stCharAttr>>* pages);
 
 // Makes the pages and inserts them (after the current page, or at the end with append), each
 // prepared once for its text and thumbnail. The current page stays current. Returns the number of

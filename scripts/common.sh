@@ -1,7 +1,7 @@
 # Sourced by the top-level scripts: installs what is missing and configures one build tree.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # ccache, where it is installed, keeps compiled objects across trees and clones: paths are taken
 # relative to the folder above the clone and the working folder is left out of the hash, so a

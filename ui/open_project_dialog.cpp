@@ -186,8 +186,9 @@ void CDlgOpenPrj::startThumbnails() {
   const int generation = generation_;
   thumbnailWorker_.start([this, work = std::move(work), stop, generation] {
     std::vector<uint8_t> scratch(kSummaryScratchBytes);
-    for (const auto& [path, index] : work) {
+    for (const auto& [path, row] : work) {
       if (stop->load()) return;
+      const auto index = row;  // a structured binding cannot be captured before clang 16
       std::shared_ptr<uint32_t[]> picture = ReadProjectThumbnail(path, scratch);
       // Queued to the dialog's thread; dropped with the dialog, which waits for this worker.
       QMetaObject::invokeMethod(

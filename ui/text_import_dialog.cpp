@@ -143,7 +143,13 @@ bool CDlgRetrText::openFile(const QString& path) {
   if (!file.Open(path)) return false;
   QString text, line;
   while (file.ReadString(&line)) text += line + QStringLiteral("\r\n");
-  text_ = text.trimmed();
+  text = text.trimmed();
+  // The import's limits hold before the text reaches the view: laying out a huge text there
+  // would hold the whole program.
+  orvella::TextImportSettings s = settings();
+  std::vector<std::vector<stCharAttr>> pages;
+  if (!orvella::importPagesWithinLimits(orvella::normalizeImportText(text), block_, s, &pages)) return false;
+  text_ = std::move(text);
   textView_->setPlainText(text_);
   return true;
 }

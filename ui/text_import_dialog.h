@@ -32,7 +32,7 @@ class CDlgRetrText : public QDialog {
   void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
   // Reads the file as the dialog's text (each line, CR LF, then trimmed); false, the text as it
-  // was, when it cannot be read.
+  // was, when it cannot be read or the import would refuse it (which is reported).
   bool openFile(const QString& path);
   // What the import takes after OK.
   orvella::TextImportSettings settings() const;

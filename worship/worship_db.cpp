@@ -268,7 +268,7 @@ DbStatus WorshipDb::DeleteCategory(const QString& category, std::vector<qint64>*
   return DbStatus::Ok;
 }
 
-QStringList openWorshipDatabases(WorshipDb* db) {
+QStringList openWorshipDatabases(WorshipDb* db, QStringList* failed) {
   const QString folder = worshipDbFolder();
   const std::vector<WorshipDbSetup> setup = prepareWorshipDatabases(folder);
   db->open(folder);
@@ -284,6 +284,8 @@ QStringList openWorshipDatabases(WorshipDb* db) {
     if (!s.missing.isEmpty()) line += QStringLiteral(" (empty: %1)").arg(s.missing.join(u' '));
     if (s.action != WorshipDbSetup::Action::Failed && !db->isOpen(s.file))
       line += QStringLiteral(", not open: ") + db->database(s.file).lastError();
+    if (failed && s.action == WorshipDbSetup::Action::Failed)
+      *failed << QStringLiteral("%1 (%2)").arg(worshipDbFileName(s.file), s.error);
     lines << line;
   }
   return lines;

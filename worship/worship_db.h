@@ -116,8 +116,9 @@ class WorshipDb {
 
 // What start-up does until the play page exists, the way that page will: prepares the databases
 // in the data folder's "DB/" folder, opens them and fills the start-up recordsets. One line per
-// database, for the start-up report.
-QStringList openWorshipDatabases(WorshipDb* db);
+// database, for the start-up report; `failed`, when given, gets the line of each database that
+// could not be made (the next start tries again).
+QStringList openWorshipDatabases(WorshipDb* db, QStringList* failed = nullptr);
 
 // The field check of Save and Insert on the text tabs: EmptyField when number, title or text is
 // empty (the fixed warning), IllegalNumber when the number is not a decimal number (message

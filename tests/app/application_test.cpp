@@ -1,5 +1,9 @@
 #include "app/application.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -88,6 +92,38 @@ TEST_F(Application, SecondInstanceEndsAtOnceWithoutAWindow) {
   EXPECT_FALSE(app.InitInstance(hooks, {}));
   EXPECT_TRUE(hooks.calls.isEmpty());
   EXPECT_TRUE(prompter_.ids().empty());
+}
+
+// A lock file that names no running instance (a power cut's empty file, garbage) is no second
+// instance: the program starts and shows its window. One that a live process holds locked is.
+TEST_F(Application, ALockFileOfNoRunningInstanceDoesNotStopTheStart) {
+  const QString lockPath = SingleInstance::lockFolder() + "/Orvella-HD.lock";
+  struct Case { const char* name; QByteArray bytes; };
+  const Case cases[] = {
+      {"empty", ""},
+      {"garbage", QByteArray("\x00\xff\x13not a lock\n\n\n", 16)},
+      {"a process that is gone", "2147483646\norvella-hd\n\n"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(test::writeFile(lockPath, c.bytes)) << c.name;
+    CLumatixApp app;
+    RecordingHooks hooks;
+    EXPECT_TRUE(app.InitInstance(hooks, {})) << c.name;
+    EXPECT_TRUE(hooks.calls.contains("show")) << c.name;
+    EXPECT_TRUE(prompter_.ids().empty()) << c.name;
+    app.ExitInstance();
+    EXPECT_FALSE(QFile::exists(lockPath)) << c.name << ": released at exit";
+  }
+  // Garbage in a file that a running process holds locked is still a running instance.
+  ASSERT_TRUE(test::writeFile(lockPath, "garbage"));
+  const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  CLumatixApp app;
+  RecordingHooks hooks;
+  EXPECT_FALSE(app.InitInstance(hooks, {}));
+  EXPECT_TRUE(hooks.calls.isEmpty());
+  ::close(fd);
 }
 
 TEST_F(Application, InstanceLockFallsBackToAPrivateCacheFolder) {

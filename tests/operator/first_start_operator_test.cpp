@@ -3,10 +3,17 @@
 // window's pixels on the display, and the ways a session ends from outside.
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +22,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
@@ -26,6 +35,7 @@
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
 #include "app/program.h"
+#include "app/single_instance.h"
 #include "objects/text_object.h"
 #include "platform/folders.h"
 #include "platform/key_state.h"
@@ -214,6 +224,18 @@ TEST(FirstStart, ASecondTerminationWhileClosingEndsTheProgramAtOnce) {
   EXPECT_EQ(s.status, QProcess::CrashExit) << "ended by the second signal, not by the close";
 }
 
+// A double click on the page of the shown window starts a text; `text` is typed into it.
+void typeANewText(CMainFrame& frame, const char* text) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  CLumatixView* view = frame.documents().GetActiveView();
+  ASSERT_NE(view, nullptr);
+  view->setFocus();
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
+  QTest::keyClicks(view, text);
+  QTest::keyClick(view, Qt::Key_Escape);
+  ASSERT_TRUE(frame.GetActiveProject()->IsModified());
+}
+
 // The end of a session while the operator has a dialog open and a page typed: the dialog is
 // cancelled, the project saved as a close saves it, and the next start finds the text without a
 // recovery.
@@ -223,14 +245,7 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
   bool dialogCancelled = false;
   int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-    CLumatixView* view = frame.documents().GetActiveView();
-    ASSERT_NE(view, nullptr);
-    view->setFocus();
-    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, test::pageCentre(*view));
-    QTest::keyClicks(view, "Kept");
-    QTest::keyClick(view, Qt::Key_Escape);
-    ASSERT_TRUE(frame.GetActiveProject()->IsModified());
+    ASSERT_NO_FATAL_FAILURE(typeANewText(frame, "Kept"));
     QTimer::singleShot(0, [] { ::raise(SIGTERM); });
     QDialog dialog(&frame);
     dialogCancelled = dialog.exec() == QDialog::Rejected;
@@ -249,6 +264,110 @@ TEST(FirstStart, ASessionSignalClosesAsExitDoesAndKeepsTheTypedPage) {
   EXPECT_EQ(code, 0);
   const std::vector<int> shown = answers.ids();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), 7119), 0);
+}
+
+// Runs the program here and fails the whole test run, rather than hang it, when it does not end
+// within a logout's time-out.
+int runProgramWithin(std::chrono::seconds timeOut, ProgramOptions options) {
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(mutex);
+    if (ended.wait_for(lock, timeOut, [&] { return done; })) return;
+    std::fprintf(stderr, "FAILED: the program did not end within %lld s\n", static_cast<long long>(timeOut.count()));
+    std::_Exit(1);
+  });
+  const int code = runProgram(*qApp, std::move(options));
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  ended.notify_all();
+  watchdog.join();
+  return code;
+}
+
+// The end of a session while the open project's folder cannot be written (a regular file where
+// it should be, as a removed folder or a full disk leave it): the save fails, is not tried again
+// without anyone to answer, and the program ends with the status that says so. The working copy
+// stays as it was and the next start restores it.
+TEST(FirstStart, ASessionEndWithAFailedSaveEndsAndKeepsTheWorkingCopy) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  QString folder, copy;
+  QByteArray copyBefore;
+  const int code = runProgramWithin(std::chrono::seconds(120), test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_NO_FATAL_FAILURE(typeANewText(frame, "Typed"));
+    CLumatixDoc& doc = *frame.documents().GetActiveDoc();
+    folder = doc.GetProjectFolder();
+    folder.chop(1);
+    copy = doc.GetWorkingCopyPath();
+    copyBefore = test::readFile(copy);
+    ASSERT_FALSE(copyBefore.isEmpty());
+    ASSERT_TRUE(QDir().rename(folder, folder + ".aside"));
+    ASSERT_TRUE(test::writeFile(folder, "in the way"));
+    ::raise(SIGTERM);
+  }));
+  EXPECT_EQ(code, kExitUnsaved) << "the status of a save that failed";
+  ASSERT_TRUE(QFile::remove(folder));
+  ASSERT_TRUE(QDir().rename(folder + ".aside", folder));
+  EXPECT_EQ(test::readFile(copy), copyBefore) << "the working copy as it was";
+
+  test::RecordingPrompter again;
+  EXPECT_EQ(runProgram(*qApp, test::softwareOutputRun(&again, [&](GuiStartup& hooks) {
+              EXPECT_TRUE(hooks.frame()->documents().GetActiveDoc()->IsRecovered());
+              hooks.frame()->close();
+            })),
+            0);
+  EXPECT_EQ(again.ids(), std::vector<int>{7119});
+}
+
+// A first start on a disk without room for the Bible: the program starts without it and says so
+// once; the next start, with room, makes it.
+TEST(FirstStart, ABibleWithoutRoomIsToldOnceAndMadeAtTheNextStart) {
+  test::TempHome home;
+  const QString bible = home.dataHome() + "/Halvik/DB/bible.db";
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  // A file-size limit fails the Bible's writes as a full disk would; the small files still fit.
+  struct rlimit small = saved;
+  small.rlim_cur = 1 << 20;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  test::RecordingPrompter first;
+  int code = runProgram(*qApp, test::softwareOutputRun(&first, [&](GuiStartup& hooks) {
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_TRUE(hooks.frame()->isVisible()) << "started without it";
+    hooks.frame()->close();
+  }));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(first.ids(), std::vector<int>{18351});
+  ASSERT_FALSE(first.messages().empty());
+  EXPECT_TRUE(first.messages().front().text.contains("bible.db")) << first.messages().front().text.toStdString();
+  EXPECT_FALSE(QFile::exists(bible));
+
+  test::RecordingPrompter second;
+  code = runProgram(*qApp, test::softwareOutputRun(&second, [&](GuiStartup& hooks) { hooks.frame()->close(); }));
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(second.ids().empty());
+  EXPECT_GT(QFileInfo(bible).size(), 1 << 20);
+}
+
+// A lock file that no running instance holds (a power cut's empty file, garbage) does not make
+// the start end silently: the main window shows.
+TEST(FirstStart, AnEmptyOrGarbageLockFileDoesNotStopTheStart) {
+  test::TempHome home;
+  const QString lock = SingleInstance::lockFolder() + "/Orvella-HD.lock";
+  for (const QByteArray& bytes : {QByteArray(), QByteArray("\x01garbage\xff\n")}) {
+    ASSERT_TRUE(test::writeFile(lock, bytes));
+    const test::ProgramStart s = startAndEnd({SIGTERM});
+    EXPECT_TRUE(s.shown) << bytes.size() << "\n" << s.log.toStdString();
+    EXPECT_EQ(s.code, 0) << s.log.toStdString();
+  }
 }
 
 // The end of a session while an automatic loop is on air: the output is stopped, which the

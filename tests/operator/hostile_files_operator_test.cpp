@@ -2,11 +2,14 @@
 // presentation, a text over the import's limits and a project folder holding a symbolic link, in
 // each language, with the real message boxes kept as pictures.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +23,8 @@
 #include "project/text_import.h"
 #include "tests/operator/operator_support.h"
 #include "tests/support/temp_home.h"
+#include "ui/dialog_controls.h"
+#include "ui/text_import_dialog.h"
 
 using namespace orvella;
 
@@ -45,6 +50,24 @@ class MessageShots {
   QTimer timer_;
 };
 
+// The real program in each language, its message boxes real too, with `steps` run once the
+// window shows a project; `suffix` names that language's pictures.
+void inEveryLanguage(const std::function<void(GuiStartup&, CMainFrame&, CProjectManager&, const QString& suffix)>& steps) {
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    test::storeLanguage(l.language);
+    const QString suffix = QStringLiteral("-%1").arg(l.name);
+    const int code = runProgram(*qApp, test::softwareOutputRun(nullptr, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      CProjectManager* project = frame.GetActiveProject();
+      ASSERT_NE(project, nullptr);
+      steps(hooks, frame, *project, suffix);
+      frame.close();
+    }));
+    EXPECT_EQ(code, 0) << l.name;
+  }
+}
+
 }  // namespace
 
 TEST(OperatorHostileFiles, RefusalsAreShownInEveryLanguage) {
@@ -56,29 +79,54 @@ TEST(OperatorHostileFiles, RefusalsAreShownInEveryLanguage) {
   QString linkedProject = linked;
   ASSERT_TRUE(CreateProjectFiles(&linkedProject, 1920, 1080));
   ASSERT_TRUE(QFile::link(home.path("elsewhere"), linked + "/Data/thumb.bmp"));
-  for (const test::ShotLanguage& l : test::kShotLanguages) {
-    test::storeLanguage(l.language);
-    const QString suffix = QStringLiteral("-%1").arg(l.name);
-    const int code = runProgram(*qApp, test::softwareOutputRun(nullptr, [&](GuiStartup& hooks) {
-      CMainFrame& frame = *hooks.frame();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
-      CProjectManager* project = frame.GetActiveProject();
-      ASSERT_NE(project, nullptr);
-      const int before = project->pageCount();
-      MessageShots shots({"message-empty-presentation" + suffix, "message-text-line-limit" + suffix,
-                          "message-project-link" + suffix, "message-project-open-failed" + suffix});
-      frame.dialogCommands().choosePresentation = [&](QWidget*) { return empty; };
-      ASSERT_TRUE(frame.router().execute(kCmdImportPresentation));
-      TextImportSettings text;
-      text.text = QString(kMaxImportLineCharacters + 1, u'x');
-      text.right = 1800;
-      EXPECT_EQ(ImportText(*project, frame.defaultAttributes(), text), 0);
-      EXPECT_EQ(project->pageCount(), before);
-      EXPECT_FALSE(hooks.openDocument(linkedProject));
-      ASSERT_GE(shots.texts.size(), 3u);
-      EXPECT_TRUE(shots.texts[2].contains(linked + "/Data/thumb.bmp")) << shots.texts[2].toStdString();
-      frame.close();
-    }));
-    EXPECT_EQ(code, 0) << l.name;
-  }
+  inEveryLanguage([&](GuiStartup& hooks, CMainFrame& frame, CProjectManager& project, const QString& suffix) {
+    const int before = project.pageCount();
+    MessageShots shots({"message-empty-presentation" + suffix, "message-text-line-limit" + suffix,
+                        "message-project-link" + suffix, "message-project-open-failed" + suffix});
+    frame.dialogCommands().choosePresentation = [&](QWidget*) { return empty; };
+    ASSERT_TRUE(frame.router().execute(kCmdImportPresentation));
+    TextImportSettings text;
+    text.text = QString(kMaxImportLineCharacters + 1, u'x');
+    text.right = 1800;
+    EXPECT_EQ(ImportText(project, frame.defaultAttributes(), text), 0);
+    EXPECT_EQ(project.pageCount(), before);
+    EXPECT_FALSE(hooks.openDocument(linkedProject));
+    ASSERT_GE(shots.texts.size(), 3u);
+    EXPECT_TRUE(shots.texts[2].contains(linked + "/Data/thumb.bmp")) << shots.texts[2].toStdString();
+  });
+}
+
+// Import Text as the operator meets it: a 24 MiB file of one line is refused when it is opened,
+// before the dialog shows it, and a prose file whose paragraphs are single long lines opens and
+// imports, wrapped into pages; in each language, with the dialog and the message kept as pictures.
+TEST(OperatorHostileFiles, AHugeLineIsRefusedAtOpeningAndLongParagraphsImport) {
+  test::TempHome home;
+  const QString huge = home.path("one line.txt"), prose = home.path("prose.txt");
+  ASSERT_TRUE(writeFileAtomically(huge, QByteArray(24 << 20, 'x')));
+  const QByteArray paragraph = QByteArray("The long paragraph goes on and on. ").repeated(100).trimmed();
+  ASSERT_TRUE(writeFileAtomically(prose, paragraph + "\n" + paragraph + "\n"));
+  inEveryLanguage([&](GuiStartup&, CMainFrame& frame, CProjectManager& project, const QString& suffix) {
+    const int before = project.pageCount();
+    MessageShots shots({"message-text-too-many-characters" + suffix});
+    frame.dialogCommands().runModal = [&](QDialog& dialog) {
+      auto& import = static_cast<CDlgRetrText&>(dialog);
+      import.show();
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(&import));
+      auto* open = controlById<QPushButton>(&import, 1060);
+      import.setFileChooser([&](QWidget*) { return huge; });
+      open->click();  // the message box comes up and is answered meanwhile
+      EXPECT_TRUE(import.settings().text.isEmpty()) << "refused before the view";
+      import.setFileChooser([&](QWidget*) { return prose; });
+      open->click();
+      QApplication::processEvents();
+      import.grab().save(test::shotPath("dialog-text-import-prose" + suffix));
+      import.accept();
+      return int(QDialog::Accepted);
+    };
+    ASSERT_TRUE(frame.router().execute(kCmdImportText));
+    EXPECT_EQ(shots.texts.size(), 1u);
+    EXPECT_GT(project.pageCount(), before + 2) << "two paragraphs wrapped into several pages";
+    QApplication::processEvents();
+    frame.grab().save(test::shotPath("text-imported-prose" + suffix));
+  });
 }

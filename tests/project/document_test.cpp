@@ -317,24 +317,41 @@ TEST_F(DocumentTest, AProjectHoldingASymbolicLinkIsRefusedAndNothingBeyondItChan
 
 bool failEveryReplace(ReplaceStep /*step*/, const QString& /*path*/) { return false; }
 
-TEST_F(DocumentTest, AFailedSaveAtClosingIsReportedThenRetriedOrDropped) {
+// A save that fails says so, and the status bar keeps no "is saved." from an earlier save.
+TEST_F(DocumentTest, AFailedSaveIsReportedAndClearsTheSavedText) {
+  auto doc = open();
+  for (bool explicitSave : {true, false}) {
+    change(*doc, 5);
+    ASSERT_TRUE(doc->AutoSave());
+    ASSERT_EQ(shell.saved.back(), "Show" + loadString(kMsgSaved));
+    change(*doc, 6);
+    setReplaceHook(&failEveryReplace);
+    test::RecordingPrompter shown;
+    EXPECT_FALSE(explicitSave ? doc->Save() : doc->AutoSave()) << explicitSave;
+    setReplaceHook(nullptr);
+    EXPECT_EQ(shell.saved.back(), "") << explicitSave;
+    EXPECT_TRUE(doc->project()->IsModified()) << explicitSave;
+    // The timer's save is tried again at its next tick; only the operator's own is answered.
+    EXPECT_EQ(shown.ids(), explicitSave ? std::vector<int>{kMsgCopyFailed} : std::vector<int>{}) << explicitSave;
+    if (explicitSave) {
+      EXPECT_EQ(shown.messages().front().text, "Show\n" + loadString(kMsgCopyFailed));
+    }
+  }
+}
+
+TEST_F(DocumentTest, AFailedSaveAtClosingIsRetriedOrLeavesBothFilesAsTheyAre) {
   shell.autoSave = true;
   auto doc = open();
   change(*doc, 6);
+  const QByteArray copyBefore = test::readFile(workingCopy);
   setReplaceHook(&failEveryReplace);
-  EXPECT_FALSE(doc->Save());
-  EXPECT_TRUE(doc->project()->IsModified());
-  EXPECT_TRUE(shell.saved.isEmpty());
-
-  prompter.queueReply(kReplyOk);
   prompter.queueReply(kReplyYes);  // retry, fails again
-  prompter.queueReply(kReplyOk);
-  prompter.queueReply(kReplyNo);  // drop the changes
+  prompter.queueReply(kReplyNo);   // give up
   EXPECT_TRUE(doc->OnCloseDocument());
-  EXPECT_EQ(prompter.ids(),
-            (std::vector<int>{kMsgCopyFailed, kMsgSaveChanges, kMsgCopyFailed, kMsgSaveChanges}));
   setReplaceHook(nullptr);
+  EXPECT_EQ(prompter.ids(), (std::vector<int>{kMsgCopyFailed, kMsgCopyFailed}));
   EXPECT_EQ(tagIn(projectFile), 1);  // a new page's hold
+  EXPECT_EQ(test::readFile(workingCopy), copyBefore) << "kept for the next opening";
 }
 
 // Save as ----------------------------------------------------------------------------------------

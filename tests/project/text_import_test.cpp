@@ -155,6 +155,7 @@ TEST_F(TextImportProject, TextsOverTheLimitsAreRefusedBeforeAnyPageIsMade) {
       {"over the page limit", lines(2001, 1), 1, 0, {18304}},
       {"over the page limit by marks", QStringLiteral("a//\r\n").repeated(2001), 1, 0, {18304}},
       {"a line at the limit", QString(2000, u'x'), 1, 1, {}},
+      {"a marked page's line over the limit", "a//\r\n" + QString(2001, u'x'), 1, 0, {18302}},
   };
   for (const Case& c : cases) {
     test::RecordingPrompter shown;
@@ -165,6 +166,34 @@ TEST_F(TextImportProject, TextsOverTheLimitsAreRefusedBeforeAnyPageIsMade) {
     EXPECT_EQ(ImportText(rig.project, block, s), c.pages) << c.name;
     EXPECT_EQ(rig.project.pageCount(), before + c.pages) << c.name;
     EXPECT_EQ(shown.ids(), c.messages) << c.name;
+  }
+}
+
+// Prose whose paragraphs are single long lines imports: the limit is on the lines of the pages,
+// which wrapping keeps short. A word no wrapping can break is still a line over the limit.
+TEST_F(TextImportProject, LongParagraphsAreWrappedIntoPagesAndAnUnbreakableLineIsRefused) {
+  installUiLanguage(kLanguageEnglish);
+  const QString paragraph = QStringLiteral("word ").repeated(1200).trimmed();  // 5,999 characters
+  struct Case { const char* name; QString text; int32_t lines; bool imports; std::vector<int> messages; };
+  const Case cases[] = {
+      {"two paragraphs of one line each", paragraph + "\r\n" + paragraph, 15, true, {}},
+      {"a word longer than the limit", QString(2001, u'x') + " end", 15, false, {18302}},
+      {"wrapped into more pages than the limit", paragraph.repeated(60), 1, false, {18304}},
+  };
+  for (const Case& c : cases) {
+    test::RecordingPrompter shown;
+    const int before = rig.project.pageCount();
+    TextImportSettings s = settings(u"", c.lines);
+    s.text = c.text;
+    const int made = ImportText(rig.project, block, s);
+    EXPECT_EQ(made > 0, c.imports) << c.name;
+    EXPECT_EQ(rig.project.pageCount(), before + made) << c.name;
+    EXPECT_EQ(shown.ids(), c.messages) << c.name;
+    for (int i = 0; i < made; ++i) {
+      const QString text = rig.project.GetPage(5 + i)->GetPageText();  // after the current page, 4
+      for (const QString& line : text.split(u'\r'))
+        EXPECT_LE(line.size(), kMaxImportLineCharacters) << c.name;
+    }
   }
 }
 

@@ -11,6 +11,8 @@
 
 #include "platform/ansi_codec.h"
 #include "platform/files.h"
+#include "platform/strings.h"
+#include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
 #include "tests/ui/ui_test_input.h"
@@ -117,6 +119,34 @@ TEST_F(TextImportDialogTest, FilesInEachEncodingGiveTheirTrimmedText) {
     EXPECT_EQ(dialog.settings().text, c.text) << c.name;
     EXPECT_EQ(controlById<QPlainTextEdit>(&dialog, 1037)->toPlainText(),
               QString(c.text).replace("\r\n", "\n")) << c.name;
+  }
+}
+
+// The import's limits hold when a file is opened, before its text reaches the view; a refused
+// file is reported as the import reports it and leaves the text that was there.
+TEST_F(TextImportDialogTest, AFileOverTheImportsLimitsIsRefusedBeforeTheView) {
+  installUiLanguage(kLanguageEnglish);
+  const QByteArray paragraph = QByteArray("word ").repeated(1200).trimmed();
+  struct Case { const char* name; QByteArray bytes; std::vector<int> messages; };
+  const Case cases[] = {
+      {"a 24 MiB line", QByteArray(24 << 20, 'x'), {18303}},
+      {"a word longer than a line may be", QByteArray(2001, 'x') + " end", {18302}},
+      {"more pages than the limit", QByteArray("a\n").repeated(4001), {18304}},
+      {"prose in paragraphs of one line", paragraph + "\n" + paragraph, {}},
+  };
+  for (const Case& c : cases) {
+    CDlgRetrText dialog(QSize(1920, 1080), QSize(300, 170), block);
+    auto* view = controlById<QPlainTextEdit>(&dialog, 1037);
+    const QString before = home.path("before.txt"), path = home.path(QString::fromLatin1(c.name) + ".txt");
+    ASSERT_TRUE(writeFileAtomically(before, "kept"));
+    ASSERT_TRUE(writeFileAtomically(path, c.bytes)) << c.name;
+    ASSERT_TRUE(dialog.openFile(before));
+    test::RecordingPrompter shown;
+    EXPECT_EQ(dialog.openFile(path), c.messages.empty()) << c.name;
+    EXPECT_EQ(shown.ids(), c.messages) << c.name;
+    const QString text = c.messages.empty() ? QString::fromUtf8(c.bytes).replace("\n", "\r\n") : "kept";
+    EXPECT_EQ(dialog.settings().text, text) << c.name;
+    EXPECT_EQ(view->toPlainText(), QString(text).replace("\r\n", "\n")) << c.name;
   }
 }
 
