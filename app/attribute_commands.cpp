@@ -41,7 +41,7 @@ bool isEffectCommand(int id) {
 
 AttributeCommands::AttributeCommands(AttributeHost& host) : host_(host) {}
 
-bool AttributeCommands::handles(int id) {
+bool AttributeCommands::handles(int id) const {
   return findField(id) || isChoice(id) || isEffectCommand(id) || id == kCmdMasterAttributes ||
          (id >= kFirstLayerButton && id <= kLastLayerButton);
 }

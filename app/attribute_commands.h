@@ -30,8 +30,7 @@ class AttributeCommands : public CommandTarget {
  public:
   explicit AttributeCommands(AttributeHost& host);
 
-  // True for every id this class handles (the frame asks it first for these).
-  static bool handles(int id);
+  bool handles(int id) const override;
 
   bool onCommand(int id) override;
   bool onUpdate(int id, CommandState* state) override;

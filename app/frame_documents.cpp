@@ -148,6 +148,14 @@ CPageManager* FrameDocuments::GetPage(int n) const {
 
 // The document commands of the active project, and New and Open.
 
+bool FrameDocuments::handles(int id) const {
+  static constexpr int32_t kIds[] = {
+      kCmdNewProject, kCmdOpenProject, kCmdInsertPage, kCmdDeletePage, kCmdCopy, kCmdCut,
+      kCmdPaste, kCmdUndo, kCmdRedo, kCmdLock, kCmdSeparateByLine, kCmdSeparateByCharacter,
+      kCmdGroup, kCmdUngroup, kCmdSave, kCmdSaveAs, kCmdExportPage, kCmdPrint};
+  return listed(kIds, id);
+}
+
 bool FrameDocuments::onCommand(int id) {
   switch (id) {
     case kCmdNewProject: newProject(); return true;
@@ -254,6 +262,8 @@ bool FrameDocuments::onUpdate(int id, CommandState* state) {
     case kCmdUngroup: state->enabled = page && page->IsSingleGroupSelected(); return true;
     case kCmdSave: case kCmdSaveAs: state->enabled = project && edit; return true;
     case kCmdExportPage: state->enabled = page != nullptr; return true;
+    // Printing has its key and nothing behind it: always disabled.
+    case kCmdPrint: state->enabled = false; return true;
     default: return false;
   }
 }

@@ -60,6 +60,7 @@ class FrameDocuments : public orvella::CommandTarget {
   // The start-up steps' documents, which New Project opens through too.
   void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
 
+  bool handles(int id) const override;
   bool onCommand(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 

@@ -182,13 +182,13 @@ void FramePanes::ScrollPagePane(int delta) {
     outlineDlg_->ScrollByWheel(delta);
 }
 
-void FramePanes::ResetPagePane() {
+void FramePanes::ResetPagePane(bool rowToTop) {
   CProjectManager* p = shell_.GetActiveProject();
   if (!p) return;
   p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
   // Both page panes follow, so the one behind its tab is right when it comes forward.
-  slideDlg_->SetCurSel(p->currentIndex(), false, true);
-  outlineDlg_->SetCurSel(p->currentIndex(), false, true);
+  slideDlg_->SetCurSel(p->currentIndex(), rowToTop, true);
+  outlineDlg_->SetCurSel(p->currentIndex(), rowToTop, true);
   status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());
 }
 

@@ -41,7 +41,9 @@ class FramePanes final : public orvella::PaneHost {
   void ShowPlayFrame(const uint32_t* pixels, int width, int height);
   // A wheel delta the frame received, for the page pane.
   void ScrollPagePane(int delta);
-  void ResetPagePane();
+  // The page panes select the project's current index; `rowToTop` scrolls its row to the top
+  // even when it is in view.
+  void ResetPagePane(bool rowToTop = false);
   void ReloadPagePane();
   void RepaintPagePanes();
   void ResetPlayPane();

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include "app/command_router.h"
+#include "app/edit_play.h"
 #include "app/shell_frame.h"
 #include "playout/engine_host.h"
 #include "ui/worship_play_page.h"
@@ -38,6 +39,7 @@ bool OutputFormatLocks(int boardType, int outputFormatIndex, int outputHeight, i
 class FramePlayMode : public PlayModeCalls,
                       public orvella::PlayPageFrame,
                       public orvella::EngineMainFrame,
+                      public orvella::EditPlayFrame,
                       public orvella::CommandTarget {
  public:
   // window is the main frame: the dialog's parent and the window the hardware command closes.
@@ -69,12 +71,10 @@ class FramePlayMode : public PlayModeCalls,
   // A project became the active one while play mode runs: the play page plays it over its view.
   void projectActivated(CProjectManager& project);
 
-  // A play key routed by the key filter (flags: the key's modifier flags): in edit mode to the
-  // view, else to the dialog. False: the dialog leaves the key to the control with the focus.
-  bool RouteKey(int key, uint32_t flags);
-  // The project's single-page play keys (Enter with or without a fresh cue, Stop, faster, slower,
-  // Erase).
-  void OnPlayKey(int32_t key, int32_t cue);
+  // A play key routed by the key filter, with the intent it decoded: in edit mode the intent is
+  // carried out here, else the dialog takes the key. False: the dialog leaves the key to the
+  // control with the focus.
+  bool RouteKey(int key, orvella::PlayIntent intent);
   // The engine's WM_PLAY_STATE.
   void OnPlayState(intptr_t state, intptr_t flag);
   void CuePage(int32_t index);
@@ -96,11 +96,19 @@ class FramePlayMode : public PlayModeCalls,
   const stEnvironment* environment() const override { return &env_; }
   void clearPageListFocus() override;
 
+  // EditPlayFrame.
+  CProjectManager* playableProject() override;
+  bool arePlayPanesOpen() const override;
+  orvella::EditPlayEngine* editEngine() override;
+  void navigateEditor(orvella::PlayIntent intent) override;
+  void clearPlayFrame() override;
+
   // EngineMainFrame: called on the engine's thread.
   void postMessage(int message, intptr_t wParam, intptr_t lParam) override;
   void setMode(int mode) override;
 
   // CommandTarget: Play Mode, Play Window, Erase Output and the board's commands.
+  bool handles(int id) const override;
   bool onCommand(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
@@ -122,6 +130,7 @@ class FramePlayMode : public PlayModeCalls,
   std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
   QPointer<orvella::CAutoDlg> dialog_;  // a child widget of the window, deleted after the engine
   std::unique_ptr<CPlayEngine> engine_;
+  std::unique_ptr<orvella::PlayEngineCalls> engineCalls_;  // over engine_
   // Play mode closed the play panes on entry: leaving opens them again.
   bool panesClosedOnEntry_ = false;
 };

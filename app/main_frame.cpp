@@ -60,7 +60,8 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board)
     std::vector<CommandTarget*> chain;
     if (CLumatixView* view = documents_.GetActiveView()) chain.push_back(view);
     chain.push_back(&play_);
-    chain.push_back(this);
+    chain.push_back(&attributes_);
+    chain.push_back(styles_.get());
     chain.push_back(&documents_);
     if (ribbonContents_) chain.push_back(ribbonContents_.get());
     chain.push_back(dialogCommands_.get());
@@ -241,16 +242,4 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   panes_.setClosing();
   event->accept();
-}
-
-// Commands of the frame -------------------------------------------------------------------------
-
-bool CMainFrame::onCommand(int id) {
-  if (AttributeCommands::handles(id)) return attributes_.onCommand(id);
-  return chooseStyleFromRibbon(id) || styles_->onCommand(id);
-}
-
-bool CMainFrame::onUpdate(int id, CommandState* state) {
-  if (AttributeCommands::handles(id)) return attributes_.onUpdate(id, state);
-  return styles_->onUpdate(id, state);
 }

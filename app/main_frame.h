@@ -51,7 +51,6 @@ struct FontChoice;
 class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
-                   public orvella::CommandTarget,
                    public orvella::AttributeHost,
                    public orvella::MainFrameCalls,
                    public orvella::StyleHost,
@@ -146,7 +145,6 @@ class CMainFrame : public QMainWindow,
   bool ArePlayPanesOpen() const override { return panes_.ArePlayPanesOpen(); }
   void SetPageIndicator(int32_t page, int32_t count) override;
   void CuePage(int32_t index) override { play_.CuePage(index); }
-  void OnPlayKey(int32_t key, int32_t cue) override { play_.OnPlayKey(key, cue); }
   void ResetPagePane() override { panes_.ResetPagePane(); }
   void ReloadPagePane() override { panes_.ReloadPagePane(); }
   void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
@@ -169,14 +167,11 @@ class CMainFrame : public QMainWindow,
   void RepaintThumbnailPane() override { RepaintPagePanes(); }
   int32_t insertShapeKind() const override { return m_nInsertShape; }
 
-  // CommandTarget.
-  bool onCommand(int id) override;
-  bool onUpdate(int id, orvella::CommandState* state) override;
-
   // The style galleries' library, models and commands (main_frame_styles.cpp).
   orvella::StyleCommands& styleCommands() { return *styles_; }
   int32_t currentLayerId() const override { return attributes_.currentLayerId(); }
   bool styleKoreanSample() const override;
+  std::optional<int> styleChosenRow(int galleryId) const override;
   QStringList styleChooseImageFiles() override;
   void stylePageChanged() override;
 
@@ -205,7 +200,6 @@ class CMainFrame : public QMainWindow,
   orvella::EditorBackgroundCache backgroundCache_;
   std::unique_ptr<orvella::StyleCommands> styles_;
   void connectStyleGalleries();
-  bool chooseStyleFromRibbon(int id);
 
   stAttribute m_attrDefault;
   stAttribute m_attrSelection;

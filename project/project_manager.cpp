@@ -338,72 +338,33 @@ void CProjectManager::EndPlayPage() {
     outputCopy_.reset();
     copySource_ = nullptr;
   }
-  if (frame_ && frame_->ArePlayPanesOpen()) OnPlayKey(VK_NEXT);
+  if (frame_ && frame_->ArePlayPanesOpen()) MovePlayPage(PlayStep::kNext);
 }
 
-void CProjectManager::movePlayPage(int32_t key) {
+void CProjectManager::MovePlayPage(PlayStep step) {
   std::lock_guard guard(lock_);
   if (pages_.empty()) return;
   const int32_t last = pageCount() - 1;
   const int32_t at = indexOf(playPage_);
   int32_t next = at;
-  switch (key) {
-    case VK_PRIOR:
-      next = at < 0 ? 0 : std::max(at - 1, 0);
-      break;
-    case VK_NEXT:
-      next = at < 0 ? 0 : std::min(at + 1, last);
-      break;
-    case VK_END:
-      next = last;
-      break;
-    case VK_HOME:
-      next = 0;
-      break;
-    default:
-      return;
+  switch (step) {
+    case PlayStep::kPrevious: next = at < 0 ? 0 : std::max(at - 1, 0); break;
+    case PlayStep::kNext: next = at < 0 ? 0 : std::min(at + 1, last); break;
+    case PlayStep::kLast: next = last; break;
+    case PlayStep::kFirst: next = 0; break;
   }
   if (next == at) return;
   playPage_ = GetPage(next);
   if (frame_) frame_->ResetPlayPane();
 }
 
-void CProjectManager::OnPlayKey(int32_t key) {
-  const bool panesOpen = frame_ && frame_->ArePlayPanesOpen();
-  switch (key) {
-    case VK_RETURN: {
-      if (!frame_) return;
-      const orvella::PlayEngineState* engine = frame_->playEngine();
-      std::unique_lock guard(lock_);
-      if (engine && engine->isRunning() && outputCopy_ && outputCopy_->IsScrollPage()) return;
-      if (engine && engine->isEffectRunning()) return;
-      const bool holding =
-          engine && (engine->isAnimationHoldRunning() || engine->isBlinkHoldRunning());
-      if (!holding && (!outputCopy_ || playPage_ != copySource_)) {
-        const int copied = CopyPlayPage();
-        guard.unlock();
-        if (copied) frame_->OnPlayKey(VK_RETURN, 1);
-        return;
-      }
-      guard.unlock();
-      frame_->OnPlayKey(VK_RETURN, 0);
-      return;
-    }
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-      if (panesOpen) movePlayPage(key);
-      return;
-    case VK_MULTIPLY:
-    case VK_ADD:
-    case VK_SUBTRACT:
-    case VK_F12:
-      if (frame_) frame_->OnPlayKey(key, 0);
-      return;
-    default:
-      return;
-  }
+CProjectManager::PlayTake CProjectManager::PreparePlayTake(const orvella::PlayEngineState* engine) {
+  std::lock_guard guard(lock_);
+  if (engine && engine->isRunning() && outputCopy_ && outputCopy_->IsScrollPage()) return PlayTake::kNothing;
+  if (engine && engine->isEffectRunning()) return PlayTake::kNothing;
+  const bool holding = engine && (engine->isAnimationHoldRunning() || engine->isBlinkHoldRunning());
+  if (holding || (outputCopy_ && playPage_ == copySource_)) return PlayTake::kTakeHeld;
+  return CopyPlayPage() ? PlayTake::kCueCopy : PlayTake::kNothing;
 }
 
 // Commands --------------------------------------------------------------------------------------

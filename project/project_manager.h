@@ -28,7 +28,6 @@
 #include "project/page_manager.h"
 #include "project/play_engine_state.h"
 #include "platform/main_frame_mode.h"
-#include "platform/virtual_keys.h"
 
 class CProjectManager;
 
@@ -51,7 +50,6 @@ class ProjectFrame {
   // Page n of count (n counts from 1).
   virtual void SetPageIndicator(int32_t page, int32_t count) = 0;
   virtual void CuePage(int32_t index) = 0;
-  virtual void OnPlayKey(int32_t key, int32_t cue) = 0;
   // The page pane rebuilt at the current index, and reloaded.
   virtual void ResetPagePane() = 0;
   virtual void ReloadPagePane() = 0;
@@ -157,7 +155,15 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   const CPageManager* copySource() const { return copySource_; }
   // After the page went off air: drops the copy and, with both play panes open, moves on.
   void EndPlayPage();
-  void OnPlayKey(int32_t key);
+  // The play page one page back or on, or to the first or the last page (the play panes' cursor).
+  enum class PlayStep { kPrevious, kNext, kFirst, kLast };
+  void MovePlayPage(PlayStep step);
+  // What a take of the play page asks of the engine in its present state (null: no engine):
+  // nothing while a roll or crawl copy runs on air or a transition runs; a fresh copy, made here,
+  // to cue and take when no hold runs and the copy on air is not the play page's; else a take of
+  // what the engine holds.
+  enum class PlayTake { kNothing, kCueCopy, kTakeHeld };
+  PlayTake PreparePlayTake(const orvella::PlayEngineState* engine);
 
   // Commands. 1 when a command handled the value as the table says, else 0.
   int ExecuteCommand(const orvella::CommandValue& value, int32_t command, int32_t extra = 0);
@@ -235,7 +241,6 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   void forgetRemovedPages();
   std::vector<int32_t> selectedIndexes() const;
   int applyAttributeCommand(const orvella::CommandValue& value, int32_t command);
-  void movePlayPage(int32_t key);
   std::unique_ptr<CPageManager> newPage();
   // Appends a page and gives it its identifier.
   void addLoadedPage(std::unique_ptr<CPageManager> page);

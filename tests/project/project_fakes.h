@@ -38,7 +38,6 @@ class FakeProjectFrame : public ProjectFrame {
   bool ArePlayPanesOpen() const override { return panesOpen; }
   void SetPageIndicator(int32_t page, int32_t count) override { indicator = {page, count}; }
   void CuePage(int32_t index) override { cued.push_back(index); }
-  void OnPlayKey(int32_t key, int32_t cue) override { playKeys.emplace_back(key, cue); }
   void ResetPagePane() override { ++pagePaneResets; }
   void ReloadPagePane() override { ++pagePaneReloads; }
   void RepaintPagePanes() override { ++paneRepaints; }
@@ -53,7 +52,6 @@ class FakeProjectFrame : public ProjectFrame {
   FakeFrame editor;
   std::pair<int32_t, int32_t> indicator{0, 0};
   std::vector<int32_t> cued;
-  std::vector<std::pair<int32_t, int32_t>> playKeys;
   int pagePaneResets = 0;
   int pagePaneReloads = 0;
   int paneRepaints = 0;

@@ -352,67 +352,68 @@ TEST(ProjectCommands, FindWalksThePagesFromTheCurrentOne) {
 
 // Play page and output copy ----------------------------------------------------------------------
 
-TEST(ProjectPlay, PlayKeysMoveThePlayPageWithinThePages) {
+TEST(ProjectPlay, TheCursorMovesThePlayPageWithinThePages) {
+  using Step = CProjectManager::PlayStep;
   ProjectRig rig(3);
   rig.frame.panesOpen = true;
   rig.project.SetPlayPage(rig.project.GetPage(2));
-  rig.project.OnPlayKey(VK_NEXT);  // the last page: stays
+  rig.project.MovePlayPage(Step::kNext);  // the last page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
   EXPECT_EQ(rig.frame.playPaneResets, 0);
-  rig.project.OnPlayKey(VK_HOME);
+  rig.project.MovePlayPage(Step::kFirst);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
-  rig.project.OnPlayKey(VK_PRIOR);  // the first page: stays
+  rig.project.MovePlayPage(Step::kPrevious);  // the first page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
-  rig.project.OnPlayKey(VK_END);
+  rig.project.MovePlayPage(Step::kLast);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
   EXPECT_EQ(rig.frame.playPaneResets, 2);
-  rig.project.OnPlayKey(VK_F12);
-  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(VK_F12, 0));
-
-  // With the panes closed the keys leave the play page alone.
-  rig.frame.panesOpen = false;
-  rig.project.OnPlayKey(VK_HOME);
-  EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
 }
 
-TEST(ProjectPlay, EnterTakesAPrivateCopyThatOutlivesTheEndOfPlay) {
+TEST(ProjectPlay, ATakeCopiesThePlayPageOnceAndTheCopyOutlivesTheEndOfPlay) {
+  using Take = CProjectManager::PlayTake;
   ProjectRig rig(2);
   ProjectRig::setTag(*rig.project.GetPage(0), 42);
-  rig.project.OnPlayKey(VK_RETURN);
-  ASSERT_EQ(rig.frame.playKeys.size(), 1u);
-  EXPECT_EQ(rig.frame.playKeys[0], std::make_pair(VK_RETURN, 1));
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kCueCopy);
   std::shared_ptr<CPageManager> onAir = rig.project.outputCopy();
   ASSERT_NE(onAir, nullptr);
   EXPECT_NE(onAir.get(), rig.project.GetPage(0));
   EXPECT_EQ(ProjectRig::tag(*onAir), 42);
   EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
 
-  // Enter again on the same play page: the engine steps on, no new copy.
-  rig.project.OnPlayKey(VK_RETURN);
-  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(VK_RETURN, 0));
+  // Again on the same play page: the engine steps on, no new copy.
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kTakeHeld);
   EXPECT_EQ(rig.project.outputCopy(), onAir);
 
-  // While a transition runs Enter does nothing.
+  // While a transition runs a take does nothing.
   rig.frame.engine.effect = true;
-  rig.project.OnPlayKey(VK_RETURN);
-  EXPECT_EQ(rig.frame.playKeys.size(), 2u);
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kNothing);
   rig.frame.engine.effect = false;
+
+  // A hold takes what the engine holds, even after the play page moved.
+  rig.frame.engine.blinkHold = true;
+  rig.project.SetPlayPage(rig.project.GetPage(1));
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kTakeHeld);
+  EXPECT_EQ(rig.project.outputCopy(), onAir);
+  rig.frame.engine.blinkHold = false;
+  rig.project.SetPlayPage(rig.project.GetPage(0));
 
   rig.project.EndPlayPage();
   EXPECT_EQ(rig.project.outputCopy(), nullptr);
   EXPECT_EQ(rig.project.copySource(), nullptr);
   // The engine's reference keeps the copy it renders.
   EXPECT_EQ(ProjectRig::tag(*onAir), 42);
+  // Without an engine the copy is made all the same.
+  EXPECT_EQ(rig.project.PreparePlayTake(nullptr), Take::kCueCopy);
 }
 
-TEST(ProjectPlay, ARunningScrollOnAirIgnoresEnter) {
+TEST(ProjectPlay, ARunningScrollOnAirIgnoresATake) {
+  using Take = CProjectManager::PlayTake;
   ProjectRig rig(2);
   rig.project.GetPage(0)->setPageType(kPageRoll);
-  rig.project.OnPlayKey(VK_RETURN);
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kCueCopy);
   rig.frame.engine.running = true;
   select(rig.project, 1);  // the play page follows
-  rig.project.OnPlayKey(VK_RETURN);
-  EXPECT_EQ(rig.frame.playKeys.size(), 1u);
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kNothing);
   EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
 }
 

@@ -20,7 +20,6 @@ class NullProjectFrame : public ProjectFrame {
   bool ArePlayPanesOpen() const override { return false; }
   void SetPageIndicator(int32_t, int32_t) override {}
   void CuePage(int32_t) override {}
-  void OnPlayKey(int32_t, int32_t) override {}
   void ResetPagePane() override {}
   void ReloadPagePane() override {}
   void RepaintPagePanes() override {}
