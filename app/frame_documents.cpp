@@ -86,6 +86,8 @@ bool FrameDocuments::CloseActiveDocument() {
   CChildFrame* child = activeChild();
   if (!child) return false;
   activated_(false);
+  // The project may be gone after this; a project that stays open is listened to again.
+  listenTo(nullptr);
   shell_.panes().RepaintPagePanes();
   if (!child->document()->OnCloseDocument()) {
     activated_(true);
@@ -95,6 +97,15 @@ bool FrameDocuments::CloseActiveDocument() {
   tabs_->removePage(child);
   delete child;
   return true;
+}
+
+void FrameDocuments::listenTo(CProjectManager* project) {
+  if (project == listened_) return;
+  for (orvella::ProjectListener* listener : listeners_) {
+    if (listened_) listened_->removeListener(listener);
+    if (project) project->addListener(listener);
+  }
+  listened_ = project;
 }
 
 bool FrameDocuments::closeAll() {
@@ -109,7 +120,7 @@ void FrameDocuments::onChildSwitched(CChildFrame* from) {
   if (from && std::find(children_.begin(), children_.end(), from) != children_.end()) {
     // The old project lets go first; the activation reads the active child.
     if (CProjectManager* p = from->document()->project(); p && mainFrameMode() == kModeEdit)
-      p->BindPanes(false);
+      p->Bind(false);
   }
   activated_(true);
   if (CLumatixView* view = GetActiveView()) view->setFocus();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "project/project_listener.h"
 #include "ui/pane_host.h"
 
 class CPlayDlg;
@@ -23,7 +24,7 @@ namespace orvella {
 class MainFrameCalls;
 }
 
-class FramePanes final : public orvella::PaneHost {
+class FramePanes final : public orvella::PaneHost, public orvella::ProjectListener {
  public:
   // The panes act on the shell's active project and route its commands; `calls` takes the effect
   // tab and play mode.
@@ -50,6 +51,14 @@ class FramePanes final : public orvella::PaneHost {
   void BindPanes(CProjectManager* project);
   void UnbindPanes();
 
+  // ProjectListener: the page panes follow the pages and the current page, the play panes the
+  // play page.
+  void pagesChanged(int32_t first, int32_t last, orvella::PageChange what) override;
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
+  void playPageChanged(int32_t index) override;
+  void projectBound(CProjectManager& project) override;
+  void projectUnbound() override;
+
   CPreviewDlg* slideDlg() const { return slideDlg_; }
   CTextDlg* outlineDlg() const { return outlineDlg_; }
   CPlayDlg* playDlg() const { return playDlg_; }
@@ -72,6 +81,8 @@ class FramePanes final : public orvella::PaneHost {
 
  private:
   void onPaneShown(QDockWidget* pane);
+  // The active project learns whether both play panes are open.
+  void tellPlayPanes();
 
   ShellFrame& shell_;
   orvella::MainFrameCalls& calls_;

@@ -80,8 +80,6 @@ void FramePlayMode::CreatePlayEngine() {
   attachAutoDialog();
 }
 
-const PlayEngineState* FramePlayMode::playEngine() const { return engine_.get(); }
-
 CAutoDlg* FramePlayMode::autoDialog() const { return dialog_.data(); }
 
 // Entering and leaving ------------------------------------------------------------------------
@@ -154,7 +152,7 @@ void FramePlayMode::projectActivated(CProjectManager& project) {
   // The play page plays this project from now on, over this project's view.
   if (dialog_) bindPlayPage(project);
   CuePage(project.currentIndex());
-  project.BindPanes(true);
+  project.Bind(true);
   PlaceAutomationDialog();
 }
 
@@ -198,6 +196,10 @@ bool FramePlayMode::applyAutomationEffect(int32_t value, int32_t command) {
 
 void FramePlayMode::CuePage(int32_t index) {
   if (dialog_) dialog_->CuePage(index);
+}
+
+void FramePlayMode::currentPageChanged(int32_t index, int32_t /*count*/, CurrentChange how) {
+  if (how == CurrentChange::kCued) CuePage(index);
 }
 
 // Keys and the engine's states ------------------------------------------------------------------

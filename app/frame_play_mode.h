@@ -13,6 +13,7 @@
 #include "app/edit_play.h"
 #include "app/shell_frame.h"
 #include "playout/engine_host.h"
+#include "project/project_listener.h"
 #include "ui/worship_play_page.h"
 #include "worship/worship_db.h"
 
@@ -40,6 +41,7 @@ class FramePlayMode : public PlayModeCalls,
                       public orvella::PlayPageFrame,
                       public orvella::EngineMainFrame,
                       public orvella::EditPlayFrame,
+                      public orvella::ProjectListener,
                       public orvella::CommandTarget {
  public:
   // window is the main frame: the dialog's parent and the window the hardware command closes.
@@ -58,7 +60,6 @@ class FramePlayMode : public PlayModeCalls,
   // The play engine, replaced whenever a project closes; null before the first.
   void CreatePlayEngine() override;
   CPlayEngine* engine() const { return engine_.get(); }
-  const orvella::PlayEngineState* playEngine() const;
   // The automation dialog, a child of the main frame over the active view; null when it could
   // not be made.
   orvella::CAutoDlg* autoDialog() const;
@@ -102,6 +103,9 @@ class FramePlayMode : public PlayModeCalls,
   orvella::EditPlayEngine* editEngine() override;
   void navigateEditor(orvella::PlayIntent intent) override;
   void clearPlayFrame() override;
+
+  // ProjectListener: a page selected in play mode is cued.
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
 
   // EngineMainFrame: called on the engine's thread.
   void postMessage(int message, intptr_t wParam, intptr_t lParam) override;

@@ -73,6 +73,8 @@ CMainFrame::~CMainFrame() {
   // The engine goes first: it posts to play mode and the play page and renders pages of the open
   // projects. The dialog follows it.
   play_.shutDown();
+  // The projects outlive the frame's members (the tabs go with the window): they tell no one.
+  documents_.listenTo(nullptr);
   if (MessageBus* bus = MessageBus::instance()) {
     bus->setHandler(kWmPlayState, nullptr);
     bus->setHandler(kWmAttributesChanged, nullptr);
@@ -108,6 +110,7 @@ bool CMainFrame::Create() {
     move(area.x() + (area.width() - 1400) / 2, area.y() + (area.height() - 800) / 2);
   }
   status_ = std::make_unique<FrameStatusBar>(*this, board_);
+  documents_.setListeners({&panes_, status_.get(), &attributes_, &play_});
   if (splash_) splash_->SetText(loadString(kStrLoadingRibbon));
   CreateGalleries();
   if (!CreateRibbon()) return false;
@@ -164,9 +167,10 @@ void CMainFrame::saveLayouts() {
 void CMainFrame::OnProjectActivated(bool active) {
   CProjectManager* p = GetActiveProject();
   if (!active) {
-    if (mainFrameMode() == kModeEdit && p) p->BindPanes(false);
+    if (mainFrameMode() == kModeEdit && p) p->Bind(false);
     return;
   }
+  documents_.listenTo(p);
   if (!p) {
     status_->clearProjectPanes();
     status_->SetFormatIndicator(nullptr);
@@ -178,10 +182,10 @@ void CMainFrame::OnProjectActivated(bool active) {
     status_->SetZoomIndicator(r.width(), r.height(), frameSize.width(), frameSize.height());
   }
   status_->SetFormatIndicator(p);
-  SetPageIndicator(p->currentIndex() + 1, p->pageCount());
+  status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());
   if (mainFrameMode() == kModeEdit) {
     p->AttachCurrentPage();
-    p->BindPanes(true);
+    p->Bind(true);
   } else {
     play_.projectActivated(*p);
   }
@@ -189,15 +193,9 @@ void CMainFrame::OnProjectActivated(bool active) {
 
 // Play mode -------------------------------------------------------------------------------------
 
-const PlayEngineState* CMainFrame::playEngine() const { return play_.playEngine(); }
-
 int32_t CMainFrame::mode() const { return mainFrameMode(); }
 
 bool CMainFrame::isStartupFinished() const { return app_.m_bStartupDone != 0; }
-
-// Status bar ------------------------------------------------------------------------------------
-
-void CMainFrame::SetPageIndicator(int32_t page, int32_t count) { status_->SetPageIndicator(page, count); }
 
 void CMainFrame::attributesChanged() { orvella::postMessage(kWmAttributesChanged); }
 

@@ -129,6 +129,8 @@ class CMainFrame : public QMainWindow,
   bool hasAutomationDialog() const override;
   void showLayerInButton(int32_t id, const stLayer& layer) override;
   void repaintLayerButtons(int32_t selectedId) override;
+  void UpdateLayerButtons(int32_t block) override;
+  void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
   int32_t ribbonTab() const override;
   void selectRibbonTab(int32_t index) override;
   void setInsertShape(int32_t kind) override { m_nInsertShape = kind; }
@@ -140,18 +142,7 @@ class CMainFrame : public QMainWindow,
   // ProjectFrame.
   int32_t mode() const override;
   orvella::PageFrame* pageFrame() override { return this; }
-  const orvella::PlayEngineState* playEngine() const override;
   bool isStartupFinished() const override;
-  bool ArePlayPanesOpen() const override { return panes_.ArePlayPanesOpen(); }
-  void SetPageIndicator(int32_t page, int32_t count) override;
-  void CuePage(int32_t index) override { play_.CuePage(index); }
-  void ResetPagePane() override { panes_.ResetPagePane(); }
-  void ReloadPagePane() override { panes_.ReloadPagePane(); }
-  void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
-  void ResetPlayPane() override { panes_.ResetPlayPane(); }
-  void BindPanes(CProjectManager* project) override { panes_.BindPanes(project); }
-  void UnbindPanes() override { panes_.UnbindPanes(); }
-  void attributesChanged() override;
 
   // PageFrame and EditorContext.
   int32_t toolMode() const override { return m_nToolMode; }
@@ -159,13 +150,11 @@ class CMainFrame : public QMainWindow,
   const stAttribute& defaultAttributes() const override { return m_attrDefault; }
   stAttribute& selectionAttributes() override { return m_attrSelection; }
   float zoom() const override { return status_->zoom(); }
-  void UpdateLayerButtons(int32_t block) override;
   const stEnvironment* environment() const override { return &m_env; }
   orvella::EditorBackgroundCache* editorBackgroundCache() override { return &backgroundCache_; }
-  void RepaintPagePane() override { RepaintPagePanes(); }
-  void RepaintPlayPane() override { RepaintPagePanes(); }
-  void RepaintThumbnailPane() override { RepaintPagePanes(); }
   int32_t insertShapeKind() const override { return m_nInsertShape; }
+  // Objects changed the selection's attributes: the ribbon follows later.
+  void attributesChanged() override;
 
   // The style galleries' library, models and commands (main_frame_styles.cpp).
   orvella::StyleCommands& styleCommands() { return *styles_; }

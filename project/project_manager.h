@@ -27,6 +27,7 @@
 #include "project/undo_store.h"
 #include "project/page_manager.h"
 #include "project/play_engine_state.h"
+#include "project/project_listener.h"
 #include "platform/main_frame_mode.h"
 
 class CProjectManager;
@@ -35,32 +36,15 @@ namespace orvella {
 
 class Clipboard;
 
-// The main frame and its panes, as the project drives them.
+// What a project asks of the window it is open in. What the windows show of the project they
+// learn as its listeners (project/project_listener.h).
 class ProjectFrame {
  public:
   // kModeEdit, kModePlay or kModeOutput.
   virtual int32_t mode() const = 0;
   // The context pages and objects use; null when none.
   virtual PageFrame* pageFrame() = 0;
-  // Null while no engine exists.
-  virtual const PlayEngineState* playEngine() const = 0;
   virtual bool isStartupFinished() const = 0;
-  // Both the Play and the Text pane are open.
-  virtual bool ArePlayPanesOpen() const = 0;
-  // Page n of count (n counts from 1).
-  virtual void SetPageIndicator(int32_t page, int32_t count) = 0;
-  virtual void CuePage(int32_t index) = 0;
-  // The page pane rebuilt at the current index, and reloaded.
-  virtual void ResetPagePane() = 0;
-  virtual void ReloadPagePane() = 0;
-  // Repaints the page pane and the play pane.
-  virtual void RepaintPagePanes() = 0;
-  virtual void ResetPlayPane() = 0;
-  // The panes show this project's pages (bind) or forget it.
-  virtual void BindPanes(CProjectManager* project) = 0;
-  virtual void UnbindPanes() = 0;
-  // Refreshes the ribbon's attribute controls later (never inside the call).
-  virtual void attributesChanged() = 0;
 
  protected:
   ~ProjectFrame() = default;
@@ -96,9 +80,19 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   void setObjectMaker(CPageManager::ObjectMaker make) { objectMaker_ = make; }
   // The clipboard pages are copied to and pasted from; none until set.
   void setClipboard(orvella::Clipboard* clipboard) { clipboard_ = clipboard; }
-  // true: the current page is prepared and redrawn (once start-up finished) and the panes get the
-  // project; false: the panes forget it.
-  void BindPanes(bool bind);
+  // The windows that follow this project's changes; borrowed, each once.
+  void addListener(orvella::ProjectListener* listener);
+  void removeListener(orvella::ProjectListener* listener);
+  // true: the current page is prepared and redrawn (once start-up finished) and the listeners
+  // learn that the windows show this project; false: that they no longer do.
+  void Bind(bool bind);
+  // True while the play lists are open: the play page is then the operator's own pick, apart from
+  // the current page (it stays when the current page moves, moves on after play and cannot be
+  // deleted); false: it follows the current page.
+  void SetPlayPageApart(bool apart) { playPageApart_ = apart; }
+  bool playPageApart() const { return playPageApart_; }
+  // Tells the listeners that pages first to last changed (-1, -1: every page).
+  void NotifyPagesChanged(int32_t first, int32_t last, orvella::PageChange what);
   bool IsModified() const { return modified_ != 0; }
   void Lock() { lock_.lock(); }
   void Unlock() { lock_.unlock(); }
@@ -226,15 +220,24 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   void PushPageUndo(int32_t kind, CPageManager* page) override;
   orvella::PageFrame* frame() override;
   orvella::Clipboard* clipboard() const override { return clipboard_; }
+  void pageChanged(const CPageManager& page, orvella::PageChange what) override;
+  void attributeBlockChanged(orvella::AttributeBlock block) override;
 
   orvella::PageView* view() const { return view_; }
   orvella::ProjectFrame* projectFrame() const { return frame_; }
 
  private:
   int32_t mode() const;
-  void selectPage(int32_t index, bool refreshPanes);
+  void selectPage(int32_t index, bool tellSelected);
   void selectionTail();
   void updateIndicator();
+  void notifyCurrent(orvella::CurrentChange how);
+  template <class Call>
+  void notify(Call call) {
+    // A listener may drop out while it is told.
+    const std::vector<orvella::ProjectListener*> listeners = listeners_;
+    for (orvella::ProjectListener* listener : listeners) call(*listener);
+  }
   std::vector<int32_t> pagesToRemove() const;
   void removePages(const std::vector<int32_t>& indexes);
   void afterStructureChange(int32_t oldCurrentIndex);
@@ -268,6 +271,8 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   CLMXObject* lastInserted_ = nullptr;   // borrowed
   CPageManager* playPage_ = nullptr;     // borrowed from pages_
   std::shared_ptr<CPageManager> outputCopy_;
+  std::vector<orvella::ProjectListener*> listeners_;  // borrowed
+  bool playPageApart_ = false;
   const CPageManager* copySource_ = nullptr;  // borrowed; compared only
   std::recursive_mutex lock_;
 };

@@ -41,7 +41,7 @@ class FakePlayMode : public EditPlayFrame {
  public:
   explicit FakePlayMode(test::ProjectRig& rig) : rig_(rig) {}
   CProjectManager* playableProject() override { return playable ? &rig_.project : nullptr; }
-  bool arePlayPanesOpen() const override { return rig_.frame.panesOpen; }
+  bool arePlayPanesOpen() const override { return rig_.project.playPageApart(); }
   EditPlayEngine* editEngine() override { return hasEngine ? &engine : nullptr; }
   void navigateEditor(PlayIntent intent) override {
     static const char* const kNames[] = {"", "", "", "", "next", "previous", "first", "last"};
@@ -116,7 +116,7 @@ TEST(EditPlay, TheKeyTable) {
   setNumLockProvider([] { return false; });
   for (const Case& c : cases) {
     test::ProjectRig rig(3);
-    rig.frame.panesOpen = c.panesOpen;
+    rig.project.SetPlayPageApart(c.panesOpen);
     rig.project.SetPlayPage(rig.project.GetPage(0));
     if (c.onAir) {
       ASSERT_EQ(rig.project.PreparePlayTake(nullptr), CProjectManager::PlayTake::kCueCopy);

@@ -52,7 +52,7 @@ TEST(ProjectPages, DeleteTable) {
     SCOPED_TRACE(c.name);
     ProjectRig rig(c.pages);
     select(rig.project, c.current);
-    rig.frame.panesOpen = c.panesOpen;
+    rig.project.SetPlayPageApart(c.panesOpen);
     for (int32_t index : c.multi) addToSelection(rig.project, index);
     rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
     EXPECT_EQ(rig.tags(), c.left);
@@ -75,7 +75,7 @@ TEST(ProjectPages, DeleteTable) {
 
 TEST(ProjectPages, AKeptMultiSelectedPageMovesDownWithTheRemovals) {
   ProjectRig rig(5);
-  rig.frame.panesOpen = true;
+  rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(3));
   addToSelection(rig.project, 1);
   addToSelection(rig.project, 3);
@@ -94,7 +94,7 @@ TEST(ProjectPages, DeletingWithoutPagesOrWithOnlyThePlayPageChangesNothing) {
   EXPECT_EQ(rig.project.currentIndex(), -1);
 
   ProjectRig open(3);
-  open.frame.panesOpen = true;
+  open.project.SetPlayPageApart(true);
   open.project.SetPlayPage(open.project.GetPage(0));
   EXPECT_FALSE(open.project.CanRemovePage(0));
   EXPECT_TRUE(open.project.CanRemovePage(1));
@@ -113,7 +113,7 @@ TEST(ProjectPages, InsertPageGoesAfterTheIndexAndIsSelected) {
   EXPECT_EQ(rig.project.currentIndex(), 1);
   EXPECT_TRUE(page->isPrepared());
   EXPECT_FALSE(rig.project.GetPage(0)->isPrepared());
-  EXPECT_EQ(rig.frame.indicator, std::make_pair(2, 4));
+  EXPECT_EQ(rig.listener.indicator, std::make_pair(2, 4));
   EXPECT_EQ(CUndoStore::kindOf(rig.project.undoStore()->undoList().front()),
             static_cast<uint32_t>(kUndoPagesInserted));
   CPageManager* last = rig.project.InsertPage(-1);
@@ -145,13 +145,13 @@ TEST(ProjectPages, SelectingByModeCuesOrOnlyMoves) {
   select(rig.project, 2);
   EXPECT_EQ(rig.project.currentIndex(), 2);
   EXPECT_EQ(rig.project.currentPage(), editorPage);
-  EXPECT_EQ(rig.frame.cued, (std::vector<int32_t>{2}));
+  EXPECT_EQ(rig.listener.cued, (std::vector<int32_t>{2}));
   addToSelection(rig.project, 1);  // only in edit mode
   EXPECT_TRUE(rig.project.multiSelection().empty());
   rig.frame.frameMode = kModeOutput;
   select(rig.project, 1);
   EXPECT_EQ(rig.project.currentIndex(), 1);
-  EXPECT_EQ(rig.frame.cued.size(), 1u);
+  EXPECT_EQ(rig.listener.cued.size(), 1u);
 }
 
 // Clipboard --------------------------------------------------------------------------------------
@@ -355,18 +355,18 @@ TEST(ProjectCommands, FindWalksThePagesFromTheCurrentOne) {
 TEST(ProjectPlay, TheCursorMovesThePlayPageWithinThePages) {
   using Step = CProjectManager::PlayStep;
   ProjectRig rig(3);
-  rig.frame.panesOpen = true;
+  rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(2));
   rig.project.MovePlayPage(Step::kNext);  // the last page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
-  EXPECT_EQ(rig.frame.playPaneResets, 0);
+  EXPECT_EQ(rig.listener.playPageMoves, 0);
   rig.project.MovePlayPage(Step::kFirst);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
   rig.project.MovePlayPage(Step::kPrevious);  // the first page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
   rig.project.MovePlayPage(Step::kLast);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
-  EXPECT_EQ(rig.frame.playPaneResets, 2);
+  EXPECT_EQ(rig.listener.playPageMoves, 2);
 }
 
 TEST(ProjectPlay, ATakeCopiesThePlayPageOnceAndTheCopyOutlivesTheEndOfPlay) {
@@ -419,7 +419,7 @@ TEST(ProjectPlay, ARunningScrollOnAirIgnoresATake) {
 
 TEST(ProjectPlay, EndOfPlayWithThePanesOpenMovesToTheNextPage) {
   ProjectRig rig(3);
-  rig.frame.panesOpen = true;
+  rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(0));
   rig.project.CopyPlayPage();
   rig.project.EndPlayPage();
