@@ -16,7 +16,7 @@ for n in "${names[@]}"; do
   if [ "$n" = bench_startup ]; then
     # It starts the program itself, which wants a display (a virtual one when there is none), and
     # it has no anchor to take a ratio against.
-    if [ -n "${DISPLAY:-}" ]; then "$bin"; else xvfb-run -a -s "-screen 0 1920x1080x24" "$bin"; fi
+    if [ -n "${DISPLAY:-}" ]; then "$bin"; else "$ROOT/tools/xvfb_exec.sh" -screen 0 1920x1080x24 -- "$bin"; fi
     continue
   fi
   "$bin"

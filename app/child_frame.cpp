@@ -73,8 +73,9 @@ std::optional<QString> CChildFrame::askExportPath(const QString& title) {
   QFileDialog dialog(frame_.dialogParent(), title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter("TGA Files(*.TGA)");
-  // The suffix is set before the dialog's own overwrite check, so it asks about the real name.
   dialog.setDefaultSuffix("tga");
+  // The document asks before it replaces a file: the name it writes may differ from the one typed.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().first();
 }

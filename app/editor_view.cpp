@@ -336,9 +336,17 @@ void CLumatixView::paintEvent(QPaintEvent*) {
   if (!pagePixels_.isNull()) {
     if (!current) pagePixels_.fill(kSurroundColor);
     const QImage* shown = &pagePixels_;
-    if (current && current->IsTracking() && dragPixels_.size() == pagePixels_.size()) {
+    const bool tracking = current && current->IsTracking();
+    const CLMXObjectText* text = current ? CLMXObjectText::editingObject() : nullptr;
+    const bool highlighted = text && text->page() == current && !text->selectionRects().empty();
+    if ((tracking || highlighted) && dragPixels_.size() == pagePixels_.size()) {
+      // Outlines and the selection highlight go into a copy, so the page's pixels stay as drawn.
       std::memcpy(dragPixels_.bits(), pagePixels_.constBits(), static_cast<size_t>(pagePixels_.sizeInBytes()));
-      current->PaintTrackingOverlay(&dragPixels_);
+      if (tracking) current->PaintTrackingOverlay(&dragPixels_);
+      if (highlighted) {
+        for (const RectI& r : text->selectionRects())
+          CLMXObjectText::InvertFrame(dragPixels_, r.translated(-page.left(), -page.top()));
+      }
       shown = &dragPixels_;
     }
     p.drawImage(page.topLeft(), *shown);

@@ -59,6 +59,8 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   void OnAutoSave();
   // A drag or a text edit is running.
   bool isTracking() const;
+  // The page's size at the zoom it is shown at; a crawl's page rectangle is wider.
+  QSize shownPageSize() const { return zoomed_; }
   // The page surface as last painted (tests and the benchmark).
   const QImage& pageSurface() const { return pagePixels_; }
 

@@ -27,6 +27,12 @@ using namespace orvella;
 
 namespace {
 
+bool clipboardHasPages() {
+  SystemClipboard clipboard;
+  const QMimeData* data = clipboard.mimeData();
+  return data && data->hasFormat(kPagesMimeType);
+}
+
 bool clipboardHasPasteable() {
   SystemClipboard clipboard;
   const QMimeData* data = clipboard.mimeData();
@@ -209,7 +215,8 @@ bool FrameDocuments::onCommand(int id) {
       return true;
     case kCmdPaste:
       if (!page) return true;
-      if (page->IsEditingText()) {
+      // Pages on the clipboard are pasted as pages even while a text is edited.
+      if (page->IsEditingText() && !clipboardHasPages()) {
         page->ExecuteCommand(CommandValue{}, kCmdPaste, nullptr);
       } else {
         if (page->IsSelectionEditing()) page->StopEditing();

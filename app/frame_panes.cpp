@@ -95,6 +95,8 @@ void FramePanes::build(QMainWindow& window, FrameStatusBar& status) {
     body->setMinimumSize(170, 200);
     body->setMaximumSize(170, 2000);
   }
+  // The window's own menu over the captions would only list panes that cannot be closed.
+  window.setContextMenuPolicy(Qt::PreventContextMenu);
   window.addDockWidget(Qt::LeftDockWidgetArea, slidePane_);
   window.tabifyDockWidget(slidePane_, outlinePane_);
   slidePane_->raise();

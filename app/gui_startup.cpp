@@ -13,6 +13,7 @@
 #include "platform/strings.h"
 #include "playout/transition_names.h"
 #include "project/document.h"
+#include "worship/db_setup.h"
 
 namespace orvella {
 
@@ -22,6 +23,7 @@ GuiStartup::GuiStartup(CLumatixApp& app, BoardSetup boardSetup)
 GuiStartup::~GuiStartup() { shutDown(); }
 
 void GuiStartup::shutDown() {
+  if (databases_.joinable()) databases_.join();
   frame_.reset();
   app_.SetBoard(nullptr, 0);
   if (board_) board_->Close();
@@ -35,6 +37,11 @@ void GuiStartup::shutDown() {
 bool GuiStartup::openBoard(int* boardType) {
   // The transition names follow the language start-up has just chosen.
   selectTransitionNames(app_.m_nLanguage);
+  // The splash goes up at once, in the interface's font; the board's opening takes a while.
+  QApplication::setFont(interfaceFont(app_.m_nLanguage, QApplication::font()));
+  splash_ = showStartupSplash(nullptr);
+  // The folders are set up by now; building a missing database takes longest at a first start.
+  databases_ = std::thread([folder = worshipDbFolder()] { prepareWorshipDatabases(folder); });
   // The board hands the window to the software output when the setting asks for it.
   if (!boardSetup_.software.window) {
     outputWindow_ = std::make_unique<OutputWindow>();
@@ -81,8 +88,9 @@ class FirstPaintMark : public QObject {
 }  // namespace
 
 bool GuiStartup::createMainFrame() {
-  QApplication::setFont(interfaceFont(app_.m_nLanguage, QApplication::font()));
+  if (databases_.joinable()) databases_.join();
   frame_ = std::make_unique<CMainFrame>(app_, board_.get());
+  frame_->adoptSplash(splash_);
   frame_->documents().setStartupHooks(this);
   frame_->installEventFilter(new FirstPaintMark(frame_.get()));
   return frame_->Create();
@@ -100,16 +108,16 @@ bool GuiStartup::activeProjectFormat(int* format) {
 }
 
 void GuiStartup::showMainWindow() {
-  // The output window first, so the main window opens over it on a single screen.
+  if (frame_) frame_->showMaximized();
+  // Then the output window, beside the main window or above it as a confidence monitor.
   if (outputWindow_ && board_) {
     OutputSettings& settings = board_->outputSettings();
     outputWindow_->setPlaceHandler([&settings](const OutputWindowPlace& place) {
       settings.windowScreen = place.screen.toStdString();
       settings.windowFullScreen = place.fullScreen;
     });
-    outputWindow_->showFed({QString::fromStdString(settings.windowScreen), settings.windowFullScreen});
+    outputWindow_->showFed({QString::fromStdString(settings.windowScreen), settings.windowFullScreen}, frame_.get());
   }
-  if (frame_) frame_->showMaximized();
 }
 
 void GuiStartup::createPlayEngine() {

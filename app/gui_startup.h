@@ -4,7 +4,11 @@
 // is found), the main frame with its project tabs, the projects opened in them and the play engine.
 
 #include <memory>
+#include <thread>
 
+#include <QPointer>
+
+#include "app/splash_screen.h"
 #include "app/startup_hooks.h"
 #include "playout/hd_extreme.h"
 #include "ui/output_window.h"
@@ -48,6 +52,10 @@ class GuiStartup : public StartupHooks, public BoardFormats {
   std::unique_ptr<OutputWindow> outputWindow_;  // outlives the board, whose output feeds it
   std::unique_ptr<IF_HDExtreme> board_;
   std::unique_ptr<CMainFrame> frame_;
+  // Builds the worship databases a first start lacks while the board opens; joined before the
+  // main frame opens them.
+  std::thread databases_;
+  QPointer<CSplashScreenEx> splash_;  // shown before the board opens, taken down by the frame
 };
 
 }  // namespace orvella

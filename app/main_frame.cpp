@@ -93,15 +93,10 @@ void CMainFrame::writeSettings() {
   SaveDefaultAttribute(m_attrDefault);
 }
 
+void CMainFrame::adoptSplash(CSplashScreenEx* splash) { splash_ = splash; }
+
 bool CMainFrame::Create() {
-  const QString title = QString::asprintf("%s Ver%.2f", "Orvella-HD", static_cast<double>(CLumatixApp::kVersion));
-  splash_ = new CSplashScreenEx();
-  splash_->Create(this, QString(), 4000, CSplashScreenEx::kStyleFrame);
-  splash_->SetBitmap(2300);
-  splash_->SetCompany("Halvik");
-  splash_->SetTitle(title);
-  splash_->SetText(loadString(kStrInitializing));
-  splash_->Show();
+  if (!splash_) splash_ = showStartupSplash(this);
 
   setWindowTitle("Orvella-HD");
   resize(1400, 800);
@@ -152,6 +147,7 @@ void CMainFrame::restoreLayouts() {
   m_strBarsKey = CommandBarsKey(m_env.language);
   m_strLayoutKey = PaneLayoutKey(m_env.language);
   const std::unique_ptr<QSettings> profile = openUserProfile();
+  if (ribbon_) ribbon_->setMinimised(profile->value(m_strBarsKey + "/Minimised", false).toBool());
   const QByteArray state = profile->value(m_strLayoutKey + "/State").toByteArray();
   if (!state.isEmpty()) restoreState(state);
 }
@@ -159,7 +155,8 @@ void CMainFrame::restoreLayouts() {
 void CMainFrame::saveLayouts() {
   const std::unique_ptr<QSettings> profile = openUserProfile();
   profile->setValue(m_strLayoutKey + "/State", saveState());
-  profile->setValue(m_strBarsKey + "/Geometry", saveGeometry());
+  // The window always starts maximised: of the bars only the ribbon's own state is kept.
+  if (ribbon_) profile->setValue(m_strBarsKey + "/Minimised", ribbon_->isMinimised());
 }
 
 // Documents -------------------------------------------------------------------------------------
@@ -178,8 +175,8 @@ void CMainFrame::OnProjectActivated(bool active) {
   }
   if (CLumatixView* view = documents_.GetActiveView()) {
     const QSize frameSize = p->frameSize();
-    const RectI r = view->pageRect();
-    status_->SetZoomIndicator(r.width(), r.height(), frameSize.width(), frameSize.height());
+    const QSize shown = view->shownPageSize();
+    status_->SetZoomIndicator(shown.width(), shown.height(), frameSize.width(), frameSize.height());
   }
   status_->SetFormatIndicator(p);
   status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());

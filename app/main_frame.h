@@ -61,7 +61,9 @@ class CMainFrame : public QMainWindow,
   ~CMainFrame() override;
 
   // The creation steps: splash, status bar, panes, layouts, skin, hardware, databases, timer.
+  // A splash shown already (start-up shows it before the board opens) is the one it takes down.
   bool Create();
+  void adoptSplash(CSplashScreenEx* splash);
 
   // The open projects and their tabs.
   FrameDocuments& documents() { return documents_; }

@@ -241,6 +241,8 @@ void RibbonContents::setUpCombo(RibbonCombo* combo, int id) {
     combo->setCompleter(nullptr);
     combo->setPopupSize(42, 272);
     combo->setCurrentIndex(-1);
+    // The arrow and frame take more room here than the width was made for: three digits must show.
+    combo->setFixedWidth(std::max(combo->width(), combo->sizeHint().width()));
   } else {
     addItems(combo, comboChoices(id));
   }

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "app/application.h"
 #include "platform/startup_timeline.h"
+#include "platform/strings.h"
+#include "resources/string_ids.h"
 
 namespace {
 
@@ -142,4 +145,15 @@ void CSplashScreenEx::mousePressEvent(QMouseEvent* event) {
     Hide();
   else
     QWidget::mousePressEvent(event);
+}
+
+CSplashScreenEx* showStartupSplash(QWidget* owner) {
+  auto* splash = new CSplashScreenEx();
+  splash->Create(owner, QString(), 4000, CSplashScreenEx::kStyleFrame);
+  splash->SetBitmap(2300);
+  splash->SetCompany("Halvik");
+  splash->SetTitle(QString::asprintf("%s Ver%.2f", "Orvella-HD", static_cast<double>(CLumatixApp::kVersion)));
+  splash->SetText(orvella::loadString(orvella::kStrInitializing));
+  splash->Show();
+  return splash;
 }

@@ -55,3 +55,6 @@ class CSplashScreenEx : public QWidget {
 
 // The splash picture, 500 x 400 pixels, drawn by the program.
 QImage splashPicture();
+
+// The start-up splash: the picture, the maker and the title lines, "Initializing...", shown.
+CSplashScreenEx* showStartupSplash(QWidget* owner);

@@ -7,6 +7,33 @@ function(orvella_warnings target)
   endif()
 endfunction()
 
+# orvella_precompile(<target> [CORE] [GUI] [WIDGETS] [GTEST]): with ORVELLA_PCH, the heavy
+# headers a target's files share are parsed once for the target instead of once per file.
+function(orvella_precompile target)
+  if(NOT ORVELLA_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "CORE;GUI;WIDGETS;GTEST" "" "" ${ARGN})
+  set(headers <algorithm> <functional> <memory> <string> <vector>)
+  if(ARG_GTEST)
+    list(APPEND headers <gtest/gtest.h>)
+  endif()
+  if(ARG_CORE OR ARG_GUI OR ARG_WIDGETS)
+    list(APPEND headers <QByteArray> <QDir> <QFile> <QObject> <QString> <QStringList>)
+  endif()
+  if(ARG_GUI OR ARG_WIDGETS)
+    list(APPEND headers <QColor> <QImage> <QPainter> <QPainterPath>)
+  endif()
+  if(ARG_WIDGETS)
+    list(APPEND headers <QApplication> <QWidget>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # Lets ccache see the precompiled header in its preprocessed form.
+    target_compile_options(${target} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()
+
 # orvella_library(<folder> [DEPS targets...] [EXCLUDE regex...] [SOURCES extra...])
 # Builds liborvella_<folder>.a from every .cpp directly in the folder.
 function(orvella_library folder)
@@ -51,6 +78,13 @@ function(orvella_test_dir folder)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvella_test_support GTest::gtest GTest::gmock)
   orvella_warnings(${target})
+  if(ARG_WIDGETS_MAIN)
+    orvella_precompile(${target} GTEST WIDGETS)
+  elseif(ARG_GUI_MAIN)
+    orvella_precompile(${target} GTEST GUI)
+  else()
+    orvella_precompile(${target} GTEST)
+  endif()
   # The list passes three list-splitting steps (this call's argument parsing, the discovery
   # script's, and its property list) before it reaches set_tests_properties as one value: each
   # step drops one level of escaping, so each separator needs seven backslashes in the value.

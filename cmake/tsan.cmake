@@ -12,11 +12,14 @@ include(GoogleTest)
 # A test binary of this tree: its sources, the library it tests and, optionally, a gtest filter
 # for the tests it keeps out.
 # With QT_MAIN the binary starts a QApplication first (tests that paint or lay out text) and runs
-# in the other trees' test environment.
+# in the other trees' test environment. SUPPRESSIONS names a file of reports to leave out.
 function(orvella_tsan_tests name)
-  cmake_parse_arguments(T "QT_MAIN" "LIBRARY;FILTER" "SOURCES" ${ARGN})
+  cmake_parse_arguments(T "QT_MAIN" "LIBRARY;FILTER;SUPPRESSIONS" "SOURCES" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set(env "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+  if(T_SUPPRESSIONS)
+    string(APPEND env ":suppressions=${T_SUPPRESSIONS}")
+  endif()
   if(T_QT_MAIN)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/qt_test_main.cpp)
     target_link_libraries(${name} PRIVATE ${T_LIBRARY} Qt6::Widgets GTest::gtest)
@@ -35,6 +38,7 @@ function(orvella_tsan_tests name)
 endfunction()
 
 add_library(orvella_concurrency STATIC
+  ${CMAKE_SOURCE_DIR}/platform/band_pool.cpp
   ${CMAKE_SOURCE_DIR}/platform/step_counter.cpp
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
   ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
@@ -54,6 +58,7 @@ target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
 orvella_tsan_tests(tests_tsan LIBRARY orvella_concurrency SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/platform/band_pool_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/step_counter_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
@@ -119,6 +124,11 @@ orvella_tsan_tests(tests_tsan_hold LIBRARY orvella_playout QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/playout/transition_rig.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/manual_board.cpp
   ${CMAKE_SOURCE_DIR}/tests/tsan/clock_lock.cpp)
+# The path gradient's rows, shaded in bands on the shared pool's threads. The bands' painters
+# share Qt's own pool, whose locks the sanitizer cannot see; a race in our code is still reported.
+orvella_tsan_tests(tests_tsan_brush LIBRARY orvella_platform QT_MAIN
+  SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/tsan/qt_thread_pool.supp SOURCES
+  ${CMAKE_SOURCE_DIR}/tests/platform/brush_test.cpp)
 orvella_tsan_tests(tests_tsan_worship LIBRARY orvella_worship QT_MAIN SOURCES
   ${CMAKE_SOURCE_DIR}/tests/worship/engine_worship_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/worship/worship_schedule_lock_test.cpp

@@ -1,6 +1,6 @@
-// The images Qt reads for us (BMP, JPEG, PNG, GIF, TIFF). Both load paths must agree: a decoded
-// image has the size the header reports, and decoding into a buffer of that size gives the same
-// pixels, whatever the file leaves out.
+// Picture files other than TGA: BMP through our own reader, JPEG, PNG, GIF and TIFF through Qt's.
+// Both load paths must agree: a decoded image has the size the header reports, and decoding into a
+// buffer of that size gives the same pixels, whatever the file leaves out.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

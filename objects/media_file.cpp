@@ -76,8 +76,10 @@ std::unique_ptr<MediaPlayer> openMediaPlayer(const QString& path) {
 bool importCheckedMedia(ObjectPage* page, const QString& source, MediaKind kind, QString* name) {
   if (!page) return false;
   if (kind == MediaKind::Picture) {
+    // Decoded whole: a file damaged past its header (cut short, indices past its palette) would
+    // otherwise go in as an empty frame.
     if (!isAcceptableMediaSource(source, kMaxPictureFileBytes) ||
-        checkedImageSize(source).isEmpty())
+        checkedImageSize(source).isEmpty() || LoadImageFile(source).isNull())
       return false;
   } else if (!isAcceptableMediaSource(source, kMaxAnimationFileBytes) || !openMediaPlayer(source)) {
     return false;

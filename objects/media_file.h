@@ -51,8 +51,8 @@ QSize checkedImageSize(const QString& path);
 std::unique_ptr<MediaPlayer> openMediaPlayer(const QString& path);
 
 // Brings a file from outside the project into the page's Object folder once it has passed the
-// checks above for its kind (a picture's header, an animation's player), and gives its name there.
-// False, with nothing copied, when a check or the import fails.
+// checks above for its kind (a picture decoded whole, an animation's player), and gives its name
+// there. False, with nothing copied, when a check or the import fails.
 bool importCheckedMedia(ObjectPage* page, const QString& source, MediaKind kind, QString* name);
 
 // Whether an object's media file was there at its last load, and the one notice the operator

@@ -36,7 +36,7 @@ CLMXObjectPicture::CLMXObjectPicture(orvella::ObjectPage* page) : CLMXObject(pag
 
 CLMXObjectPicture::CLMXObjectPicture(const QString& filePath, orvella::ObjectPage* page)
     : CLMXObjectPicture(page) {
-  // The header is checked before the file is copied, so a refused file leaves nothing behind.
+  // The file is decoded before it is copied, so a refused file leaves nothing behind.
   QString name;
   if (!orvella::importCheckedMedia(page_, filePath, orvella::MediaKind::Picture, &name)) return;
   const QSize size = orvella::checkedImageSize(filePath);

@@ -27,7 +27,7 @@ class CLMXObjectPicture : public CLMXObject {
   CLMXObjectPicture();
   // The page and group readers: the layers and effect settings from the editor's default block.
   explicit CLMXObjectPicture(orvella::ObjectPage* page);
-  // A new picture from a file anywhere: the file's header is checked first, then the file is
+  // A new picture from a file anywhere: the file is decoded whole first, then it is
   // brought into the project and the picture shows it at its natural size in the visible top-left
   // corner. When either fails nothing is copied and HasImage() is false; the page discards it.
   CLMXObjectPicture(const QString& filePath, orvella::ObjectPage* page);

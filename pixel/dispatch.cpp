@@ -21,6 +21,7 @@ constexpr PixelTable kPlainTable = {
 // Written only at start (main, before threads) and by tests; read by every call.
 constinit PixelTable g_table = kPlainTable;
 constinit int g_variant = 0;
+constinit bool g_avx2 = false;  // detected with the variant, before the table is first filled
 
 void installUpTo(PixelTable& t, int k) {
   t = kPlainTable;
@@ -33,6 +34,7 @@ void installUpTo(PixelTable& t, int k) {
   }
   if (k >= 4) install_resize_ssse3(t);
   if (k >= 5) install_box_filter_sse41(t);
+  if (k >= 5 && g_avx2) install_resize_avx2(t);
 }
 
 }  // namespace
@@ -50,16 +52,36 @@ int CpuVariantFromFeatures(uint32_t leaf1Ecx, uint32_t leaf1Edx) {
   return 5;
 }
 
+bool Avx2FromFeatures(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0) {
+  const bool osSavesYmm = (leaf1Ecx >> 27) & 1;  // OSXSAVE: XGETBV is there to ask
+  const bool avx = (leaf1Ecx >> 28) & 1;
+  const bool avx2 = (leaf7Ebx >> 5) & 1;
+  // The system must save the XMM and YMM halves of the registers across a switch.
+  return osSavesYmm && avx && avx2 && (xcr0 & 6) == 6;
+}
+
 int DetectCpuVariant() {
   unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
   if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return 0;
   return CpuVariantFromFeatures(ecx, edx);
 }
 
+bool DetectAvx2() {
+  unsigned eax = 0, ebx = 0, ecx1 = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx1, &edx)) return false;
+  unsigned ebx7 = 0, ecx7 = 0;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx7, &ecx7, &edx)) return false;
+  if (!((ecx1 >> 27) & 1)) return false;
+  uint32_t lo = 0, hi = 0;
+  __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+  return Avx2FromFeatures(ecx1, ebx7, static_cast<uint64_t>(hi) << 32 | lo);
+}
+
 int CpuVariantIndex() { return g_variant; }
 
 bool ForceCpuVariant(int k) {
   if (k < 0 || k > DetectCpuVariant()) return false;
+  g_avx2 = DetectAvx2();
   PixelTable t;
   installUpTo(t, k);
   g_table = t;

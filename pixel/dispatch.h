@@ -33,5 +33,7 @@ decltype(HuffmanDecode) huffmanDecode;
 void install_fill_copy_mirror_sse2(PixelTable& t);
 void install_resize_sse2(PixelTable& t);
 void install_resize_ssse3(PixelTable& t);
+// The SSE4.1 column's wider bodies, installed when the processor and the system have AVX2.
+void install_resize_avx2(PixelTable& t);
 void install_box_filter_sse2(PixelTable& t);
 void install_box_filter_sse41(PixelTable& t);

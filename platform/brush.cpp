@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QColor>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygonF>
 #include <QRadialGradient>
 #include <QTransform>
 
+#include "platform/band_pool.h"
+#include "platform/gradient_span.h"
+
 namespace orvella {
 namespace {
-
-constexpr int kTableSize = 1024;
 
 QGradientStops transparentStops() {
   return {{0.0, QColor(Qt::transparent)}, {1.0, QColor(Qt::transparent)}};
@@ -77,7 +80,12 @@ bool isEllipseAbout(const QPainterPath& path, QPointF centre) {
 // The triangle from the centre to one outline edge, where the ray position t = |P - C| / |B - C|
 // is the affine t = kx x + ky y + k0.
 struct Spoke {
-  QPointF corners[3];
+  // The triangle's sides that are not level: x = x0 + (y - y0) dx / dy between low and high.
+  struct Side {
+    double x0, y0, dx, dy, low, high;
+  };
+  Side sides[3];
+  int sideCount;
   double top;
   double bottom;
   double kx;
@@ -85,6 +93,7 @@ struct Spoke {
   double k0;
 };
 
+// The spokes of a path's outline about c, sorted by top.
 std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
   std::vector<Spoke> out;
   for (const QPolygonF& polygon : path.toFillPolygons()) {
@@ -96,15 +105,25 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
       const double ey = b.y() - a.y();
       const double d = ex * (c.y() - a.y()) - ey * (c.x() - a.x());
       if (std::abs(d) < 1e-9) continue;  // the edge points at the centre: it covers nothing
-      Spoke s{{c, a, b},
+      Spoke s{{}, 0,
               std::min({c.y(), a.y(), b.y()}),
               std::max({c.y(), a.y(), b.y()}),
               ey / d,
               -ex / d,
               1.0 + (ex * a.y() - ey * a.x()) / d};
+      const QPointF corners[3] = {c, a, b};
+      for (int k = 0; k < 3; ++k) {
+        const QPointF p = corners[k];
+        const QPointF q = corners[(k + 1) % 3];
+        if (p.y() == q.y()) continue;
+        s.sides[s.sideCount++] = {p.x(), p.y(), q.x() - p.x(), q.y() - p.y(),
+                                  std::min(p.y(), q.y()), std::max(p.y(), q.y())};
+      }
       out.push_back(s);
     }
   }
+  // Sorted by top, for RowIndexes.
+  std::sort(out.begin(), out.end(), [](const Spoke& a, const Spoke& b) { return a.top < b.top; });
   return out;
 }
 
@@ -112,17 +131,156 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
 bool spanAt(const Spoke& s, double y, double* left, double* right) {
   double lo = INFINITY;
   double hi = -INFINITY;
-  for (int i = 0; i < 3; ++i) {
-    const QPointF p = s.corners[i];
-    const QPointF q = s.corners[(i + 1) % 3];
-    if (p.y() == q.y() || y < std::min(p.y(), q.y()) || y > std::max(p.y(), q.y())) continue;
-    const double x = p.x() + (y - p.y()) * (q.x() - p.x()) / (q.y() - p.y());
+  for (int i = 0; i < s.sideCount; ++i) {
+    const Spoke::Side& side = s.sides[i];
+    if (y < side.low || y > side.high) continue;
+    const double x = side.x0 + (y - side.y0) * side.dx / side.dy;
     lo = std::min(lo, x);
     hi = std::max(hi, x);
   }
   *left = lo;
   *right = hi;
   return lo <= hi;
+}
+
+// The table indexes of the pixel centres of area (in the coordinates of the spokes), row by row
+// from the top: -1 where no spoke reaches, on or past the outline.
+class RowIndexes {
+ public:
+  RowIndexes(const std::vector<Spoke>& fan, const QRect& area)
+      : fan_(fan), area_(area), index_(std::max(0, area.width()) + kSpanSlack) {}
+
+  const float* next() {
+    const double y = area_.top() + row_++ + 0.5;
+    // Only the spokes that reach a row are visited: they enter by their tops and leave below
+    // their bottoms.
+    while (entering_ < fan_.size() && fan_[entering_].top <= y) {
+      reaching_.push_back(&fan_[entering_++]);
+    }
+    std::erase_if(reaching_, [y](const Spoke* s) { return s->bottom < y; });
+    std::fill(index_.begin(), index_.end(), -1.0f);
+    // A pixel centre on a spoke must not fall between two triangles.
+    constexpr double kSlack = 1e-4;
+    const int width = area_.width();
+    for (const Spoke* s : reaching_) {
+      double left;
+      double right;
+      if (!spanAt(*s, y, &left, &right)) continue;
+      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area_.left())));
+      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area_.left())));
+      // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
+      // largest t.
+      const double t = s->kx * (area_.left() + first + 0.5) + s->ky * y + s->k0;
+      raiseSpanIndexes(index_.data() + first, last - first + 1, t, s->kx);
+    }
+    return index_.data();
+  }
+
+ private:
+  const std::vector<Spoke>& fan_;
+  QRect area_;
+  std::vector<float> index_;
+  std::vector<const Spoke*> reaching_;
+  size_t entering_ = 0;
+  int row_ = 0;
+};
+
+void colorRow(const float* index, const std::vector<uint32_t>& table, int width, uint32_t* out) {
+  for (int x = 0; x < width; ++x) out[x] = gradientColor(table.data(), index[x]);
+}
+
+// Calls rows(band) for bands of area's rows on the shared pool's threads. Each band is a rectangle
+// of area's width and writes only its own rows, so the pixels do not depend on the split.
+// By default enough bands for a thread slowed by other work to leave its share to the others,
+// none so thin that finding the spokes that reach it outweighs shading it.
+template <class Rows>
+void inBands(const QRect& area, const Rows& rows, int bandsPerThread = 4) {
+  constexpr int kLeastRows = 16;
+  BandPool& pool = BandPool::shared();
+  const int wanted = pool.threads() * bandsPerThread;
+  const int height = area.height();
+  const int bandRows = std::max(kLeastRows, (height + wanted - 1) / wanted);
+  auto band = [&](int i) {
+    const int top = area.top() + i * bandRows;
+    rows(QRect(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top)));
+  };
+  pool.run((height + bandRows - 1) / bandRows, band);
+}
+
+// The colour at the centre of each pixel of area into out, of area's size; with a mask of area,
+// only where the mask is not zero.
+void shadeRows(const std::vector<Spoke>& fan, const std::vector<uint32_t>& table, const QRect& area,
+               const QImage* mask, QImage* out) {
+  // Taken once here: bits() on the bands' threads would count a detach on each.
+  uchar* bits = out->bits();
+  inBands(area, [&](const QRect& band) {
+    RowIndexes rows(fan, band);
+    for (int y = band.top() - area.top(); y <= band.bottom() - area.top(); ++y) {
+      auto* pixels = reinterpret_cast<uint32_t*>(bits + y * out->bytesPerLine());
+      colorRow(rows.next(), table, area.width(), pixels);
+      if (mask != nullptr) {
+        const uchar* coverage = mask->constScanLine(y);
+        for (int x = 0; x < area.width(); ++x) pixels[x] = coverage[x] != 0 ? pixels[x] : 0;
+      }
+    }
+  });
+}
+
+// The image under the painter when the fill can compose onto it itself, as the painter would:
+// premultiplied pixels, source-over at full opacity, no clip.
+QImage* composableTarget(QPainter* painter) {
+  QPaintDevice* device = painter->device();
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  const bool plain = painter->paintEngine() != nullptr &&
+                     painter->paintEngine()->type() == QPaintEngine::Raster &&
+                     painter->compositionMode() == QPainter::CompositionMode_SourceOver &&
+                     painter->opacity() == 1.0 && !painter->hasClipping();
+  return plain && image->format() == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
+}
+
+// The path (device coordinates) filled over area of target with the shaded colours: the painter
+// gives each pixel's coverage on a mask of the device's corner down to area, so no pixel needs
+// a shaded texture.
+bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
+                 const std::vector<uint32_t>& table, const QRect& area, QImage* target) {
+  // Kept for the thread's next fill of the same extent: a frame's mask is megabytes the system
+  // would otherwise map and clear again at every fill. The bands' threads reach it through this
+  // reference: by its own name each would find its own.
+  thread_local QImage kept;
+  QImage& mask = kept;
+  if (mask.width() != area.right() + 1 || mask.height() != area.bottom() + 1) {
+    mask = QImage(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+  }
+  if (mask.isNull()) return false;
+  uchar* maskBits = mask.bits();
+  // Each band paints its rows of the mask through a painter of its own, clipped to them: the
+  // coverage of a pixel does not depend on the clip. The painter rasterizes the whole path for
+  // every band, so these bands are one a thread.
+  inBands(
+      area,
+      [&](const QRect& band) {
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+          std::memset(maskBits + y * mask.bytesPerLine() + area.left(), 0, static_cast<size_t>(area.width()));
+        }
+        QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
+        QPainter p(&rows);
+        p.setClipRect(band);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(path, QColor(0, 0, 0, 255));
+      },
+      1);
+  // The painter's buffer, without the detach that bits() could make of a shared image.
+  uchar* bits = const_cast<uchar*>(target->constBits());
+  inBands(area, [&](const QRect& band) {
+    RowIndexes rows(fan, band);
+    for (int y = band.top(); y <= band.bottom(); ++y) {
+      composeSourceOver(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
+                        reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(),
+                        area.width());
+    }
+  });
+  return true;
 }
 
 }  // namespace
@@ -163,10 +321,10 @@ QLinearGradient angledLinearGradient(const QRectF& rect, double angle, const QGr
 }
 
 PathGradient::PathGradient(const QPainterPath& path, QPointF centre, const QGradientStops& stops)
-    : path_(path), centre_(centre), table_(kTableSize) {
+    : path_(path), centre_(centre), table_(kGradientTableSize) {
   const QGradientStops used = stops.size() < 2 ? transparentStops() : stops;
-  for (int i = 0; i < kTableSize; ++i) {
-    table_[i] = premultiply(colorAt(used, 1.0 - static_cast<double>(i) / (kTableSize - 1)));
+  for (int i = 0; i < kGradientTableSize; ++i) {
+    table_[i] = premultiply(colorAt(used, 1.0 - static_cast<double>(i) / (kGradientTableSize - 1)));
   }
   for (qsizetype i = used.size() - 1; i >= 0; --i) {
     radialStops_.append({1.0 - used[i].first, used[i].second});
@@ -195,11 +353,19 @@ void PathGradient::fill(QPainter* painter) const {
     if (const QPaintDevice* device = painter->device()) {
       area &= QRect(0, 0, device->width(), device->height());
     }
-    if (!area.isEmpty()) {
-      QBrush shaded(shade(path, toDevice.map(centre_), area, nullptr));
-      shaded.setTransform(QTransform::fromTranslate(area.left(), area.top()));
-      painter->resetTransform();
-      painter->fillPath(path, shaded);
+    const std::vector<Spoke> fan = spokes(path, toDevice.map(centre_));
+    painter->resetTransform();
+    QImage* target = composableTarget(painter);
+    if (area.isEmpty() || (target != nullptr && composeRows(path, fan, table_, area, target))) {
+      // Composed, or nothing to do.
+    } else {
+      QImage shaded(area.size(), QImage::Format_ARGB32_Premultiplied);
+      if (!shaded.isNull()) {
+        shadeRows(fan, table_, area, nullptr, &shaded);
+        QBrush b(shaded);
+        b.setTransform(QTransform::fromTranslate(area.left(), area.top()));
+        painter->fillPath(path, b);
+      }
     }
   }
   painter->restore();
@@ -216,46 +382,12 @@ QBrush PathGradient::brush(const QRect& area) const {
     p.translate(-area.topLeft());
     p.fillPath(path_, QColor(0, 0, 0, 255));
   }
-  QBrush b(shade(path_, centre_, area, &mask));
+  QImage shaded(area.size(), QImage::Format_ARGB32_Premultiplied);
+  if (shaded.isNull()) return QBrush(Qt::NoBrush);
+  shadeRows(spokes(path_, centre_), table_, area, &mask, &shaded);
+  QBrush b(shaded);
   b.setTransform(QTransform::fromTranslate(area.left(), area.top()));
   return b;
-}
-
-QImage PathGradient::shade(const QPainterPath& path, QPointF centre, const QRect& area,
-                           const QImage* mask) const {
-  QImage out(area.size(), QImage::Format_ARGB32_Premultiplied);
-  if (out.isNull()) return out;
-  const std::vector<Spoke> fan = spokes(path, centre);
-  const int width = area.width();
-  std::vector<float> position(width);
-  // A pixel centre on a spoke must not fall between two triangles.
-  constexpr double kSlack = 1e-4;
-  for (int row = 0; row < area.height(); ++row) {
-    const double y = area.top() + row + 0.5;
-    std::fill(position.begin(), position.end(), -1.0f);
-    for (const Spoke& s : fan) {
-      double left;
-      double right;
-      if (y < s.top || y > s.bottom || !spanAt(s, y, &left, &right)) continue;
-      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area.left())));
-      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area.left())));
-      // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
-      // largest t.
-      double t = s.kx * (area.left() + first + 0.5) + s.ky * y + s.k0;
-      for (int x = first; x <= last; ++x, t += s.kx) {
-        position[x] = std::max(position[x], static_cast<float>(std::clamp(t, 0.0, 1.0)));
-      }
-    }
-    uint32_t* pixels = reinterpret_cast<uint32_t*>(out.scanLine(row));
-    const uchar* coverage = mask != nullptr ? mask->constScanLine(row) : nullptr;
-    for (int x = 0; x < width; ++x) {
-      // A pixel in no triangle lies on or past the outline.
-      const float t = position[x] < 0 ? 1.0f : position[x];
-      const uint32_t color = table_[static_cast<int>(t * (kTableSize - 1) + 0.5f)];
-      pixels[x] = coverage == nullptr || coverage[x] != 0 ? color : 0;
-    }
-  }
-  return out;
 }
 
 QBrush wideDownwardDiagonalHatch(uint32_t foreground, uint32_t background) {

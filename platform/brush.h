@@ -49,10 +49,6 @@ class PathGradient {
   QBrush brush(const QRect& area) const;
 
  private:
-  // The colour at the centre of each pixel of area (in the coordinates of path); with a mask of
-  // area, only where the mask is not zero.
-  QImage shade(const QPainterPath& path, QPointF centre, const QRect& area, const QImage* mask) const;
-
   QPainterPath path_;
   QPointF centre_;
   std::vector<uint32_t> table_;  // premultiplied colours from the centre (0) to the outline (end)

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "playout/output_clock.h"
+#include "playout/video_mode.h"
 
 namespace orvella {
 
@@ -24,8 +25,9 @@ struct ArrivedFrame {
 class FrameConsumer {
  public:
   virtual ~FrameConsumer() = default;
-  // The output has started with frames of this size; no frame is being handed on.
-  virtual void outputStarted(int width, int height) = 0;
+  // The output has started in this mode (its frame size, rate and fields); no frame is being
+  // handed on.
+  virtual void outputStarted(const VideoMode& mode) = 0;
   // Every frame that reaches air, on the output's streaming thread. Must return at once.
   virtual void consumeFrame(const ArrivedFrame& frame) = 0;
   // No frame follows until the next start.

@@ -18,6 +18,7 @@ void FrameMailbox::resize(int width, int height) {
 void FrameMailbox::put(const uint32_t* pixels, int width, int height) {
   if (!pixels || width != width_ || height != height_ || slots_[writing_].empty()) return;
   std::copy_n(pixels, slots_[writing_].size(), slots_[writing_].data());
+  stamps_[writing_] = std::chrono::steady_clock::now();
   // Release: the reader that takes this slot sees its pixels.
   const int previous = latest_.exchange(writing_ | kFresh, std::memory_order_acq_rel);
   if (previous & kFresh) drops_.fetch_add(1, std::memory_order_relaxed);

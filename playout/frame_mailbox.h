@@ -6,6 +6,7 @@
 // that comes late finds only the newest frame, the others are dropped. Plain C++.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,9 @@ class FrameMailbox {
   const uint32_t* take();
   // The frame the last take returned (black before any), or null before the first resize.
   const uint32_t* held() const;
+  // When that frame was put: the start of its time on air, as the writer puts each frame when
+  // it reaches air.
+  std::chrono::steady_clock::time_point heldSince() const { return stamps_[reading_]; }
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -34,6 +38,7 @@ class FrameMailbox {
   static constexpr int kFresh = 4;  // set beside a slot index: not taken yet
 
   std::vector<uint32_t> slots_[3];
+  std::chrono::steady_clock::time_point stamps_[3];
   int width_ = 0;
   int height_ = 0;
   int writing_ = 0;            // the writer's slot

@@ -63,6 +63,15 @@ bool GstFrameSink::start(const VideoMode& mode, const stBoardConfig& config, Fra
   return true;
 }
 
+bool GstFrameSink::playing() const {
+  if (!pipeline_) return false;
+  // A live source answers NO_PREROLL where others answer SUCCESS; ASYNC is a change under way.
+  GstState state = GST_STATE_NULL;
+  const GstStateChangeReturn r = gst_element_get_state(pipeline_, &state, nullptr, 0);
+  return (r == GST_STATE_CHANGE_SUCCESS || r == GST_STATE_CHANGE_NO_PREROLL) &&
+         state == GST_STATE_PLAYING;
+}
+
 void GstFrameSink::prefaultPool() {
   // Touch every buffer once now, so the first frames do not pay for the pages.
   GstBuffer* taken[kPoolBuffers] = {};

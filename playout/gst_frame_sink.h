@@ -25,6 +25,9 @@ class GstFrameSink : public FrameSink {
   void stop() override;
   uint32_t* acquireFrame() override;
   bool submitFrame(const FrameInfo& info) override;
+  // Whether the pipeline is in PLAYING with no state change pending: a start that left a sink
+  // waiting for a preroll would still be on its way there.
+  bool playing() const;
 
  protected:
   // Adds and links what follows `appsrc` in `pipeline`; false with the reason.

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "playout/output_sinks.h"
+
 namespace orvella {
 
 bool ensureGstreamer(std::string* error) {
@@ -16,6 +18,12 @@ bool ensureGstreamer(std::string* error) {
   });
   if (!ok && error) *error = reason;
   return ok;
+}
+
+GstreamerWarmUp::GstreamerWarmUp() : thread_([] { ensureGstreamer(nullptr); }) {}
+
+GstreamerWarmUp::~GstreamerWarmUp() {
+  if (thread_.joinable()) thread_.join();
 }
 
 GstElement* makeElement(const char* factory, std::string* error) {

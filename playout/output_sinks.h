@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "playout/frame_consumer.h"
@@ -39,5 +40,19 @@ struct SoftwareSinkOptions {
 };
 
 std::shared_ptr<FrameSink> makeSoftwareSink(SoftwareSinkOptions options);
+
+// GStreamer's initialisation, which at a first start scans every plugin into a fresh registry,
+// started on a thread of its own so that it runs while the window system and the settings come
+// up; the outputs wait for it as they wait for any initialisation. Made once, early in main.
+class GstreamerWarmUp {
+ public:
+  GstreamerWarmUp();
+  ~GstreamerWarmUp();  // joins: the thread never outlives main
+  GstreamerWarmUp(const GstreamerWarmUp&) = delete;
+  GstreamerWarmUp& operator=(const GstreamerWarmUp&) = delete;
+
+ private:
+  std::thread thread_;
+};
 
 }  // namespace orvella

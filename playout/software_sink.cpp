@@ -26,7 +26,7 @@ bool SoftwareSink::start(const VideoMode& mode, const stBoardConfig& config, Fra
   release_.reset();
   if (!GstFrameSink::start(mode, config, source, error)) return false;
   windowFed_ = options_.window != nullptr;
-  if (windowFed_) options_.window->outputStarted(mode.width, mode.height);
+  if (windowFed_) options_.window->outputStarted(mode);
   return true;
 }
 

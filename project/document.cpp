@@ -84,14 +84,16 @@ bool CLumatixDoc::OnOpenDocument(const QString& path) {
     return false;
   }
   removeStaleTemporaries();
-  // A working copy left behind replaces the project file only once it has been read in full; one
-  // that cannot be read is set aside and the project file opens as it is.
+  // A working copy left behind replaces the project file only once it has been read in full. One
+  // that cannot be read holds work the operator may believe is there: they choose.
+  bool setAside = false;
   switch (orvella::restoreWorkingCopy(m_strProjectFile)) {
     case orvella::Recovery::Restored:
       m_bRecovered = 1;
       break;
     case orvella::Recovery::Rejected:
-      unreadableCopy_ = true;
+      if (!askOpenWithoutCopy()) return false;
+      setAside = true;
       break;
     case orvella::Recovery::Failed:
       return false;
@@ -101,11 +103,24 @@ bool CLumatixDoc::OnOpenDocument(const QString& path) {
   auto project = std::make_unique<CProjectManager>();
   project->SetDocView(this, shell_->pageView(), shell_->projectFrame());
   if (!project->LoadProject(m_strProjectFile)) return false;
+  // Only now that the project file has loaded: the fresh working copy must not overwrite it.
+  if (setAside && !orvella::setAsideWorkingCopy(m_strProjectFile)) {
+    orvella::showMessage(orvella::kMsgCopyFailed);
+    return false;
+  }
   m_pProject = std::move(project);
   StartWorkingCopy();
   shell_->addOpenProject(m_strProjectFile);
   shell_->setLastProject(m_strProjectFile, m_strWorkspace);
   return true;
+}
+
+bool CLumatixDoc::askOpenWithoutCopy() const {
+  const QString text = orvella::loadString(orvella::kMsgWorkingCopyUnreadable)
+                           .arg(m_strWorkingCopy, m_strProjectFile,
+                                orvella::rejectedCopyPath(m_strProjectFile));
+  return orvella::showMessage(orvella::kMsgWorkingCopyUnreadable, text, MessageKind::Question,
+                              Buttons::YesNo) == orvella::kReplyYes;
 }
 
 bool CLumatixDoc::StartWorkingCopy() {
@@ -224,10 +239,20 @@ bool CLumatixDoc::SaveAs() {
 bool CLumatixDoc::ExportPageToImage() {
   CPageManager* page = GetCurrentPage();
   if (!page) return false;
-  const std::optional<QString> chosen =
-      shell_->askExportPath(orvella::loadString(orvella::kMsgExportTitle));
-  if (!chosen || chosen->isEmpty()) return false;
-  const QString path = withTgaExtension(*chosen);
+  QString path;
+  for (;;) {
+    const std::optional<QString> chosen =
+        shell_->askExportPath(orvella::loadString(orvella::kMsgExportTitle));
+    if (!chosen || chosen->isEmpty()) return false;
+    path = withTgaExtension(*chosen);
+    // The dialog asked about the name typed; the name written is asked about here. No goes
+    // back to the dialog.
+    if (!QFileInfo::exists(path)) break;
+    const QString question = orvella::loadString(orvella::kMsgReplaceFile).arg(QFileInfo(path).fileName());
+    if (orvella::showMessage(orvella::kMsgReplaceFile, question, MessageKind::Question, Buttons::YesNo) ==
+        orvella::kReplyYes)
+      break;
+  }
   const QSize size = m_pProject->frameSize();
   std::vector<uint32_t> pixels(static_cast<size_t>(size.width()) * size.height(), 0u);
   if (!shell_->renderForExport(*page, pixels.data(), size.width(), size.height()) ||

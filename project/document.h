@@ -124,14 +124,14 @@ class CLumatixDoc : public orvella::ProjectDocument {
   QString objectFolder() const override { return m_strObjectFolder; }
   // Opening restored a working copy left by an earlier run.
   bool IsRecovered() const { return m_bRecovered != 0; }
-  // Opening found a working copy that could not be read and set it aside.
-  bool HadUnreadableCopy() const { return unreadableCopy_; }
 
  private:
   // The working copy replaces the project file.
   bool commit();
   bool saveAndCommit();
   void removeStaleTemporaries() const;
+  // The working copy cannot be read: true when the operator opens the project file's state.
+  bool askOpenWithoutCopy() const;
 
   orvella::DocumentShell* shell_;  // borrowed
   std::unique_ptr<CProjectManager> m_pProject;
@@ -143,7 +143,6 @@ class CLumatixDoc : public orvella::ProjectDocument {
   QString m_strObjectFolder;
   QString m_strTitle;
   int32_t m_bRecovered = 0;
-  bool unreadableCopy_ = false;
   // The project file holds the project as last saved (no newer working copy).
   bool committed_ = true;
 };

@@ -41,8 +41,8 @@ constexpr char kProfileSettings[] =
     "<prop oor:name=\"BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
     "</oor:items>\n";
 
-// What the package's zip directory declares, before anything is converted: too many slides, or
-// more bytes inflated than the converter may hold.
+// What the package's zip directory declares, before anything is converted: no slides or too
+// many, or more bytes inflated than the converter may hold.
 IPresentationExporter::OpenResult checkPackage(const QString& path) {
   using Result = IPresentationExporter::OpenResult;
   QFile file(path);
@@ -54,6 +54,7 @@ IPresentationExporter::OpenResult checkPackage(const QString& path) {
   const bool ok = scanPresentationPackage(QByteArrayView(reinterpret_cast<const char*>(bytes), size), &package);
   file.unmap(const_cast<uchar*>(bytes));
   if (!ok) return Result::Unreadable;
+  if (package.noSlides) return Result::NoSlides;
   if (package.slides > kMaxPresentationSlides) return Result::TooManySlides;
   if (package.inflatedBytes > kConverterMemoryBytes) return Result::OverLimits;
   return Result::Ok;

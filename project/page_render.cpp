@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include "objects/animation_layer.h"
 #include "project/frame_sizes.h"
 #include "project/page_manager.h"
+
+#include <utility>
 #include "records/environment.h"
 #include "render/image_ops.h"
 #include "render/pixel_buffer.h"
@@ -272,7 +275,12 @@ void CPageManager::RenderThumbnail() {
     CopyImageRect(second.pixels(), pageWidth_, pageHeight_, 0, 0, pageWidth_, pageHeight_,
                   background_->workPixels(), work.width(), work.height(), 0, 0);
   }
+  // A thumbnail shows the page from its start, not the part the editor has scrolled to.
+  const int32_t scrollX = std::exchange(scrollX_, 0);
+  const int32_t scrollY = std::exchange(scrollY_, 0);
   for (const auto& object : objects_) object->DrawTo(second.graphics());
+  scrollX_ = scrollX;
+  scrollY_ = scrollY;
 
   std::vector<uint32_t> thumb(static_cast<size_t>(thumbWidth_) * thumbHeight_);
   if (!ResizeImage(thumb.data(), {0, 0, thumbWidth_, thumbHeight_}, second.pixels(),

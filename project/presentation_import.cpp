@@ -76,45 +76,39 @@ QSize presentationExportSize(QSizeF slidePoints, int32_t formatIndex, bool sdFor
 int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdFormat,
                      IPresentationExporter& exporter, CancellableProgress* progress) {
   auto cancelled = [progress] { return progress && progress->cancelled(); };
+  // The progress shows while the converter runs; a refusal's message comes up without it.
+  auto refuse = [progress](int id, const QString& text = QString()) {
+    if (progress) progress->hide();
+    if (text.isEmpty())
+      showMessage(id);
+    else
+      showMessage(id, text, MessageKind::Warning, Buttons::Ok);
+    return 0;
+  };
   // The converter makes one blank slide of an empty file.
-  if (const QFileInfo file(path); file.exists() && file.size() == 0) {
-    showMessage(kMsgPresentationEmpty);
-    return 0;
-  }
+  if (const QFileInfo file(path); file.exists() && file.size() == 0) return refuse(kMsgPresentationEmpty);
   const IPresentationExporter::OpenResult opened = exporter.open(path, cancelled);
-  if (opened == IPresentationExporter::OpenResult::NotInstalled) {
-    showMessage(kMsgPresentationFailedToStart);
-    return 0;
-  }
+  if (opened == IPresentationExporter::OpenResult::NotInstalled) return refuse(kMsgPresentationFailedToStart);
   QuitOnExit quit{exporter};
   if (opened == IPresentationExporter::OpenResult::Cancelled) return 0;
-  if (opened == IPresentationExporter::OpenResult::TooManySlides) {
-    showMessage(kMsgPresentationTooManySlides,
-                loadString(kMsgPresentationTooManySlides).arg(uiLocale().toString(kMaxPresentationSlides)),
-                MessageKind::Warning, Buttons::Ok);
-    return 0;
-  }
-  if (opened == IPresentationExporter::OpenResult::OverLimits) {
-    showMessage(kMsgPresentationOverLimits,
-                loadString(kMsgPresentationOverLimits)
-                    .arg(kConverterSeconds)
-                    .arg(uiLocale().toString(static_cast<qulonglong>(kConverterMemoryBytes >> 20))),
-                MessageKind::Warning, Buttons::Ok);
-    return 0;
-  }
-  if (opened != IPresentationExporter::OpenResult::Ok) {
-    showMessage(kMsgPresentationUnreadable);
-    return 0;
-  }
-  const int n = exporter.slideCount();
-  if (n <= 0) return 0;
+  if (opened == IPresentationExporter::OpenResult::TooManySlides)
+    return refuse(kMsgPresentationTooManySlides,
+                  loadString(kMsgPresentationTooManySlides).arg(uiLocale().toString(kMaxPresentationSlides)));
+  if (opened == IPresentationExporter::OpenResult::OverLimits)
+    return refuse(kMsgPresentationOverLimits,
+                  loadString(kMsgPresentationOverLimits)
+                      .arg(kConverterSeconds)
+                      .arg(uiLocale().toString(static_cast<qulonglong>(kConverterMemoryBytes >> 20))));
+  const int n = opened == IPresentationExporter::OpenResult::Ok ? exporter.slideCount() : 0;
+  // Whether the package tells it or the converter finds no page, a deck without slides makes none.
+  if (opened == IPresentationExporter::OpenResult::NoSlides ||
+      (opened == IPresentationExporter::OpenResult::Ok && n <= 0))
+    return refuse(kMsgPresentationNoSlides);
+  if (opened != IPresentationExporter::OpenResult::Ok) return refuse(kMsgPresentationUnreadable);
   const QSize size = presentationExportSize(exporter.slideSize(), project.formatIndex(), sdFormat);
   const QString folder = project.objectFolder();
   const QString stamp = folder.isEmpty() ? QString() : freeStamp(folder, n);
-  if (size.isEmpty() || stamp.isEmpty()) {
-    showMessage(kMsgPresentationUnreadable);
-    return 0;
-  }
+  if (size.isEmpty() || stamp.isEmpty()) return refuse(kMsgPresentationUnreadable);
 
   if (progress) {
     progress->setTitle(loadString(kStrLoadingSlides));

@@ -23,8 +23,9 @@ class CancellableProgress;
 class IPresentationExporter {
  public:
   // OverLimits: the conversion passed its time or memory limit; TooManySlides: more than
-  // kMaxPresentationSlides.
-  enum class OpenResult { Ok, NotInstalled, Unreadable, Cancelled, OverLimits, TooManySlides };
+  // kMaxPresentationSlides; NoSlides: a presentation without slides, which the converter would
+  // turn into one blank page.
+  enum class OpenResult { Ok, NotInstalled, Unreadable, Cancelled, OverLimits, TooManySlides, NoSlides };
   virtual ~IPresentationExporter();
   // `cancelled` is asked now and then while a slow open runs.
   virtual OpenResult open(const QString& path, const std::function<bool()>& cancelled) = 0;
@@ -50,7 +51,8 @@ std::unique_ptr<IPresentationExporter> makeLibreOfficeExporter(const QString& pr
 // slide size that is not positive or an export larger than a bitmap may be.
 QSize presentationExportSize(QSizeF slidePoints, int32_t formatIndex, bool sdFormat);
 
-// The import: message 7122 when the program is missing, pages appended otherwise. The progress
+// The import: message 7122 when the program is missing, a message for a presentation without
+// slides or one that is refused, pages appended otherwise. The progress
 // may be null. Cancelled, it stops between two pages, and the bitmaps of slides that got no page
 // are removed. Returns the number of pages made.
 int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdFormat,

@@ -35,7 +35,7 @@ Replace replaceWithCopy(const QString& projectFile, QString* error,
 
 QString workingCopyPath(const QString& projectFile) { return projectFile + ".backup"; }
 
-QString rejectedCopyPath(const QString& projectFile) { return projectFile + ".backup.bad"; }
+QString rejectedCopyPath(const QString& projectFile) { return projectFile + ".backup.damaged"; }
 
 bool saveWorkingCopy(const QString& projectFile, QSize frame, std::span<CPageManager* const> pages,
                      QString* error) {
@@ -54,9 +54,11 @@ Recovery restoreWorkingCopy(const QString& projectFile, QString* error,
     case Replace::DoesNotLoad:
       break;
   }
-  // A half-written copy must neither replace the project file nor be taken for a fresh one.
-  return renameFile(workingCopyPath(projectFile), rejectedCopyPath(projectFile)) == 0 ? Recovery::Rejected
-                                                                                     : Recovery::Failed;
+  return Recovery::Rejected;
+}
+
+bool setAsideWorkingCopy(const QString& projectFile) {
+  return renameFile(workingCopyPath(projectFile), rejectedCopyPath(projectFile)) == 0;
 }
 
 bool commitWorkingCopy(const QString& projectFile, QString* error,

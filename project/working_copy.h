@@ -18,7 +18,8 @@ namespace orvella {
 
 // The project file's path with ".backup" appended.
 QString workingCopyPath(const QString& projectFile);
-// Where a working copy that does not load is moved aside, for the operator to look at.
+// Where a working copy that does not load is kept aside, once the operator has chosen to open the
+// project file without it.
 QString rejectedCopyPath(const QString& projectFile);
 
 // Stores the project into the working copy (see saveProjectFile).
@@ -28,7 +29,7 @@ bool saveWorkingCopy(const QString& projectFile, QSize frame, std::span<CPageMan
 enum class Recovery : uint8_t {
   None,      // no working copy was left behind
   Restored,  // it loaded and replaced the project file
-  Rejected,  // it did not load: moved aside, the project file kept
+  Rejected,  // it did not load: both files as they were, for the operator to choose
   Failed,    // it loaded but could not replace the project file; both files as they were
 };
 
@@ -36,6 +37,10 @@ enum class Recovery : uint8_t {
 // the project replaces the project file when it loads in full.
 Recovery restoreWorkingCopy(const QString& projectFile, QString* error = nullptr,
                             const ArchiveClassRegistry& classes = projectClasses());
+
+// Moves a working copy that did not load to rejectedCopyPath, so that the project file opens
+// with a fresh copy beside it. False, nothing moved, when the rename fails.
+bool setAsideWorkingCopy(const QString& projectFile);
 
 // At close: the working copy, read back whole, replaces the project file. False, both files as
 // they were, when the copy is missing, does not load, or cannot be put in place.

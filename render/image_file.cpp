@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QTransform>
 
 #include "platform/folders.h"
 #include "platform/read_only_file.h"
+#include "render/bmp_image.h"
 #include "render/image_ops.h"
 #include "render/rect_i.h"
 #include "render/tga_file.h"
@@ -27,27 +29,43 @@ bool formatAllowed(const QByteArray& format) {
   return false;
 }
 
+// Qt's GIF reader decodes into a picture of its own, which it clears first.
+bool clearsItsOwnPicture(const QByteArray& format) { return format == "gif"; }
+
+// The size as shown, of a picture stored at `stored` and turned by `t`.
+QSize turned(QSize stored, QImageIOHandler::Transformations t) {
+  return t & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+}
+
+// The stored picture turned as its EXIF orientation says, as every viewer shows it: mirrored or
+// flipped first, then turned a quarter clockwise.
+QImage oriented(QImage image, QImageIOHandler::Transformations t) {
+  if (t == QImageIOHandler::TransformationNone) return image;
+  image = std::move(image).mirrored(t & QImageIOHandler::TransformationMirror, t & QImageIOHandler::TransformationFlip);
+  if (t & QImageIOHandler::TransformationRotate90) image = image.transformed(QTransform().rotate(90));
+  return image;
+}
+
 // A reader over an opened regular file, with the format decided by the content and the pixel
-// allocation limited; null image size when the file cannot be read this way.
+// allocation limited; null image size when the file cannot be read this way. Sizes are as the
+// picture is shown, after its orientation.
 class LimitedReader {
  public:
-  explicit LimitedReader(const QString& path) {
-    if (!file_.open(path) || !device_.open(file_.fd(), QIODevice::ReadOnly,
-                                           QFileDevice::DontCloseHandle))
-      return;
+  explicit LimitedReader(const ReadOnlyFile& file) {
+    if (!file.isOpen() || !device_.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return;
     const QSize s = start();
     if (s.isValid() && imageSizeAllowed(s.width(), s.height())) size_ = s;
   }
 
-  QSize size() const { return size_; }
+  QSize size() const { return turned(size_, transformation_); }
   bool isJpeg() const { return reader_.format() == "jpeg"; }
 
   // Back to the file's start after a failed read.
   bool rewind() { return device_.seek(0) && start() == size_; }
 
-  // Decode at `scaled` from here on, where the format's reader can do that itself (JPEG).
+  // Decode at `scaled` (as shown) from here on, where the format's reader can do that itself (JPEG).
   void setScaledSize(QSize scaled) {
-    scaled_ = scaled;
+    scaled_ = scaled.isValid() ? turned(scaled, transformation_) : QSize();
     reader_.setScaledSize(scaled_);
   }
 
@@ -61,6 +79,7 @@ class LimitedReader {
     const QSize size = scaled_.isValid() ? scaled_ : size_;
     QImage::Format format = reader_.imageFormat();
     if (format == QImage::Format_Invalid) format = QImage::Format_ARGB32;
+    const bool ownCleared = clearsItsOwnPicture(reader_.format());
     for (int attempt = 0; attempt < 2; ++attempt) {
       if (attempt > 0 && !rewind()) return {};
       QImage image(size, format);
@@ -68,31 +87,70 @@ class LimitedReader {
       image.fill(0);
       const uchar* cleared = image.constBits();
       if (!reader_.read(&image) || image.isNull() || image.size() != size) return {};
-      if (image.constBits() == cleared) return image.convertToFormat(QImage::Format_ARGB32);
+      if (image.constBits() == cleared || ownCleared)
+        return oriented(image.convertToFormat(QImage::Format_ARGB32), transformation_);
       format = image.format();
     }
     return {};
   }
 
  private:
-  // A new reader over the device from its current place; the header's size, or an invalid size
-  // for a refused format.
+  // A new reader over the device from its current place; the header's size as stored, or an
+  // invalid size for a refused format.
   QSize start() {
     reader_.setDevice(nullptr);
     reader_.setDevice(&device_);
-    reader_.setAutoTransform(false);  // EXIF orientation is not applied
+    reader_.setAutoTransform(false);  // turned by oriented(), once the stored size is checked
     reader_.setAllocationLimit(static_cast<int>(kMaxImageBytes >> 20));
     reader_.setScaledSize(scaled_);
     if (!formatAllowed(reader_.format())) return {};
+    transformation_ = reader_.transformation();
     return reader_.size();
   }
 
-  ReadOnlyFile file_;
   QFile device_;
   QImageReader reader_;
   QSize size_;
   QSize scaled_;
+  QImageIOHandler::Transformations transformation_ = QImageIOHandler::TransformationNone;
 };
+
+// Bitmap files are read by our own reader, whatever their name says; the rest by Qt's.
+bool isBmpFile(const ReadOnlyFile& file) {
+  uint8_t head[2] = {};
+  return file.isOpen() && file.size() >= sizeof head && file.readAt(0, head, sizeof head) && isBmpData(head);
+}
+
+// The bytes of a bitmap file its reader may need: the largest picture's pixels and room for its
+// headers and palette. A longer file is read that far; what lies past it is no pixel of a picture
+// we would take.
+constexpr uint64_t kMaxBmpBytes = static_cast<uint64_t>(kMaxImageBytes) + (uint64_t{1} << 20);
+// The file header, the largest info header and bit fields after it: all the size needs.
+constexpr uint64_t kBmpHeadBytes = 14 + 124 + 16;
+
+struct FileBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+  std::span<const uint8_t> span() const { return {data.get(), size}; }
+};
+
+FileBytes readBytes(const ReadOnlyFile& file, uint64_t most) {
+  FileBytes out;
+  out.size = static_cast<size_t>(std::min(file.size(), most));
+  out.data = std::make_unique_for_overwrite<uint8_t[]>(std::max<size_t>(out.size, 1));
+  if (!file.readAt(0, out.data.get(), out.size)) return {};
+  return out;
+}
+
+DecodedImage loadBmp(const ReadOnlyFile& file) {
+  const FileBytes bytes = readBytes(file, kMaxBmpBytes);
+  return bytes.data ? decodeBmpImage(bytes.span()) : DecodedImage{};
+}
+
+QSize bmpSize(const ReadOnlyFile& file) {
+  const FileBytes bytes = readBytes(file, kBmpHeadBytes);
+  return bytes.data ? bmpImageSize(bytes.span()) : QSize();
+}
 
 // The smallest size of at least twice `shown` that the JPEG reader decodes directly, in eighths
 // of the image. An eighth's own shrinking differs from area averaging by a level or two; two or
@@ -111,8 +169,8 @@ QSize jpegDecodeSize(QSize full, QSize shown) {
 }
 
 // The picture at the smallest size its reader decodes directly that is at least `shown`.
-QImage readForPreview(const QString& path, QSize shown) {
-  LimitedReader reader(path);
+QImage readForPreview(const ReadOnlyFile& file, QSize shown) {
+  LimitedReader reader(file);
   if (!reader.size().isValid()) return {};
   if (reader.isJpeg()) {
     const QSize decode = jpegDecodeSize(reader.size(), shown);
@@ -159,8 +217,10 @@ using orvella::DecodedImage;
 
 DecodedImage LoadImageFile(const QString& path) {
   if (orvella::isTgaPath(path)) return LoadTgaFile(path);
-  orvella::LimitedReader reader(path);
-  const QImage image = reader.read();
+  orvella::ReadOnlyFile file;
+  if (!file.open(path)) return {};
+  if (orvella::isBmpFile(file)) return orvella::loadBmp(file);
+  const QImage image = orvella::LimitedReader(file).read();
   if (image.isNull()) return {};
   DecodedImage out;
   out.width = image.width();
@@ -179,21 +239,38 @@ DecodedImage LoadImageFileScaled(const QString& path, QSize size) {
     const DecodedImage sampled = LoadTgaFileSampled(path, 2 * size);
     return sampled.isNull() ? DecodedImage{} : orvella::resized(sampled.pixels.get(), sampled.size(), size);
   }
-  const QImage image = orvella::readForPreview(path, size);
+  orvella::ReadOnlyFile file;
+  if (!file.open(path)) return {};
+  if (orvella::isBmpFile(file)) {
+    const DecodedImage full = orvella::loadBmp(file);
+    return full.isNull() ? DecodedImage{} : orvella::resized(full.pixels.get(), full.size(), size);
+  }
+  const QImage image = orvella::readForPreview(file, size);
   if (image.isNull()) return {};
   return orvella::resized(reinterpret_cast<const uint32_t*>(image.constBits()), image.size(), size);
 }
 
 QSize GetImageFileSize(const QString& path) {
   if (orvella::isTgaPath(path)) return ReadTgaSize(path);
-  const QSize s = orvella::LimitedReader(path).size();
-  return s.isValid() ? s : QSize(0, 0);
+  orvella::ReadOnlyFile file;
+  QSize s;
+  if (file.open(path)) s = orvella::isBmpFile(file) ? orvella::bmpSize(file) : orvella::LimitedReader(file).size();
+  return s.isValid() && orvella::imageSizeAllowed(s.width(), s.height()) ? s : QSize(0, 0);
 }
 
 bool LoadImageFileInto(const QString& path, uint32_t* buffer, QSize size) {
   if (!buffer || size.isEmpty()) return false;
   if (orvella::isTgaPath(path)) return LoadTgaFileInto(path, buffer, size);
-  orvella::LimitedReader reader(path);
+  orvella::ReadOnlyFile file;
+  if (!file.open(path)) return false;
+  if (orvella::isBmpFile(file)) {
+    if (orvella::bmpSize(file) != size) return false;
+    const DecodedImage image = orvella::loadBmp(file);
+    if (image.size() != size) return false;
+    std::copy_n(image.pixels.get(), static_cast<size_t>(size.width()) * static_cast<size_t>(size.height()), buffer);
+    return true;
+  }
+  orvella::LimitedReader reader(file);
   if (reader.size() != size) return false;
   const QImage image = reader.read();
   if (image.isNull()) return false;

@@ -1,6 +1,8 @@
 // Image files decoded into 32-bit straight-alpha pixels. TGA files are read by our own reader
-// (render/tga_file.h); BMP, JPEG, PNG, GIF and TIFF through Qt's image readers. The kind is
-// chosen by the file's extension alone.
+// (render/tga_file.h), chosen by the file's extension alone; of the others, a file that begins as
+// a bitmap does is read by our own BMP reader (render/bmp_image.h), JPEG, PNG, GIF (its first
+// frame) and TIFF (its first page) by Qt's image readers. Sizes and pixels are as the picture is
+// shown: a JPEG or TIFF file turned as its EXIF orientation says.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,8 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$ROOT")}
   export CCACHE_NOHASHDIR=1
   export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+  # Precompiled headers: the header's own time stamps and defines are not what the cache keys on.
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
@@ -23,5 +25,5 @@ configure_tree() {
 }
 
 release_tree() {
-  configure_tree build/release -DCMAKE_BUILD_TYPE=Release -DORVELLA_TESTS=OFF
+  configure_tree build/release -DCMAKE_BUILD_TYPE=Release -DORVELLA_TESTS=OFF -DORVELLA_PCH=ON
 }

@@ -97,8 +97,7 @@ void CXTColorDialog::build(uint32_t style) {
   grid_->setColor(clrNew_);
   auto* gridPage = new QWidget;
   auto* gridLayout = new QVBoxLayout(gridPage);
-  gridLayout->addWidget(grid_, 0, Qt::AlignLeft | Qt::AlignTop);
-  gridLayout->addStretch();
+  gridLayout->addWidget(grid_);
   tabs_->addTab(gridPage, loadString(kStrStandardColors));
   custom_ = new QColorDialog;
   custom_->setWindowFlags(Qt::Widget);

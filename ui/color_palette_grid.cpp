@@ -1,5 +1,7 @@
 #include "ui/color_palette_grid.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -34,15 +36,23 @@ void ColorPaletteGrid::setColor(uint32_t colorref) {
   update();
 }
 
+int ColorPaletteGrid::rows() {
+  return (static_cast<int>(standardColors().size()) + kColumns - 1) / kColumns;
+}
+
 QRect ColorPaletteGrid::cellRect(int index) const {
+  // The cells grow with the widget, square and never below their size in the hint, and the grid
+  // is centred in what is left over.
+  const int pitch = std::max(kCell + kGap, std::min((width() - kGap) / kColumns, (height() - kGap) / rows()));
+  const int left = std::max(0, (width() - (kGap + kColumns * pitch)) / 2);
+  const int top = std::max(0, (height() - (kGap + rows() * pitch)) / 2);
   const int row = index / kColumns;
   const int column = index % kColumns;
-  return QRect(kGap + column * (kCell + kGap), kGap + row * (kCell + kGap), kCell, kCell);
+  return QRect(left + kGap + column * pitch, top + kGap + row * pitch, pitch - kGap, pitch - kGap);
 }
 
 QSize ColorPaletteGrid::sizeHint() const {
-  const int rows = (static_cast<int>(standardColors().size()) + kColumns - 1) / kColumns;
-  return QSize(kGap + kColumns * (kCell + kGap), kGap + rows * (kCell + kGap));
+  return QSize(kGap + kColumns * (kCell + kGap), kGap + rows() * (kCell + kGap));
 }
 
 void ColorPaletteGrid::paintEvent(QPaintEvent*) {

@@ -1,7 +1,7 @@
 #pragma once
 
 // A grid of the standard colours, picked with a click: the palette page of the colour dialog and
-// the popup of the colour-picker button.
+// the popup of the colour-picker button. The cells grow to fill the widget.
 
 #include <cstdint>
 #include <vector>
@@ -32,5 +32,7 @@ class ColorPaletteGrid : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  static int rows();
+
   uint32_t color_ = 0;
 };

@@ -30,6 +30,8 @@ void ImportProgressDialog::setRange(int low, int high) { dialog_->setRange(low, 
 
 void ImportProgressDialog::setPos(int pos) { dialog_->setValue(pos); }
 
+void ImportProgressDialog::hide() { dialog_->hide(); }
+
 bool ImportProgressDialog::cancelled() {
   QCoreApplication::processEvents();
   return dialog_->wasCanceled();

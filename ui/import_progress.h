@@ -21,6 +21,7 @@ class ImportProgressDialog : public CancellableProgress {
   void setPos(int pos) override;
   // Lets the window paint and take the Cancel click, then tells whether it came.
   bool cancelled() override;
+  void hide() override;
   QProgressDialog* dialog() const { return dialog_.get(); }
 
  private:

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "platform/strings.h"
+#include "playout/bob_field.h"
 #include "resources/string_ids.h"
 
 namespace orvella {
@@ -17,12 +18,6 @@ namespace {
 
 // Often enough that a frame waits at most about half a slot of the fastest mode.
 constexpr int kPollMs = 8;
-
-QScreen* screenNamed(const QString& name) {
-  for (QScreen* screen : QGuiApplication::screens())
-    if (!name.isEmpty() && screen->name() == name) return screen;
-  return QGuiApplication::primaryScreen();
-}
 
 // The picture's shape on a screen: standard-definition frames are 4:3, the rest square-pixelled.
 QSize pictureShape(int width, int height) {
@@ -42,15 +37,37 @@ OutputWindow::OutputWindow() : QWidget(nullptr, Qt::Window) {
   poll_.setTimerType(Qt::PreciseTimer);
   poll_.setInterval(kPollMs);
   connect(&poll_, &QTimer::timeout, this, [this] {
-    if (takeLatestFrame()) update();
+    if (!takeLatestFrame()) return;
+    update();
+    std::chrono::steady_clock::time_point due;
+    {
+      std::lock_guard lock(sizeMutex_);
+      if (firstField_ < 0) return;
+      due = mailbox_.heldSince() + fieldPeriod_;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - std::chrono::steady_clock::now());
+    secondField_.start(std::max<int>(static_cast<int>(wait.count()), 0));
+  });
+  secondField_.setSingleShot(true);
+  secondField_.setTimerType(Qt::PreciseTimer);
+  connect(&secondField_, &QTimer::timeout, this, [this] {
+    if (showSecondField()) update();
   });
 }
 
 OutputWindow::~OutputWindow() = default;
 
-void OutputWindow::outputStarted(int width, int height) {
+void OutputWindow::outputStarted(const VideoMode& mode) {
   std::lock_guard lock(sizeMutex_);
-  mailbox_.resize(width, height);
+  mailbox_.resize(mode.width, mode.height);
+  firstField_ = mode.fieldBufferParity();
+  fieldPeriod_ = mode.framePeriod() / 2;
+  // Sized here, once per start: the fields are spread on the window's thread without allocating.
+  if (firstField_ >= 0)
+    field_.assign(static_cast<size_t>(mailbox_.width()) * static_cast<size_t>(mailbox_.height()), 0);
+  else
+    field_.clear();
+  secondShown_ = true;
   fed_.store(true);
 }
 
@@ -66,12 +83,30 @@ bool OutputWindow::takeLatestFrame() {
   std::lock_guard lock(sizeMutex_);
   if (!mailbox_.take()) return false;
   ++shown_;
+  if (firstField_ >= 0) {
+    showField(firstField_);
+    secondShown_ = false;
+  }
   return true;
 }
 
+bool OutputWindow::showSecondField() {
+  std::lock_guard lock(sizeMutex_);
+  if (firstField_ < 0 || secondShown_) return false;
+  showField(1 - firstField_);
+  secondShown_ = true;
+  return true;
+}
+
+void OutputWindow::showField(int parity) {
+  bobField(mailbox_.held(), mailbox_.width(), mailbox_.height(), parity, field_.data());
+}
+
+const uint32_t* OutputWindow::picture() const { return firstField_ >= 0 ? field_.data() : mailbox_.held(); }
+
 QImage OutputWindow::shownFrame() const {
   std::lock_guard lock(sizeMutex_);
-  const uint32_t* pixels = mailbox_.held();
+  const uint32_t* pixels = picture();
   if (!pixels) return QImage();
   return QImage(reinterpret_cast<const uchar*>(pixels), mailbox_.width(), mailbox_.height(), mailbox_.width() * 4,
                 QImage::Format_ARGB32_Premultiplied)
@@ -83,32 +118,45 @@ QRect OutputWindow::pictureRect() const {
   return QRect(QPoint((width() - shape.width()) / 2, (height() - shape.height()) / 2), shape);
 }
 
-QSize OutputWindow::openingSize(const QScreen* screen) const {
+QSize OutputWindow::pictureSize() const {
   std::lock_guard lock(sizeMutex_);
   const int h = std::max(mailbox_.height(), 1);
   const QSize shape = pictureShape(mailbox_.width(), h);
-  QSize want(h * shape.width() / shape.height(), h);
-  const QSize room = screen ? screen->availableGeometry().size() : want;
-  if (want.width() > room.width() || want.height() > room.height()) want = want.scaled(room, Qt::KeepAspectRatio);
-  return want;
+  return QSize(h * shape.width() / shape.height(), h);
 }
 
-void OutputWindow::showFed(const OutputWindowPlace& place) {
+void OutputWindow::showFed(const OutputWindowPlace& place, QWidget* mainWindow) {
   if (!fed_.load()) return;
-  QScreen* screen = screenNamed(place.screen);
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  std::vector<ScreenArea> areas;
+  for (const QScreen* s : screens) areas.push_back({s->name(), s->geometry(), s->availableGeometry()});
+  QScreen* mainScreen = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen();
+  const OutputWindowOpening opening =
+      chooseOutputWindowOpening(areas, static_cast<int>(screens.indexOf(mainScreen)), place, pictureSize());
+  // A confidence monitor over the main window: a tool window of it, which the window manager
+  // keeps above it (X11 marks only such windows as transient for another).
+  const bool above = opening.keptAbove && mainWindow && mainWindow->windowHandle();
+  const Qt::WindowType type = above ? Qt::Tool : Qt::Window;
+  if (windowType() != type) setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | type);
+  (void)winId();
+  if (QWindow* handle = windowHandle()) handle->setTransientParent(above ? mainWindow->windowHandle() : nullptr);
+  QScreen* screen = screens.value(opening.screen);
   if (screen) setScreen(screen);
-  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
-  const QSize opening = openingSize(screen);
-  setGeometry(QRect(area.topLeft() + QPoint((area.width() - opening.width()) / 2, (area.height() - opening.height()) / 2),
-                    opening));
-  if (place.fullScreen)
+  setGeometry(opening.framed);
+  normal_ = opening.framed;
+  if (opening.fullScreen && screen) {
+    setGeometry(screen->geometry());
     showFullScreen();
-  else
+  } else {
     show();
-  if (QWindow* handle = windowHandle(); handle && !watchingScreen_) {
+  }
+  QWindow* handle = windowHandle();
+  if (!handle) return;
+  if (!watchingScreen_) {
     watchingScreen_ = true;
     connect(handle, &QWindow::screenChanged, this, [this](QScreen*) { reportPlace(); });
   }
+  reportPlace();
 }
 
 OutputWindowPlace OutputWindow::place() const {
@@ -121,7 +169,10 @@ OutputWindowPlace OutputWindow::place() const {
 void OutputWindow::toggleFullScreen() {
   if (isFullScreen()) {
     showNormal();
+    // Back where it was: the screen's rectangle it was given to fill is not its own.
+    if (normal_.isValid()) setGeometry(normal_);
   } else {
+    normal_ = geometry();
     // Full screen on the screen the window is on now, which may not be the one it opened on.
     if (QScreen* s = screen()) setGeometry(s->geometry());
     showFullScreen();
@@ -145,6 +196,7 @@ void OutputWindow::showEvent(QShowEvent* event) {
 
 void OutputWindow::hideEvent(QHideEvent* event) {
   poll_.stop();
+  secondField_.stop();
   shownOnScreen_.store(false);
   QWidget::hideEvent(event);
 }
@@ -154,7 +206,7 @@ void OutputWindow::paintEvent(QPaintEvent*) {
   // Premultiplied pixels over black: what the key lets through, as an external keyer shows it.
   painter.fillRect(rect(), Qt::black);
   std::lock_guard lock(sizeMutex_);
-  const uint32_t* pixels = mailbox_.held();
+  const uint32_t* pixels = picture();
   if (!pixels || mailbox_.width() <= 0 || mailbox_.height() <= 0) return;
   const QImage frame(reinterpret_cast<const uchar*>(pixels), mailbox_.width(), mailbox_.height(),
                      mailbox_.width() * 4, QImage::Format_ARGB32_Premultiplied);

@@ -96,9 +96,12 @@ CDlgPropTC::CDlgPropTC(QWidget* parent) : QDialog(parent) {
     m_settings.hour24 = on ? 1 : 0;
     refreshPreview();
   });
-  // Time edits do not refresh the preview; they only mark the field as the operator's.
-  // The dialog sets the fields under a signal blocker, so a change is the operator's.
-  connect(start_, &orvella::VDateTimeEdit::dateTimeChanged, this, [this] { startEdited_ = true; });
+  // The dialog sets the fields under a signal blocker, so a change is the operator's; the preview
+  // shows the start time.
+  connect(start_, &orvella::VDateTimeEdit::dateTimeChanged, this, [this] {
+    startEdited_ = true;
+    refreshPreview();
+  });
   connect(end_, &orvella::VDateTimeEdit::dateTimeChanged, this, [this] { endEdited_ = true; });
   setRecord(nullptr);
 }

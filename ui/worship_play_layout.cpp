@@ -29,17 +29,24 @@
 #include "ui/static_effect.h"
 #include "ui/static_view.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_schedule_list.h"
 
 namespace orvella {
 
 namespace {
 
+// A service of a dozen items is seen whole beside the monitors, in every language.
+constexpr int kScheduleRows = 12;
 // The page's margin, and the gap between the box and each row under it.
 constexpr int kPageMargin = 5;
 constexpr int kRowGap = 6;
 // The box runs 10 px in from the page's edges and is 111 px taller than a monitor.
 constexpr int kBoxInset = 10;
 constexpr int kBoxOverMonitor = 111;
+// The schedule list: 25 px right of the second monitor, 10 px in from the box's right side and
+// 6 px from its top and bottom.
+constexpr int kScheduleGap = 25;
+constexpr int kScheduleInset = 6;
 
 // The tallest monitor that leaves the rows under the box their heights, or 0 when no row asks.
 int tallestMonitor(QSize client, PlayPageRows below) {
@@ -63,8 +70,9 @@ QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail, PlayPageRo
     width = client.width() * 0.22;
     height = width * down / across;
   }
-  // 20 px in from the left, 55 between the monitors and 20 to the box's right side.
-  const double widest = std::max(0.0, (client.width() - 95) / 2.0);
+  // 20 px in from the left, 55 between the monitors, the schedule list after its gap, and 21 to
+  // the page's right edge (the box's inset and 10 px inside it).
+  const double widest = std::max(0.0, std::floor((client.width() - 96 - kScheduleGap - kLeastScheduleWidth) / 2.0));
   if (width > widest) {
     width = widest;
     height = width * down / across;
@@ -80,7 +88,8 @@ QSize playMonitorSize(QSize client, int screenWidth, QSize thumbnail, PlayPageRo
 PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbnail, PlayPageRows below) {
   const QSize size = playMonitorSize(client, screenWidth, thumbnail, below);
   PlayMonitorPlaces at;
-  at.box = QRect(kBoxInset, kBoxInset, std::max(0, client.width() - 2 * kBoxInset), size.height() + kBoxOverMonitor);
+  const int boxHeight = std::max(size.height() + kBoxOverMonitor, below.schedule + 2 * kScheduleInset);
+  at.box = QRect(kBoxInset, kBoxInset, std::max(0, client.width() - 2 * kBoxInset), boxHeight);
   constexpr int kIcon = 36;
   for (size_t i = 0; i < 2; ++i) {
     const QRect r(QPoint(20 + static_cast<int>(i) * (size.width() + 55), 40), size);
@@ -90,8 +99,11 @@ PlayMonitorPlaces playMonitorPlaces(QSize client, int screenWidth, QSize thumbna
     at.icons[i] = {QRect(r.left(), y, kIcon, kIcon), QRect(r.left() + (r.width() - kIcon) / 2, y, kIcon, kIcon),
                    QRect(r.right() + 1 - kIcon, y, kIcon, kIcon)};
   }
+  const int scheduleLeft = std::max(at.monitor[1].right() + 1 + kScheduleGap, 20 + below.runRow + 10);
+  at.schedule = QRect(scheduleLeft, at.box.top() + kScheduleInset,
+                      std::max(0, at.box.right() - 10 - scheduleLeft), std::max(0, at.box.height() - 2 * kScheduleInset));
   const int rowTop = at.icons[0][0].bottom() + 1 + 4;
-  at.runRow = QRect(20, rowTop, std::max(0, at.box.width() - 20), std::max(0, at.box.bottom() - 2 - rowTop));
+  at.runRow = QRect(20, rowTop, std::max(0, scheduleLeft - 10 - 20), std::max(0, at.box.bottom() - 2 - rowTop));
   const int rowWidth = std::max(0, client.width() - 2 * kPageMargin);
   at.fields = QRect(kPageMargin, at.box.bottom() + 1 + kRowGap, rowWidth, std::max(0, below.fields));
   const int halfTop = at.fields.bottom() + 1 + kRowGap;
@@ -202,7 +214,10 @@ void CPropAutoWS::placeMonitors() {
   const int screenWidth = screen() ? screen()->geometry().width() : 1920;
   // By hand and at once: a layout would place the rows one event later, so the first picture
   // after a resize would show them over the monitors.
-  const PlayPageRows below{fieldsRow_->sizeHint().height(), worshipHalf_->widget()->minimumSizeHint().height()};
+  const PlayPageRows below{fieldsRow_->sizeHint().height(), worshipHalf_->widget()->minimumSizeHint().height(),
+                           scheduleBox_->layout()->spacing() + scheduleBox_->layout()->itemAt(0)->sizeHint().height() +
+                               scheduleList_->heightForRows(kScheduleRows),
+                           runRow_->sizeHint().width()};
   const PlayMonitorPlaces at = playMonitorPlaces(size(), screenWidth, thumbnail_, below);
   monitorBox_->setGeometry(at.box);
   const QPoint origin = at.box.topLeft();
@@ -218,6 +233,7 @@ void CPropAutoWS::placeMonitors() {
     programIcons_[i]->setGeometry(at.icons[programAt][i].translated(-origin));
   }
   runRow_->setGeometry(at.runRow.translated(-origin));
+  scheduleBox_->setGeometry(at.schedule.translated(-origin));
   fieldsRow_->setGeometry(at.fields);
   worshipHalf_->setGeometry(at.half);
   // The scroll area shows or hides its bars through a queued call: made now, the first picture

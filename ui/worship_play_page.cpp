@@ -45,6 +45,7 @@ namespace {
 
 constexpr int kIdPreviewList = 1072;
 constexpr int kIdLineStrip = 1193;
+constexpr int kScheduleCaptionGap = 2;
 
 // The engine's messages as events of this page: queued by the worker, delivered on the UI thread.
 class EngineMessageEvent : public QEvent {
@@ -102,12 +103,19 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   // one tab is offered on all of them, and all are kept under one profile key.
   for (WorshipTabPanel* panel : tabs_) panel->searchBox()->setModel(tab(kWorshipBible)->searchBox()->model());
 
+  // The schedule list sits beside the monitors, where the page has room for a whole service's
+  // rows; its commands stay with the section displays below.
+  scheduleBox_ = new QWidget(monitorBox_);
+  auto* scheduleColumn = new QVBoxLayout(scheduleBox_);
+  scheduleColumn->setContentsMargins(0, 0, 0, 0);
+  scheduleColumn->setSpacing(kScheduleCaptionGap);
+  scheduleColumn->addWidget(new QLabel(loadString(kStrSchedule), scheduleBox_));
+  scheduleList_ = new WorshipScheduleList(schedule_, scheduleBox_);
+  connect(scheduleList_, &WorshipScheduleList::playRow, this, [this](int row) { controller_.scheduleActivated(row); });
+  scheduleColumn->addWidget(scheduleList_, 1);
+
   auto* side = new QWidget(split);
   auto* col = new QVBoxLayout(side);
-  col->addWidget(new QLabel(loadString(kStrSchedule), side));
-  scheduleList_ = new WorshipScheduleList(schedule_, side);
-  connect(scheduleList_, &WorshipScheduleList::playRow, this, [this](int row) { controller_.scheduleActivated(row); });
-  col->addWidget(scheduleList_, 2);
   buildScheduleCommands(side, col);
   auto* insert = new QPushButton(loadString(kStrInsertToProject), side);
   connect(insert, &QPushButton::clicked, this, [this] { InsertSelectedToProject(); });
@@ -129,6 +137,7 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   connect(lineStrip_, &CStaticLine::restartPlay, this,
           [this](int, int line) { controller_.RestartPlay(SectionDisplay::kLineStrip, line); });
   col->addWidget(lineStrip_);
+  showLineStrip(false);
   pageList_ = new CMultiLineListBox(side, kIdPreviewList);
   connect(pageList_, &CMultiLineListBox::restartPlay, this,
           [this](int, int line) { controller_.RestartPlay(SectionDisplay::kPageList, line); });
@@ -145,6 +154,8 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
     const int row = current ? scheduleList_->indexOfTopLevelItem(current) : -1;
     if (row >= 0) textFields_->showScheduleItem(row);
   });
+  // A click on the current row shows it again; one beside the rows empties the fields.
+  connect(scheduleList_, &WorshipScheduleList::rowClicked, textFields_, &WorshipTextFields::showScheduleItem);
   connect(textFields_, &WorshipTextFields::scheduleItemsChanged, this, [this] {
     scheduleList_->refill();
     controller_.clearSectionDisplays();
@@ -259,6 +270,7 @@ void CPropAutoWS::InitDatabases(WorshipDb* db, int outputFormatIndex, uint16_t l
   textFields_->setDatabase(db);
   SetDefaultStyles(&settings_, outputFormatIndex, language);
   LoadWorshipSettings(&settings_);
+  keepPositionsInside(&settings_.play, outputFormatIndex == 1 ? kFrameHD : kFrameSD);
   styleControls_->refresh();
   for (WorshipTabPanel* panel : tabs_) panel->setDatabase(db);
   for (WorshipTabPanel* panel : tabs_) panel->searchBox()->LoadHistory("WS", "HistItemSearch");
@@ -290,7 +302,8 @@ bool CPropAutoWS::HandleKey(int key) {
     where = PlayController::KeyFocus::kSearchBox;
   } else if (inside(panel->gotoBox())) {
     where = PlayController::KeyFocus::kGotoBox;
-  } else if (inside(textEdit_) || inside(textFields_)) {
+  } else if (inside(textEdit_) || inside(textFields_) || inside(panel->oldTestamentBox()) ||
+             inside(panel->newTestamentBox())) {
     where = PlayController::KeyFocus::kText;
   }
   return controller_.HandleKey(key, where);
@@ -307,9 +320,11 @@ int CPropAutoWS::InsertSelectedToProject() {
   for (int row : scheduleList_->selectedRows()) {
     if (row >= 0 && row < static_cast<int>(schedule_.size())) items.push_back(&schedule_.item(static_cast<size_t>(row)));
   }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const int added = InsertToProject(*project, frame_->playPageView(), items, settings_.play, metrics_);
   if (added > 0) controller_.pagesAdded();
   frame_->ReloadPagePane();
+  QApplication::restoreOverrideCursor();
   return added;
 }
 
@@ -406,6 +421,7 @@ void CPropAutoWS::showSection(int item, int k, int lineInSection, bool stripActi
   const SectionStrip strip = sectionStrip(k, def, lineInSection, stripActive);
   lineStrip_->SetCells(strip.shown ? strip.cellCount : 0, strip.base, strip.pairLabels);
   lineStrip_->SetSelected(strip.markedCell);
+  showLineStrip(strip.shown);
   pageList_->clearItems();
   if (!def) return;
   // Every section's pages, so the operator can see and pick any of them.
@@ -428,7 +444,14 @@ void CPropAutoWS::showSection(int item, int k, int lineInSection, bool stripActi
 
 void CPropAutoWS::clearSection() {
   lineStrip_->SetCells(0);
+  showLineStrip(false);
   pageList_->clearItems();
+}
+
+// Only a hymn or gospel song has a strip: for anything else an empty one would only take room.
+void CPropAutoWS::showLineStrip(bool shown) {
+  lineStrip_->setVisible(shown);
+  lineStrip_->setEnabled(shown);
 }
 
 void CPropAutoWS::clearSectionMark(SectionDisplay display) {

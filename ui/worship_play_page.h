@@ -178,6 +178,7 @@ class CPropAutoWS : public QWidget,
   void worshipStateHandled(int item, int state, int line) override;  // emits worshipStateShown
 
   WorshipTabPanel* currentPanel() const;
+  void showLineStrip(bool shown);
 
   PlayPageFrame* frame_;
   FontCharMetrics metrics_;
@@ -202,6 +203,7 @@ class CPropAutoWS : public QWidget,
   QLabel* previewLabel_ = nullptr;
   QLabel* programLabel_ = nullptr;
   QWidget* runRow_ = nullptr;
+  QWidget* scheduleBox_ = nullptr;
   QSpinBox* leftArea_ = nullptr;
   QSpinBox* rightArea_ = nullptr;
   CStaticView* preview_ = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/worship_schedule_controls.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
+#include "ui/worship_text_fields.h"
 
 namespace orvella {
 
@@ -30,7 +31,7 @@ void CPropAutoWS::buildScheduleCommands(QWidget* side, QVBoxLayout* column) {
   actions.canInsertToProject = [this] { return !frame_ || frame_->mode() != kModeOutput; };
   actions.itemsRemoved = [this] {
     controller_.itemsRemoved();
-    textEdit_->clear();
+    textFields_->clear();
   };
   scheduleCommands_->setActions(std::move(actions));
   connect(scheduleList_, &WorshipScheduleList::menuRequested, this, [this](const QPoint& at) {

@@ -181,6 +181,9 @@ void WorshipScheduleCommands::open() {
   const QString path = chooser_ ? chooser_(ScheduleDialog::Open, schedule_.lastPath()) : QString();
   if (path.isEmpty()) return;
   if (!isScheduleFileName(path)) {
+    // The next dialog starts where the operator looked; a file of another kind is never
+    // written back at exit.
+    schedule_.setLastPath(path);
     showMessage(kMsgInvalidWorshipFile);
     return;
   }

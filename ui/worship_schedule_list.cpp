@@ -9,6 +9,9 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 
 #include "platform/strings.h"
 #include "playout/transition_names.h"
@@ -72,6 +75,16 @@ WorshipScheduleList::WorshipScheduleList(ScheduleModel& schedule, QWidget* paren
           [this](const QPoint& at) { emit menuRequested(viewport()->mapToGlobal(at)); });
   connect(this, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* it) { emit playRow(indexOfTopLevelItem(it)); });
+}
+
+int WorshipScheduleList::heightForRows(int rows) const {
+  // A row's height as the item delegate gives it, from the style, for a line of the list's font.
+  QStyleOptionViewItem option;
+  initViewItemOption(&option);
+  option.text = QStringLiteral("Ag");
+  option.features |= QStyleOptionViewItem::HasDisplay;
+  const int row = style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+  return header()->sizeHint().height() + rows * row + 2 * frameWidth() + horizontalScrollBar()->sizeHint().height();
 }
 
 void WorshipScheduleList::refill() {

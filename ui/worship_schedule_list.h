@@ -45,6 +45,8 @@ class WorshipScheduleList : public QTreeWidget {
   int count() const { return topLevelItemCount(); }
   QTreeWidgetItem* item(int row) const { return topLevelItem(row); }
   int currentRow() const;
+  // The height that shows `rows` rows whole, with the header and a horizontal scroll bar.
+  int heightForRows(int rows) const;
 
  signals:
   void playRow(int row);

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -107,6 +108,7 @@ WorshipTabPanel::WorshipTabPanel(int kind, WorshipDb* db, ScheduleModel& schedul
   });
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& i) { rowChosen(i.isValid() ? i.row() : -1); });
+  view_->viewport()->installEventFilter(this);
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     std::unique_ptr<QMenu> menu(buildResultMenu(view_));
@@ -141,6 +143,11 @@ QWidget* WorshipTabPanel::buildBibleControls() {
     for (int b = first; b < first + count; ++b) out->addItem(english ? englishBookName(b) : bibleBookAbbreviation(b));
     out->setToolTip(loadString(tip));
     connect(out, &QComboBox::activated, this, [this, first](int i) { setBibleBook(bibleBookAbbreviation(first + i)); });
+    // A book may also be typed, in any of the three languages: Return chooses it.
+    out->setEditable(true);
+    out->setInsertPolicy(QComboBox::NoInsert);
+    out->setCompleter(nullptr);
+    connect(out->lineEdit(), &QLineEdit::returnPressed, this, [this, out] { bookTyped(out->currentText()); });
     books->addWidget(out);
   };
   bookBox(oldBooks_, 0, kOldTestamentBookCount, kStrOldTestament);
@@ -241,11 +248,23 @@ void WorshipTabPanel::collectionChosen(int index) {
 void WorshipTabPanel::showRows() {
   WorshipRecordset* rs = recordset();
   model_->setRows(rs ? rs->rows() : nullptr);
-  if (model_->rowCount() > 0) {
-    view_->selectRow(0);
-  } else {
-    rowChosen(-1);
+  // No row is picked yet: Save must not act on one the operator did not choose.
+  clearChoice();
+}
+
+void WorshipTabPanel::clearChoice() {
+  view_->clearSelection();
+  view_->setCurrentIndex({});
+  rowChosen(-1);
+}
+
+bool WorshipTabPanel::eventFilter(QObject* watched, QEvent* event) {
+  // A click beside the rows picks none.
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && !view_->indexAt(press->position().toPoint()).isValid()) clearChoice();
   }
+  return QWidget::eventFilter(watched, event);
 }
 
 void WorshipTabPanel::refresh(qint64 keepId) {
@@ -333,6 +352,19 @@ void WorshipTabPanel::showBookInBoxes() {
   QComboBox* box = index < kOldTestamentBookCount ? oldBooks_ : newBooks_;
   const int item = index < kOldTestamentBookCount ? index : index - kOldTestamentBookCount;
   if (box->currentIndex() != item) box->setCurrentIndex(item);
+  // Whatever was typed, each box shows the name of the book it holds.
+  for (QComboBox* b : {oldBooks_, newBooks_}) b->setEditText(b->itemText(b->currentIndex()));
+}
+
+bool WorshipTabPanel::bookTyped(const QString& name) {
+  const int book = bibleBookFromName(name.trimmed());
+  if (book < 0) {
+    showMessage(kMsgIllegalKeyword);
+  } else if (book != bibleBookIndex(book_)) {
+    setBibleBook(bibleBookAbbreviation(book));
+  }
+  showBookInBoxes();
+  return book >= 0;
 }
 
 void WorshipTabPanel::InitDb() {

@@ -47,14 +47,15 @@ class WorshipTabPanel : public QWidget, public WorshipPanelView {
 
   // Runs the search box's text (history kept); false when nothing ran.
   bool Search();
-  // The Bible's goto: shows the verse asked for, or the verses of the range given, the first one
-  // selected; false when the text names no verse.
+  // The Bible's goto: shows the verse asked for, or the verses of the range given; false when the
+  // text names no verse.
   bool Goto();
   // The Bible's range search over the range boxes.
   bool SearchRange();
   // Bible: the current book again; other tabs: the table or category without the search.
   void InitDb();
-  // Shows the tab's recordset again (after a query made elsewhere).
+  // Shows the tab's recordset again (after a query made elsewhere), no row picked and the text
+  // fields empty.
   void showRows();
   // Requeries the tab's recordset with its filter and sort as they stand and shows it, the row
   // with this ID selected (the first row when it is gone).
@@ -71,6 +72,9 @@ class WorshipTabPanel : public QWidget, public WorshipPanelView {
   // The Bible book the queries read (its abbreviation); the book box shows it.
   void setBibleBook(const QString& book);
   const QString& bibleBook() const { return book_; }
+  // A book name typed into a book box, in any language (bibleBookFromName) becomes the current
+  // book; another text shows message 7123. The boxes show their books' names again either way.
+  bool bookTyped(const QString& name);
   void setDatabase(WorshipDb* db);
   void setTextFields(WorshipTextFields* fields);
 
@@ -108,7 +112,10 @@ class WorshipTabPanel : public QWidget, public WorshipPanelView {
   void showBookInBoxes();
   void fitColumns();
   void rowChosen(int row);
+  // No row selected or current; the text fields show nothing.
+  void clearChoice();
   void fillCategories();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   int kind_;
   WorshipDb* db_;

@@ -88,11 +88,97 @@ constexpr std::array<std::array<const char*, 6>, kBibleBookCount> kEnglishNames 
     {"Rev", "revelation", "revelations", "re", "rv"},
 }};
 
-// A typed English name as the table writes it.
+// Per book, the Korean name in full, then the Chinese (Simplified) name in full, its usual
+// abbreviation and the other spellings in use: compared as typed, without blanks.
+constexpr std::array<std::array<const char16_t*, 5>, kBibleBookCount> kOtherNames = {{
+    {u"창세기", u"创世记", u"创", u"创世纪"},
+    {u"출애굽기", u"出埃及记", u"出"},
+    {u"레위기", u"利未记", u"利"},
+    {u"민수기", u"民数记", u"民"},
+    {u"신명기", u"申命记", u"申"},
+    {u"여호수아", u"约书亚记", u"书"},
+    {u"사사기", u"士师记", u"士"},
+    {u"룻기", u"路得记", u"得"},
+    {u"사무엘상", u"撒母耳记上", u"撒上"},
+    {u"사무엘하", u"撒母耳记下", u"撒下"},
+    {u"열왕기상", u"列王纪上", u"王上", u"列王记上"},
+    {u"열왕기하", u"列王纪下", u"王下", u"列王记下"},
+    {u"역대상", u"历代志上", u"代上"},
+    {u"역대하", u"历代志下", u"代下"},
+    {u"에스라", u"以斯拉记", u"拉"},
+    {u"느헤미야", u"尼希米记", u"尼"},
+    {u"에스더", u"以斯帖记", u"斯"},
+    {u"욥기", u"约伯记", u"伯"},
+    {u"시편", u"诗篇", u"诗"},
+    {u"잠언", u"箴言", u"箴"},
+    {u"전도서", u"传道书", u"传"},
+    {u"아가", u"雅歌", u"歌"},
+    {u"이사야", u"以赛亚书", u"赛"},
+    {u"예레미야", u"耶利米书", u"耶"},
+    {u"예레미야애가", u"耶利米哀歌", u"哀"},
+    {u"에스겔", u"以西结书", u"结"},
+    {u"다니엘", u"但以理书", u"但"},
+    {u"호세아", u"何西阿书", u"何"},
+    {u"요엘", u"约珥书", u"珥"},
+    {u"아모스", u"阿摩司书", u"摩"},
+    {u"오바댜", u"俄巴底亚书", u"俄"},
+    {u"요나", u"约拿书", u"拿"},
+    {u"미가", u"弥迦书", u"弥"},
+    {u"나훔", u"那鸿书", u"鸿"},
+    {u"하박국", u"哈巴谷书", u"哈"},
+    {u"스바냐", u"西番雅书", u"番"},
+    {u"학개", u"哈该书", u"该"},
+    {u"스가랴", u"撒迦利亚书", u"亚"},
+    {u"말라기", u"玛拉基书", u"玛"},
+    {u"마태복음", u"马太福音", u"太"},
+    {u"마가복음", u"马可福音", u"可"},
+    {u"누가복음", u"路加福音", u"路"},
+    {u"요한복음", u"约翰福音", u"约"},
+    {u"사도행전", u"使徒行传", u"徒"},
+    {u"로마서", u"罗马书", u"罗"},
+    {u"고린도전서", u"哥林多前书", u"林前"},
+    {u"고린도후서", u"哥林多后书", u"林后"},
+    {u"갈라디아서", u"加拉太书", u"加"},
+    {u"에베소서", u"以弗所书", u"弗"},
+    {u"빌립보서", u"腓立比书", u"腓"},
+    {u"골로새서", u"歌罗西书", u"西"},
+    {u"데살로니가전서", u"帖撒罗尼迦前书", u"帖前"},
+    {u"데살로니가후서", u"帖撒罗尼迦后书", u"帖后"},
+    {u"디모데전서", u"提摩太前书", u"提前"},
+    {u"디모데후서", u"提摩太后书", u"提后"},
+    {u"디도서", u"提多书", u"多"},
+    {u"빌레몬서", u"腓利门书", u"门"},
+    {u"히브리서", u"希伯来书", u"来"},
+    {u"야고보서", u"雅各书", u"雅"},
+    {u"베드로전서", u"彼得前书", u"彼前"},
+    {u"베드로후서", u"彼得后书", u"彼后"},
+    {u"요한일서", u"约翰一书", u"约一", u"约壹"},
+    {u"요한이서", u"约翰二书", u"约二", u"约贰"},
+    {u"요한삼서", u"约翰三书", u"约三", u"约叁"},
+    {u"유다서", u"犹大书", u"犹"},
+    {u"요한계시록", u"启示录", u"启"},
+}};
+
+// Full-width forms that a Chinese or Korean input method types ("３：１６", the ideographic
+// space) as the ASCII characters they stand for.
+QString asciiForms(QStringView text) {
+  QString out = text.toString();
+  for (QChar& c : out) {
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E) {
+      c = QChar(char16_t(u - 0xFEE0));
+    } else if (u == 0x3000) {
+      c = QChar(u' ');
+    }
+  }
+  return out;
+}
+
+// A typed name as the tables write it: lower case, without blanks or full stops.
 QString comparableName(QStringView name) {
   QString out;
-  for (QChar c : name)
-    if (c != u' ' && c != u'.') out += c.toLower();
+  for (QChar c : asciiForms(name))
+    if (!c.isSpace() && c != u'.') out += c.toLower();
   return out;
 }
 
@@ -108,15 +194,25 @@ QString englishBookName(const QString& koreanAbbreviation) {
   return book < 0 ? koreanAbbreviation : englishBookName(book);
 }
 
+QStringList bibleBookNames(int canonicalIndex) {
+  if (canonicalIndex < 0 || canonicalIndex >= kBibleBookCount) return {};
+  const size_t i = static_cast<size_t>(canonicalIndex);
+  QStringList names{bibleBookAbbreviation(canonicalIndex)};
+  for (const char* n : kEnglishNames[i])
+    if (n != nullptr) names << QString::fromLatin1(n);
+  for (const char16_t* n : kOtherNames[i])
+    if (n != nullptr) names << QString::fromUtf16(n);
+  return names;
+}
+
 int bibleBookFromName(QStringView name) {
   const int korean = bibleBookIndex(name);
   if (korean >= 0) return korean;
   const QString typed = comparableName(name);
   if (typed.isEmpty()) return -1;
   for (int i = 0; i < kBibleBookCount; ++i) {
-    for (const char* n : kEnglishNames[static_cast<size_t>(i)]) {
-      if (n != nullptr && typed == comparableName(QString::fromLatin1(n))) return i;
-    }
+    for (const QString& n : bibleBookNames(i))
+      if (typed == comparableName(n)) return i;
   }
   return -1;
 }
@@ -148,7 +244,7 @@ QString collapseDoubleSpaces(QString text) {
 }
 
 std::optional<GotoTarget> parseGoto(const QString& text) {
-  const QString t = collapseDoubleSpaces(text).trimmed();
+  const QString t = collapseDoubleSpaces(asciiForms(text)).trimmed();
   const qsizetype space = t.lastIndexOf(u' ');
   // One blank between the book and the place: a book that ends in a blank had two.
   if (space <= 0 || t[space - 1] == u' ') return std::nullopt;

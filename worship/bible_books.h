@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // The Bible books as the worship databases name them: one Korean abbreviation per book, in
@@ -22,9 +23,12 @@ int bibleBookIndex(QStringView abbreviation);
 QString englishBookName(int canonicalIndex);
 // The English name for a Korean abbreviation; the text itself when it names no book.
 QString englishBookName(const QString& koreanAbbreviation);
-// The book a typed name means: a Korean abbreviation exactly, or an English name or one of its
-// usual abbreviations in any case, with or without a full stop and the blank after a leading
-// number ("John", "Jn", "1 Cor", "1Cor."). -1 when it names none.
+// Every name a typed book may take for it: the Korean abbreviation, the English names and usual
+// abbreviations, the Korean name in full and the Chinese (Simplified) names and abbreviations.
+QStringList bibleBookNames(int canonicalIndex);
+// The book a typed name means, in any interface language: one of bibleBookNames, in any case,
+// with or without full stops and blanks ("John", "Jn", "1 Cor", "1Cor.", "요한복음", "约",
+// "约翰福音"), full-width letters read as ASCII. -1 when it names none.
 int bibleBookFromName(QStringView name);
 
 // Digits only (ASCII), not empty and at most INT32_MAX; anything else is no number.
@@ -40,9 +44,9 @@ struct GotoTarget {
   int lastVerse = 0;  // the verse itself unless a range was given
 };
 
-// The goto box's text: two spaces made one and trimmed, then "book chapter:verse" or
-// "book chapter:verse-verse" with one space after the book (the book is all before the last
-// space, so "1 Cor 13:4" names 1 Corinthians). Nothing when there is no space, no book of that
+// The goto box's text: full-width forms read as ASCII, two spaces made one and trimmed, then
+// "book chapter:verse" or "book chapter:verse-verse" with one space after the book (the book is
+// all before the last space, so "1 Cor 13:4" names 1 Corinthians). Nothing when there is no space, no book of that
 // name (bibleBookFromName), the colon is missing, a number is not decimal, or a range runs
 // backwards.
 std::optional<GotoTarget> parseGoto(const QString& text);

@@ -147,7 +147,9 @@ bool PlayController::HandleKey(int key, KeyFocus focus) {
     case VK_F12:
       if (frameMode == kModeOutput) break;
       if (engine_) engine_->erase();
+      // Nothing is on air any more: PROGRAM as a play-out leaves it, icons hidden.
       clearMonitor(true);
+      hideIcons(true);
       break;
     default:
       break;

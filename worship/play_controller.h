@@ -88,6 +88,10 @@ class PlayController {
   int onAirItem() const { return onAir_.item; }
   int onAirLine() const { return onAir_.line; }
   int previewItem() const { return previewShown_.item; }
+  // The page Page Up and Page Down walk from: the one the engine was last sent to (a row, a
+  // section, a line, a walk), or, once that went on air, the page on air.
+  int cuedItem() const { return cued_.item; }
+  int cuedLine() const { return cued_.line; }
   bool worshipMode() const { return worshipMode_; }
 
   // The hold icon a page shows: 1 animation hold, 0 blink hold, -1 none (rolls and crawls hold
@@ -126,6 +130,11 @@ class PlayController {
   void showSectionOfLine(int item, int line);
   void walkWorshipPage(bool forward);
   void JumpToLine(int item, int line);
+  // Worship mode, the engine at the item's line (gotoLine).
+  void cue(int item, int line);
+  // The engine sent to a line of its current item, as its GotoLine takes it: a line outside the
+  // item leaves the engine where it was. The preview shows the page from there next.
+  void gotoLine(int line);
 
   PlayView& view_;
   ScheduleModel& schedule_;
@@ -142,6 +151,7 @@ class PlayController {
   std::array<MonitorShown, 2> monitors_;  // preview, program
   Shown previewShown_;
   Shown onAir_;
+  Shown cued_;
   int sectionItem_ = -1;    // the item whose sections the buttons show
   int sectionButton_ = 0;   // the section the line strip's lines count from
   SectionButtons buttons_;

@@ -145,6 +145,8 @@ void PlayController::OnWorshipState(uint32_t wParam, int32_t lParam) {
       showWorshipPicture(false);
       // The page on air is the one the preview showed; the message names the next one.
       onAir_ = previewShown_;
+      // The walks go on from the page taken to air, not from the one the road previews after it.
+      cued_ = onAir_;
       previewShown_ = {item, lParam};
       const int onAir = onAir_.item;
       if (inSchedule(onAir)) {

@@ -3,6 +3,7 @@
 
 #include "platform/main_frame_mode.h"
 #include "playout/engine_controls.h"
+#include "records/worship_records.h"
 #include "worship/play_controller.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_page_walk.h"
@@ -65,11 +66,7 @@ void PlayController::showSectionOfLine(int item, int line) {
 
 void PlayController::PlayScheduleItem(int item) {
   if (!engine_ || !inSchedule(item)) return;
-  worshipMode_ = true;
-  previewShown_ = {item, 0};
-  engine_->SetWorshipMode(1);
-  engine_->SelectItem(item);
-  engine_->GotoLine(0);
+  cue(item, 0);
   checkButton(0);
   sectionButton_ = 0;
   SetPageButtons(item);
@@ -83,18 +80,29 @@ void PlayController::PlayScheduleItem(int item) {
 void PlayController::JumpToLine(int item, int line) {
   if (!engine_ || !inSchedule(item)) return;
   showSectionOfLine(item, line);
+  cue(item, line);
+  takeInWorship();
+}
+
+void PlayController::cue(int item, int line) {
   worshipMode_ = true;
-  previewShown_ = {item, line};
   engine_->SetWorshipMode(1);
   engine_->SelectItem(item);
+  cued_ = {item, 0};
+  gotoLine(line);
+}
+
+void PlayController::gotoLine(int line) {
   engine_->GotoLine(line);
-  takeInWorship();
+  if (inSchedule(cued_.item) && line >= 0 && line < schedule_.item(static_cast<size_t>(cued_.item)).lineCount)
+    cued_.line = line;
+  previewShown_ = cued_;
 }
 
 void PlayController::walkWorshipPage(bool forward) {
   const std::optional<WorshipPageTarget> target =
-      forward ? nextWorshipPage(schedule_.items(), settings_, onAir_.item, onAir_.line)
-              : previousWorshipPage(schedule_.items(), settings_, onAir_.item, onAir_.line);
+      forward ? nextWorshipPage(schedule_.items(), settings_, cued_.item, cued_.line)
+              : previousWorshipPage(schedule_.items(), settings_, cued_.item, cued_.line);
   if (!target) return;
   stop();
   if (target->playFromStart) {
@@ -119,22 +127,27 @@ void PlayController::RestartPlay(SectionDisplay from, int line) {
     stripActive_ = true;
     view_.clearSectionMark(SectionDisplay::kPageList);
   }
-  engine_->GotoLine(at);
-  // The page the preview now shows, which goes on air with the next Enter.
-  previewShown_ = {item, at};
+  gotoLine(at);
   takeInWorship();
 }
 
 void PlayController::JumpToSection(int k) {
   stop();
   stripActive_ = true;
-  const int item = onAir_.item >= 0 ? onAir_.item : sectionItem_;
+  // Inside the item cued last: the engine's current item too, since a hymn never leaves itself.
+  const int item = cued_.item;
   checkButton(k);
   if (!inSchedule(item)) return;
   sectionButton_ = k;
   showSection(item, k, 0);
-  if (engine_ && hasSections(schedule_.item(static_cast<size_t>(item)))) {
+  const WorshipDef& def = schedule_.item(static_cast<size_t>(item));
+  if (engine_ && hasSections(def)) {
     engine_->GotoMarker(k);
+    // As the engine takes it: a marker outside the item leaves the line where it was. Enter puts
+    // this page on air, so the take marks the section it starts.
+    if (k >= 0 && k < kMaxWorshipMarkers && def.markers[k] >= 0 && def.markers[k] < def.lineCount)
+      cued_.line = def.markers[k];
+    previewShown_ = cued_;
     takeInWorship();
   }
 }
@@ -156,9 +169,7 @@ void PlayController::RecueWorship(bool newPages) {
   // the engine and the page agree on which item that is.
   const int item = inSchedule(onAir_.item) ? onAir_.item : previewShown_.item;
   if (!inSchedule(item)) return;
-  previewShown_ = {item, 0};
-  engine_->SelectItem(item);
-  engine_->GotoLine(0);
+  cue(item, 0);
   takeInWorship();
 }
 

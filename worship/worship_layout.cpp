@@ -1,6 +1,8 @@
 #include "worship/worship_layout.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <cstring>
 #include <iterator>
 
@@ -39,9 +41,10 @@ stCharAttr characterTemplate(const WorshipSettings& settings, int style) {
 
 bool isHymnKind(int32_t kind) { return kind == kWorshipHymn || kind == kWorshipGospel; }
 
-// Sections start at lines that begin with a digit; line counts follow the carriage returns.
-// Past the last marker the lines join the last section.
-void markSections(WorshipDef* item) {
+// Sections start at lines of the text that begin with a digit, never at a line the wrap began
+// (`wrapped` marks the blanks it made line ends); line counts follow the carriage returns. Past
+// the last marker the lines join the last section.
+void markSections(WorshipDef* item, const std::vector<bool>& wrapped) {
   int32_t line = 0;
   int32_t count = 0;
   int32_t m = 0;
@@ -49,7 +52,7 @@ void markSections(WorshipDef* item) {
   const auto& chars = item->characters;
   for (size_t i = 0; i < chars.size(); ++i) {
     const int32_t code = chars[i].code;
-    const bool afterReturn = i > 0 && chars[i - 1].code == kReturn;
+    const bool afterReturn = i > 0 && chars[i - 1].code == kReturn && !wrapped[i - 1];
     if (afterReturn && code >= '0' && code <= '9' && m + 1 < kMaxWorshipMarkers) {
       item->markerValues[m] = count;
       item->markers[++m] = line;
@@ -89,6 +92,57 @@ void markSpeakers(WorshipDef* item) {
       break;
     }
   }
+}
+
+// Where a greedy wrap of the characters from..end (end: the line's carriage return, or the
+// text's end) at `width` breaks: before the blank that would take a line past it, never inside
+// a word, so a word wider than `width` stands on a line of its own.
+std::vector<size_t> greedyBreaks(const std::vector<stCharAttr>& chars, const std::vector<QPointF>& positions,
+                                 size_t from, size_t end, double width) {
+  std::vector<size_t> breaks;
+  std::optional<size_t> fit;  // the last blank the running line may end at
+  for (size_t i = from; i <= end; ++i) {
+    if (i < end && chars[i].code != u' ') continue;
+    if (fit && positions[i].x() - positions[from].x() > width) {
+      breaks.push_back(*fit);
+      from = *fit + 1;
+    }
+    if (i < end) fit = i;
+  }
+  return breaks;
+}
+
+// Every line wider than `width` broken at blanks into as few lines as that width allows, each
+// about as wide as the others, so a long line is not left with a word or two below it. The
+// blanks made line ends are marked in `wrapped`; false when none was.
+bool wrapWideLines(WorshipDef* item, const std::vector<QPointF>& positions, double width,
+                   CharMetricsSource& metrics, std::vector<bool>* wrapped) {
+  std::vector<stCharAttr>& chars = item->characters;
+  const size_t n = chars.size();
+  if (positions.size() <= n) return false;
+  bool broke = false;
+  for (size_t start = 0; start < n;) {
+    size_t end = start;
+    while (end < n && chars[end].code != kReturn) ++end;
+    const double lineWidth = positions[end].x() - positions[start].x();
+    if (lineWidth > width) {
+      const double lines = std::ceil(lineWidth / width);
+      std::vector<size_t> breaks;
+      // The narrowest measure that still needs no more lines than the width itself would.
+      for (double measure = lineWidth / lines;; measure = std::min(width, measure + 0.05 * width)) {
+        breaks = greedyBreaks(chars, positions, start, end, measure);
+        if (double(breaks.size() + 1) <= lines || measure >= width) break;
+      }
+      for (size_t b : breaks) {
+        chars[b].code = kReturn;
+        metrics.measure(&chars[b]);
+        (*wrapped)[b] = true;
+        broke = true;
+      }
+    }
+    start = end + 1;
+  }
+  return broke;
 }
 
 void layoutLines(WorshipDef* item, const stWorshipStyle& style, const WorshipOutput& output,
@@ -209,7 +263,12 @@ void LayoutWorshipItem(WorshipDef* item, const WorshipSettings& settings, const 
   std::vector<QPointF> positions;
   layoutLines(item, s, output, &positions);
   if (isHymnKind(item->kind)) {
-    markSections(item);
+    // A line wider than the output's safe area is wrapped as a Bible verse is, so that no part
+    // of it runs off the picture.
+    std::vector<bool> wrapped(item->characters.size(), false);
+    if (wrapWideLines(item, positions, worshipSafeWidth(output.width), metrics, &wrapped))
+      layoutLines(item, s, output, &positions);
+    markSections(item, wrapped);
   } else if (item->kind == kWorshipBible || item->kind == kWorshipReading) {
     FindLineBreaks(positions, item->characters, static_cast<int>(0.67 * output.width));
     layoutLines(item, s, output, &positions);

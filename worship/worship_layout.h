@@ -37,6 +37,12 @@ class FontCharMetrics : public CharMetricsSource {
   std::map<FormatKey, std::unordered_map<int32_t, Metrics>> formats_;
 };
 
+// The share of the output's width and of its height kept clear at each edge: worship text is
+// wrapped, placed and, when it must be, made smaller to stay inside the rest.
+inline constexpr double kWorshipSafeMargin = 0.05;
+inline int worshipSafeMarginPixels(int extent) { return static_cast<int>(extent * kWorshipSafeMargin + 0.5); }
+inline double worshipSafeWidth(int width) { return width - 2.0 * worshipSafeMarginPixels(width); }
+
 // What the layout needs of the output: its width in pixels and the two pixel-aspect factors the
 // text is scaled by.
 struct WorshipOutput {
@@ -90,7 +96,8 @@ SectionStrip sectionStrip(int32_t k, const WorshipDef* item, int32_t lineInSecti
 }  // namespace orvella
 
 // Lays the item's content out in its style (StyleIndex) into characters, lines and markers:
-// hymns and gospel songs into sections at lines that begin with a digit, Bible passages and
+// hymns and gospel songs into sections at lines that begin with a digit, each line wider than
+// the output's safe area wrapped at blanks into lines of about equal width, Bible passages and
 // responsive readings wrapped to 67 % of the output width, responsive readings into speaker
 // parts. A CR LF or a lone LF inside the content ends a line as two spaces do. Whatever the
 // item held before is replaced, markers included. An empty content gives no

@@ -9,12 +9,12 @@
 #include "platform/main_frame_mode.h"
 #include "records/page_effect.h"
 #include "records/worship_records.h"
-#include "render/geometry.h"
 #include "render/image_file.h"
 #include "render/image_ops.h"
 #include "render/pixel_buffer.h"
 #include "render/text_image.h"
 #include "render/text_layout.h"
+#include "worship/worship_page_place.h"
 
 namespace orvella {
 
@@ -360,17 +360,8 @@ int WorshipPlayout::layoutPage(int itemIndex, int firstLine, ItemCopy* copy) {
   engine_->pixelAspect(&sx, &sy);
 
   const size_t n = text.size();
-  std::vector<QPointF> positions(n + 1);
-  std::vector<TextLine> lines;
-  RectI bounds{};
-  QPointF p;
-  ScalePointF(&p, style.x, style.y, sx, sy);
-  LayoutTextLines(&positions, &lines, float(p.x()), float(p.y()), &bounds, text, sx, sy);
-  const int outWidth = engine_->outputSize().width();
-  const int textWidth = bounds.r - bounds.l;
-  const double dx = textWidth < outWidth ? (outWidth - textWidth) * 0.5 : 0.0;
-  const double dy = p.y() - bounds.b;
-  for (size_t i = 0; i < n; ++i) positions[i] += QPointF(dx, dy);
+  std::vector<QPointF> positions;
+  placeWorshipPage(&text, &positions, style, engine_->outputSize(), sx, sy);
 
   drawBackground(copy->fields.hasBackground, background);
 

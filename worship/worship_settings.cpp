@@ -111,6 +111,13 @@ void readWorshipSettings(const ProfileFile& file, WorshipSettings* settings) {
   }
 }
 
+void keepPositionsInside(stWorshipSettings* settings, QSize frame) {
+  for (stWorshipStyle& style : settings->styles) {
+    style.x = std::clamp(float{style.x}, 0.0f, float(std::max(0, frame.width())));
+    style.y = std::clamp(float{style.y}, 0.0f, float(std::max(0, frame.height())));
+  }
+}
+
 bool writeWorshipSettings(const WorshipSettings& settings, ProfileFile* file) {
   const stWorshipSettings& play = settings.play;
   // A path the file cannot hold (a line break in it) is forgotten, like one that names no file.

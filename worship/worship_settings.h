@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include <QSize>
 #include <QString>
 
 #include "platform/profile.h"
@@ -39,6 +40,10 @@ QString worshipSettingsFile();
 // reference modes in their lists, text fields ended inside the field; a last schedule that is
 // not an existing ".lmxws" file, or longer than a 260-unit path, is forgotten.
 void readWorshipSettings(const ProfileFile& file, WorshipSettings* settings);
+// The styles' positions brought inside the output frame, where the position slider reaches:
+// horizontal 0 to its width, vertical 0 to its height. A settings file read for another output
+// format, or written by hand, may hold any position.
+void keepPositionsInside(stWorshipSettings* settings, QSize frame);
 // A last schedule path the file cannot hold (one with a line break) is written empty. False when
 // a value could not be stored.
 bool writeWorshipSettings(const WorshipSettings& settings, ProfileFile* file);

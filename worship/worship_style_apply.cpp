@@ -58,17 +58,13 @@ bool ApplyStyleChange(WorshipSettings& settings, ScheduleModel& schedule, int cu
   schedule.underLock([&] { settings.play.useSeparate[currentTab] = flag; });
   const int s = currentStyleIndex(settings.play, currentTab);
   const stWorshipStyle& style = settings.play.styles[s];
-  // Hymns take the whole character template of the new block, as a new layout would give them.
-  stFontAttr format;
-  format.desc = settings.fonts[s];
-  format.widthPercent = style.widthPercent;
-  format.letterSpacing = style.letterSpacing;
-  format.leading = style.leading;
-  format.shear = style.shear;
+  // Hymns keep their lines: they take the block's character format and colour only, and keep
+  // the width, spacing, leading and shear they were laid out with.
+  const stFontDesc desc = settings.fonts[s];
   const uint32_t fill = style.layerSet.layers[stLayerSet::kFill].color;
   follow(schedule, [currentTab](const WorshipDef& item) { return item.kind == currentTab; },
          [&](stCharAttr& ch) {
-           ch.font = format;
+           ch.font.desc = desc;
            ch.color = fill;
          });
   return true;

@@ -16,6 +16,9 @@
 #ifdef __SSSE3__
 #include <tmmintrin.h>
 #endif
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
 
 namespace KERNEL_NS {
 
@@ -143,10 +146,51 @@ static inline __m128i horizontalPair(const uint8_t* row, const int32_t* first,
 
 #endif
 
+#ifdef __AVX2__
+
+// Four destination pixels, horizontalPair's arithmetic on both halves.
+static inline __m256i horizontalQuad(const uint8_t* row, const int32_t* first,
+                                     const uint32_t* weights) {
+  const auto pair = [&](int i) {
+    return _mm_unpacklo_epi64(
+        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 4 * static_cast<ptrdiff_t>(first[i]))),
+        _mm_loadl_epi64(
+            reinterpret_cast<const __m128i*>(row + 4 * static_cast<ptrdiff_t>(first[i + 1]))));
+  };
+  const __m256i q = _mm256_inserti128_si256(_mm256_castsi128_si256(pair(0)), pair(2), 1);
+  const __m256i a = _mm256_shuffle_epi8(
+      q, _mm256_setr_epi8(0, -1, 1, -1, 2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1, 0, -1, 1, -1,
+                          2, -1, 3, -1, 8, -1, 9, -1, 10, -1, 11, -1));
+  const __m256i b = _mm256_shuffle_epi8(
+      q, _mm256_setr_epi8(4, -1, 5, -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1, 4, -1, 5,
+                          -1, 6, -1, 7, -1, 12, -1, 13, -1, 14, -1, 15, -1));
+  const __m256i w = _mm256_permute4x64_epi64(
+      _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weights))), 0x50);
+  const __m256i w1 = _mm256_shuffle_epi8(
+      w, _mm256_setr_epi8(2, 3, 2, 3, 2, 3, 2, 3, 6, 7, 6, 7, 6, 7, 6, 7, 2, 3, 2, 3, 2, 3, 2, 3,
+                          6, 7, 6, 7, 6, 7, 6, 7));
+  const __m256i d = _mm256_slli_epi16(_mm256_sub_epi16(b, a), 7);
+  return _mm256_add_epi16(_mm256_slli_epi16(a, 6), _mm256_mulhrs_epi16(d, w1));
+}
+
+#endif
+
 // Fetches the columns of the next source row meanwhile (see nearestRow).
 static inline void horizontalPass(const uint8_t* row, const uint8_t* next, const int32_t* first,
                                   const uint32_t* weights, int n, int16_t* out) {
   int i = 0;
+#ifdef __AVX2__
+  for (; i + 8 <= n; i += 8) {
+    if (next) {
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(first[i]));
+      __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(first[i + 4]));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
+                        horizontalQuad(row, first + i, weights + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16),
+                        horizontalQuad(row, first + i + 4, weights + i + 4));
+  }
+#endif
   for (; i + 4 <= n; i += 4) {
     if (next) {
       __builtin_prefetch(next + 4 * static_cast<ptrdiff_t>(first[i]));
@@ -183,6 +227,33 @@ static inline int verticalRows(const int16_t* top, const int16_t* bottom, const 
     factor[r] = _mm_set1_epi16(static_cast<int16_t>(2 * (weights[r] >> 16)));
   }
   int k = 0;
+#ifdef __AVX2__
+  {
+    const auto load256 = [](const int16_t* p) {
+      return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    };
+    const __m256i round256 = _mm256_set1_epi16(32);
+    __m256i factor256[R];
+    for (int r = 0; r < R; ++r) factor256[r] = _mm256_broadcastsi128_si256(factor[r]);
+    for (; k + 32 <= count; k += 32) {
+      const __m256i t0 = load256(top + k), t1 = load256(top + k + 16);
+      const __m256i d0 = _mm256_slli_epi16(_mm256_sub_epi16(load256(bottom + k), t0), 1);
+      const __m256i d1 = _mm256_slli_epi16(_mm256_sub_epi16(load256(bottom + k + 16), t1), 1);
+      for (int r = 0; r < R; ++r) {
+        const __m256i v0 =
+            _mm256_add_epi16(_mm256_add_epi16(t0, _mm256_mulhi_epi16(d0, factor256[r])), round256);
+        const __m256i v1 =
+            _mm256_add_epi16(_mm256_add_epi16(t1, _mm256_mulhi_epi16(d1, factor256[r])), round256);
+        // The pack works within each half; the permute puts the four quarters in order.
+        const __m256i packed =
+            _mm256_packus_epi16(_mm256_srai_epi16(v0, 6), _mm256_srai_epi16(v1, 6));
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + static_cast<ptrdiff_t>(r) * outStep + k),
+            _mm256_permute4x64_epi64(packed, 0xd8));
+      }
+    }
+  }
+#endif
   for (; k + 16 <= count; k += 16) {
     const __m128i t0 = load(top + k), t1 = load(top + k + 8);
     const __m128i d0 = _mm_slli_epi16(_mm_sub_epi16(load(bottom + k), t0), 1);

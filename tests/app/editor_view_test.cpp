@@ -5,7 +5,9 @@
 #include <vector>
 
 #include <QDir>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QLabel>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -26,6 +28,7 @@
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
 #include "project/document.h"
+#include "project/page_clipboard.h"
 #include "project/page_manager.h"
 #include "project/project_files.h"
 #include "project/settings_files.h"
@@ -107,6 +110,85 @@ TEST_F(EditorViewTest, TypingInPlaceWithKeysAndTheInputMethodMakesOneUndoStep) {
   EXPECT_TRUE(project()->CanUndo());
   project()->Undo();
   EXPECT_TRUE(page()->objects().empty()) << "the whole edit is one step";
+}
+
+TEST_F(EditorViewTest, TheSelectedRangeIsShownInvertedAndFollowsTheSelection) {
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+  CLMXObjectText* text = CLMXObjectText::editingObject();
+  ASSERT_NE(text, nullptr);
+  QTest::keyClicks(view, "Hello");
+  const RectI page = view->pageRect();
+  // Whether the view shows the page's pixel at (x, y) with its colour inverted.
+  const auto inverted = [&](const QImage& shot, int x, int y) {
+    return shot.pixel(x, y) == (view->pageSurface().pixel(x - page.l, y - page.t) ^ 0x00FFFFFFu);
+  };
+  // Shows the right edge of the frame, away from the caret at the selection's start.
+  const auto framed = [&](const RectI& r) {
+    const QImage shot = view->grab().toImage();
+    return inverted(shot, r.r - 1, (r.t + r.b) / 2) && inverted(shot, (r.l + r.r) / 2, r.t);
+  };
+
+  QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+  QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(text->selectionRects().size(), 1u);
+  const RectI two = text->selectionRects()[0];
+  EXPECT_TRUE(framed(two)) << "the two selected characters are framed";
+  EXPECT_FALSE(inverted(view->grab().toImage(), (two.l + two.r) / 2, (two.t + two.b) / 2))
+      << "only a frame, the characters stay readable";
+
+  QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(text->selectionRects().size(), 1u);
+  const RectI three = text->selectionRects()[0];
+  EXPECT_LT(three.l, two.l);
+  EXPECT_TRUE(framed(three)) << "the highlight follows the selection";
+  EXPECT_FALSE(inverted(view->grab().toImage(), two.l, (two.t + two.b) / 2 + 3))
+      << "the old frame's left edge is gone";
+
+  QTest::keyClick(view, Qt::Key_Right);
+  EXPECT_TRUE(text->selectionRects().empty());
+  EXPECT_FALSE(framed(three)) << "no selection, no highlight";
+}
+
+// Paste while a text is edited: pages on the clipboard end the editing and go in as pages; text
+// goes into the edited text.
+TEST_F(EditorViewTest, PastingPagesWhileATextIsEditedStopsTheEditingAndPastesThePages) {
+  CLMXObject* typed = typeText("One");
+  ASSERT_NE(typed, nullptr);
+  frame->panes().SetPageListFocus(true, false);
+  ASSERT_TRUE(frame->router().execute(kCmdCopy));
+  const QByteArray pages = QGuiApplication::clipboard()->mimeData()->data(kPagesMimeType);
+  ASSERT_FALSE(pages.isEmpty()) << "the page is on the clipboard";
+  const struct {
+    const char* name;
+    bool pagesOnClipboard;
+    bool stillEditing;
+    int pageCount;
+    QString text;
+  } cases[] = {
+      {"pages", true, false, 2, "One"},
+      {"text", false, true, 2, "OneXY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto data = std::make_unique<QMimeData>();
+    if (c.pagesOnClipboard)
+      data->setData(kPagesMimeType, pages);
+    else
+      data->setText("XY");
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+    ASSERT_NE(CLMXObjectText::editingObject(), nullptr);
+    QTest::keyClick(view, Qt::Key_End);
+    ASSERT_TRUE(frame->router().execute(kCmdPaste));
+    EXPECT_EQ(CLMXObjectText::editingObject() != nullptr, c.stillEditing);
+    EXPECT_EQ(project()->pageCount(), c.pageCount);
+    EXPECT_EQ(page()->objects().front()->GetName(), c.text) << "the current page's text";
+    page()->StopEditing();
+  }
+  QStringList texts;
+  for (int i = 0; i < project()->pageCount(); ++i) texts << project()->GetPage(i)->objects().front()->GetName();
+  texts.sort();
+  EXPECT_EQ(texts, QStringList({"One", "OneXY"})) << "the pasted page, then the text pasted into one";
 }
 
 TEST_F(EditorViewTest, ArrowKeysNudgeTheSelectionOneOrTenPixels) {

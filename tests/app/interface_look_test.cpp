@@ -100,5 +100,17 @@ TEST_F(InterfaceLook, EveryChoiceOfTheRibbonsListBoxesShowsWhole) {
   }
 }
 
+// The font size field shows every listed size whole: "200", not "20(".
+TEST_F(InterfaceLook, TheFontSizeFieldShowsThreeDigitSizesWhole) {
+  for (const uint16_t language : {kLanguageEnglish, kLanguageKorean, kLanguageChinese}) {
+    startIn(language);
+    auto* size = frame->ribbon()->findChild<RibbonCombo*>(QStringLiteral("command203"));
+    ASSERT_NE(size, nullptr);
+    ASSERT_GE(size->findText("700"), 0);
+    // The hint is the width the widest size needs, with the arrow and the frame.
+    EXPECT_GE(size->width(), size->sizeHint().width()) << language;
+  }
+}
+
 }  // namespace
 }  // namespace orvella

@@ -2,9 +2,11 @@
 
 #include <functional>
 
+#include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "app/editor_view.h"
 #include "app/main_frame.h"
@@ -58,6 +60,36 @@ TEST_F(MainFramePanes, FourMovablePanesTabbedInPairsHoldThePaneWidgets) {
   QApplication::processEvents();
   EXPECT_EQ(frame->tabifiedDockWidgets(dock("pane553")), QList<QDockWidget*>{dock("pane554")});
   EXPECT_TRUE(dock("pane553")->isVisible()) << "the Play tab is in front";
+}
+
+// The panes cannot be closed or floated, so a right click on a caption offers nothing: no menu,
+// rather than one whose entries are all off.
+TEST_F(MainFramePanes, ARightClickOnACaptionShowsNoMenu) {
+  frame->panes().OpenPlayPanes();
+  QApplication::processEvents();
+  for (const char* name : {"pane550", "pane553"}) {
+    SCOPED_TRACE(name);
+    QDockWidget* pane = dock(name);
+    ASSERT_TRUE(pane->isVisible());
+    const QPoint caption(pane->width() / 2, 4);
+    ASSERT_FALSE(pane->widget()->geometry().contains(caption)) << "above the pane's body";
+    QStringList shown;
+    // A menu runs its own loop; this closes it from inside so the test goes on either way.
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget* popup = QApplication::activePopupWidget()) {
+        shown << popup->metaObject()->className();
+        popup->close();
+      }
+    });
+    closer.start();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, caption, pane->mapToGlobal(caption));
+    QApplication::sendEvent(pane, &click);
+    QApplication::processEvents();
+    closer.stop();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(", ").toStdString();
+  }
 }
 
 TEST_F(MainFramePanes, PanesFollowTheActiveProjectAndLetGoOfAClosedOne) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
@@ -19,10 +21,12 @@
 #include "platform/strings.h"
 #include "playout/play_engine.h"
 #include "project/document.h"
+#include "project/page_manager.h"
 #include "project/project_files.h"
 #include "project/settings_files.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/support/shot_languages.h"
+#include "ui/ribbon_bar.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
 #include "ui/combo_history.h"
@@ -227,6 +231,49 @@ TEST_F(MainFrameTest, StatusBarTexts) {
   EXPECT_EQ(frame->status().text(6), "HD 1920 x 1080");
   frame->status().SetFormatIndicator(&sd);
   EXPECT_EQ(frame->status().text(6), "NTSC 720 x 480");
+}
+
+// Coming back to a project gives the zoom its page is shown at, whatever the page type: a crawl's
+// page rectangle spans the whole width, its page does not.
+TEST_F(MainFrameTest, AProjectSwitchKeepsTheZoomOfTheShownPageForEveryPageType) {
+  frame->show();
+  ASSERT_NE(openProject("a"), nullptr);
+  CChildFrame* a = frame->documents().activeChild();
+  ASSERT_NE(openProject("b"), nullptr);
+  CChildFrame* b = frame->documents().activeChild();
+  for (const int32_t type : {kPageStill, kPageRoll, kPageCrawl}) {
+    frame->documents().activateChild(a);
+    frame->GetCurrentPage()->setPageType(type);
+    CLumatixView* view = frame->documents().GetActiveView();
+    view->relayout();
+    const QString laidOut = frame->status().text(1);
+    const float zoom = frame->zoom();
+    frame->documents().activateChild(b);
+    frame->documents().activateChild(a);
+    EXPECT_EQ(frame->status().text(1), laidOut) << "page type " << type;
+    EXPECT_FLOAT_EQ(frame->zoom(), zoom) << "page type " << type;
+    EXPECT_EQ(view->shownPageSize().width(), std::lround(1920 * zoom / 100)) << "page type " << type;
+  }
+}
+
+// The ribbon comes back as it was left at exit, minimised or not, in the layout of the language it
+// was left in.
+TEST_F(MainFrameTest, TheRibbonsStateIsReadBackAtTheNextStartInItsLanguage) {
+  const auto restart = [&](uint16_t language) {
+    frame.reset();
+    frame = std::make_unique<CMainFrame>(app, nullptr);
+    frame->environmentBlock().language = language;
+    return frame->Create();
+  };
+  for (const bool minimised : {true, false, true}) {
+    ASSERT_NE(frame->ribbon(), nullptr);
+    frame->ribbon()->setMinimised(minimised);
+    ASSERT_TRUE(frame->close());
+    ASSERT_TRUE(restart(kLanguageEnglish));
+    EXPECT_EQ(frame->ribbon()->isMinimised(), minimised);
+  }
+  ASSERT_TRUE(restart(kLanguageKorean));
+  EXPECT_FALSE(frame->ribbon()->isMinimised()) << "Korean keeps its own layout";
 }
 
 // The lock-key panes take their texts from the string table in every language, and are empty

@@ -49,20 +49,6 @@ namespace {
 
 constexpr char kXSinksRankedOut[] = "ximagesink:0,xvimagesink:0";
 
-// The share of pixels that differ between two pictures of the same size (1 when the sizes differ).
-double differingShare(const QImage& a, const QImage& b) {
-  if (a.size() != b.size() || a.isNull()) return 1;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-  int64_t n = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-    for (int c = 0; c < x.width(); ++c)
-      n += std::abs(qRed(p[c]) - qRed(q[c])) + std::abs(qGreen(p[c]) - qGreen(q[c])) + std::abs(qBlue(p[c]) - qBlue(q[c])) > 48;
-  }
-  return static_cast<double>(n) / (static_cast<double>(x.width()) * x.height());
-}
-
 // Pixels of a picture bright enough to be the white text of a default page over black.
 int64_t brightPixels(const QImage& picture) {
   const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
@@ -98,7 +84,7 @@ void playsToTheOutputWindow(const char* name, int32_t outType) {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window)) << "the output window is on the screen";
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Output"));
-    EXPECT_EQ(window->size(), QSize(1920, 1080)) << "the output's size, which fits this screen";
+    EXPECT_FALSE(window->isFullScreen()) << "on the main window's screen, a corner of it";
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->framesShown() > 0; }, 10000)) << "the output feeds it";
 
     CLumatixView* view = frame.documents().GetActiveView();
@@ -125,7 +111,7 @@ void playsToTheOutputWindow(const char* name, int32_t outType) {
     const bool onScreen = QTest::qWaitFor(
         [&] {
           shown = window->screen()->grabWindow(window->winId()).toImage();
-          return brightPixels(shown) > 500 && differingShare(shown, window->grab().toImage()) < 0.01;
+          return brightPixels(shown) > 500 && test::differingShare(shown, window->grab().toImage()) < 0.01;
         },
         10000);
     shown.save(test::shotPath(QStringLiteral("output-window-%1").arg(QString::fromLatin1(name))));

@@ -4,6 +4,7 @@
 // for a modal dialog, and the program's options for a run on the software output.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -42,6 +43,20 @@ inline void storeLanguage(uint16_t language) {
 inline QPoint pageCentre(CLumatixView& view) {
   const RectI r = view.pageRect();
   return QPoint((r.l + r.r) / 2, (r.t + r.b) / 2);
+}
+
+// The share of pixels that differ between two pictures of the same size (1 when the sizes differ).
+inline double differingShare(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 1;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  int64_t n = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+    const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+    for (int c = 0; c < x.width(); ++c)
+      n += std::abs(qRed(p[c]) - qRed(q[c])) + std::abs(qGreen(p[c]) - qGreen(q[c])) + std::abs(qBlue(p[c]) - qBlue(q[c])) > 48;
+  }
+  return static_cast<double>(n) / (static_cast<double>(x.width()) * x.height());
 }
 
 inline QString shotPath(const QString& name) {

@@ -1,4 +1,4 @@
-// The program as an operator meets it: started for real on a display (xvfb-run), driven through
+// The program as an operator meets it: started for real on a virtual display, driven through
 // its windows with Qt Test's input events, and watched at its software output.
 
 #include <gtest/gtest.h>

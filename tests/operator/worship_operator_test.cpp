@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
 
 #include <QApplication>
+#include <QImage>
 #include <QComboBox>
 #include <QPushButton>
 #include <QDir>
@@ -136,14 +138,61 @@ int addChapter3Verses(WorshipTabPanel& bible, int first, int last) {
   return bible.AddSelectedToSchedule();
 }
 
+// Of the output's frames since it was armed: the one with the most keyed pixels, kept for a
+// person to look at, and how many keyed pixels any of them had in its outermost columns.
+class EdgeWatch {
+ public:
+  void arm() { armed_.store(true); }
+  void onFrame(const ArrivedFrame& f) {
+    if (!armed_.load()) return;
+    int64_t lit = 0;
+    int64_t atEdges = 0;
+    for (int y = 0; y < f.height; ++y) {
+      const uint32_t* row = f.pixels + int64_t{y} * f.width;
+      for (int x = 0; x < f.width; ++x) lit += (row[x] >> 24) != 0;
+      atEdges += ((row[0] >> 24) != 0) + ((row[f.width - 1] >> 24) != 0);
+    }
+    std::lock_guard lock(mutex_);
+    atEdges_ += atEdges;
+    if (lit <= most_) return;
+    most_ = lit;
+    best_ = QImage(reinterpret_cast<const uchar*>(f.pixels), f.width, f.height, f.width * 4,
+                   QImage::Format_ARGB32_Premultiplied)
+                .copy();
+  }
+  int64_t most() const {
+    std::lock_guard lock(mutex_);
+    return most_;
+  }
+  int64_t atEdges() const {
+    std::lock_guard lock(mutex_);
+    return atEdges_;
+  }
+  QImage best() const {
+    std::lock_guard lock(mutex_);
+    return best_;
+  }
+
+ private:
+  std::atomic<bool> armed_{false};
+  mutable std::mutex mutex_;
+  int64_t most_ = 0;
+  int64_t atEdges_ = 0;
+  QImage best_;
+};
+
 }  // namespace
 
 TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
   test::TempHome home;
   test::RecordingPrompter answers;
   test::OutputWatch watch;
+  EdgeWatch edges;
   ProgramOptions options = test::softwareOutputRun(&answers, nullptr);
-  options.board.software.onFrame = [&watch](const ArrivedFrame& f) { watch.onFrame(f); };
+  options.board.software.onFrame = [&watch, &edges](const ArrivedFrame& f) {
+    watch.onFrame(f);
+    edges.onFrame(f);
+  };
   options.afterStartup = [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
     // A failed check ends the steps early: the window still closes, so the program ends.
@@ -236,6 +285,26 @@ TEST(WorshipOperator, SearchesSchedulesPlaysJohn316AndInsertsItIntoTheProject) {
     for (int i = count; i < project->pageCount(); ++i) inserted += pageText(*project->GetPage(i)) + " ";
     EXPECT_TRUE(inserted.contains("God so loved")) << inserted.toStdString();
     EXPECT_TRUE(inserted.contains("condemn")) << inserted.toStdString();
+
+    // A gospel song whose first line has 40 characters, in the default style (72 points, the
+    // horizontal position 0): on the output it stays clear of both side edges.
+    const QString gospel = QStringLiteral("2 Twas grace that taught my heart to fear  And grace my fears relieved");
+    ASSERT_TRUE(page.schedule().append(makeResultItem({7, {"7", "Amazing Grace", gospel}}, {kWorshipGospel, "[GOSPEL_JS]", {}}, 3, 3)));
+    list.refill();
+    const int song = static_cast<int>(page.schedule().size()) - 1;
+    const int preparedBeforeSong = prepared;
+    page.controller().PlayScheduleItem(song);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared > preparedBeforeSong; }, 20000)) << "the song was cued";
+    edges.arm();
+    QTest::keyClick(&dialog, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.controller().onAirItem() == song; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edges.most() > 2000; }, 20000)) << "the song's words on the output";
+    EXPECT_EQ(edges.atEdges(), 0) << "a lit pixel touches the output's left or right edge";
+    edges.best().save(worshipShot("worship-gospel-output-en"));
+    dialog.grab().save(worshipShot("worship-gospel-on-air-en"));
+    QTest::keyClick(&dialog, Qt::Key_F11);
+    QTest::keyClick(&dialog, Qt::Key_F12);
+
     frame.OnPlayMode();
     frame.grab().save(worshipShot("worship-inserted-en"));
   };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -129,6 +130,18 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       bible.resultView()->selectRow(0);
       bible.AddSelectedToSchedule();
       shoot(dialog, QStringLiteral("worship-play-%1").arg(l.name));
+
+      // A service of fifteen items: twelve rows at least are seen whole, beside the monitors.
+      QItemSelectionModel& rows = *bible.resultView()->selectionModel();
+      rows.clearSelection();
+      for (int r = 1; r < 15; ++r) rows.select(bible.resultModel()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      EXPECT_EQ(bible.AddSelectedToSchedule(), 14) << l.name;
+      QApplication::processEvents();
+      WorshipScheduleList& list = *page.scheduleList();
+      int whole = 0;
+      for (int r = 0; r < list.count(); ++r) whole += list.viewport()->rect().contains(list.visualItemRect(list.item(r)));
+      EXPECT_GE(whole, 12) << l.name << ": rows of the schedule seen whole at " << dialog.width() << "x" << dialog.height();
+      shoot(dialog, QStringLiteral("worship-play-schedule-%1").arg(l.name));
       QTabWidget& tabs = *page.tabWidget();
       for (int k = 0; k < tabs.count(); ++k) {
         tabs.setCurrentIndex(k);

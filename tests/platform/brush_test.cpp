@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,134 @@ TEST(PathGradient, FillFollowsThePainterTransform) {
   EXPECT_EQ(at(moved, 30, 25), at(plain, 0, 0));
   EXPECT_EQ(at(moved, 50, 35), at(plain, 20, 10));
   EXPECT_EQ(at(moved, 69, 44), at(plain, 39, 19));
+}
+
+// FNV-1a over the rows of an image.
+uint64_t pixelHash(const QImage& image) {
+  uint64_t h = 1469598103934665603ull;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* row = image.constScanLine(y);
+    for (qsizetype i = 0; i < image.bytesPerLine(); ++i) h = (h ^ row[i]) * 1099511628211ull;
+  }
+  return h;
+}
+
+// The shading as it was first written, pixel for pixel: odd sizes, a centre off the middle and
+// close to an outline (spokes nearly along their edge), many stops and an area cut by the device.
+TEST(PathGradient, KeepsItsPixelsOnOddShapes) {
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(0.5, 1.25, 1001, 403), 97, 41);
+  const auto closed = [](const QPolygonF& polygon) {
+    QPainterPath path;
+    path.addPolygon(polygon);
+    path.closeSubpath();
+    return path;
+  };
+  const QPainterPath triangle = closed({{3, 2}, {250.3, 17.9}, {41, 199.5}});
+  const QPainterPath wide = closed({{3, 2}, {1700.3, 97.9}, {41, 299.5}});
+  const float positions[] = {0, 0.1f, 0.35f, 0.35f, 0.8f, 1};
+  const uint32_t colors[] = {0xffff0000, 0x8000ff00, 0xff0000ff, 0x20ffffff, 0xff123456, 0xfffedcba};
+  const QGradientStops many = gradientStops(positions, colors, 6);
+  struct Case {
+    const char* name;
+    QPainterPath path;
+    QPointF centre;
+    QGradientStops stops;
+    QSize device;
+    uint64_t filled;
+    uint64_t brushed;
+  };
+  const Case cases[] = {
+      {"rounded rectangle", rounded, {501, 202.75}, many, {1003, 405}, 3911760233756253873u,
+       13896039709190768067u},
+      {"rounded rectangle off centre, cut", rounded, {873.3, 51.1}, redToBlue(), {777, 301},
+       11692964160179350141u, 6850980597758597297u},
+      {"star", star(), {100.5, 100.5}, many, {201, 199}, 9539736259667256423u, 7682467349140950558u},
+      {"triangle, centre near an edge", triangle, {40.7, 190.1}, many, {251, 201}, 534448111869081815u,
+       6402241852525771013u},
+      {"wide triangle", wide, {600.2, 120.7}, many, {1703, 301}, 644944160079816509u,
+       10152593035366616663u},
+  };
+  for (const Case& c : cases) {
+    const PathGradient gradient(c.path, c.centre, c.stops);
+    const QImage image = filled(gradient, c.device.width(), c.device.height());
+    const QImage shaded = gradient.brush(QRect(QPoint(0, 0), c.device)).textureImage();
+    EXPECT_EQ(pixelHash(image), c.filled) << c.name;
+    EXPECT_EQ(pixelHash(shaded), c.brushed) << c.name;
+  }
+}
+
+// Premultiplied noise: every channel at most its alpha, some pixels clear and some opaque.
+QImage noise(int width, int height, uint32_t seed) {
+  QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+  uint32_t state = seed;
+  const auto next = [&state] { return state = state * 1664525u + 1013904223u; };
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const uint32_t r = next() >> 8;
+      const uint32_t a = r % 5 == 0 ? 0 : r % 5 == 1 ? 255 : (next() >> 24);
+      const auto channel = [&](int shift) { return (a == 0 ? 0 : (next() >> 24) % (a + 1)) << shift; };
+      row[x] = (a << 24) | channel(16) | channel(8) | channel(0);
+    }
+  }
+  return image;
+}
+
+// The fill composes onto a plain premultiplied image by itself; the painter's own fill of the
+// gradient's brush is the reference, over noise, at odd sizes, and in the painter states where the
+// fill leaves the composing to the painter.
+TEST(PathGradient, FillComposesAsThePainterDoes) {
+  QPainterPath rounded;
+  rounded.addRoundedRect(QRectF(3.3, 2.5, 291, 117.75), 40, 21);
+  QPainterPath moved = star();
+  moved.translate(13.25, -7.5);
+  const float positions[] = {0, 0.3f, 0.7f, 1};
+  const uint32_t colors[] = {0xffff0000, 0x8000ff00, 0xff0000ff, 0x00ffffff};
+  const QGradientStops stops = gradientStops(positions, colors, 4);
+  struct Shape {
+    const char* name;
+    QPainterPath path;
+    QPointF centre;
+    QSize device;
+  };
+  const Shape shapes[] = {
+      {"rounded rectangle", rounded, {150.1, 60.7}, {301, 123}},
+      {"star past the edges", moved, {110.2, 95.3}, {203, 179}},
+  };
+  struct State {
+    const char* name;
+    std::function<void(QPainter&)> set;
+  };
+  const State states[] = {
+      {"plain", [](QPainter&) {}},
+      {"translucent", [](QPainter& p) { p.setOpacity(0.6); }},
+      {"destination over", [](QPainter& p) { p.setCompositionMode(QPainter::CompositionMode_DestinationOver); }},
+      {"clipped", [](QPainter& p) { p.setClipRect(QRect(20, 10, 101, 77)); }},
+  };
+  for (const Shape& shape : shapes) {
+    const PathGradient gradient(shape.path, shape.centre, stops);
+    for (const State& state : states) {
+      QImage got = noise(shape.device.width(), shape.device.height(), 5);
+      QImage want = got.copy();
+      {
+        QPainter p(&got);
+        state.set(p);
+        gradient.fill(&p);
+      }
+      {
+        QPainter p(&want);
+        state.set(p);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(shape.path, gradient.brush(want.rect()));
+      }
+      for (int y = 0; y < want.height(); ++y) {
+        for (int x = 0; x < want.width(); ++x) {
+          ASSERT_EQ(at(got, x, y), at(want, x, y)) << shape.name << ", " << state.name << " at " << x << ", " << y;
+        }
+      }
+    }
+  }
 }
 
 TEST(Hatch, WideDownwardDiagonalRepeatsEveryEightPixels) {

@@ -16,10 +16,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// Bounds for "at once": generous, so a loaded machine does not fail them, yet far below the
-// long time-outs the waits are given.
+// The waits a test does not mean to run out. What ends them early is told by their results (a
+// close returns Closed, a time-out TimedOut), never by timing them.
 constexpr auto kLong = 10s;
-constexpr auto kPrompt = 2s;
+// A wait longer than every stop's tries together (3 x 3000 ms): a body left in it is detached,
+// so a stop that joins proves the body was woken.
+constexpr auto kPastEveryStop = 60s;
 
 TEST(Event, WaitTimesOut) {
   Event e;
@@ -66,7 +68,6 @@ TEST(Event, CloseWakesEveryWaiterAndLaterWaitsReturnAtOnce) {
   constexpr int kWaiters = 5;
   std::atomic<int> closed{0};
   std::vector<std::thread> waiters;
-  const auto start = Clock::now();
   StepCounter waiting;
   for (int i = 0; i < kWaiters; ++i) {
     waiters.emplace_back([&] {
@@ -78,22 +79,19 @@ TEST(Event, CloseWakesEveryWaiterAndLaterWaitsReturnAtOnce) {
   e.close();
   for (auto& t : waiters) t.join();
   EXPECT_EQ(closed.load(), kWaiters);
-  EXPECT_LT(Clock::now() - start, kPrompt);
 
   // Closed for good: neither set nor reset opens it again.
   e.set();
   e.reset();
   EXPECT_TRUE(e.isClosed());
-  const auto later = Clock::now();
   EXPECT_EQ(e.wait(kLong), WaitResult::Closed);
-  EXPECT_LT(Clock::now() - later, kPrompt);
 }
 
 TEST(StoppableThread, CooperativeBodyWakesAndStopsPromptly) {
   auto rounds = std::make_shared<StepCounter>();
   auto body = [rounds](const std::atomic<bool>& stop, Event& wake) {
     while (!stop.load(std::memory_order_relaxed)) {
-      if (wake.wait(kLong) == WaitResult::Signalled) rounds->add();
+      if (wake.wait(kPastEveryStop) == WaitResult::Signalled) rounds->add();
     }
   };
   StoppableThread t("cooperative");
@@ -106,9 +104,7 @@ TEST(StoppableThread, CooperativeBodyWakesAndStopsPromptly) {
   EXPECT_TRUE(rounds->waitFor(1, kLong));
   EXPECT_EQ(rounds->count(), 1u);
 
-  const auto start = Clock::now();
-  EXPECT_EQ(t.stop(), StopResult::Joined);
-  EXPECT_LT(Clock::now() - start, kPrompt);  // the body's long wait was cut short
+  EXPECT_EQ(t.stop(), StopResult::Joined);  // the body's long wait was cut short
   EXPECT_FALSE(t.running());
   EXPECT_EQ(t.stop(), StopResult::NotRunning);
 
@@ -168,8 +164,7 @@ TEST(StoppableThread, StuckBodyIsReportedAndLeftRunning) {
   EXPECT_EQ(t->stop(20ms, 2), StopResult::Detached);
   const auto waited = Clock::now() - start;
   const std::string log = testing::internal::GetCapturedStderr();
-  EXPECT_GE(waited, 40ms);
-  EXPECT_LT(waited, kPrompt);
+  EXPECT_GE(waited, 40ms);  // both tries were waited out before it gave up
   EXPECT_NE(log.find("stuck-test-body"), std::string::npos) << log;
   EXPECT_FALSE(t->running());
   t.reset();  // the owner goes; the detached thread must not depend on it

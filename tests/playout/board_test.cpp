@@ -234,7 +234,7 @@ TEST(HdExtremeBoard, WithoutADeviceTheSoftwareOutputPlaysAndTheProgramSaysSo) {
 
 TEST(HdExtremeBoard, TheOutputWindowIsFedWhenTheSettingAsksAndKeepsItsPlace) {
   struct Window : FrameConsumer {
-    void outputStarted(int, int) override { ++starts; }
+    void outputStarted(const VideoMode&) override { ++starts; }
     void consumeFrame(const ArrivedFrame&) override {}
     void outputStopped() override {}
     int starts = 0;

@@ -10,6 +10,7 @@
 
 #include "playout/effect_decklink.h"
 #include "tests/playout/effect_fakes.h"
+#include "tests/support/thread_stops.h"
 
 namespace orvella {
 namespace {
@@ -90,12 +91,10 @@ TEST(EffectOrders, RandomOrderIsAPermutationAndRepeatsWithItsSeed) {
   EXPECT_NE(first, identity);
 }
 
-TEST(Effect, WaitFollowsTheClock) {
+TEST(Effect, WaitLastsAtLeastWhatItIsAsked) {
   Effect effect;
-  auto start = Clock::now();
   effect.Wait(0);
-  EXPECT_LT(Clock::now() - start, 50ms);
-  start = Clock::now();
+  const auto start = Clock::now();
   effect.Wait(15);
   EXPECT_GE(Clock::now() - start, 15ms);
 }
@@ -110,16 +109,20 @@ TEST(Effect, WithoutABoardEveryRunReturnsAtOnceAndOnlyReportsDone) {
   plain.ClearOutput();
   EXPECT_EQ(plain.running() + plain.blinkHold() + plain.animationHold(), 0);
 
+  // A board without a canvas (one that never opened) is never waited on nor keyed.
+  struct ClosedBoard : CountingBoard {
+    void GetCanvasSize(BoardSize* out) override { *out = {0, 0}; }
+  };
   std::vector<uint32_t> a(kW * kH), b(kW * kH);
-  for (CGBoard* board : {static_cast<CGBoard*>(nullptr), static_cast<CGBoard*>(new CGBoard)}) {
+  ClosedBoard closed;
+  for (CGBoard* board : {static_cast<CGBoard*>(nullptr), static_cast<CGBoard*>(&closed)}) {
     EffectDecklink effect(board, 0, a.data(), b.data(), kW, kH);
-    const auto start = Clock::now();
     effect.RunEffect(&block, kPhaseIn, nullptr);
-    EXPECT_LT(Clock::now() - start, 1s);
     EXPECT_EQ(effect.doneEvent().wait(0ms), WaitResult::Signalled);
     EXPECT_EQ(effect.running(), 0);
-    delete board;
   }
+  EXPECT_EQ(closed.syncs.load(), 0);
+  EXPECT_TRUE(closed.keyLevels.empty());
 
   // An output larger than the canvas is not driven either.
   CountingBoard board;
@@ -211,22 +214,17 @@ TEST(EffectThreads, StopEndsOnlyItsOwnKindAndReturnsPromptly) {
 
   // Both threads sit blocked on their events; stopping one leaves the other running and still
   // reachable, so it can be stopped in turn.
-  auto start = Clock::now();
-  rig.effect.StopThread(kThreadBand);
-  EXPECT_LT(Clock::now() - start, 2s);
+  EXPECT_TRUE(test::joinsEveryThreadItStops([&] { rig.effect.StopThread(kThreadBand); }));
   EXPECT_FALSE(rig.effect.threadRunning(kThreadBand));
   EXPECT_TRUE(rig.effect.threadRunning(kThreadAnimation));
   EXPECT_EQ(rig.effect.animationHold(), 1);
-  start = Clock::now();
-  rig.effect.StopThread(kThreadAnimation);
-  EXPECT_LT(Clock::now() - start, 2s);
+  EXPECT_TRUE(test::joinsEveryThreadItStops([&] { rig.effect.StopThread(kThreadAnimation); }));
   EXPECT_FALSE(rig.effect.threadRunning(kThreadAnimation));
 }
 
 TEST(EffectThreads, DeletingTheEffectStopsItsThreads) {
   FakeScrollPage page(3);
-  const auto start = Clock::now();
-  {
+  EXPECT_TRUE(test::joinsEveryThreadItStops([&] {
     EffectRig rig;
     rig.scrollOf(page, 4);
     rig.effect.shared().animationHold = 1;
@@ -234,8 +232,7 @@ TEST(EffectThreads, DeletingTheEffectStopsItsThreads) {
     rig.effect.StartThread(kThreadAnimation);
     rig.effect.Stop();
     EXPECT_EQ(rig.effect.running() + rig.effect.blinkHold() + rig.effect.animationHold(), 0);
-  }
-  EXPECT_LT(Clock::now() - start, 2s);
+  }));
 }
 
 TEST(EffectRunner, RollsAndCrawlsNeedAPageWithBands) {

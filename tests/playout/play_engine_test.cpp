@@ -17,6 +17,7 @@
 #include "records/attribute_records.h"
 #include "tests/playout/engine_fakes.h"
 #include "tests/playout/manual_board.h"
+#include "tests/support/thread_stops.h"
 
 namespace orvella {
 namespace {
@@ -207,9 +208,7 @@ TEST(PlayEngine, ClosingTheEngineDuringAHoldEndsItBeforeThePageIsLetGo) {
   ASSERT_TRUE(rig.holding());
   page.reset();  // the project is closed
   EXPECT_FALSE(watch.expired());
-  const auto start = std::chrono::steady_clock::now();
-  rig.engine.reset();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_TRUE(test::joinsEveryThreadItStops([&] { rig.engine.reset(); }));
   EXPECT_TRUE(watch.expired());
 }
 

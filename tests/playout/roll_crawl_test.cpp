@@ -156,14 +156,18 @@ TEST(RollCrawl, StopEndsTheDelayBetweenRuns) {
   r.page.effect = test::effectBlock(kRollTransition, 10);
   r.page.effect.repeatCount = 5;
   r.page.effect.rollDelay = 600;  // ten minutes
-  std::thread player([&] { r.rig.effect->RunEffect(&r.page.effect, kPhaseIn, &r.page); });
+  Event finished;
+  std::thread player([&] {
+    r.rig.effect->RunEffect(&r.page.effect, kPhaseIn, &r.page);
+    finished.set();
+  });
   const int64_t perRun = (r.total() + r.step(10) - 1) / r.step(10);
   for (int64_t i = 0; i < perRun; ++i) ASSERT_TRUE(r.rig.sink->tick()) << i;
   ASSERT_EQ(effect.waiting.wait(5s), WaitResult::Signalled);  // into the delay
-  const auto start = std::chrono::steady_clock::now();
   r.rig.effect->Stop();
+  // Left alone the delay lasts ten minutes; the stop ends it long before this wait gives up.
+  EXPECT_EQ(finished.wait(60s), WaitResult::Signalled);
   player.join();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
   EXPECT_EQ(r.watch.positions.size(), static_cast<size_t>(perRun));
   EXPECT_EQ(r.rig.effect->running(), 0);
 }

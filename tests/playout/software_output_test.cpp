@@ -65,9 +65,9 @@ struct Arrivals {
 
 // A window as the output sees it: what it was told, and frames that came outside a start.
 struct CountingWindow : FrameConsumer {
-  void outputStarted(int w, int h) override {
-    width = w;
-    height = h;
+  void outputStarted(const VideoMode& mode) override {
+    width = mode.width;
+    height = mode.height;
     running.store(true);
     starts.fetch_add(1);
   }
@@ -140,10 +140,10 @@ TEST(SoftwareOutput, InterlacedFramesReachTheWindowBetweenItsStartAndStop) {
   stBoardConfig config = defaultBoardConfig();
   CDeckLinkOutput out;
   // A live appsrc gives no preroll before its first frame: a start that waits for one takes
-  // its whole time-out (seconds) with the user interface frozen.
-  const auto before = std::chrono::steady_clock::now();
+  // its whole time-out (seconds) with the user interface frozen. The pipeline plays as the
+  // start returns, with nothing pending.
   ASSERT_EQ(out.Init(canvas.data(), &config, sink, {clock, ""}), 1);
-  EXPECT_LT(std::chrono::steady_clock::now() - before, 2s);
+  EXPECT_TRUE(sink->playing());
   EXPECT_TRUE(sink->windowFed());
   EXPECT_STREQ(out.mode().name, "1080i5994");
   EXPECT_TRUE(arrivals.count.waitFor(10, kLong) && window.frames.waitFor(10, kLong));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,7 +38,12 @@ class RecordingShell : public HeadlessDocumentShell {
     asked = {location, proposedName};
     return saveAsAnswer;
   }
-  std::optional<QString> askExportPath(const QString& /*title*/) override { return exportAnswer; }
+  std::optional<QString> askExportPath(const QString& /*title*/) override {
+    if (++exportAsked == 1 || laterExportAnswers.empty()) return exportAnswer;
+    exportAnswer = laterExportAnswers.front();
+    laterExportAnswers.pop_front();
+    return exportAnswer;
+  }
   bool renderForExport(CPageManager& /*page*/, uint32_t* pixels, int width, int height) override {
     std::fill(pixels, pixels + static_cast<size_t>(width) * height, 0xFF112233u);
     return true;
@@ -53,6 +60,9 @@ class RecordingShell : public HeadlessDocumentShell {
   std::pair<QString, QString> asked;
   std::optional<QString> saveAsAnswer;
   std::optional<QString> exportAnswer;
+  // Taken one by one after the first answer, for a dialog shown again.
+  std::deque<std::optional<QString>> laterExportAnswers;
+  int exportAsked = 0;
 };
 
 class DocumentTest : public ::testing::Test {
@@ -192,7 +202,10 @@ TEST_F(DocumentTest, AWorkingCopyLeftBehindIsRestored) {
   EXPECT_EQ(tagIn(projectFile), 8);
 }
 
-TEST_F(DocumentTest, AnUnreadableWorkingCopyIsSetAsideAndTheProjectOpens) {
+// A working copy cut short holds work the operator may believe is there: they are told, with
+// both files named, and either open the last saved state (the copy kept aside) or nothing.
+TEST_F(DocumentTest, AnUnreadableWorkingCopyIsReportedAndTheOperatorChooses) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
   {
     auto doc = open();
     change(*doc, 4);
@@ -200,13 +213,50 @@ TEST_F(DocumentTest, AnUnreadableWorkingCopyIsSetAsideAndTheProjectOpens) {
   }
   const QByteArray project = test::readFile(projectFile);
   const QByteArray half = project.left(150);
-  ASSERT_TRUE(test::writeFile(workingCopy, half));
-  auto doc = open();
-  EXPECT_FALSE(doc->IsRecovered());
-  EXPECT_TRUE(doc->HadUnreadableCopy());
-  EXPECT_EQ(test::readFile(projectFile), project);
-  EXPECT_EQ(test::readFile(projectFile + ".backup.bad"), half);
-  EXPECT_EQ(ProjectRig::tag(*doc->project()->GetPage(0)), 4);
+  const QString aside = projectFile + ".backup.damaged";
+  for (const bool openSaved : {true, false}) {
+    SCOPED_TRACE(openSaved ? "Yes" : "No");
+    ASSERT_TRUE(test::writeFile(workingCopy, half));
+    test::RecordingPrompter asked;
+    asked.queueReply(openSaved ? kReplyYes : kReplyNo);
+    CLumatixDoc doc(&shell);
+    EXPECT_EQ(doc.OnOpenDocument(projectFile), openSaved);
+
+    ASSERT_EQ(asked.ids(), std::vector<int>{kMsgWorkingCopyUnreadable});
+    const test::ShownMessage& shown = asked.messages().front();
+    EXPECT_EQ(shown.buttons, Buttons::YesNo);
+    EXPECT_TRUE(shown.text.contains(workingCopy)) << shown.text.toStdString();
+    EXPECT_TRUE(shown.text.contains(projectFile + ","));
+    EXPECT_TRUE(shown.text.contains(aside));
+    EXPECT_FALSE(doc.IsRecovered());
+    EXPECT_EQ(test::readFile(projectFile), project);
+    if (openSaved) {
+      EXPECT_EQ(test::readFile(aside), half);
+      EXPECT_EQ(ProjectRig::tag(*doc.project()->GetPage(0)), 4);
+      EXPECT_EQ(tagIn(workingCopy), 4);  // a fresh copy of what was opened
+      doc.OnCloseDocument();
+      ASSERT_TRUE(QFile::remove(aside));
+    } else {
+      EXPECT_EQ(doc.project(), nullptr);
+      EXPECT_EQ(test::readFile(workingCopy), half);
+      EXPECT_FALSE(QFile::exists(aside));
+      EXPECT_TRUE(shell.open.isEmpty());
+    }
+  }
+}
+
+// Yes, but the project file does not load either: nothing opens and nothing is moved.
+TEST_F(DocumentTest, AnUnreadableCopyBesideAnUnreadableProjectLeavesBothFiles) {
+  const QByteArray cut = test::readFile(projectFile).left(20);
+  ASSERT_TRUE(test::writeFile(projectFile, cut));
+  ASSERT_TRUE(test::writeFile(workingCopy, cut));
+  prompter.queueReply(kReplyYes);
+  CLumatixDoc doc(&shell);
+  EXPECT_FALSE(doc.OnOpenDocument(projectFile));
+  EXPECT_EQ(prompter.ids(), std::vector<int>{kMsgWorkingCopyUnreadable});
+  EXPECT_EQ(test::readFile(projectFile), cut);
+  EXPECT_EQ(test::readFile(workingCopy), cut);
+  EXPECT_FALSE(QFile::exists(projectFile + ".backup.damaged"));
 }
 
 TEST_F(DocumentTest, AnUnreadableProjectIsNotOpenedAndStaysAsItIs) {
@@ -356,9 +406,57 @@ TEST_F(DocumentTest, ExportedPagesAlwaysEndInTga) {
     shell.exportAnswer = c.chosen;
     EXPECT_TRUE(doc->ExportPageToImage());
     EXPECT_EQ(ReadTgaSize(c.written), QSize(1920, 1080));
+    QFile::remove(c.written);  // the next name would replace it
   }
   shell.exportAnswer.reset();
   EXPECT_FALSE(doc->ExportPageToImage());
+}
+
+// The file written is the .tga one, so that is the one asked about, whatever was typed; No goes
+// back to the dialog and leaves the file as it was.
+TEST_F(DocumentTest, ExportAsksBeforeReplacingTheTgaFileItWrites) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));  // the question names the file
+  auto doc = open();
+  const QString dir = home.path("out.files");
+  const QString target = dir + "/title.tga";
+  const struct {
+    const char* name;
+    QString typed;
+    bool exists;
+    std::vector<int> replies;  // to the question
+    bool written;
+    int dialogs;  // times the dialog was shown
+  } cases[] = {
+      {"another extension, yes", dir + "/title.png", true, {kReplyYes}, true, 1},
+      {"another extension, no, then cancel", dir + "/title.png", true, {kReplyNo}, false, 2},
+      {"no extension, yes", dir + "/title", true, {kReplyYes}, true, 1},
+      {"a new name is not asked about", dir + "/title.png", false, {}, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir);
+    if (c.exists) {
+      ASSERT_TRUE(writeNewFile(target, QByteArray("old")));
+    }
+    test::RecordingPrompter answers;
+    for (int reply : c.replies) answers.queueReply(reply);
+    shell.exportAnswer = c.typed;
+    shell.laterExportAnswers = {std::nullopt};
+    shell.exportAsked = 0;
+    EXPECT_EQ(doc->ExportPageToImage(), c.written);
+    EXPECT_EQ(shell.exportAsked, c.dialogs);
+    ASSERT_EQ(answers.ids().size(), c.replies.size());
+    if (!c.replies.empty()) {
+      EXPECT_EQ(answers.ids()[0], kMsgReplaceFile);
+      EXPECT_TRUE(answers.messages()[0].text.contains("title.tga")) << answers.messages()[0].text.toStdString();
+    }
+    if (c.written) {
+      EXPECT_EQ(ReadTgaSize(target), QSize(1920, 1080));
+    } else {
+      EXPECT_EQ(test::readFile(target), QByteArray("old"));
+    }
+  }
 }
 
 }  // namespace

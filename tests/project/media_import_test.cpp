@@ -61,11 +61,15 @@ TEST(TimeStampName, SeventeenDigitsOfLocalTimeWithMilliseconds) {
   for (const Case& c : cases)
     EXPECT_EQ(timeStampName(system_clock::time_point(milliseconds(c.msSinceEpoch))), c.expected);
 
+  // The name is taken from the clock between the two readings around it.
+  const QDateTime before = QDateTime::currentDateTime();
   const QString now = MakeTimeStampName();
+  const QDateTime after = QDateTime::currentDateTime();
   ASSERT_EQ(now.size(), 17);
   const QDateTime parsed = QDateTime::fromString(now, "yyyyMMddHHmmsszzz");
   ASSERT_TRUE(parsed.isValid()) << now.toStdString();
-  EXPECT_LT(qAbs(parsed.msecsTo(QDateTime::currentDateTime())), 5000);
+  EXPECT_LE(before, parsed) << now.toStdString();
+  EXPECT_LE(parsed, after) << now.toStdString();
 }
 
 TEST(MakeUniqueFile, TriesFiveStampsThenGivesUp) {

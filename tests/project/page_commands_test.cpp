@@ -367,6 +367,42 @@ TEST_F(EditFixture, AnInsertedPictureIsSelectedAndAFileWithoutImageAddsNothing) 
   EXPECT_EQ(project.undo.size(), 3u);
 }
 
+// Pictures as other programs write them go in at the size they are shown; a damaged one changes
+// nothing: no object, no file in the project, no undo record, the background as it was.
+TEST_F(EditFixture, PicturesOtherProgramsWriteGoInAsShownAndDamagedOnesChangeNothing) {
+  const QString corpus = qEnvironmentVariable("ORVELLA_FIXTURES") + "/pictures/";
+  const struct {
+    const char* file;
+    QSize shown;
+  } accepted[] = {{"gif-static.gif", {9, 11}},
+                  {"gif-animated.gif", {9, 11}},
+                  {"bmp-v3-24-topdown.bmp", {7, 5}},
+                  {"bmp-v3-16-565.bmp", {7, 5}},
+                  {"jpeg-orientation6.jpg", {32, 48}}};
+  size_t objects = 0;
+  for (const auto& a : accepted) {
+    EXPECT_EQ(page->ExecuteCommand(corpus + a.file, kCmdInsertPicture), 1) << a.file;
+    ASSERT_EQ(page->objects().size(), ++objects) << a.file;
+    const RectI& r = page->objects().back()->displayRect();
+    // At the frame's zoom of 50 %, truncated.
+    EXPECT_EQ(QSize(r.width(), r.height()), QSize(a.shown.width() / 2, a.shown.height() / 2)) << a.file;
+  }
+  ASSERT_EQ(page->ExecuteCommand(corpus + "gif-static.gif", kCmdInsertBackground), 1);
+  const QString background = page->background()->fileName();
+  const QStringList files = QDir(project.objectFolder()).entryList(QDir::Files);
+  const size_t records = project.undo.size();
+  for (const char* damaged : {"bad-bmp-24-cut.bmp", "bad-bmp-rle8-cut.bmp", "bad-bmp-8-index.bmp",
+                              "bad-bmp-rle8-index.bmp", "bad-png-cut.png"}) {
+    EXPECT_EQ(page->ExecuteCommand(corpus + damaged, kCmdInsertPicture), 0) << damaged;
+    EXPECT_EQ(page->ExecuteCommand(corpus + damaged, kCmdInsertBackground), 0) << damaged;
+  }
+  EXPECT_EQ(page->objects().size(), objects);
+  EXPECT_EQ(QDir(project.objectFolder()).entryList(QDir::Files), files);
+  EXPECT_EQ(project.undo.size(), records);
+  EXPECT_EQ(page->background()->fileName(), background);
+  EXPECT_TRUE(page->background()->isEnabled());
+}
+
 TEST_F(EditFixture, AnInsertedTimerStandsInTheMiddleOfThePage) {
   const stTimerClock settings{0, 0, 0, 90, 0, 1};
   EXPECT_EQ(page->ExecuteCommand(&settings, kCmdInsertTimer), 1);

@@ -115,7 +115,10 @@ class PaintObject : public CLMXObject {
   void DrawTypingMarks() override { note("DrawTypingMarks"); }
   void DrawTo(QPainter* surface) override {
     note("DrawTo");
-    paint(surface);
+    // As the real objects do: display coordinates less the editor's scroll.
+    if (surface && !area.isEmpty())
+      surface->fillRect(QRect(QPoint(area.l, area.t) - scrollOffset(), QSize(area.width(), area.height())),
+                        QColor::fromRgba(colour));
   }
   void RenderScaled(QPainter* a, QPainter* b, int32_t w, int32_t h, float sx,
                     float sy) override {
@@ -518,6 +521,33 @@ TEST_F(PageRenderTest, ThumbnailIsTransparentWithoutBackgroundAndBottomUp) {
   EXPECT_EQ(thumb[0], 0u);
   EXPECT_EQ(thumb[(h - 1) * w + 150], kObjectColour);
   EXPECT_EQ(thumb[(h - 10) * w + 5], kObjectColour);
+}
+
+// Rolls and crawls scrolled in the editor still show their start in the thumbnail.
+TEST_F(PageRenderTest, ThumbnailShowsTheStartOfAScrolledPage) {
+  PaintObject* a = add("a");
+  a->area = {0, 0, 480, 270};  // the page's top-left quarter
+  const struct {
+    int32_t type;
+    bool vertical;
+  } cases[] = {{kPageRoll, true}, {kPageCrawl, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    page->setPageType(c.type);
+    c.vertical ? page->SetVerticalScroll(300) : page->SetHorizontalScroll(500);
+    ASSERT_EQ(c.vertical ? page->scrollOffset().y() : page->scrollOffset().x(), c.vertical ? 300 : 500);
+    page->RenderThumbnail();
+    const int w = page->thumbnailWidth();
+    const int h = page->thumbnailHeight();
+    std::vector<uint32_t> thumb(static_cast<size_t>(w) * h);
+    std::memcpy(thumb.data(), page->thumbnailPixels(), thumb.size() * 4);
+    // Stored bottom row first: the page's top row is the last one.
+    EXPECT_EQ(thumb[(h - 5) * w + 5], kObjectColour) << "the top-left quarter";
+    EXPECT_EQ(thumb[5 * w + w - 5], 0u) << "nothing at the bottom right";
+    EXPECT_EQ(c.vertical ? page->scrollOffset().y() : page->scrollOffset().x(), c.vertical ? 300 : 500)
+        << "the editor keeps its scroll";
+    c.vertical ? page->SetVerticalScroll(0) : page->SetHorizontalScroll(0);
+  }
 }
 
 TEST_F(PageRenderTest, ThumbnailHoldsTheBackgroundPicture) {

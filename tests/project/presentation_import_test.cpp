@@ -63,6 +63,7 @@ class StoppingProgress : public CancellableProgress {
   void setRange(int low, int high) override { log.push_back(QString("range %1 %2").arg(low).arg(high)); }
   void setPos(int) override {}
   bool cancelled() override { return !stopAt_.isEmpty() && log.contains(stopAt_); }
+  void hide() override { log.push_back("hidden"); }
   QStringList log;
 
  private:
@@ -137,7 +138,8 @@ TEST_F(PresentationProject, FailuresMakeNoPages) {
   const Case cases[] = {
       {"program missing", R::NotInstalled, 3, {7122}, 0},
       {"unreadable file", R::Unreadable, 3, {18001}, 1},
-      {"no slides", R::Ok, 0, {}, 1},
+      {"no slides, as the converter found", R::Ok, 0, {18308}, 1},
+      {"no slides, as the package declares", R::NoSlides, 3, {18308}, 1},
       {"stopped while converting", R::Cancelled, 3, {}, 1},
       {"over the converter's time or memory", R::OverLimits, 3, {18307}, 1},
       {"too many slides", R::TooManySlides, 3, {18306}, 1},
@@ -152,7 +154,8 @@ TEST_F(PresentationProject, FailuresMakeNoPages) {
     EXPECT_EQ(rig.project.pageCount(), 3) << c.name;
     EXPECT_EQ(shown.ids(), c.messages) << c.name;
     EXPECT_EQ(fake.quits, c.quits) << c.name;
-    EXPECT_TRUE(progress.log.isEmpty()) << c.name;
+    // Nothing of the import's steps; with a message, the progress was taken off the screen first.
+    EXPECT_EQ(progress.log, c.messages.empty() ? QStringList() : QStringList{"hidden"}) << c.name;
   }
 }
 
@@ -280,6 +283,10 @@ TEST(PresentationImportLibreOffice, TheConverterRunsUnderItsLimits) {
   };
   const Case cases[] = {
       {"too many slides", test::zipDirectory(slides), IPresentationExporter::OpenResult::TooManySlides},
+      {"a PowerPoint deck without slides",
+       test::zipDirectory({{"[Content_Types].xml", 900}, {"ppt/presentation.xml", 700}, {"ppt/slideLayouts/slideLayout1.xml", 10}}),
+       IPresentationExporter::OpenResult::NoSlides},
+      {"an OpenDocument deck without pages", flatPresentation({}), IPresentationExporter::OpenResult::NoSlides},
       {"inflates past the memory limit", test::zipDirectory(bomb), IPresentationExporter::OpenResult::OverLimits},
       {"a damaged directory", test::zipDirectory(bomb).chopped(8) + QByteArray("\xFF\xFF\xFF\x7F\x00\x00\x00\x00", 8),
        IPresentationExporter::OpenResult::Unreadable},

@@ -40,11 +40,11 @@ class WorkingCopyTest : public RecordsTest {
 
 TEST_F(WorkingCopyTest, PathsAreBesideTheProjectFile) {
   EXPECT_EQ(workingCopyPath("/p/project.lmxprj"), "/p/project.lmxprj.backup");
-  EXPECT_EQ(rejectedCopyPath("/p/project.lmxprj"), "/p/project.lmxprj.backup.bad");
+  EXPECT_EQ(rejectedCopyPath("/p/project.lmxprj"), "/p/project.lmxprj.backup.damaged");
   EXPECT_NE(oldBytes, newBytes);
 }
 
-TEST_F(WorkingCopyTest, RestoreTakesACopyThatLoadsAndSetsAsideOneThatDoesNot) {
+TEST_F(WorkingCopyTest, RestoreTakesACopyThatLoadsAndLeavesOneThatDoesNot) {
   EXPECT_EQ(restoreWorkingCopy(file, nullptr, recordClasses()), Recovery::Restored);
   EXPECT_EQ(readFile(file), newBytes);
   EXPECT_FALSE(QFile::exists(copy));
@@ -56,6 +56,9 @@ TEST_F(WorkingCopyTest, RestoreTakesACopyThatLoadsAndSetsAsideOneThatDoesNot) {
   ASSERT_TRUE(writeFileAtomically(copy, newBytes.chopped(1)));
   EXPECT_EQ(restoreWorkingCopy(file, nullptr, recordClasses()), Recovery::Rejected);
   EXPECT_EQ(readFile(file), oldBytes);
+  EXPECT_EQ(readFile(copy), newBytes.chopped(1));  // left for the operator to decide
+  EXPECT_FALSE(QFile::exists(rejectedCopyPath(file)));
+  EXPECT_TRUE(setAsideWorkingCopy(file));
   EXPECT_FALSE(QFile::exists(copy));
   EXPECT_EQ(readFile(rejectedCopyPath(file)), newBytes.chopped(1));
 }

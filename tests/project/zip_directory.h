@@ -18,4 +18,12 @@ struct Part {
 // entries; the directory says nothing of their contents.
 QByteArray zipDirectory(const std::vector<Part>& parts, QByteArray before = QByteArray(16, 'L'));
 
+struct Content {
+  QByteArray name;
+  QByteArray bytes;
+};
+
+// A whole zip of the parts, each stored or deflated, with its local entries and its directory.
+QByteArray zipPackage(const std::vector<Content>& parts, bool deflate);
+
 }  // namespace orvella::test

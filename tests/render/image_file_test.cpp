@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include "render/image_ops.h"
 #include "render/rect_i.h"
@@ -69,6 +70,18 @@ QByteArray bmpHeader(int32_t w, int32_t h) {
   return b;
 }
 
+// A GIF whose screen and only frame have the given size, with no pixels.
+QByteArray gifHeader(uint16_t w, uint16_t h) {
+  QByteArray b("GIF89a");
+  auto u16 = [&](uint16_t v) { b.append(char(v)).append(char(v >> 8)); };
+  u16(w), u16(h);
+  b.append(3, '\0');
+  b.append('\x2c');
+  u16(0), u16(0), u16(w), u16(h);
+  b.append('\0').append('\x02').append('\0').append('\x3b');
+  return b;
+}
+
 // A BMP file: the file header, an information header of headerSize bytes (40, or 108 with the
 // bit masks in it), then `extra` (palette) and `pixels`, which may be shorter than the size says.
 QByteArray bmpFile(int32_t w, int32_t h, uint16_t bits, uint32_t compression, uint32_t colours,
@@ -98,10 +111,11 @@ QByteArray bmpFile(int32_t w, int32_t h, uint16_t bits, uint32_t compression, ui
   return b + extra + pixels;
 }
 
-// A JPEG with an EXIF segment saying "rotate by 90 degrees" right after its start marker.
-QByteArray jpegWithOrientation6(const QImage& image) {
+// A JPEG with an EXIF segment giving its orientation (1-8) right after its start marker.
+QByteArray jpegWithOrientation(const QImage& image, int orientation) {
   const QByteArray jpeg = encoded(image, "JPEG");
-  const QByteArray tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26);
+  QByteArray tiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26);
+  tiff[18] = char(orientation);
   const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
   QByteArray app1("\xff\xe1", 2);
   const int length = int(payload.size()) + 2;
@@ -151,6 +165,8 @@ TEST(ImageFile, RefusedFilesGiveNothing) {
       {"a format outside the list.ico", encoded(sample(4, 4), "ico")},
       {"sides past 32767.bmp", bmpHeader(40000, 1)},
       {"pixels past the limit.bmp", bmpHeader(30000, 30000)},
+      {"sides past 32767.gif", gifHeader(40000, 1)},
+      {"pixels past the limit.gif", gifHeader(30000, 30000)},
       {"not an image.png", "not an image"},
       {"empty.png", ""},
   };
@@ -239,12 +255,40 @@ TEST(ImageFile, ScaledDecodeAgreesWithTheFullDecodeScaled) {
   EXPECT_TRUE(LoadImageFileScaled(home.path("a.png"), QSize(0, 20)).isNull());
 }
 
-TEST(ImageFile, ExifOrientationIsNotApplied) {
+// A phone photo is shown upright: its size, its pixels, the preview and the decode into a buffer
+// all follow the EXIF orientation as Qt's reader turns it.
+TEST(ImageFile, ExifOrientationIsApplied) {
   test::TempHome home;
-  const QString path = home.path("turned.jpg");
-  ASSERT_TRUE(test::writeFile(path, jpegWithOrientation6(sample(8, 2))));
-  EXPECT_EQ(GetImageFileSize(path), QSize(8, 2));
-  EXPECT_EQ(LoadImageFile(path).size(), QSize(8, 2));
+  const QImage stored = sample(64, 16, true);
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    SCOPED_TRACE(orientation);
+    const QString path = home.path(QStringLiteral("turned%1.jpg").arg(orientation));
+    ASSERT_TRUE(test::writeFile(path, jpegWithOrientation(stored, orientation)));
+    QImageReader qt(path);
+    qt.setAutoTransform(true);
+    const QImage upright = qt.read().convertToFormat(QImage::Format_ARGB32);
+    const QSize shown = orientation >= 5 ? QSize(16, 64) : QSize(64, 16);
+    ASSERT_EQ(upright.size(), shown);
+    EXPECT_EQ(GetImageFileSize(path), shown);
+    EXPECT_EQ(pixelsOf(LoadImageFile(path)), pixelsOf(upright));
+    Pixels into(64 * 16);
+    EXPECT_FALSE(LoadImageFileInto(path, into.data(), shown.transposed()));  // the stored size
+    ASSERT_TRUE(LoadImageFileInto(path, into.data(), shown));
+    EXPECT_EQ(into, pixelsOf(upright));
+    // The preview through the decoder's eighths: within a few levels of the upright picture scaled.
+    const QSize small = shown / 4;
+    const DecodedImage preview = LoadImageFileScaled(path, small);
+    ASSERT_EQ(preview.size(), small);
+    Pixels expected(size_t(small.width()) * small.height());
+    ASSERT_TRUE(ResizeImage(expected.data(), RectI{0, 0, small.width(), small.height()},
+                            reinterpret_cast<const uint32_t*>(upright.constBits()),
+                            RectI{0, 0, shown.width(), shown.height()}, kResizeHighQuality));
+    int worst = 0;
+    for (size_t i = 0; i < expected.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(int((expected[i] >> shift) & 0xff) - int((preview.pixels[i] >> shift) & 0xff)));
+    EXPECT_LE(worst, 24);
+  }
 }
 
 TEST(ImageFile, IntoNeedsTheExactSize) {
@@ -268,39 +312,39 @@ TEST(ImageFile, IntoNeedsTheExactSize) {
   EXPECT_EQ(buffer, other);
 }
 
-// Qt's readers leave the pixels a file never reaches (a short file, runs that jump over pixels) as
-// the allocator gave them; both load paths must give those pixels one defined value.
+// Readers may leave the pixels a file never reaches (a short file, runs that jump over pixels) as
+// the allocator gave them. A bitmap cut short is refused; pixels a run-length file jumps over take
+// one defined value on both load paths.
 TEST(ImageFile, PixelsAFileNeverReachesAreDefined) {
   const QByteArray palette("\x00\x00\xff\x00\xff\x00\x00\x00", 8);  // red, blue
-  const uint32_t red = 0xffff0000, blue = 0xff0000ff, black = 0xff000000;
-  Pixels halfRow(8, 0);  // a 4 x 2 image with alpha whose top row is missing
-  QByteArray bottomRow;
-  for (int x = 0; x < 4; ++x) {
-    halfRow[4 + x] = 0x80102030u + uint32_t(x);
-    bottomRow.append(char(0x30 + x)).append('\x20').append('\x10').append('\x80');
-  }
+  const uint32_t red = 0xffff0000, blue = 0xff0000ff;
+  QByteArray bottomRow;  // of a 4 x 2 image with alpha whose top row is missing
+  for (int x = 0; x < 4; ++x) bottomRow.append(char(0x30 + x)).append('\x20').append('\x10').append('\x80');
   const struct {
     const char* name;
     QByteArray bytes;
     Pixels want;
   } cases[] = {
       // 60 bytes whose header claims 1792 x 5 pixels at 24 bits.
-      {"short24", bmpFile(1792, 5, 24, 0, 0, {}, QByteArray(6, '\x7f')), Pixels(1792 * 5, black)},
+      {"short24", bmpFile(1792, 5, 24, 0, 0, {}, QByteArray(6, '\x7f')), {}},
       // Two blue pixels, a jump of two to the right, then the end of the picture.
       {"rle8jump", bmpFile(6, 1, 8, 1, 2, palette, QByteArray("\x02\x01\x00\x02\x02\x00\x00\x01", 8)),
        Pixels{blue, blue, red, red, red, red}},
-      {"short32alpha", bmpFile(4, 2, 32, 3, 0, {}, bottomRow, 108), halfRow},
+      {"short32alpha", bmpFile(4, 2, 32, 3, 0, {}, bottomRow, 108), {}},
+      // Runs that stop before the last row, without the end of the picture.
+      {"rle8short", bmpFile(6, 2, 8, 1, 2, palette, QByteArray("\x06\x01\x00\x00", 4)), {}},
   };
   test::TempHome home;
   for (const auto& c : cases) {
     const QString path = home.path(QString::fromLatin1(c.name) + ".bmp");
     ASSERT_TRUE(test::writeFile(path, c.bytes));
     EXPECT_EQ(pixelsOf(LoadImageFile(path)), c.want) << c.name;
-    Pixels into(c.want.size(), 0xdeadbeef);
+    EXPECT_EQ(LoadImageFileScaled(path, QSize(1, 1)).isNull(), c.want.empty()) << c.name;
     const QSize size = GetImageFileSize(path);
-    ASSERT_EQ(size_t(size.width()) * size.height(), c.want.size()) << c.name;
-    ASSERT_TRUE(LoadImageFileInto(path, into.data(), size)) << c.name;
-    EXPECT_EQ(into, c.want) << c.name;
+    Pixels into(size_t(size.width()) * size.height(), 0xdeadbeef);
+    const Pixels untouched = into;
+    EXPECT_EQ(LoadImageFileInto(path, into.data(), size), !c.want.empty()) << c.name;
+    EXPECT_EQ(into, c.want.empty() ? untouched : c.want) << c.name;
   }
 }
 

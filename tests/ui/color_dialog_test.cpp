@@ -1,5 +1,6 @@
 #include "ui/color_dialog.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,28 @@ TEST_F(ColorDialogTest, SingleColourShowsNewOverOldAndReturnsThePick) {
   const int alphas[] = {255, 255};
   CXTColorDialog gradient(positions, colors, alphas, 0, 0, true, 2, kColorStyleDefault);
   EXPECT_EQ(gradient.windowTitle(), QStringLiteral("Gradient"));
+}
+
+// The standard colours fill their page, centred, instead of keeping a corner of it; a click still
+// picks the cell under it.
+TEST_F(ColorDialogTest, TheStandardColoursFillTheirPage) {
+  CXTColorDialog dialog(0xFFFFFF, 0x000000, kColorStyleDefault, nullptr);
+  dialog.resize(900, 650);
+  dialog.show();
+  QApplication::processEvents();
+  ColorPaletteGrid* grid = dialog.paletteGrid();
+  const QWidget* page = grid->parentWidget();
+  const int last = static_cast<int>(ColorPaletteGrid::standardColors().size()) - 1;
+  const QRect cells = grid->cellRect(0).united(grid->cellRect(last)).translated(grid->pos());
+  const int pitch = grid->cellRect(1).left() - grid->cellRect(0).left();
+  EXPECT_GT(pitch, grid->sizeHint().width() / 8) << "the cells grew";
+  EXPECT_EQ(grid->cellRect(0).width(), grid->cellRect(0).height());
+  EXPECT_TRUE(cells.width() >= page->width() - 2 * pitch || cells.height() >= page->height() - 2 * pitch)
+      << "cells " << cells.width() << "x" << cells.height() << " in " << page->width() << "x" << page->height();
+  EXPECT_LE(std::abs(cells.left() - (page->width() - 1 - cells.right())), pitch / 2) << "centred across";
+  EXPECT_LE(std::abs(cells.top() - (page->height() - 1 - cells.bottom())), pitch / 2) << "centred down";
+  test::click(grid, grid->cellRect(last).center());
+  EXPECT_EQ(dialog.GetColor(), ColorPaletteGrid::standardColors()[last]);
 }
 
 TEST_F(ColorDialogTest, EntryPointsReturnOnOkAndNothingOnCancel) {

@@ -165,6 +165,19 @@ TEST(TimerDialog, SwitchingModesKeepsBothFormatIndexes) {
   EXPECT_EQ(dialog.record().startSeconds, 60);
 }
 
+// The preview shows the start time as it is typed; the end time is not part of it.
+TEST(TimerDialog, ThePreviewFollowsATypedStartTime) {
+  stTimerClock record{0, 7, 0, 60, 0, 0};  // hh:mm:ss
+  CDlgPropTC dialog;
+  dialog.setRecord(&record);
+  QLabel* preview = control<QLabel>(&dialog, 1070);
+  EXPECT_EQ(preview->text(), QStringLiteral("00:01:00"));
+  test::typeOver(control<QLineEdit>(&dialog, 1066), QStringLiteral("010203"));
+  EXPECT_EQ(preview->text(), QStringLiteral("01:02:03"));
+  test::typeOver(control<QLineEdit>(&dialog, 1068), QStringLiteral("050505"));
+  EXPECT_EQ(preview->text(), QStringLiteral("01:02:03"));
+}
+
 TEST(TimerDialog, ATimeTheFieldCannotHoldStaysUnlessTyped) {
   // 100 hours prints nine characters and cannot be read back from the fixed positions.
   stTimerClock record{0, 7, 0, 360000, 90000, 0};

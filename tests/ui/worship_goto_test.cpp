@@ -128,5 +128,41 @@ TEST(WorshipGotoKeys, BooksInTheOperatorsLanguageAndEnglishReferencesEverywhere)
   }
 }
 
+// Korean and Chinese book names, in full or abbreviated, reach the same verses in every
+// interface language, in the go-to box and typed into a book box (which then shows the book in
+// its own words again).
+TEST(WorshipGotoKeys, BookNamesOfTheThreeLanguagesInEveryLanguage) {
+  for (uint16_t language : {kLanguageEnglish, kLanguageKorean, kLanguageChinese}) {
+    SCOPED_TRACE(language);
+    GotoFixture f(language);
+    WorshipTabPanel* bible = f.bible();
+    typeAndReturn(bible->gotoBox(), QStringLiteral(u"马太福音 2:1"));
+    EXPECT_EQ(f.shown(), QStringList{"2:1"});
+    EXPECT_EQ(bible->bibleBook(), QStringLiteral(u"마"));
+    typeAndReturn(bible->gotoBox(), QStringLiteral(u"诗 122:7"));
+    EXPECT_EQ(f.shown(), QStringList{"122:7"});
+    typeAndReturn(bible->gotoBox(), QStringLiteral(u"시편 122:6"));
+    EXPECT_EQ(f.shown(), QStringList{"122:6"});
+    EXPECT_EQ(f.prompter.ids(), std::vector<int>{});
+
+    QComboBox* old = bible->oldTestamentBox();
+    QComboBox* fresh = bible->newTestamentBox();
+    typeAndReturn(old, QStringLiteral(u"太"));  // Matthew, typed into the Old Testament's box
+    EXPECT_EQ(bible->bibleBook(), QStringLiteral(u"마"));
+    EXPECT_EQ(fresh->currentIndex(), 0);
+    EXPECT_EQ(old->currentText(), old->itemText(old->currentIndex())) << "the box shows its own book again";
+    typeAndReturn(old, QStringLiteral(u"诗篇"));
+    EXPECT_EQ(bible->bibleBook(), QStringLiteral(u"시"));
+    EXPECT_EQ(old->currentIndex(), 18);
+    EXPECT_EQ(old->currentText(), language == kLanguageKorean ? QStringLiteral(u"시") : QStringLiteral("Ps"));
+    EXPECT_EQ(f.shown(), (QStringList{"122:6", "122:7", "125:2"}));
+    EXPECT_EQ(f.prompter.ids(), std::vector<int>{});
+    typeAndReturn(fresh, QStringLiteral("Psalmody"));
+    EXPECT_EQ(f.prompter.ids(), std::vector<int>{kMsgIllegalKeyword});
+    EXPECT_EQ(bible->bibleBook(), QStringLiteral(u"시"));
+    EXPECT_EQ(fresh->currentText(), fresh->itemText(fresh->currentIndex()));
+  }
+}
+
 }  // namespace
 }  // namespace orvella

@@ -336,12 +336,14 @@ TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {
   const Case cases[] = {
       {"wide screen: 24 % of the height", {1900, 1000}, 1920, {427, 240}},
       {"smaller screen: 22 % of the width", {1000, 700}, 1280, {220, 124}},
-      {"the narrowest usable page", {894, 900}, 1920, {384, 216}},
+      {"the narrowest usable page: the schedule list keeps its least width", {894, 900}, 1920, {266, 150}},
       {"too narrow for the height rule", {700, 1000}, 1920, {}},
       {"rows that fit under the 24 % rule", {1900, 1000}, 1920, {427, 240}, {30, 458}},
       {"a low page: the monitors leave the rows their heights", {1900, 800}, 1920, {309, 174}, {30, 458}},
       {"the width rule, low", {1900, 800}, 1280, {309, 174}, {30, 458}},
       {"too low for both: the monitors stop at their least height", {1900, 500}, 1920, {128, 72}, {30, 458}},
+      {"a schedule list taller than the monitors' box", {1900, 1000}, 1920, {427, 240}, {30, 458, 400}},
+      {"run buttons wider than the monitors: the list starts past them", {1900, 1000}, 1920, {427, 240}, {30, 458, 0, 1000}},
   };
   const QSize thumbnail(320, 180);
   for (const Case& c : cases) {
@@ -353,8 +355,19 @@ TEST(WorshipPlayLayout, MonitorsIconsAndTheBoxFollowTheClient) {
     }
     EXPECT_EQ(left.topLeft(), QPoint(20, 40)) << c.name;
     EXPECT_EQ(right.left(), 20 + left.width() + 55) << c.name;
-    EXPECT_EQ(at.box, QRect(10, 10, c.client.width() - 20, left.height() + 111)) << c.name;
+    EXPECT_EQ(at.box, QRect(10, 10, c.client.width() - 20, std::max(left.height() + 111, c.rows.schedule + 12))) << c.name;
     EXPECT_TRUE(at.box.contains(right)) << c.name << ": the second monitor is not cut off";
+    // The schedule list right of the monitors, as tall as the box lets it be, never over the
+    // run buttons.
+    EXPECT_TRUE(at.box.contains(at.schedule)) << c.name;
+    EXPECT_EQ(at.schedule.left(), std::max(right.right() + 1 + 25, 20 + c.rows.runRow + 10)) << c.name;
+    EXPECT_GE(at.runRow.width(), c.rows.runRow) << c.name << ": the run buttons whole";
+    if (c.rows.runRow == 0) {
+      EXPECT_GE(at.schedule.width(), kLeastScheduleWidth) << c.name;
+    }
+    EXPECT_EQ(at.schedule.height(), at.box.height() - 12) << c.name;
+    EXPECT_GE(at.schedule.height(), c.rows.schedule) << c.name;
+    EXPECT_LT(at.runRow.right(), at.schedule.left()) << c.name;
     for (size_t m = 0; m < 2; ++m) {
       const auto& icons = at.icons[m];
       const QRect& monitor = at.monitor[m];

@@ -1,9 +1,12 @@
 #include "ui/worship_play_page.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QPushButton>
 #include <QTableView>
@@ -13,6 +16,7 @@
 #include "platform/strings.h"
 #include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
+#include "project/project_manager.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/test_fonts.h"
@@ -40,8 +44,13 @@ class FakeFrame : public PlayPageFrame {
   void movePageCursor(int, int) override {}
   void showPlayMessage(int id) override { messages.push_back(id); }
   PageView* playPageView() override { return nullptr; }
-  void ReloadPagePane() override { ++reloads; }
+  void ReloadPagePane() override {
+    ++reloads;
+    const QCursor* cursor = QApplication::overrideCursor();
+    cursorAtReload = cursor ? cursor->shape() : Qt::ArrowCursor;
+  }
   int reloads = 0;
+  Qt::CursorShape cursorAtReload = Qt::ArrowCursor;
 };
 
 struct Shown { int item; int state; int line; };
@@ -190,6 +199,55 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
     EXPECT_TRUE(f.page->grab().save(QStringLiteral("operator-shots/worship_preview_sections_%1.png").arg(name)));
   }
   installUiLanguage(kLanguageEnglish);
+}
+
+// The line strip holds the lines of a hymn's or gospel song's section; for a Bible passage or a
+// responsive reading, and before anything is cued, it is hidden and takes no clicks.
+TEST(WorshipPlayPage, TheLineStripIsThereOnlyForHymnsAndGospelSongs) {
+  PlayPageFixture f;
+  CStaticLine* strip = f.page->lineStrip();
+  EXPECT_TRUE(strip->isHidden());
+  EXPECT_FALSE(strip->isEnabled());
+  struct Case {
+    int kind;
+    const char* table;
+    QStringList columns;
+    bool strip;
+  };
+  const Case cases[] = {
+      {kWorshipHymn, "[HYMN]", {"7", "hymn", "1 Holy, holy  Lord God  2 all the saints"}, true},
+      {kWorshipBible, "[ENGKJV]", {"Ps", "122", "6", "Pray for the peace of Jerusalem"}, false},
+      {kWorshipGospel, "[GOSPEL_JS]", {"3", "song", "1 one  two"}, true},
+      {kWorshipReading, "[VERSICLE]", {"1", "reading", QStringLiteral(u"사회 : x  회중 : y")}, false},
+  };
+  for (const Case& c : cases)
+    ASSERT_TRUE(f.page->schedule().append(makeResultItem({1, c.columns}, {c.kind, c.table, {}}, 3, 3)));
+  f.page->scheduleList()->refill();
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    f.shown.clear();
+    f.page->controller().PlayScheduleItem(i);
+    ASSERT_TRUE(test::waitForEvents([&] {
+      return std::any_of(f.shown.begin(), f.shown.end(), [i](const Shown& s) { return s.item == i; });
+    })) << f.trace();
+    EXPECT_EQ(strip->isHidden(), !cases[i].strip) << "item " << i;
+    EXPECT_EQ(strip->isEnabled(), cases[i].strip) << "item " << i;
+  }
+}
+
+// Insert to Project shows the wait cursor until the page pane is reloaded, and takes it away after.
+TEST(WorshipPlayPage, InsertToProjectShowsAWaitCursor) {
+  PlayPageFixture f;
+  CProjectManager project;
+  f.page->SetProject(&project, false);
+  ASSERT_EQ(f.searchAndAddAll("jerusalem"), 3);
+  f.page->scheduleList()->selectRows({0, 2});
+  const int before = project.pageCount();
+  EXPECT_EQ(f.page->InsertSelectedToProject(), 2);
+  EXPECT_EQ(project.pageCount(), before + 2);
+  EXPECT_EQ(f.frame.reloads, 1);
+  EXPECT_EQ(f.frame.cursorAtReload, Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  f.page->SetProject(nullptr, false);
 }
 
 TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {

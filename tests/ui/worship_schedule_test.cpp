@@ -380,31 +380,34 @@ TEST(WorshipScheduleFiles, OpenRefusesOtherNamesAndDamagedFilesAndChangesNothing
   ASSERT_TRUE(test::writeFile(f.home.path("cut.lmxws"), bytes.left(bytes.size() - 7)));
   ASSERT_TRUE(QDir().mkpath(f.home.path("folder.lmxws")));
 
-  struct Case { const char* name; const char* file; int message; };
+  const QByteArray goodBytes = test::readFile(good);
+  // A file of another kind becomes the last schedule path, as the dialog's answer; a schedule file
+  // that does not load does not, so that the exit never writes over it.
+  struct Case { const char* name; const char* file; int message; bool becomesLast; };
   const Case cases[] = {
-      {"capital extension", "three.LMXWS", 7121},
-      {"another extension", "three.txt", 7121},
-      {"ends early", "cut.lmxws", 9713},
-      {"a folder", "folder.lmxws", 9713},
-      {"missing", "gone.lmxws", 9713},
+      {"ends early", "cut.lmxws", 9713, false},
+      {"capital extension", "three.LMXWS", 7121, true},
+      {"a folder", "folder.lmxws", 9713, false},
+      {"another extension", "three.txt", 7121, true},
+      {"missing", "gone.lmxws", 9713, false},
   };
   for (const Case& c : cases) {
+    const QString last = f.schedule().lastPath();
     f.list().selectRows({1});
     f.choices = {f.home.path(c.file)};
     f.click(kCmdScheduleOpen);
     EXPECT_EQ(f.answers.ids().back(), c.message) << c.name;
     EXPECT_EQ(f.titles(), (QStringList{"a", "b"})) << c.name;
     EXPECT_EQ(f.list().count(), 2) << c.name;
-    EXPECT_EQ(f.schedule().lastPath(), good) << c.name;
+    EXPECT_EQ(f.schedule().lastPath(), c.becomesLast ? f.home.path(c.file) : last) << c.name;
   }
-  // Written back at exit into the last good file only: the refused ones keep their bytes.
+  // The last path names a text file now: the exit writes nothing, and every file keeps its bytes.
   f.schedule().applyEffectCommand(std::vector<int>{0}, kCmdInSpeed, 1);
   f.page->SaveOnExit();
+  EXPECT_EQ(test::readFile(f.home.path("three.txt")), bytes);
   EXPECT_EQ(test::readFile(f.home.path("three.LMXWS")), bytes);
   EXPECT_EQ(test::readFile(f.home.path("cut.lmxws")), bytes.left(bytes.size() - 7));
-  Schedule back;
-  ASSERT_TRUE(readScheduleFile(good, &back));
-  EXPECT_EQ(back[0]->effect.inSpeed, 5);
+  EXPECT_EQ(test::readFile(good), goodBytes);
 
   const size_t shown = f.answers.ids().size();
   f.choices = {threePath};
@@ -413,6 +416,12 @@ TEST(WorshipScheduleFiles, OpenRefusesOtherNamesAndDamagedFilesAndChangesNothing
   EXPECT_EQ(f.titles(), (QStringList{"x", "y", "z"}));
   EXPECT_EQ(f.column(1), (QStringList{"x", "y", "z"}));
   EXPECT_EQ(f.schedule().lastPath(), threePath);
+  // Written back at exit into the schedule file last opened.
+  f.schedule().applyEffectCommand(std::vector<int>{0}, kCmdInSpeed, 1);
+  f.page->SaveOnExit();
+  Schedule back;
+  ASSERT_TRUE(readScheduleFile(threePath, &back));
+  EXPECT_EQ(back[0]->effect.inSpeed, 5);
 }
 
 TEST(WorshipScheduleList, RefusesDropsFromElsewhereAndPlaysADoubleClickedRow) {

@@ -2,6 +2,8 @@
 // searches that refuse their keyword, Save from a result row or a schedule item, the user pages
 // and their categories, and a gospel database that is not there.
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "objects/command_ids.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "resources/string_ids.h"
@@ -26,6 +29,7 @@
 #include "ui/combo_history.h"
 #include "ui/worship_bible_range.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_schedule_controls.h"
 #include "ui/worship_schedule_list.h"
 #include "ui/worship_tab_panel.h"
 #include "ui/worship_text_fields.h"
@@ -257,6 +261,98 @@ TEST(WorshipTabSave, ARefusedOrFailedSaveChangesNothing) {
     EXPECT_EQ(f.schedule().item(0).number, 12) << c.name;
     EXPECT_EQ(f.schedule().item(0).title, "Jesus' love") << c.name;
     EXPECT_EQ(f.fields().numberField()->text(), QString::fromUtf8(c.number)) << c.name << ": the edit stays";
+  }
+}
+
+// A left click in the list's empty part below its rows.
+void clickBelowTheRows(QAbstractItemView* view) {
+  const int rows = view->model()->rowCount();
+  const int bottom = rows > 0 ? view->visualRect(view->model()->index(rows - 1, 0)).bottom() : 0;
+  const QPoint at(10, bottom + 10);
+  ASSERT_LT(at.y(), view->viewport()->height()) << "no room below the rows";
+  ASSERT_FALSE(view->indexAt(at).isValid());
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Every query shows its rows with none picked and the text fields empty, so Save cannot act on a
+// row the operator did not choose; Delete, Delete All and a click beside either list empty them
+// too. Each case starts with the fields showing a row the operator clicked.
+TEST(WorshipTextFields, QueriesDeletesAndClicksBesideTheRowsEmptyTheFields) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
+  using Action = std::function<void(TabFixture&, WorshipTabPanel*)>;
+  struct Case {
+    const char* name;
+    int tab;
+    bool fromSchedule;  // the fields show a schedule item first, else a result row
+    Action act;
+    const char16_t* book = u"창";  // the Bible book shown first (in the first version)
+  };
+  auto select = [](QComboBox* box, int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  };
+  const Case cases[] = {
+      {"search", kWorshipBible, false,
+       [](TabFixture&, WorshipTabPanel* p) {
+         p->searchBox()->setEditText(QStringLiteral(u"하나"));
+         ASSERT_TRUE(p->Search());
+       }},
+      {"goto", kWorshipBible, false,
+       [](TabFixture&, WorshipTabPanel* p) {
+         p->gotoBox()->setEditText(QStringLiteral(u"창 1:2"));
+         ASSERT_TRUE(p->Goto());
+       }},
+      {"range search", kWorshipBible, false, [](TabFixture&, WorshipTabPanel* p) { ASSERT_TRUE(p->SearchRange()); }},
+      {"version", kWorshipBible, false, [](TabFixture&, WorshipTabPanel* p) { p->setBibleVersion(8); }, u"마"},
+      {"book", kWorshipBible, false, [&](TabFixture&, WorshipTabPanel* p) { select(p->newTestamentBox(), 0); }},
+      {"hymnal", kWorshipHymn, false, [&](TabFixture&, WorshipTabPanel* p) { select(p->hymnalBox(), 1); }},
+      {"collection", kWorshipGospel, false, [&](TabFixture&, WorshipTabPanel* p) { select(p->collectionBox(), 1); }},
+      {"Init DB", kWorshipReading, false, [](TabFixture&, WorshipTabPanel* p) { p->initDbButton()->click(); }},
+      {"click beside the results", kWorshipHymn, false,
+       [](TabFixture&, WorshipTabPanel* p) { clickBelowTheRows(p->resultView()); }},
+      {"Delete", kWorshipHymn, true,
+       [](TabFixture& f, WorshipTabPanel*) { f.page->scheduleControls()->button(kCmdScheduleDelete)->click(); }},
+      {"Delete All", kWorshipHymn, true,
+       [](TabFixture& f, WorshipTabPanel*) {
+         f.prompter.queueReply(kReplyYes);
+         f.page->scheduleControls()->button(kCmdScheduleDeleteAll)->click();
+       }},
+      {"click beside the schedule", kWorshipHymn, true,
+       [](TabFixture& f, WorshipTabPanel*) { clickBelowTheRows(f.page->scheduleList()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TabFixture f;
+    f.page->resize(1400, 900);
+    f.page->show();
+    WorshipTabPanel* panel = f.show(c.tab);
+    if (c.tab == kWorshipBible) {
+      panel->setBibleVersion(0);
+      panel->setBibleBook(QString::fromUtf16(c.book));
+    }
+    QTableView* results = panel->resultView();
+    const int rows = panel->resultModel()->rowCount();
+    ASSERT_GT(rows, 1);
+    results->selectRow(rows - 1);
+    if (c.fromSchedule) {
+      ASSERT_EQ(panel->AddSelectedToSchedule(), 1);
+      f.page->scheduleList()->selectRows({0});
+      ASSERT_EQ(f.fields().shows(), WorshipTextFields::Shows::ScheduleItem);
+    } else {
+      ASSERT_EQ(f.fields().shows(), WorshipTextFields::Shows::ResultRow);
+    }
+    ASSERT_FALSE(f.fields().editor()->toPlainText().isEmpty());
+
+    c.act(f, panel);
+    if (!c.fromSchedule) {
+      EXPECT_GT(panel->resultModel()->rowCount(), 0) << "a row that could have been shown";
+      EXPECT_TRUE(results->selectionModel()->selectedRows().empty());
+    }
+    EXPECT_EQ(f.fields().shows(), WorshipTextFields::Shows::Nothing);
+    EXPECT_EQ(f.fields().numberField()->text(), QString());
+    EXPECT_EQ(f.fields().titleField()->text(), QString());
+    EXPECT_EQ(f.fields().editor()->toPlainText(), QString());
+    EXPECT_FALSE(f.fields().Save()) << "nothing to write";
   }
 }
 

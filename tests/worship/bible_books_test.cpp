@@ -28,10 +28,28 @@ TEST(BibleBooks, EveryEnglishNameNamesOneBook) {
   const std::pair<const char*, int> cases[] = {
       {"Gen", 0}, {"EXODUS", 1}, {"2 Kings", 11}, {"2Kgs", 11}, {"Eccl.", 20}, {"Mt", 39},
       {"Mk", 40}, {"Lk", 41}, {"Jhn", 42}, {"Phil", 49}, {"Phlm", 56}, {"3 John", 63},
-      {"창세기", -1}, {"", -1}, {"1", -1}, {"Jo", -1},
+      {"", -1}, {"1", -1}, {"Jo", -1},
   };
   for (auto [name, book] : cases) EXPECT_EQ(bibleBookFromName(QString::fromUtf8(name)), book) << name;
   EXPECT_EQ(englishBookName(-1), QString());
+}
+
+// Korean names in full and the Chinese (Simplified) names and abbreviations name their books in
+// every interface language; no name is taken by two books.
+TEST(BibleBooks, KoreanAndChineseNamesNameTheirBooks) {
+  const std::pair<const char*, int> cases[] = {
+      {"창세기", 0}, {"요한복음", 42}, {"요한 복음", 42}, {"요한일서", 61}, {"요한계시록", 65},
+      {"创世记", 0}, {"创", 0}, {"诗篇", 18}, {"诗", 18}, {"约翰福音", 42}, {"约", 42},
+      {"约翰一书", 61}, {"约一", 61}, {"约壹", 61}, {"林前", 45}, {"哥林多前书", 45},
+      {"启示录", 65}, {"启", 65}, {"亚", 37}, {"雅", 58}, {"雅歌", 21}, {"歌", 21},
+      {"约翰", -1}, {"创世", -1}, {"요한", -1},
+  };
+  for (auto [name, book] : cases) EXPECT_EQ(bibleBookFromName(QString::fromUtf8(name)), book) << name;
+  for (int i = 0; i < kBibleBookCount; ++i) {
+    EXPECT_GE(bibleBookNames(i).size(), 5) << i;
+    for (const QString& name : bibleBookNames(i)) EXPECT_EQ(bibleBookFromName(name), i) << name.toStdString();
+  }
+  EXPECT_TRUE(bibleBookNames(kBibleBookCount).isEmpty());
 }
 
 TEST(BibleBooks, DecimalNumbers) {
@@ -76,7 +94,11 @@ TEST(BibleBooks, GotoText) {
       {"Johnny 3:16", std::nullopt},
       {"창1:1", std::nullopt},                // no space
       {"창   1:1", std::nullopt},             // three spaces leave two
-      {"창세기 1:1", std::nullopt},           // not an abbreviation
+      {"창세기 1:1", std::tuple{0, 1, 1, 1}},     // the Korean name in full
+      {"约 3:16", std::tuple{42, 3, 16, 16}},       // the Chinese abbreviation
+      {"约翰福音 3:16-18", std::tuple{42, 3, 16, 18}},
+      {"约翰福音　３：１６", std::tuple{42, 3, 16, 16}},  // as a Chinese input method types it
+      {"约3:16", std::nullopt},                     // no space
       {"창 1", std::nullopt},                 // no colon
       {"창 1:", std::nullopt},
       {"창 :1", std::nullopt},

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cerrno>
+
 #include <QDir>
-#include <QElapsedTimer>
 
 #include "tests/support/temp_home.h"
 #include "tests/worship/db_fixture.h"
@@ -228,12 +231,17 @@ TEST_F(MdbImport, RefusesAFileWithNoneOfItsTablesOrBrokenOutput) {
 
 TEST_F(MdbImport, AHangingToolIsStopped) {
   toolFile("tables.txt", "HYMN\n");
-  ASSERT_TRUE(test::writeScript(tools_ + QStringLiteral("/mdb-export"), "exec sleep 30"));
+  // The tool would sleep far past the test's own time-out; it must be gone when the setup ends.
+  const QString pidFile = tools_ + QStringLiteral("/export.pid");
+  ASSERT_TRUE(test::writeScript(tools_ + QStringLiteral("/mdb-export"),
+                                "echo $$ > '" + QFile::encodeName(pidFile) + "'\nexec sleep 3600"));
   tools.mdb.timeoutMs = 300;
-  QElapsedTimer timer;
-  timer.start();
   const WorshipDbSetup s = setupOf(WorshipDbFile::Hymn);
-  EXPECT_LT(timer.elapsed(), 10000);
+  QFile pid(pidFile);
+  ASSERT_TRUE(pid.open(QIODevice::ReadOnly));
+  const pid_t tool = static_cast<pid_t>(pid.readAll().trimmed().toInt());
+  ASSERT_GT(tool, 0);
+  EXPECT_TRUE(::kill(tool, 0) == -1 && errno == ESRCH) << "the hanging tool is still running";
   EXPECT_EQ(s.action, WorshipDbSetup::Action::Failed);
   EXPECT_TRUE(s.error.contains(QStringLiteral("did not finish"))) << s.error.toStdString();
   EXPECT_FALSE(QFile::exists(folder_ + QStringLiteral("hymn.db")));

@@ -3,9 +3,15 @@
 
 #include "worship/play_controller.h"
 
+#include <functional>
 #include <set>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
+
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +27,7 @@
 #include "worship/schedule_lock.h"
 #include "worship/schedule_model.h"
 #include "worship/worship_def.h"
+#include "worship/worship_playout.h"
 #include "worship/worship_settings.h"
 
 namespace orvella {
@@ -145,6 +152,55 @@ struct Rig {
     view.log.clear();
     view.sections.clear();
   }
+};
+
+// The engine as the controller drives it, over the real worship road: a take runs one step of
+// the road, and what the road posted reaches the controller when `deliver` runs, as the page's
+// event loop hands it on later. The items carry no characters, so the pages draw nothing.
+class RoadEngine : public EngineControls, public WorshipEngineSide {
+ public:
+  RoadEngine(const Schedule& schedule, const stWorshipSettings& settings) {
+    painter_.begin(&b_);
+    road.setPlayData({&schedule, &settings, preview_.data(), program_.data(), QSize(kSide, kSide)});
+  }
+  ~RoadEngine() { painter_.end(); }
+
+  void take() override { road.PlayWorship(); }
+  void stop() override { road.ResetState(); }
+  void erase() override { road.ResetState(); }
+  void SpeedUp() override {}
+  void SlowDown() override {}
+  bool isRunning() const override { return false; }
+  void SetWorshipMode(int) override {}
+  void SelectItem(int item) override { road.SelectItem(item); }
+  void GotoLine(int line) override { road.GotoLine(line); }
+  void GotoMarker(int marker) override { road.GotoMarker(marker); }
+
+  bool runFlag() const override { return true; }
+  bool quitFlag() const override { return false; }
+  QSize outputSize() const override { return {kSide, kSide}; }
+  uint32_t* bufferA() override { return a_.data(); }
+  uint32_t* bufferB() override { return reinterpret_cast<uint32_t*>(b_.bits()); }
+  QPainter* surfaceB() override { return &painter_; }
+  void pixelAspect(float* sx, float* sy) const override { *sx = *sy = 1.0f; }
+  void runEffect(const stPageEffect&, int) override {}
+  void setMainFrameMode(int) override {}
+  void postWorshipState(uint32_t wParam, int32_t lParam) override { posted_.emplace_back(wParam, lParam); }
+
+  void deliver(PlayController& controller) {
+    for (auto [wParam, lParam] : std::exchange(posted_, {})) controller.OnWorshipState(wParam, lParam);
+  }
+
+  WorshipPlayout road{this};
+
+ private:
+  static constexpr int kSide = 16;
+  std::vector<uint32_t> a_ = std::vector<uint32_t>(kSide * kSide);
+  std::vector<uint32_t> preview_ = std::vector<uint32_t>(kSide * kSide);
+  std::vector<uint32_t> program_ = std::vector<uint32_t>(kSide * kSide);
+  QImage b_{kSide, kSide, QImage::Format_ARGB32_Premultiplied};
+  QPainter painter_;
+  std::vector<std::pair<uint32_t, int32_t>> posted_;
 };
 
 TEST(PlayController, TheKeyTable) {
@@ -330,6 +386,79 @@ TEST(PlayController, TheSectionDisplaysFollowTheLineOnAir) {
   rig.controller.OnWorshipState(worshipMessage(0, kPageEnd), 0);
   EXPECT_EQ(rig.controller.sectionButtons(), SectionButtons{});
   EXPECT_EQ(rig.controller.currentItem(), -1);
+}
+
+// A section button and the walks over the engine itself: the marks follow the page the engine
+// cued and then took to air, and each F9 or F8 steps a page on from the page cued last, not from
+// the one on air. The hymn: sections of lines 0-2 and 3-7, two lines a page, a cut out.
+TEST(PlayController, TheSectionButtonsAndTheWalksFollowThePageTheEngineCued) {
+  Rig rig;
+  ASSERT_TRUE(rig.schedule.append(itemWithEffect(kWorshipHymn, 8, {{0, 3}, {3, 5}}, effect(9, kCutInTransition))));
+  RoadEngine engine(rig.schedule.items(), rig.settings.play);
+  rig.controller.attach(&engine, &rig.road);
+  auto press = [&](auto action) {
+    rig.view.sections.clear();
+    action();
+    engine.deliver(rig.controller);
+  };
+  press([&] { rig.controller.PlayScheduleItem(2); });
+  press([&] { rig.controller.HandleKey(VK_RETURN); });
+  ASSERT_EQ(rig.controller.onAirLine(), 0);
+
+  struct Step {
+    const char* name;
+    std::function<void()> action;
+    int cued;     // the line the engine's current page starts at
+    int onAir;
+    int checked;  // the section button pressed
+    std::string marked;  // the last section display drawn: item, section, line in it
+  };
+  const Step steps[] = {
+      {"section button 2", [&] { rig.controller.JumpToSection(1); }, 3, 0, 1, "section 2 1 0"},
+      {"take", [&] { rig.controller.HandleKey(VK_RETURN); }, 3, 3, 1, "section 2 1 0"},
+      {"F9", [&] { rig.controller.HandleKey(VK_F9); }, 5, 3, 1, "section 2 1 2"},
+      {"F9 again", [&] { rig.controller.HandleKey(VK_F9); }, 7, 3, 1, "section 2 1 4"},
+      {"F8", [&] { rig.controller.HandleKey(VK_F8); }, 5, 3, 1, "section 2 1 2"},
+  };
+  for (const Step& s : steps) {
+    press(s.action);
+    EXPECT_EQ(engine.road.currentItem(), 2) << s.name;
+    EXPECT_EQ(engine.road.firstLineOfCurrentPage(), s.cued) << s.name;
+    EXPECT_EQ(rig.controller.cuedLine(), s.cued) << s.name;
+    EXPECT_EQ(rig.controller.onAirLine(), s.onAir) << s.name;
+    EXPECT_EQ(rig.controller.sectionButtons().checked, s.checked) << s.name;
+    ASSERT_FALSE(rig.view.sections.empty()) << s.name;
+    EXPECT_EQ(rig.view.sections.back(), s.marked) << s.name;
+  }
+  // The cued page goes on air with its marks; the next F9 leaves the section for the next item.
+  press([&] { rig.controller.HandleKey(VK_RETURN); });
+  EXPECT_EQ(rig.controller.onAirLine(), 5);
+  EXPECT_EQ(rig.view.sections.back(), "section 2 1 2");
+  press([&] { rig.controller.HandleKey(VK_F9); });
+  press([&] { rig.controller.HandleKey(VK_F9); });
+  EXPECT_EQ(engine.road.currentItem(), 2) << "the last item: nowhere further to go";
+  EXPECT_EQ(engine.road.firstLineOfCurrentPage(), 7);
+}
+
+// Erase clears PROGRAM as the end of a play-out does: its three icons go too, also after a Stop
+// left the out icon lit, for a page and for a worship item.
+TEST(PlayController, StopThenEraseHidesTheProgramIcons) {
+  for (bool worship : {false, true}) {
+    Rig rig;
+    if (worship) {
+      rig.controller.PlayScheduleItem(0);
+      rig.putOnAir(0, 0);
+      rig.controller.OnWorshipState(worshipMessage(0, kPagePlayOut), 0);
+    } else {
+      rig.controller.OnPlayState(kPageStart, 0);
+      rig.controller.OnPlayState(kPagePlayOut, 0);
+    }
+    ASSERT_TRUE(rig.controller.monitor(true).icons[kIconOut].lit) << worship;
+    rig.controller.HandleKey(VK_MULTIPLY);
+    rig.controller.HandleKey(VK_F12);
+    EXPECT_EQ(rig.controller.monitor(true).picture.kind, MonitorPicture::kEmpty) << worship;
+    for (const MonitorIcon& i : rig.controller.monitor(true).icons) EXPECT_FALSE(i.shown) << worship;
+  }
 }
 
 TEST(PlayController, ARowPlayedWhileTheLoopHasOutputRunningAsksToStopFirst) {

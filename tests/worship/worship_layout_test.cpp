@@ -217,8 +217,42 @@ TEST(WorshipLayout, ReadingsAndPassagesWrapAtTwoThirdsOfTheOutput) {
       expectConsistentLines(item);
     }
   }
-  // Hymns are never wrapped.
-  EXPECT_EQ(laidOut(kWorshipHymn, word.repeated(30)).lineCount, 1);
+}
+
+// A hymn or gospel line wider than the output's safe area (900 of the 1000 pixels: 90 stub
+// characters) wraps at blanks into lines of about equal width, as a verse does; shorter lines
+// and the sections stay as they were, and a wrapped line that begins with a digit starts none.
+TEST(WorshipLayout, HymnLinesWiderThanTheSafeAreaWrapIntoEvenLines) {
+  const QString word = "abcd ";
+  struct Case {
+    const char* name;
+    QString content;
+    QStringList lines;
+    std::vector<int32_t> markers;
+    std::vector<int32_t> counts;
+  };
+  const Case cases[] = {
+      {"fits", word.repeated(18).trimmed(), {word.repeated(18).trimmed()}, {0}, {1}},
+      {"a little too wide", word.repeated(19).trimmed(),
+       {word.repeated(10).trimmed(), word.repeated(9).trimmed()}, {0}, {2}},
+      {"three widths", word.repeated(50).trimmed(),
+       {word.repeated(17).trimmed(), word.repeated(17).trimmed(), word.repeated(16).trimmed()}, {0}, {3}},
+      {"one long word", QString("x").repeated(120), {QString("x").repeated(120)}, {0}, {1}},
+      {"a wrapped line begins with a digit", "1 a  2 " + word.repeated(9) + "2000 " + word.repeated(8).trimmed() + "  b",
+       {"1 a", "2 " + word.repeated(9).trimmed(), "2000 " + word.repeated(8).trimmed(), "b"}, {0, 1}, {1, 3}},
+  };
+  for (const Case& c : cases) {
+    for (int32_t kind : {kWorshipHymn, kWorshipGospel}) {
+      SCOPED_TRACE(testing::Message() << c.name << ", kind " << kind);
+      const WorshipDef item = laidOut(kind, c.content);
+      QStringList lines;
+      for (int l = 0; l < item.lineCount; ++l) lines << lineText(item, l);
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(markers(item), c.markers);
+      EXPECT_EQ(values(item), c.counts);
+      expectConsistentLines(item);
+    }
+  }
 }
 
 TEST(WorshipLayout, ReadingSpeakerParts) {

@@ -114,32 +114,39 @@ class WorshipPlayoutTest : public ::testing::Test {
 
   // An item of `lines` one-letter lines ("A\r", "B\r", ...), markers given as (line, value).
   WorshipDef& add(int32_t kind, int lines, std::vector<std::pair<int, int>> markers = {}) {
+    QStringList letters;
+    for (int l = 0; l < lines; ++l) letters << QString(QChar(char16_t(u'A' + l)));
+    WorshipDef& item = addLines(kind, letters, 24);
+    item.markerCount = int32_t(markers.size());
+    for (size_t k = 0; k < markers.size(); ++k) {
+      item.markers[k] = markers[k].first;
+      item.markerValues[k] = markers[k].second;
+    }
+    return item;
+  }
+
+  // An item of the given lines in the test face at `pointSize`.
+  WorshipDef& addLines(int32_t kind, const QStringList& lines, int32_t pointSize) {
     auto item = std::make_unique<WorshipDef>();
     ResetWorshipItem(item.get(), 0, 0, kind);
     item->title = QStringLiteral("Genesis");
     item->number = 1;
     item->verse = 3;
     item->effect.outType = 3;  // a transition that draws: out is a step of its own
-    for (int l = 0; l < lines; ++l) {
+    for (const QString& line : lines) {
       const int first = int(item->characters.size());
-      for (char16_t code : {char16_t(u'A' + l), char16_t(u'\r')}) {
+      for (QChar c : line + u'\r') {
         stCharAttr ch;
-        ch.code = code;
+        ch.code = c.unicode();
         ch.font.desc = settings_.fonts[0];
-        std::memcpy(ch.font.desc.faceName, test::kTestSans.utf16(),
-                    size_t(test::kTestSans.size() + 1) * 2);
-        ch.font.desc.pointSize = 24;
+        std::memcpy(ch.font.desc.faceName, test::kTestSans.utf16(), size_t(test::kTestSans.size() + 1) * 2);
+        ch.font.desc.pointSize = pointSize;
         ch.color = 0xFFFFFFFF;
         item->characters.push_back(ch);
       }
       item->lineTable.push_back({first, int(item->characters.size()) - 1});
     }
-    item->lineCount = lines;
-    item->markerCount = int32_t(markers.size());
-    for (size_t k = 0; k < markers.size(); ++k) {
-      item->markers[k] = markers[k].first;
-      item->markerValues[k] = markers[k].second;
-    }
+    item->lineCount = int32_t(lines.size());
     schedule_.push_back(std::move(item));
     return *schedule_.back();
   }
@@ -325,6 +332,57 @@ TEST_F(WorshipPlayoutTest, SelectorsMovePositions) {
   road_.SelectItem(-1);
   road_.PlayWorship();  // outside the schedule: nothing
   EXPECT_TRUE(engine_.take().empty());
+}
+
+// No pixel of a page reaches the output's edge band, whatever the style: a line wider than the
+// output, the position slider at either end, a horizontal position far right, more lines than
+// the output is high, the widest edge and shadow. The band is 5 % of the width and the height.
+TEST_F(WorshipPlayoutTest, EveryPageStaysInsideTheOutputsSafeArea) {
+  const QString gospel = QStringLiteral("2 Twas grace that taught my heart to fear");
+  struct Case {
+    const char* name;
+    int lines;
+    int32_t pointSize;
+    float x, y;
+    int edge = 2, shadow = 2;
+  };
+  const Case cases[] = {
+      {"a line wider than the output", 1, 24, 0, 150},
+      {"the slider at its top end", 2, 12, 0, 0},
+      {"just below the top", 2, 12, 0, 20},
+      {"the slider at its bottom end", 2, 12, 0, 180},
+      {"a position past the bottom", 2, 12, 0, 1080},
+      {"far right", 1, 8, 300, 150},
+      {"twelve large lines", 12, 40, 0, 150},
+      {"the widest edge and shadow", 2, 12, 0, 180, 30, 50},
+  };
+  const int mx = 16, my = 9;  // 5 % of 320 x 180
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (stWorshipStyle& style : settings_.play.styles) {
+      style.x = c.x;
+      style.y = c.y;
+      style.linesPerPage = 12;
+      style.textParams.settings[stTextParams::kEdgeSize] = c.edge;
+      style.textParams.settings[stTextParams::kShadowOffsetX] = c.shadow;
+      style.textParams.settings[stTextParams::kShadowOffsetY] = c.shadow;
+    }
+    schedule_.clear();
+    addLines(kWorshipGospel, QStringList(c.lines, gospel.left(c.lines > 1 ? 12 : gospel.size())), c.pointSize);
+    EXPECT_EQ(road_.LayoutWorshipPage(0, 0), c.lines);
+    const QImage& b = engine_.b();
+    int inked = 0;
+    int outside = 0;
+    for (int y = 0; y < b.height(); ++y) {
+      for (int x = 0; x < b.width(); ++x) {
+        if (qAlpha(b.pixel(x, y)) == 0) continue;
+        ++inked;
+        outside += x < mx || x >= kWidth - mx || y < my || y >= kHeight - my;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(outside, 0);
+  }
 }
 
 TEST_F(WorshipPlayoutTest, PageIsDrawnAndGoesToBufferA) {

@@ -208,6 +208,32 @@ TEST(WorshipSettings, StoredValuesAreMadeSafeToUse) {
   EXPECT_EQ(faceName(s.fonts[0]).size(), 31);
 }
 
+// A position outside the frame comes inside it: the slider reaches no further, and the page
+// would stand off the picture.
+TEST(WorshipSettings, PositionsOutsideTheFrameAreBroughtInside) {
+  struct Case {
+    float x, y;
+    QSize frame;
+    float keptX, keptY;
+  };
+  const Case cases[] = {
+      {0, 900, {1920, 1080}, 0, 900},       {-40, -1, {1920, 1080}, 0, 0},
+      {5000, 1200, {1920, 1080}, 1920, 1080}, {0, 900, {640, 480}, 0, 480},
+  };
+  for (const Case& c : cases) {
+    WorshipSettings s = defaults();
+    for (stWorshipStyle& style : s.play.styles) {
+      style.x = c.x;
+      style.y = c.y;
+    }
+    keepPositionsInside(&s.play, c.frame);
+    for (const stWorshipStyle& style : s.play.styles) {
+      EXPECT_EQ(style.x, c.keptX) << c.x;
+      EXPECT_EQ(style.y, c.keptY) << c.y;
+    }
+  }
+}
+
 TEST(WorshipSettings, TheLastScheduleMustBeAnExistingScheduleFile) {
   QTemporaryDir dir;
   const QString good = dir.filePath("sunday.lmxws");

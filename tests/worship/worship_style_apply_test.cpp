@@ -99,7 +99,12 @@ TEST(WorshipStyleApply, ApplySeparatelyMovesOnlyTheTabsKindToItsOwnBlock) {
     EXPECT_FALSE(f.hooks.log.contains("lock before stop"));
     for (int32_t kind = 0; kind < kWorshipKindCount; ++kind) {
       const int s = kind == tab ? kind : kSharedWorshipStyle;
-      EXPECT_TRUE(f.allChars(kind, f.fill(s), s)) << "tab " << tab << " kind " << kind;
+      // A hymn or gospel song keeps the spacing it was laid out with: only its character format
+      // and colour change.
+      const bool wrapping = kind == kWorshipBible || kind == kWorshipReading;
+      EXPECT_TRUE(f.allChars(kind, f.fill(s), wrapping ? s : kSharedWorshipStyle)) << "tab " << tab << " kind " << kind;
+      for (const stCharAttr& ch : f.item(kind).characters)
+        ASSERT_EQ(int32_t{ch.font.desc.pointSize}, 40 + s) << "tab " << tab << " kind " << kind;
     }
     // Only wrapping kinds are laid out again; a hymn keeps its lines and markers but takes the
     // block's character format.

@@ -1,0 +1,75 @@
+#include "platform/band_pool.h"
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace orvella {
+
+BandPool& BandPool::shared() {
+  static BandPool pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8) - 1);
+  return pool;
+}
+
+BandPool::BandPool(int workers) : job_(std::make_shared<Job>()) {
+  for (int i = 0; i < workers; ++i) {
+    auto worker = std::make_unique<StoppableThread>("band " + std::to_string(i + 1));
+    // The body owns the job with the pool, so a worker left running after a stop touches
+    // nothing freed.
+    const bool started = worker->start([job = job_](const std::atomic<bool>& stop, Event& wake) {
+      while (!stop.load(std::memory_order_relaxed)) {
+        if (wake.wait(std::chrono::seconds(1)) == WaitResult::Closed) return;
+        job->take();
+      }
+    });
+    if (!started) break;
+    workers_.push_back(std::move(worker));
+  }
+}
+
+BandPool::~BandPool() = default;
+
+void BandPool::Job::take() {
+  uint64_t at = next.load(std::memory_order_acquire);
+  for (;;) {
+    // The job's fields were set before its number; they stay until every band has been taken
+    // and run, which cannot happen before the exchange below takes one.
+    const BandFunction f = function.load(std::memory_order_relaxed);
+    void* const c = context.load(std::memory_order_relaxed);
+    const int total = count.load(std::memory_order_relaxed);
+    const auto band = static_cast<int>(at & 0xffffffffu);
+    if (band >= total) return;
+    if (!next.compare_exchange_weak(at, at + 1, std::memory_order_acquire)) continue;
+    f(c, band);
+    if (done.fetch_add(1, std::memory_order_acq_rel) + 1 == total) {
+      std::lock_guard lock(mutex);
+      allDone.notify_all();
+    }
+    at = next.load(std::memory_order_acquire);
+  }
+}
+
+void BandPool::runBands(int count, BandFunction function, void* context) {
+  std::unique_lock caller(caller_, std::try_to_lock);
+  if (!caller.owns_lock() || workers_.empty() || count < 2) {
+    for (int i = 0; i < count; ++i) function(context, i);
+    return;
+  }
+  Job& job = *job_;
+  job.function.store(function, std::memory_order_relaxed);
+  job.context.store(context, std::memory_order_relaxed);
+  job.count.store(count, std::memory_order_relaxed);
+  job.done.store(0, std::memory_order_relaxed);
+  const uint64_t number = (job.next.load(std::memory_order_relaxed) >> 32) + 1;
+  job.next.store(number << 32, std::memory_order_release);
+  for (const auto& worker : workers_) worker->wake();
+  job.take();
+  // Only the bands the workers have taken are left, and each of them is running.
+  if (job.done.load(std::memory_order_acquire) != count) {
+    std::unique_lock lock(job.mutex);
+    job.allDone.wait(lock, [&] { return job.done.load(std::memory_order_acquire) == count; });
+  }
+}
+
+}  // namespace orvella
