@@ -3,6 +3,7 @@
 #include "app/attribute_commands.h"
 
 #include "app/attribute_fields.h"
+#include "app/message_bus.h"
 #include "objects/picture_object.h"
 #include "project/project_manager.h"
 #include "ui/ribbon_fields.h"
@@ -41,9 +42,16 @@ bool isEffectCommand(int id) {
 
 AttributeCommands::AttributeCommands(AttributeHost& host) : host_(host) {}
 
-bool AttributeCommands::handles(int id) {
+bool AttributeCommands::handles(int id) const {
   return findField(id) || isChoice(id) || isEffectCommand(id) || id == kCmdMasterAttributes ||
          (id >= kFirstLayerButton && id <= kLastLayerButton);
+}
+
+void AttributeCommands::attributesChanged(AttributeBlock block) {
+  if (block == AttributeBlock::kSelection)
+    postMessage(kWmAttributesChanged);
+  else
+    host_.UpdateLayerButtons(0);
 }
 
 bool AttributeCommands::isMasterRouted(int32_t command) {

@@ -17,6 +17,7 @@
 #include "app/attribute_host.h"
 #include "app/command_router.h"
 #include "objects/lmx_object.h"
+#include "project/project_listener.h"
 
 namespace orvella {
 
@@ -26,12 +27,15 @@ struct FieldRule;
 // digits; no digits read as 0. Values beyond int32 saturate, so the clamp that follows holds.
 int32_t parseFieldNumber(const QString& text);
 
-class AttributeCommands : public CommandTarget {
+class AttributeCommands : public CommandTarget, public ProjectListener {
  public:
   explicit AttributeCommands(AttributeHost& host);
 
-  // True for every id this class handles (the frame asks it first for these).
-  static bool handles(int id);
+  bool handles(int id) const override;
+
+  // ProjectListener: the layer buttons show the selection's block once the change is done, the
+  // default block at once.
+  void attributesChanged(AttributeBlock block) override;
 
   bool onCommand(int id) override;
   bool onUpdate(int id, CommandState* state) override;

@@ -62,6 +62,8 @@ class AttributeHost {
   virtual void showLayerInButton(int32_t id, const stLayer& layer) = 0;
   // The four layer buttons are repainted with `id` as the one selected.
   virtual void repaintLayerButtons(int32_t selectedId) = 0;
+  // The four layer buttons show the default block (0) or the selection block (any other).
+  virtual void UpdateLayerButtons(int32_t block) = 0;
   // The Slide, Outline, Play and Text panes.
   virtual void RepaintPagePanes() = 0;
   // The ribbon's selected tab (-1 without a ribbon), and selecting one.

@@ -26,24 +26,23 @@ CommandState CommandRouter::state(int id) const {
       return state;
     }
   }
-  if (chain_) {
-    for (CommandTarget* target : chain_()) {
-      if (target && target->onUpdate(id, &state)) return state;
-    }
-  }
-  state.enabled = false;
+  CommandTarget* target = owner(id);
+  if (!target || !target->onUpdate(id, &state)) state.enabled = false;
   return state;
 }
 
+CommandTarget* CommandRouter::owner(int id) const {
+  for (CommandTarget* target : links())
+    if (target && target->handles(id)) return target;
+  return nullptr;
+}
+
 bool CommandRouter::execute(int id) {
-  if (!chain_ || !state(id).enabled) return false;
-  for (CommandTarget* target : chain_()) {
-    if (target && target->onCommand(id)) {
-      updateAll();
-      return true;
-    }
-  }
-  return false;
+  if (!state(id).enabled) return false;
+  CommandTarget* target = owner(id);
+  if (!target || !target->onCommand(id)) return false;
+  updateAll();
+  return true;
 }
 
 void CommandRouter::bind(QAction* action, int id) {

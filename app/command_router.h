@@ -1,14 +1,21 @@
 #pragma once
 
-// Commands by their numeric ids, routed the framework's way: the active view, its document, the
-// child frame, the main frame, then the application; the first link that knows the id handles
-// it. Enabled and checked states come from the same links, asked when the event loop goes idle
-// and always just before a command runs, so a disabled command never runs. Where the command
-// table gives a command a fixed rule (always enabled; a popup enabled while one of its entries is)
-// the router answers by that rule without asking the links.
+// Commands by their numeric ids. Each link of the chain says which ids it owns, and every
+// command of the table has exactly one owner (a test holds them to it); the router runs a command
+// and asks its enabled and checked states at the first link that owns it. The main frame builds
+// the chain: the active view (when there is one), play mode, the attribute commands, the style
+// commands, the documents, the ribbon's contents (tabs, project list, Exit), then the frame's
+// dialogs. States are asked when the event loop goes idle and always just before a command runs,
+// so a disabled command never runs. Where the command table gives a command a fixed rule (always
+// enabled; a popup enabled while one of its entries is) the router answers by that rule without
+// asking the links.
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include <QObject>
@@ -27,13 +34,18 @@ struct CommandState {
 // One link of the chain.
 class CommandTarget {
  public:
-  // True when this link handles `id` (and ran it).
+  // Whether `id` is one of this link's commands; onUpdate answers exactly these.
+  virtual bool handles(int id) const = 0;
+  // Runs one of this link's commands; false when it could not be run now.
   virtual bool onCommand(int id) = 0;
   // True when this link knows `id`; it then fills in the state.
   virtual bool onUpdate(int id, CommandState* state) = 0;
 
  protected:
   ~CommandTarget() = default;
+  static bool listed(std::span<const int32_t> ids, int id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  }
 };
 
 class CommandRouter : public QObject {
@@ -45,11 +57,15 @@ class CommandRouter : public QObject {
 
   // The links in routing order, asked anew for each command (the active view changes).
   void setChain(Chain chain) { chain_ = std::move(chain); }
+  std::vector<CommandTarget*> links() const { return chain_ ? chain_() : std::vector<CommandTarget*>{}; }
 
   // The state of `id`: by its rule in the command table, else from the links; a command no link
   // knows is disabled.
   CommandState state(int id) const;
-  // Runs `id` when it is enabled; false when it is disabled or no link handled it.
+  // The first link that owns `id`; null when none does.
+  CommandTarget* owner(int id) const;
+  // Runs `id` when it is enabled; false when it is disabled, no link owns it or its owner could
+  // not run it.
   bool execute(int id);
 
   // An action that runs `id` when triggered and whose enabled and checked states follow the

@@ -22,8 +22,6 @@
 #include "objects/command_ids.h"
 #include "objects/text_edit_controller.h"
 #include "objects/text_object.h"
-#include "platform/key_helpers.h"
-#include "platform/key_state.h"
 #include "platform/key_stroke.h"
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
@@ -590,17 +588,18 @@ void CLumatixView::handleEditKey(int vk, bool shift) {
   CProjectManager* p = project();
   if (!page || !p || editingText()) return;
   const int index = p->currentIndex();
-  auto selectPage = [&](int i) {
+  // Home and End put the page's row at the top of the page pane.
+  auto selectPage = [&](int i, bool rowToTop) {
     if (i < 0 || i >= p->pageCount() || i == index) return;
     p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
-    frame_.panes().ResetPagePane();
+    frame_.panes().ResetPagePane(rowToTop);
   };
   const int step = shift ? 10 : 1;
   switch (vk) {
-    case VK_PRIOR: selectPage(index - 1); break;
-    case VK_NEXT: selectPage(index + 1); break;
-    case VK_HOME: selectPage(0); break;
-    case VK_END: selectPage(p->pageCount() - 1); break;
+    case VK_PRIOR: selectPage(index - 1, false); break;
+    case VK_NEXT: selectPage(index + 1, false); break;
+    case VK_HOME: selectPage(0, true); break;
+    case VK_END: selectPage(p->pageCount() - 1, true); break;
     case VK_LEFT: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{-step, 0}}, kCmdNudgeLeft, nullptr); break;
     case VK_RIGHT: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{step, 0}}, kCmdNudgeRight, nullptr); break;
     case VK_UP: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{0, -step}}, kCmdNudgeUp, nullptr); break;
@@ -703,36 +702,6 @@ void CLumatixView::contextMenuEvent(QContextMenuEvent* event) {
 
 // Play keys in edit mode -----------------------------------------------------------------------
 
-void CLumatixView::OnPlayKeyEdit(int key, uint32_t flags) {
-  int vk = key;
-  if (IsMappedFunctionKey(vk)) vk = MapFunctionKey(vk);
-  const bool extended = (flags & kKeyFlagExtended) != 0;
-  bool play = false;
-  switch (vk) {
-    case VK_F12: play = true; break;
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-      // Only the keypad's: the cursor block's carry the extended flag.
-      play = !extended || IsMappedFunctionKey(key);
-      break;
-    case VK_RETURN: play = (extended && !numLockOn()) || IsMappedFunctionKey(key); break;
-    case VK_MULTIPLY: play = IsMappedFunctionKey(key); break;  // F11 only
-    default: break;
-  }
-  if (!play) return;
-  CProjectManager* p = project();
-  if (!frame_.board() || !p) return;
-  if (!frame_.playMode().ProjectMatchesOutput(*p)) return;
-  const bool navigation = vk == VK_PRIOR || vk == VK_NEXT || vk == VK_HOME || vk == VK_END;
-  if (!frame_.panes().ArePlayPanesOpen() && navigation) {
-    handleEditKey(vk, false);
-    return;
-  }
-  p->OnPlayKey(vk);
-}
-
 void CLumatixView::OnAutoSave() {
   if (doc_) doc_->AutoSave();
 }
@@ -797,6 +766,21 @@ void CLumatixView::insertAnimation() {
   }
   if (!ok) showMessage(kMsgConversionFailed);
   update();
+}
+
+namespace {
+
+// The view's commands besides the entries of the Align Objects and Change Order popups.
+constexpr int32_t kViewCommands[] = {
+    kCmdSelect, kCmdEditText, kCmdInsertShape, kCmdStopEditing, kCmdSelectAll, kCmdPreviousPage,
+    kCmdNextPage, kCmdInsertPicture, kCmdInsertBackground, kCmdBackgroundToAllPages,
+    kCmdEraseBackground, kCmdSelectNextObject, kCmdSelectPreviousObject, kCmdPlayAnimation,
+    kCmdInsertAnimation, kCmdObjectBlink, kCmdObjectTyping};
+
+}  // namespace
+
+bool CLumatixView::handles(int id) const {
+  return listed(kViewCommands, id) || isAlignCommand(id) || isOrderCommand(id);
 }
 
 bool CLumatixView::onCommand(int id) {

@@ -50,8 +50,9 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   CProjectManager* project() const;
   CPageManager* currentPage() const;
 
-  // The play keys of edit mode, from the main frame's key router.
-  void OnPlayKeyEdit(int key, uint32_t flags);
+  // Page Up, Page Down, Home or End as the editor takes them: the play keys' page moves while
+  // the play panes are closed come here too.
+  void handlePageKey(int vk) { handleEditKey(vk, false); }
   // Recomputes the zoom and page rectangle for the current page and repaints.
   void relayout();
   // The document's save, from the auto-save timer.
@@ -75,6 +76,7 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   void updateNow() override { repaint(); }
 
   // CommandTarget.
+  bool handles(int id) const override;
   bool onCommand(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 

@@ -92,6 +92,8 @@ bool FrameDocuments::CloseActiveDocument() {
   CChildFrame* child = activeChild();
   if (!child) return false;
   activated_(false);
+  // The project may be gone after this; a project that stays open is listened to again.
+  listenTo(nullptr);
   shell_.panes().RepaintPagePanes();
   if (!child->document()->OnCloseDocument()) {
     activated_(true);
@@ -101,6 +103,15 @@ bool FrameDocuments::CloseActiveDocument() {
   tabs_->removePage(child);
   delete child;
   return true;
+}
+
+void FrameDocuments::listenTo(CProjectManager* project) {
+  if (project == listened_) return;
+  for (orvella::ProjectListener* listener : listeners_) {
+    if (listened_) listened_->removeListener(listener);
+    if (project) project->addListener(listener);
+  }
+  listened_ = project;
 }
 
 bool FrameDocuments::closeAll() {
@@ -115,7 +126,7 @@ void FrameDocuments::onChildSwitched(CChildFrame* from) {
   if (from && std::find(children_.begin(), children_.end(), from) != children_.end()) {
     // The old project lets go first; the activation reads the active child.
     if (CProjectManager* p = from->document()->project(); p && mainFrameMode() == kModeEdit)
-      p->BindPanes(false);
+      p->Bind(false);
   }
   activated_(true);
   if (CLumatixView* view = GetActiveView()) view->setFocus();
@@ -153,6 +164,14 @@ CPageManager* FrameDocuments::GetPage(int n) const {
 }
 
 // The document commands of the active project, and New and Open.
+
+bool FrameDocuments::handles(int id) const {
+  static constexpr int32_t kIds[] = {
+      kCmdNewProject, kCmdOpenProject, kCmdInsertPage, kCmdDeletePage, kCmdCopy, kCmdCut,
+      kCmdPaste, kCmdUndo, kCmdRedo, kCmdLock, kCmdSeparateByLine, kCmdSeparateByCharacter,
+      kCmdGroup, kCmdUngroup, kCmdSave, kCmdSaveAs, kCmdExportPage, kCmdPrint};
+  return listed(kIds, id);
+}
 
 bool FrameDocuments::onCommand(int id) {
   switch (id) {
@@ -261,6 +280,8 @@ bool FrameDocuments::onUpdate(int id, CommandState* state) {
     case kCmdUngroup: state->enabled = page && page->IsSingleGroupSelected(); return true;
     case kCmdSave: case kCmdSaveAs: state->enabled = project && edit; return true;
     case kCmdExportPage: state->enabled = page != nullptr; return true;
+    // Printing has its key and nothing behind it: always disabled.
+    case kCmdPrint: state->enabled = false; return true;
     default: return false;
   }
 }

@@ -21,6 +21,7 @@ class QMainWindow;
 class ShellFrame;
 
 namespace orvella {
+class ProjectListener;
 class ProjectTabs;
 class StartupHooks;
 }
@@ -57,9 +58,15 @@ class FrameDocuments : public orvella::CommandTarget {
   CPageManager* GetCurrentIndexPage() const;
   CPageManager* GetPage(int n) const;
 
+  // The windows that follow the bound project (panes, status bar, attribute commands, play mode);
+  // borrowed. listenTo moves them to `project` (null: to none) without telling them.
+  void setListeners(std::vector<orvella::ProjectListener*> listeners) { listeners_ = std::move(listeners); }
+  void listenTo(CProjectManager* project);
+
   // The start-up steps' documents, which New Project opens through too.
   void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
 
+  bool handles(int id) const override;
   bool onCommand(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
@@ -74,4 +81,6 @@ class FrameDocuments : public orvella::CommandTarget {
   orvella::StartupHooks* hooks_ = nullptr;
   orvella::ProjectTabs* tabs_ = nullptr;  // the window's central widget
   std::vector<CChildFrame*> children_;  // owned by the tabs' stack
+  std::vector<orvella::ProjectListener*> listeners_;
+  CProjectManager* listened_ = nullptr;  // the project the listeners follow
 };

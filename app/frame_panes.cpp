@@ -136,11 +136,17 @@ void FramePanes::OpenPlayPanes() {
   playPane_->show();
   textPane_->show();
   playPane_->raise();
+  tellPlayPanes();
 }
 
 void FramePanes::ClosePlayPanes() {
   textPane_->hide();
   playPane_->hide();
+  tellPlayPanes();
+}
+
+void FramePanes::tellPlayPanes() {
+  if (CProjectManager* p = shell_.GetActiveProject()) p->SetPlayPageApart(ArePlayPanesOpen());
 }
 
 void FramePanes::ShowPlayFrame(const uint32_t* pixels, int width, int height) {
@@ -184,13 +190,13 @@ void FramePanes::ScrollPagePane(int delta) {
     outlineDlg_->ScrollByWheel(delta);
 }
 
-void FramePanes::ResetPagePane() {
+void FramePanes::ResetPagePane(bool rowToTop) {
   CProjectManager* p = shell_.GetActiveProject();
   if (!p) return;
   p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
   // Both page panes follow, so the one behind its tab is right when it comes forward.
-  slideDlg_->SetCurSel(p->currentIndex(), false, true);
-  outlineDlg_->SetCurSel(p->currentIndex(), false, true);
+  slideDlg_->SetCurSel(p->currentIndex(), rowToTop, true);
+  outlineDlg_->SetCurSel(p->currentIndex(), rowToTop, true);
   status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());
 }
 
@@ -235,3 +241,25 @@ void FramePanes::UnbindPanes() {
   playDlg_->ClearProject();
   playTextDlg_->ClearProject();
 }
+
+// The project's changes --------------------------------------------------------------------------
+
+void FramePanes::pagesChanged(int32_t /*first*/, int32_t /*last*/, PageChange what) {
+  if (what == PageChange::kAll)
+    ReloadPagePane();
+  else
+    RepaintPagePanes();
+}
+
+void FramePanes::currentPageChanged(int32_t /*index*/, int32_t /*count*/, CurrentChange how) {
+  if (how == CurrentChange::kSelected) ResetPagePane();
+}
+
+void FramePanes::playPageChanged(int32_t /*index*/) { ResetPlayPane(); }
+
+void FramePanes::projectBound(CProjectManager& project) {
+  project.SetPlayPageApart(ArePlayPanesOpen());
+  BindPanes(&project);
+}
+
+void FramePanes::projectUnbound() { UnbindPanes(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "project/project_listener.h"
 #include "ui/pane_host.h"
 
 class CPlayDlg;
@@ -23,7 +24,7 @@ namespace orvella {
 class MainFrameCalls;
 }
 
-class FramePanes final : public orvella::PaneHost {
+class FramePanes final : public orvella::PaneHost, public orvella::ProjectListener {
  public:
   // The panes act on the shell's active project and route its commands; `calls` takes the effect
   // tab and play mode.
@@ -41,12 +42,22 @@ class FramePanes final : public orvella::PaneHost {
   void ShowPlayFrame(const uint32_t* pixels, int width, int height);
   // A wheel delta the frame received, for the page pane.
   void ScrollPagePane(int delta);
-  void ResetPagePane();
+  // The page panes select the project's current index; `rowToTop` scrolls its row to the top
+  // even when it is in view.
+  void ResetPagePane(bool rowToTop = false);
   void ReloadPagePane();
   void RepaintPagePanes();
   void ResetPlayPane();
   void BindPanes(CProjectManager* project);
   void UnbindPanes();
+
+  // ProjectListener: the page panes follow the pages and the current page, the play panes the
+  // play page.
+  void pagesChanged(int32_t first, int32_t last, orvella::PageChange what) override;
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
+  void playPageChanged(int32_t index) override;
+  void projectBound(CProjectManager& project) override;
+  void projectUnbound() override;
 
   CPreviewDlg* slideDlg() const { return slideDlg_; }
   CTextDlg* outlineDlg() const { return outlineDlg_; }
@@ -70,6 +81,8 @@ class FramePanes final : public orvella::PaneHost {
 
  private:
   void onPaneShown(QDockWidget* pane);
+  // The active project learns whether both play panes are open.
+  void tellPlayPanes();
 
   ShellFrame& shell_;
   orvella::MainFrameCalls& calls_;

@@ -64,12 +64,14 @@ void FramePlayMode::shutDown() {
     dialog_->page()->SaveOnExit();
     dialog_->page()->DetachPlayEngine();
   }
+  engineCalls_.reset();
   engine_.reset();
   delete dialog_.data();
 }
 
 void FramePlayMode::CreatePlayEngine() {
   if (dialog_) dialog_->page()->DetachPlayEngine();
+  engineCalls_.reset();
   engine_.reset();
   PlayEngineSetup setup;
   setup.board = board_;
@@ -84,10 +86,9 @@ void FramePlayMode::CreatePlayEngine() {
   if (!worshipRoad_) worshipRoad_ = std::make_shared<EngineWorshipAdapter>();
   setup.worship = worshipRoad_;
   engine_ = std::make_unique<CPlayEngine>(std::move(setup));
+  engineCalls_ = std::make_unique<PlayEngineCalls>(*engine_);
   attachAutoDialog();
 }
-
-const PlayEngineState* FramePlayMode::playEngine() const { return engine_.get(); }
 
 CAutoDlg* FramePlayMode::autoDialog() const { return dialog_.data(); }
 
@@ -161,7 +162,7 @@ void FramePlayMode::projectActivated(CProjectManager& project) {
   // The play page plays this project from now on, over this project's view.
   if (dialog_) bindPlayPage(project);
   CuePage(project.currentIndex());
-  project.BindPanes(true);
+  project.Bind(true);
   PlaceAutomationDialog();
 }
 
@@ -207,49 +208,40 @@ void FramePlayMode::CuePage(int32_t index) {
   if (dialog_) dialog_->CuePage(index);
 }
 
+void FramePlayMode::currentPageChanged(int32_t index, int32_t /*count*/, CurrentChange how) {
+  if (how == CurrentChange::kCued) CuePage(index);
+}
+
 // Keys and the engine's states ------------------------------------------------------------------
 
-bool FramePlayMode::RouteKey(int key, uint32_t flags) {
+bool FramePlayMode::RouteKey(int key, PlayIntent intent) {
   if (mainFrameMode() != kModeEdit) return !dialog_ || dialog_->HandleKey(key);
-  if (CLumatixView* view = documents_.GetActiveView()) view->OnPlayKeyEdit(key, flags);
+  runEditPlay(intent, *this);
   return true;
 }
 
-void FramePlayMode::OnPlayKey(int32_t key, int32_t cue) {
+CProjectManager* FramePlayMode::playableProject() {
   CProjectManager* project = documents_.GetActiveProject();
-  if (!board_ || !project || !ProjectMatchesOutput(*project)) return;
-  CPlayEngine* engine = engine_.get();
-  switch (key) {
-    case VK_RETURN:
-      if (!engine) return;
-      if (!engine->IsBlinkHolding() && !engine->IsAnimationHolding() && cue) {
-        std::shared_ptr<CPageManager> copy = project->outputCopy();
-        if (!copy || !engine->CuePage(std::make_shared<ProjectEnginePage>(std::move(copy)))) return;
-      }
-      engine->take();
-      break;
-    case VK_MULTIPLY:
-      if (engine) engine->stopAndClearCue();
-      project->EndPlayPage();
-      break;
-    case VK_ADD:
-      if (engine) engine->SpeedUp();
-      break;
-    case VK_SUBTRACT:
-      if (engine) engine->SlowDown();
-      break;
-    case VK_F12:
-      if (engine) {
-        engine->stopAndClearCue();
-        engine->erase();
-      }
-      panes_.ClearPlayFrame();
-      project->EndPlayPage();
-      break;
-    default:
-      break;
+  return board_ && project && ProjectMatchesOutput(*project) ? project : nullptr;
+}
+
+bool FramePlayMode::arePlayPanesOpen() const { return panes_.ArePlayPanesOpen(); }
+
+EditPlayEngine* FramePlayMode::editEngine() { return engineCalls_.get(); }
+
+void FramePlayMode::navigateEditor(PlayIntent intent) {
+  CLumatixView* view = documents_.GetActiveView();
+  if (!view) return;
+  switch (intent) {
+    case PlayIntent::kPrevious: view->handlePageKey(VK_PRIOR); break;
+    case PlayIntent::kNext: view->handlePageKey(VK_NEXT); break;
+    case PlayIntent::kFirst: view->handlePageKey(VK_HOME); break;
+    case PlayIntent::kLast: view->handlePageKey(VK_END); break;
+    default: break;
   }
 }
+
+void FramePlayMode::clearPlayFrame() { panes_.ClearPlayFrame(); }
 
 void FramePlayMode::OnPlayState(intptr_t state, intptr_t flag) {
   if (state == kPagePlayIn && engine_) {
@@ -279,11 +271,10 @@ void FramePlayMode::setMode(int mode) {
 int FramePlayMode::mode() const { return mainFrameMode(); }
 
 void FramePlayMode::movePageCursor(int page, int flag) {
-  (void)flag;
   CProjectManager* project = documents_.GetActiveProject();
   if (!project || page < 0 || page >= project->pageCount()) return;
   project->ExecuteCommand(CommandValue{page}, kCmdSelectPage);
-  panes_.ResetPagePane();
+  panes_.ResetPagePane(flag != 0);
   panes_.RepaintPagePanes();
 }
 
@@ -297,6 +288,12 @@ void FramePlayMode::clearPageListFocus() { panes_.SetPageListFocus(false, true);
 
 // Commands --------------------------------------------------------------------------------------
 
+bool FramePlayMode::handles(int id) const {
+  static constexpr int32_t kIds[] = {kCmdPlayMode, kCmdPlayWindow, kCmdEraseOutput,
+                                     kCmdHardwareConfiguration, kCmdResetBoard};
+  return listed(kIds, id);
+}
+
 bool FramePlayMode::onCommand(int id) {
   switch (id) {
     case kCmdPlayMode: OnPlayMode(); return true;
@@ -308,7 +305,7 @@ bool FramePlayMode::onCommand(int id) {
         panes_.OpenPlayPanes();
       }
       return true;
-    case kCmdEraseOutput: RouteKey(VK_F12, 0); return true;
+    case kCmdEraseOutput: runEditPlay(PlayIntent::kErase, *this); return true;
     case kCmdHardwareConfiguration:
       if (!board_ || (engine_ && engine_->IsRunning())) return true;
       if (board_->Configure() &&

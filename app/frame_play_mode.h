@@ -10,8 +10,10 @@
 #include <QPointer>
 
 #include "app/command_router.h"
+#include "app/edit_play.h"
 #include "app/shell_frame.h"
 #include "playout/engine_host.h"
+#include "project/project_listener.h"
 #include "ui/worship_play_page.h"
 #include "worship/worship_db.h"
 
@@ -38,6 +40,8 @@ bool OutputFormatLocks(int boardType, int outputFormatIndex, int outputHeight, i
 class FramePlayMode : public PlayModeCalls,
                       public orvella::PlayPageFrame,
                       public orvella::EngineMainFrame,
+                      public orvella::EditPlayFrame,
+                      public orvella::ProjectListener,
                       public orvella::CommandTarget {
  public:
   // window is the main frame: the dialog's parent and the window the hardware command closes.
@@ -56,7 +60,6 @@ class FramePlayMode : public PlayModeCalls,
   // The play engine, replaced whenever a project closes; null before the first.
   void CreatePlayEngine() override;
   CPlayEngine* engine() const { return engine_.get(); }
-  const orvella::PlayEngineState* playEngine() const;
   // The automation dialog, a child of the main frame over the active view; null when it could
   // not be made.
   orvella::CAutoDlg* autoDialog() const;
@@ -69,12 +72,10 @@ class FramePlayMode : public PlayModeCalls,
   // A project became the active one while play mode runs: the play page plays it over its view.
   void projectActivated(CProjectManager& project);
 
-  // A play key routed by the key filter (flags: the key's modifier flags): in edit mode to the
-  // view, else to the dialog. False: the dialog leaves the key to the control with the focus.
-  bool RouteKey(int key, uint32_t flags);
-  // The project's single-page play keys (Enter with or without a fresh cue, Stop, faster, slower,
-  // Erase).
-  void OnPlayKey(int32_t key, int32_t cue);
+  // A play key routed by the key filter, with the intent it decoded: in edit mode the intent is
+  // carried out here, else the dialog takes the key. False: the dialog leaves the key to the
+  // control with the focus.
+  bool RouteKey(int key, orvella::PlayIntent intent);
   // The engine's WM_PLAY_STATE.
   void OnPlayState(intptr_t state, intptr_t flag);
   void CuePage(int32_t index);
@@ -96,11 +97,22 @@ class FramePlayMode : public PlayModeCalls,
   const stEnvironment* environment() const override { return &env_; }
   void clearPageListFocus() override;
 
+  // EditPlayFrame.
+  CProjectManager* playableProject() override;
+  bool arePlayPanesOpen() const override;
+  orvella::EditPlayEngine* editEngine() override;
+  void navigateEditor(orvella::PlayIntent intent) override;
+  void clearPlayFrame() override;
+
+  // ProjectListener: a page selected in play mode is cued.
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
+
   // EngineMainFrame: called on the engine's thread.
   void postMessage(int message, intptr_t wParam, intptr_t lParam) override;
   void setMode(int mode) override;
 
   // CommandTarget: Play Mode, Play Window, Erase Output and the board's commands.
+  bool handles(int id) const override;
   bool onCommand(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
@@ -122,6 +134,7 @@ class FramePlayMode : public PlayModeCalls,
   std::shared_ptr<orvella::EngineWorshipAdapter> worshipRoad_;
   QPointer<orvella::CAutoDlg> dialog_;  // a child widget of the window, deleted after the engine
   std::unique_ptr<CPlayEngine> engine_;
+  std::unique_ptr<orvella::PlayEngineCalls> engineCalls_;  // over engine_
   // Play mode closed the play panes on entry: leaving opens them again.
   bool panesClosedOnEntry_ = false;
 };

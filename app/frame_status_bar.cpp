@@ -77,6 +77,14 @@ void FrameStatusBar::SetPageIndicator(int page, int count) {
   pagePane_->setText(loadString(kStrPageIndicator).arg(page).arg(count));
 }
 
+void FrameStatusBar::currentPageChanged(int32_t index, int32_t count, CurrentChange /*how*/) {
+  SetPageIndicator(index + 1, count);
+}
+
+void FrameStatusBar::projectBound(CProjectManager& project) {
+  SetPageIndicator(project.currentIndex() + 1, project.pageCount());
+}
+
 void FrameStatusBar::SetFormatIndicator(const CProjectManager* project) {
   if (board_) {
     QString name;

@@ -7,12 +7,14 @@
 
 #include <QString>
 
+#include "project/project_listener.h"
+
 class CProjectManager;
 class IF_HDExtreme;
 class QLabel;
 class QMainWindow;
 
-class FrameStatusBar {
+class FrameStatusBar : public orvella::ProjectListener {
  public:
   // Builds the panes into the window's status bar; the board may be null and is borrowed.
   FrameStatusBar(QMainWindow& window, IF_HDExtreme* board);
@@ -30,6 +32,10 @@ class FrameStatusBar {
   // The output notice (software output, no device); empty without a board.
   QString outputNotice() const;
   void showOutputNotice();
+
+  // ProjectListener: the page indicator follows the bound project.
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
+  void projectBound(CProjectManager& project) override;
 
   // The text of a pane: 0 size, 1 zoom, 2 page, 3 saved message, 6 format, 7 to 9 Caps Lock,
   // Num Lock and Scroll Lock.

@@ -60,7 +60,8 @@ CMainFrame::CMainFrame(CLumatixApp& app, IF_HDExtreme* board)
     std::vector<CommandTarget*> chain;
     if (CLumatixView* view = documents_.GetActiveView()) chain.push_back(view);
     chain.push_back(&play_);
-    chain.push_back(this);
+    chain.push_back(&attributes_);
+    chain.push_back(styles_.get());
     chain.push_back(&documents_);
     if (ribbonContents_) chain.push_back(ribbonContents_.get());
     chain.push_back(dialogCommands_.get());
@@ -72,6 +73,8 @@ CMainFrame::~CMainFrame() {
   // The engine goes first: it posts to play mode and the play page and renders pages of the open
   // projects. The dialog follows it.
   play_.shutDown();
+  // The projects outlive the frame's members (the tabs go with the window): they tell no one.
+  documents_.listenTo(nullptr);
   if (MessageBus* bus = MessageBus::instance()) {
     bus->setHandler(kWmPlayState, nullptr);
     bus->setHandler(kWmAttributesChanged, nullptr);
@@ -102,6 +105,7 @@ bool CMainFrame::Create() {
     move(area.x() + (area.width() - 1400) / 2, area.y() + (area.height() - 800) / 2);
   }
   status_ = std::make_unique<FrameStatusBar>(*this, board_);
+  documents_.setListeners({&panes_, status_.get(), &attributes_, &play_});
   if (splash_) splash_->SetText(loadString(kStrLoadingRibbon));
   CreateGalleries();
   if (!CreateRibbon()) return false;
@@ -160,9 +164,10 @@ void CMainFrame::saveLayouts() {
 void CMainFrame::OnProjectActivated(bool active) {
   CProjectManager* p = GetActiveProject();
   if (!active) {
-    if (mainFrameMode() == kModeEdit && p) p->BindPanes(false);
+    if (mainFrameMode() == kModeEdit && p) p->Bind(false);
     return;
   }
+  documents_.listenTo(p);
   if (!p) {
     status_->clearProjectPanes();
     status_->SetFormatIndicator(nullptr);
@@ -174,10 +179,10 @@ void CMainFrame::OnProjectActivated(bool active) {
     status_->SetZoomIndicator(shown.width(), shown.height(), frameSize.width(), frameSize.height());
   }
   status_->SetFormatIndicator(p);
-  SetPageIndicator(p->currentIndex() + 1, p->pageCount());
+  status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());
   if (mainFrameMode() == kModeEdit) {
     p->AttachCurrentPage();
-    p->BindPanes(true);
+    p->Bind(true);
   } else {
     play_.projectActivated(*p);
   }
@@ -185,15 +190,9 @@ void CMainFrame::OnProjectActivated(bool active) {
 
 // Play mode -------------------------------------------------------------------------------------
 
-const PlayEngineState* CMainFrame::playEngine() const { return play_.playEngine(); }
-
 int32_t CMainFrame::mode() const { return mainFrameMode(); }
 
 bool CMainFrame::isStartupFinished() const { return app_.m_bStartupDone != 0; }
-
-// Status bar ------------------------------------------------------------------------------------
-
-void CMainFrame::SetPageIndicator(int32_t page, int32_t count) { status_->SetPageIndicator(page, count); }
 
 void CMainFrame::attributesChanged() { orvella::postMessage(kWmAttributesChanged); }
 
@@ -238,16 +237,4 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
   }
   panes_.setClosing();
   event->accept();
-}
-
-// Commands of the frame -------------------------------------------------------------------------
-
-bool CMainFrame::onCommand(int id) {
-  if (AttributeCommands::handles(id)) return attributes_.onCommand(id);
-  return chooseStyleFromRibbon(id) || styles_->onCommand(id);
-}
-
-bool CMainFrame::onUpdate(int id, CommandState* state) {
-  if (AttributeCommands::handles(id)) return attributes_.onUpdate(id, state);
-  return styles_->onUpdate(id, state);
 }

@@ -51,7 +51,6 @@ struct FontChoice;
 class CMainFrame : public QMainWindow,
                    public orvella::ProjectFrame,
                    public orvella::PageFrame,
-                   public orvella::CommandTarget,
                    public orvella::AttributeHost,
                    public orvella::MainFrameCalls,
                    public orvella::StyleHost,
@@ -132,6 +131,8 @@ class CMainFrame : public QMainWindow,
   bool hasAutomationDialog() const override;
   void showLayerInButton(int32_t id, const stLayer& layer) override;
   void repaintLayerButtons(int32_t selectedId) override;
+  void UpdateLayerButtons(int32_t block) override;
+  void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
   int32_t ribbonTab() const override;
   void selectRibbonTab(int32_t index) override;
   void setInsertShape(int32_t kind) override { m_nInsertShape = kind; }
@@ -143,19 +144,7 @@ class CMainFrame : public QMainWindow,
   // ProjectFrame.
   int32_t mode() const override;
   orvella::PageFrame* pageFrame() override { return this; }
-  const orvella::PlayEngineState* playEngine() const override;
   bool isStartupFinished() const override;
-  bool ArePlayPanesOpen() const override { return panes_.ArePlayPanesOpen(); }
-  void SetPageIndicator(int32_t page, int32_t count) override;
-  void CuePage(int32_t index) override { play_.CuePage(index); }
-  void OnPlayKey(int32_t key, int32_t cue) override { play_.OnPlayKey(key, cue); }
-  void ResetPagePane() override { panes_.ResetPagePane(); }
-  void ReloadPagePane() override { panes_.ReloadPagePane(); }
-  void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
-  void ResetPlayPane() override { panes_.ResetPlayPane(); }
-  void BindPanes(CProjectManager* project) override { panes_.BindPanes(project); }
-  void UnbindPanes() override { panes_.UnbindPanes(); }
-  void attributesChanged() override;
 
   // PageFrame and EditorContext.
   int32_t toolMode() const override { return m_nToolMode; }
@@ -163,22 +152,17 @@ class CMainFrame : public QMainWindow,
   const stAttribute& defaultAttributes() const override { return m_attrDefault; }
   stAttribute& selectionAttributes() override { return m_attrSelection; }
   float zoom() const override { return status_->zoom(); }
-  void UpdateLayerButtons(int32_t block) override;
   const stEnvironment* environment() const override { return &m_env; }
   orvella::EditorBackgroundCache* editorBackgroundCache() override { return &backgroundCache_; }
-  void RepaintPagePane() override { RepaintPagePanes(); }
-  void RepaintPlayPane() override { RepaintPagePanes(); }
-  void RepaintThumbnailPane() override { RepaintPagePanes(); }
   int32_t insertShapeKind() const override { return m_nInsertShape; }
-
-  // CommandTarget.
-  bool onCommand(int id) override;
-  bool onUpdate(int id, orvella::CommandState* state) override;
+  // Objects changed the selection's attributes: the ribbon follows later.
+  void attributesChanged() override;
 
   // The style galleries' library, models and commands (main_frame_styles.cpp).
   orvella::StyleCommands& styleCommands() { return *styles_; }
   int32_t currentLayerId() const override { return attributes_.currentLayerId(); }
   bool styleKoreanSample() const override;
+  std::optional<int> styleChosenRow(int galleryId) const override;
   QStringList styleChooseImageFiles() override;
   void stylePageChanged() override;
 
@@ -207,7 +191,6 @@ class CMainFrame : public QMainWindow,
   orvella::EditorBackgroundCache backgroundCache_;
   std::unique_ptr<orvella::StyleCommands> styles_;
   void connectStyleGalleries();
-  bool chooseStyleFromRibbon(int id);
 
   stAttribute m_attrDefault;
   stAttribute m_attrSelection;

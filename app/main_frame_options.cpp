@@ -64,6 +64,13 @@ OptionsApplied applyOptions(stEnvironment* env, const stEnvironment& editing,
 FrameDialogCommands::FrameDialogCommands(ShellFrame& frame)
     : runModal([](QDialog& dialog) { return dialog.exec(); }), frame_(frame) {}
 
+bool FrameDialogCommands::handles(int id) const {
+  static constexpr int32_t kIds[] = {
+      kCmdOptions, kCmdAbout, kCmdImportText, kCmdImportPresentation, kCmdFind, kCmdMoveToPage,
+      kCmdInsertTimer, kCmdAnimationProperties, kCmdTimerProperties, kCmdPageBlink, kCmdPageTyping};
+  return listed(kIds, id);
+}
+
 bool FrameDialogCommands::onCommand(int id) {
   switch (id) {
     case kCmdOptions: options(); return true;

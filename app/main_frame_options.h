@@ -38,6 +38,7 @@ OptionsApplied applyOptions(stEnvironment* env, const stEnvironment& editing,
 class FrameDialogCommands : public CommandTarget {
  public:
   explicit FrameDialogCommands(ShellFrame& frame);
+  bool handles(int id) const override;
   bool onCommand(int id) override;
   bool onUpdate(int id, CommandState* state) override;
 

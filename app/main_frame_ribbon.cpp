@@ -248,6 +248,14 @@ void RibbonContents::setUpCombo(RibbonCombo* combo, int id) {
   }
 }
 
+// The tabs, Exit, the project list and one entry per open project.
+bool RibbonContents::handles(int id) const {
+  if (const CommandInfo* c = findCommand(id); c && c->ribbon.kind == RibbonKind::kTab) return true;
+  const int child = id - kCmdSwitchProjectList;
+  return id == kCmdExit || id == kCmdSwitchProject ||
+         (child >= 0 && child < static_cast<int>(frame_.children().size()));
+}
+
 bool RibbonContents::onCommand(int id) {
   if (const CommandInfo* c = findCommand(id); c && c->ribbon.kind == RibbonKind::kTab) {
     // Tab keys act in edit mode only.
@@ -269,6 +277,9 @@ bool RibbonContents::onCommand(int id) {
 }
 
 bool RibbonContents::onUpdate(int id, CommandState* state) {
+  // The tabs and Exit are always enabled; the router does not ask.
+  if (id == kCmdExit || !handles(id)) return id == kCmdExit;
+  if (const CommandInfo* c = findCommand(id); c && c->ribbon.kind == RibbonKind::kTab) return true;
   const int child = id - kCmdSwitchProjectList;
   if (id == kCmdSwitchProject || (child >= 0 && child < static_cast<int>(frame_.children().size()))) {
     state->enabled = mainFrameMode() == kModeEdit && !frame_.children().empty();

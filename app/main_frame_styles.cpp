@@ -38,9 +38,10 @@ void CMainFrame::connectStyleGalleries() {
   }
 }
 
-bool CMainFrame::chooseStyleFromRibbon(int id) {
-  RibbonGallery* gallery = ribbon_ ? ribbon_->gallery(id) : nullptr;
-  return gallery && styles_->chooseFromGallery(id, gallery->chosenRow());
+std::optional<int> CMainFrame::styleChosenRow(int galleryId) const {
+  RibbonGallery* gallery = ribbon_ ? ribbon_->gallery(galleryId) : nullptr;
+  if (!gallery) return std::nullopt;
+  return gallery->chosenRow();
 }
 
 std::optional<QString> CMainFrame::chooseTextureFile() {

@@ -156,7 +156,19 @@ void StyleCommands::remove(StyleGallery gallery) {
   changed(gallery, index - 1);
 }
 
+bool StyleCommands::handles(int id) const {
+  static constexpr int32_t kIds[] = {
+      kCmdTextGallery, kCmdShapeGallery, kCmdColorGallery, kCmdBackPicGallery, kCmdPictureGallery,
+      kCmdAddTextStyle, kCmdAddShapeStyle, kCmdAddColorStyle, kCmdDeleteTextStyle,
+      kCmdDeleteShapeStyle, kCmdDeleteColorStyle, kCmdDeleteBackPic, kCmdDeletePicture,
+      kCmdBackgroundStyle, kCmdPictureStyle, kCmdAddBackPicFiles, kCmdAddPictureFiles,
+      kCmdAddBackPicFromPage, kCmdAddPictureFromPage};
+  return listed(kIds, id);
+}
+
 bool StyleCommands::onCommand(int id) {
+  // A gallery the operator chose a row in applies that row.
+  if (const std::optional<int> row = host_.styleChosenRow(id); row && chooseFromGallery(id, *row)) return true;
   CPageManager* page = host_.GetCurrentPage();
   switch (id) {
     case kCmdTextGallery: apply(StyleGallery::Text); return true;

@@ -4,6 +4,7 @@
 // and their tests see nothing else of it.
 
 #include <cstdint>
+#include <optional>
 
 #include <QStringList>
 #include <QtCore/qnamespace.h>
@@ -31,6 +32,8 @@ class StyleHost {
   virtual Qt::KeyboardModifiers keyModifiers() const = 0;
   // The image file dialog for clip art, several files at once; empty when cancelled.
   virtual QStringList styleChooseImageFiles() = 0;
+  // The row the operator chose in the ribbon's gallery of command `galleryId`; none without one.
+  virtual std::optional<int> styleChosenRow(int /*galleryId*/) const { return std::nullopt; }
   // A page changed by a style command is shown again.
   virtual void stylePageChanged() = 0;
 

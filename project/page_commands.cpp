@@ -50,23 +50,20 @@ void CPageManager::redrawSelection(const RectI& before) {
 int CPageManager::CompleteChange() {
   UpdatePageText();
   RenderThumbnail();
-  if (orvella::PageFrame* f = frame()) {
-    f->RepaintPagePane();
-    f->RepaintPlayPane();
+  if (project_) {
+    project_->pageChanged(*this, orvella::PageChange::kPage);
+    project_->pageChanged(*this, orvella::PageChange::kPlayCopy);
   }
   SetModified(true);
   PushUndo(orvella::kUndoPageChanged);
   return 1;
 }
 
-void CPageManager::mouseCompletion(bool thumbnailPane) {
+void CPageManager::mouseCompletion(bool onThumbnail) {
   RenderThumbnail();
-  if (orvella::PageFrame* f = frame()) {
-    if (thumbnailPane)
-      f->RepaintThumbnailPane();
-    else
-      f->RepaintPagePane();
-    f->RepaintPlayPane();
+  if (project_) {
+    project_->pageChanged(*this, onThumbnail ? orvella::PageChange::kThumbnail : orvella::PageChange::kPage);
+    project_->pageChanged(*this, orvella::PageChange::kPlayCopy);
   }
   SetModified(true);
   PushUndo(orvella::kUndoPageChanged);

@@ -1,7 +1,7 @@
 #pragma once
 
 // What a page needs from the layers above it: the editor view that shows it, the project it
-// belongs to, the main frame, and its background picture. The view, the project and the shell
+// belongs to (which tells the windows what changed), the main frame, and its background picture. The view, the project and the shell
 // implement these; the page only borrows them (the background it owns), so this folder never
 // includes a shell header.
 
@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "objects/object_host.h"
+#include "project/project_listener.h"
 
 class CLMXObject;
 class CPageManager;
@@ -51,14 +52,11 @@ class PageView {
   ~PageView() = default;
 };
 
-// The main frame, as pages see it: the editing context objects use, plus the editor zoom and
-// the layer buttons of the ribbon.
+// The main frame, as pages see it: the editing context objects use, plus the editor zoom.
 class PageFrame : public EditorContext {
  public:
   // The editor zoom in percent.
   virtual float zoom() const = 0;
-  // Shows the first four layers of the default block (0) or the selection block (any other).
-  virtual void UpdateLayerButtons(int32_t block) = 0;
 
   // What the editor draws round a page's objects. The options block (editor background, grid,
   // safety zones, SD-area marking); null: none of them.
@@ -68,10 +66,6 @@ class PageFrame : public EditorContext {
   // The one editor-background image cache of all pages; null: no image background.
   virtual EditorBackgroundCache* editorBackgroundCache() { return nullptr; }
 
-  // After a page changed: the page (slide) pane, the play pane and the thumbnail list repainted.
-  virtual void RepaintPagePane() {}
-  virtual void RepaintPlayPane() {}
-  virtual void RepaintThumbnailPane() {}
   // The shape kind the insert-shape tool makes (0 to 27).
   virtual int32_t insertShapeKind() const { return 0; }
 
@@ -98,6 +92,10 @@ class PageProject {
   virtual int32_t formatIndex() const { return 1; }
   // The clipboard objects are cut to and pasted from; null when there is none.
   virtual Clipboard* clipboard() const { return nullptr; }
+  // A page tells what of it changed, and which attribute block is to be shown; the project tells
+  // its listeners.
+  virtual void pageChanged(const CPageManager& /*page*/, PageChange /*what*/) {}
+  virtual void attributeBlockChanged(AttributeBlock /*block*/) {}
 
  protected:
   ~PageProject() = default;

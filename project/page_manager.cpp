@@ -152,7 +152,7 @@ std::unique_ptr<CLMXObject> CPageManager::RemoveObject(CLMXObject* object) {
   CancelTracking();
   if (project_ && project_->lastInsertedObject() == object) {
     project_->setLastInsertedObject(nullptr);
-    if (orvella::PageFrame* f = frame()) f->UpdateLayerButtons(0);
+    project_->attributeBlockChanged(orvella::AttributeBlock::kDefault);
   }
   std::erase(selection_, object);
   const auto it = std::find_if(objects_.begin(), objects_.end(),
@@ -199,7 +199,7 @@ void CPageManager::SyncLastInserted() {
   if (withBlock == selection_.end()) {
     if (project_->lastInsertedObject()) {
       project_->setLastInsertedObject(nullptr);
-      if (orvella::PageFrame* f = frame()) f->UpdateLayerButtons(0);
+      project_->attributeBlockChanged(orvella::AttributeBlock::kDefault);
     }
     return;
   }

@@ -148,14 +148,12 @@ int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdForma
     page->RenderThumbnail();
     page->FreeObjectCaches();
     page->SetModified(true);
-    if (ProjectFrame* frame = project.projectFrame()) frame->RepaintPagePanes();
+    project.NotifyPagesChanged(project.indexOf(page), project.indexOf(page), PageChange::kPage);
     ++made;
   }
   if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
-  if (ProjectFrame* frame = project.projectFrame()) {
-    frame->ReloadPagePane();
-    frame->RepaintPagePanes();
-  }
+  project.NotifyPagesChanged(-1, -1, PageChange::kAll);
+  project.NotifyPagesChanged(-1, -1, PageChange::kPage);
   return made;
 }
 

@@ -79,17 +79,41 @@ void CProjectManager::SetDocView(orvella::ProjectDocument* document, orvella::Pa
   currentPage_ = nullptr;
 }
 
-void CProjectManager::BindPanes(bool bind) {
+void CProjectManager::addListener(orvella::ProjectListener* listener) {
+  if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
+    listeners_.push_back(listener);
+}
+
+void CProjectManager::removeListener(orvella::ProjectListener* listener) { std::erase(listeners_, listener); }
+
+void CProjectManager::Bind(bool bind) {
   if (!frame_) return;
   if (!bind) {
-    frame_->UnbindPanes();
+    notify([](orvella::ProjectListener& l) { l.projectUnbound(); });
     return;
   }
   if (currentPage_ && frame_->isStartupFinished()) {
     if (!currentPage_->isPrepared()) currentPage_->PrepareObjects(false);
     redraw(*currentPage_, view_);
   }
-  frame_->BindPanes(this);
+  notify([this](orvella::ProjectListener& l) { l.projectBound(*this); });
+}
+
+void CProjectManager::NotifyPagesChanged(int32_t first, int32_t last, orvella::PageChange what) {
+  notify([&](orvella::ProjectListener& l) { l.pagesChanged(first, last, what); });
+}
+
+void CProjectManager::pageChanged(const CPageManager& page, orvella::PageChange what) {
+  const int32_t index = indexOf(&page);
+  NotifyPagesChanged(index, index, what);
+}
+
+void CProjectManager::attributeBlockChanged(orvella::AttributeBlock block) {
+  notify([block](orvella::ProjectListener& l) { l.attributesChanged(block); });
+}
+
+void CProjectManager::notifyCurrent(orvella::CurrentChange how) {
+  notify([&](orvella::ProjectListener& l) { l.currentPageChanged(currentIndex_, pageCount(), how); });
 }
 
 bool CProjectManager::setFrameSize(QSize size) {
@@ -121,9 +145,7 @@ QString CProjectManager::objectFolder() const {
 
 orvella::PageFrame* CProjectManager::frame() { return frame_ ? frame_->pageFrame() : nullptr; }
 
-void CProjectManager::updateIndicator() {
-  if (frame_) frame_->SetPageIndicator(currentIndex_ + 1, pageCount());
-}
+void CProjectManager::updateIndicator() { notifyCurrent(orvella::CurrentChange::kCount); }
 
 // Pages -----------------------------------------------------------------------------------------
 
@@ -247,7 +269,7 @@ int32_t CProjectManager::GetFirstSelectedIndex() const {
 
 bool CProjectManager::CanRemovePage(int32_t index) const {
   if (index < 0 || index >= pageCount()) return false;
-  if (!frame_ || !frame_->ArePlayPanesOpen()) return true;
+  if (!playPageApart_) return true;
   return GetPage(index) != playPage_;
 }
 
@@ -259,7 +281,7 @@ std::vector<int32_t> CProjectManager::selectedIndexes() const {
   return indexes;
 }
 
-void CProjectManager::selectPage(int32_t index, bool refreshPanes) {
+void CProjectManager::selectPage(int32_t index, bool tellSelected) {
   CPageManager* page = GetPage(index);
   if (!page) return;
   switch (mode()) {
@@ -272,15 +294,15 @@ void CProjectManager::selectPage(int32_t index, bool refreshPanes) {
       // The current page is never also in the multi-selection, or a delete would take it twice.
       multiSelection_.erase(std::remove(multiSelection_.begin(), multiSelection_.end(), index),
                             multiSelection_.end());
-      if (refreshPanes && frame_) {
-        frame_->ResetPagePane();
-        frame_->RepaintPagePanes();
+      if (tellSelected) {
+        notifyCurrent(orvella::CurrentChange::kSelected);
+        NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
       }
       selectionTail();
       break;
     case orvella::kModePlay:
       currentIndex_ = index;
-      if (frame_) frame_->CuePage(index);
+      notifyCurrent(orvella::CurrentChange::kCued);
       updateIndicator();
       break;
     default:
@@ -292,9 +314,9 @@ void CProjectManager::selectPage(int32_t index, bool refreshPanes) {
 
 void CProjectManager::selectionTail() {
   lastInserted_ = nullptr;
-  if (frame_) frame_->attributesChanged();
+  attributeBlockChanged(orvella::AttributeBlock::kSelection);
   updateIndicator();
-  if (!frame_ || !frame_->ArePlayPanesOpen()) {
+  if (!playPageApart_) {
     std::lock_guard guard(lock_);
     playPage_ = currentPage_;
   }
@@ -338,72 +360,33 @@ void CProjectManager::EndPlayPage() {
     outputCopy_.reset();
     copySource_ = nullptr;
   }
-  if (frame_ && frame_->ArePlayPanesOpen()) OnPlayKey(VK_NEXT);
+  if (playPageApart_) MovePlayPage(PlayStep::kNext);
 }
 
-void CProjectManager::movePlayPage(int32_t key) {
+void CProjectManager::MovePlayPage(PlayStep step) {
   std::lock_guard guard(lock_);
   if (pages_.empty()) return;
   const int32_t last = pageCount() - 1;
   const int32_t at = indexOf(playPage_);
   int32_t next = at;
-  switch (key) {
-    case VK_PRIOR:
-      next = at < 0 ? 0 : std::max(at - 1, 0);
-      break;
-    case VK_NEXT:
-      next = at < 0 ? 0 : std::min(at + 1, last);
-      break;
-    case VK_END:
-      next = last;
-      break;
-    case VK_HOME:
-      next = 0;
-      break;
-    default:
-      return;
+  switch (step) {
+    case PlayStep::kPrevious: next = at < 0 ? 0 : std::max(at - 1, 0); break;
+    case PlayStep::kNext: next = at < 0 ? 0 : std::min(at + 1, last); break;
+    case PlayStep::kLast: next = last; break;
+    case PlayStep::kFirst: next = 0; break;
   }
   if (next == at) return;
   playPage_ = GetPage(next);
-  if (frame_) frame_->ResetPlayPane();
+  notify([next](orvella::ProjectListener& l) { l.playPageChanged(next); });
 }
 
-void CProjectManager::OnPlayKey(int32_t key) {
-  const bool panesOpen = frame_ && frame_->ArePlayPanesOpen();
-  switch (key) {
-    case VK_RETURN: {
-      if (!frame_) return;
-      const orvella::PlayEngineState* engine = frame_->playEngine();
-      std::unique_lock guard(lock_);
-      if (engine && engine->isRunning() && outputCopy_ && outputCopy_->IsScrollPage()) return;
-      if (engine && engine->isEffectRunning()) return;
-      const bool holding =
-          engine && (engine->isAnimationHoldRunning() || engine->isBlinkHoldRunning());
-      if (!holding && (!outputCopy_ || playPage_ != copySource_)) {
-        const int copied = CopyPlayPage();
-        guard.unlock();
-        if (copied) frame_->OnPlayKey(VK_RETURN, 1);
-        return;
-      }
-      guard.unlock();
-      frame_->OnPlayKey(VK_RETURN, 0);
-      return;
-    }
-    case VK_PRIOR:
-    case VK_NEXT:
-    case VK_END:
-    case VK_HOME:
-      if (panesOpen) movePlayPage(key);
-      return;
-    case VK_MULTIPLY:
-    case VK_ADD:
-    case VK_SUBTRACT:
-    case VK_F12:
-      if (frame_) frame_->OnPlayKey(key, 0);
-      return;
-    default:
-      return;
-  }
+CProjectManager::PlayTake CProjectManager::PreparePlayTake(const orvella::PlayEngineState* engine) {
+  std::lock_guard guard(lock_);
+  if (engine && engine->isRunning() && outputCopy_ && outputCopy_->IsScrollPage()) return PlayTake::kNothing;
+  if (engine && engine->isEffectRunning()) return PlayTake::kNothing;
+  const bool holding = engine && (engine->isAnimationHoldRunning() || engine->isBlinkHoldRunning());
+  if (holding || (outputCopy_ && playPage_ == copySource_)) return PlayTake::kTakeHeld;
+  return CopyPlayPage() ? PlayTake::kCueCopy : PlayTake::kNothing;
 }
 
 // Commands --------------------------------------------------------------------------------------
@@ -425,8 +408,8 @@ int CProjectManager::ExecuteCommand(const CommandValue& value, int32_t command, 
       if (index) selectPage(*index, command == orvella::kCmdSelectPageRefresh);
       return 0;
     case orvella::kCmdRecue:
-      if (mode() == orvella::kModePlay && frame_) {
-        frame_->CuePage(currentIndex_);
+      if (mode() == orvella::kModePlay) {
+        notifyCurrent(orvella::CurrentChange::kCued);
         updateIndicator();
       }
       return 0;
@@ -567,7 +550,7 @@ int CProjectManager::applyAttributeCommand(const CommandValue& value, int32_t co
   }
   if (!changed) return 0;
   SetModified(true);
-  if (frame_) frame_->RepaintPagePanes();
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
   std::vector<CPageManager*> all;
   for (const auto& page : pages_) all.push_back(page.get());
   PushListUndo(orvella::kUndoPageChanged, all);
@@ -722,7 +705,7 @@ int CProjectManager::PasteObjects() {
   }
   PushListUndo(orvella::kUndoPageChanged, pages);
   redraw(*currentPage_, view_);
-  if (frame_) frame_->RepaintPagePanes();
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
   return 1;
 }
 
@@ -778,7 +761,7 @@ int CProjectManager::PasteFiles() {
   SetModified(true);
   PushListUndo(orvella::kUndoPageChanged, pages);
   redraw(*currentPage_, view_);
-  if (frame_) frame_->RepaintPagePanes();
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
   return 1;
 }
 
@@ -805,7 +788,7 @@ int CProjectManager::InsertBackgroundToAllPages(const QString& path) {
     currentPage_->RenderThumbnail();
     SetModified(true);
   }
-  if (frame_) frame_->RepaintPagePanes();
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
   ClearUndo();
   return 1;
 }
@@ -883,10 +866,9 @@ void CProjectManager::RestoreDone() {
     currentPage_->RefreshLayout();
     redraw(*currentPage_, view_);
   }
-  if (!frame_) return;
-  frame_->ResetPagePane();
-  frame_->ReloadPagePane();
-  frame_->RepaintPagePanes();
+  notifyCurrent(orvella::CurrentChange::kSelected);
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kAll);
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
 }
 
 void CProjectManager::RestoreRecord(const std::vector<uint8_t>& record) {
@@ -904,7 +886,7 @@ void CProjectManager::UndoStructure(const std::vector<uint8_t>& record) {
       if (const int32_t at = indexOf(pageById(entry.id)); at >= 0) insertSorted(indexes, at);
     multiSelection_.clear();
     removePages(indexes);
-    if (pages_.empty() && frame_) frame_->RepaintPagePanes();
+    if (pages_.empty()) NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
     return;
   }
   // Removed pages come back where they were, in table order.

@@ -27,8 +27,8 @@
 #include "project/undo_store.h"
 #include "project/page_manager.h"
 #include "project/play_engine_state.h"
+#include "project/project_listener.h"
 #include "platform/main_frame_mode.h"
-#include "platform/virtual_keys.h"
 
 class CProjectManager;
 
@@ -36,33 +36,15 @@ namespace orvella {
 
 class Clipboard;
 
-// The main frame and its panes, as the project drives them.
+// What a project asks of the window it is open in. What the windows show of the project they
+// learn as its listeners (project/project_listener.h).
 class ProjectFrame {
  public:
   // kModeEdit, kModePlay or kModeOutput.
   virtual int32_t mode() const = 0;
   // The context pages and objects use; null when none.
   virtual PageFrame* pageFrame() = 0;
-  // Null while no engine exists.
-  virtual const PlayEngineState* playEngine() const = 0;
   virtual bool isStartupFinished() const = 0;
-  // Both the Play and the Text pane are open.
-  virtual bool ArePlayPanesOpen() const = 0;
-  // Page n of count (n counts from 1).
-  virtual void SetPageIndicator(int32_t page, int32_t count) = 0;
-  virtual void CuePage(int32_t index) = 0;
-  virtual void OnPlayKey(int32_t key, int32_t cue) = 0;
-  // The page pane rebuilt at the current index, and reloaded.
-  virtual void ResetPagePane() = 0;
-  virtual void ReloadPagePane() = 0;
-  // Repaints the page pane and the play pane.
-  virtual void RepaintPagePanes() = 0;
-  virtual void ResetPlayPane() = 0;
-  // The panes show this project's pages (bind) or forget it.
-  virtual void BindPanes(CProjectManager* project) = 0;
-  virtual void UnbindPanes() = 0;
-  // Refreshes the ribbon's attribute controls later (never inside the call).
-  virtual void attributesChanged() = 0;
 
  protected:
   ~ProjectFrame() = default;
@@ -98,9 +80,19 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   void setObjectMaker(CPageManager::ObjectMaker make) { objectMaker_ = make; }
   // The clipboard pages are copied to and pasted from; none until set.
   void setClipboard(orvella::Clipboard* clipboard) { clipboard_ = clipboard; }
-  // true: the current page is prepared and redrawn (once start-up finished) and the panes get the
-  // project; false: the panes forget it.
-  void BindPanes(bool bind);
+  // The windows that follow this project's changes; borrowed, each once.
+  void addListener(orvella::ProjectListener* listener);
+  void removeListener(orvella::ProjectListener* listener);
+  // true: the current page is prepared and redrawn (once start-up finished) and the listeners
+  // learn that the windows show this project; false: that they no longer do.
+  void Bind(bool bind);
+  // True while the play lists are open: the play page is then the operator's own pick, apart from
+  // the current page (it stays when the current page moves, moves on after play and cannot be
+  // deleted); false: it follows the current page.
+  void SetPlayPageApart(bool apart) { playPageApart_ = apart; }
+  bool playPageApart() const { return playPageApart_; }
+  // Tells the listeners that pages first to last changed (-1, -1: every page).
+  void NotifyPagesChanged(int32_t first, int32_t last, orvella::PageChange what);
   bool IsModified() const { return modified_ != 0; }
   void Lock() { lock_.lock(); }
   void Unlock() { lock_.unlock(); }
@@ -157,7 +149,15 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   const CPageManager* copySource() const { return copySource_; }
   // After the page went off air: drops the copy and, with both play panes open, moves on.
   void EndPlayPage();
-  void OnPlayKey(int32_t key);
+  // The play page one page back or on, or to the first or the last page (the play panes' cursor).
+  enum class PlayStep { kPrevious, kNext, kFirst, kLast };
+  void MovePlayPage(PlayStep step);
+  // What a take of the play page asks of the engine in its present state (null: no engine):
+  // nothing while a roll or crawl copy runs on air or a transition runs; a fresh copy, made here,
+  // to cue and take when no hold runs and the copy on air is not the play page's; else a take of
+  // what the engine holds.
+  enum class PlayTake { kNothing, kCueCopy, kTakeHeld };
+  PlayTake PreparePlayTake(const orvella::PlayEngineState* engine);
 
   // Commands. 1 when a command handled the value as the table says, else 0.
   int ExecuteCommand(const orvella::CommandValue& value, int32_t command, int32_t extra = 0);
@@ -220,22 +220,30 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   void PushPageUndo(int32_t kind, CPageManager* page) override;
   orvella::PageFrame* frame() override;
   orvella::Clipboard* clipboard() const override { return clipboard_; }
+  void pageChanged(const CPageManager& page, orvella::PageChange what) override;
+  void attributeBlockChanged(orvella::AttributeBlock block) override;
 
   orvella::PageView* view() const { return view_; }
   orvella::ProjectFrame* projectFrame() const { return frame_; }
 
  private:
   int32_t mode() const;
-  void selectPage(int32_t index, bool refreshPanes);
+  void selectPage(int32_t index, bool tellSelected);
   void selectionTail();
   void updateIndicator();
+  void notifyCurrent(orvella::CurrentChange how);
+  template <class Call>
+  void notify(Call call) {
+    // A listener may drop out while it is told.
+    const std::vector<orvella::ProjectListener*> listeners = listeners_;
+    for (orvella::ProjectListener* listener : listeners) call(*listener);
+  }
   std::vector<int32_t> pagesToRemove() const;
   void removePages(const std::vector<int32_t>& indexes);
   void afterStructureChange(int32_t oldCurrentIndex);
   void forgetRemovedPages();
   std::vector<int32_t> selectedIndexes() const;
   int applyAttributeCommand(const orvella::CommandValue& value, int32_t command);
-  void movePlayPage(int32_t key);
   std::unique_ptr<CPageManager> newPage();
   // Appends a page and gives it its identifier.
   void addLoadedPage(std::unique_ptr<CPageManager> page);
@@ -263,6 +271,8 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   CLMXObject* lastInserted_ = nullptr;   // borrowed
   CPageManager* playPage_ = nullptr;     // borrowed from pages_
   std::shared_ptr<CPageManager> outputCopy_;
+  std::vector<orvella::ProjectListener*> listeners_;  // borrowed
+  bool playPageApart_ = false;
   const CPageManager* copySource_ = nullptr;  // borrowed; compared only
   std::recursive_mutex lock_;
 };

@@ -66,8 +66,9 @@ int32_t addTextPage(CProjectManager& project, int32_t after, bool append,
   page->RenderThumbnail();
   page->FreeObjectCaches();
   page->SetModified(true);
-  if (orvella::ProjectFrame* frame = project.projectFrame()) frame->RepaintPagePanes();
-  return project.indexOf(page);
+  const int32_t index = project.indexOf(page);
+  project.NotifyPagesChanged(index, index, orvella::PageChange::kPage);
+  return index;
 }
 
 }  // namespace
@@ -243,10 +244,8 @@ int ImportText(CProjectManager& project, const stAttribute& block,
 
   // The current page was let go while pages were added; it stays the current one.
   if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
-  if (ProjectFrame* frame = project.projectFrame()) {
-    frame->ReloadPagePane();
-    frame->RepaintPagePanes();
-  }
+  project.NotifyPagesChanged(-1, -1, PageChange::kAll);
+  project.NotifyPagesChanged(-1, -1, PageChange::kPage);
   return made;
 }
 

@@ -9,13 +9,13 @@
 #   - a library whose DEPS in its CMakeLists.txt differ from the folders its files include;
 #   - an include cycle between files (a file and its header count as one: a.cpp -> b.h and
 #     b.cpp -> a.h is a cycle).
+# One grep reads every include and one awk pass applies the rules: a shell loop per include
+# line took minutes.
 # Usage: check_layers.sh [SOURCE_DIR]
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 
-layers=(platform records pixel render objects project playout worship ui app)
-declare -A rank
-for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+layers="platform records pixel render objects project playout worship ui app"
 
 # Every quoted include as "file<TAB>included path", for the source folders and the tests.
 includes() {
@@ -24,64 +24,94 @@ includes() {
     sed -E 's/^([^:]*):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1\t\2/'
 }
 
-declare -A generated=([resources/string_ids.h]=1 [resources/transition_name_texts.h]=1)
+edges=$(mktemp)
+trap 'rm -f "$edges"' EXIT
 
-failures=0
-fail() {
-  echo "$1"
-  failures=$((failures + 1))
+# The DEPS of each library: the orvella_* words of its CMakeLists.txt, as "layer<TAB>dep".
+deps() {
+  for layer in $layers; do
+    tr -s ' \n\t()' '\n' < "$layer/CMakeLists.txt" | sed -n "s/^orvella_\([a-z]*\)$/$layer\t\1/p"
+  done
 }
 
-declare -A uses
-while IFS=$'\t' read -r file target; do
-  from=${file%%/*}
-  to=${target%%/*}
-  [[ $target == */* ]] || continue
-  if [[ -n ${rank[$to]+x} ]]; then
-    if ((rank[$to] > rank[$from])); then
-      fail "$file: includes $target, up the layer order ($from may use only folders below it)"
-    fi
-    [[ $to == "$from" ]] || uses[$from]+=" $to"
-  elif [[ $to =~ ^(tests|bench|fuzz|tools)$ ]]; then
-    fail "$file: includes $target, which no library may use"
-  elif [[ $to == resources && ! ${generated[$target]+x} ]]; then
-    fail "$file: includes $target, which the string tables do not generate"
-  fi
-done < <(includes "${layers[@]}")
+# Input: the DEPS rows, a line "--", then the include rows. Prints the failures in the order
+# the rules are listed above and writes the file-to-file edges for the cycle check.
+set +e
+report=$( { deps; echo "--"; includes $layers tests bench fuzz; } | awk -F'\t' \
+  -v layers="$layers" -v edges="$edges" '
+  function join(set, prefix,   k, n, i, j, t, keys, s) {
+    n = 0
+    for (k in set) if (index(k, prefix SUBSEP) == 1) keys[++n] = substr(k, length(prefix) + 2)
+    for (i = 2; i <= n; i++) { t = keys[i]; for (j = i - 1; j > 0 && keys[j] > t; j--) keys[j + 1] = keys[j]; keys[j + 1] = t }
+    s = ""
+    for (i = 1; i <= n; i++) s = s keys[i] " "
+    return s
+  }
+  function top(path) { return index(path, "/") ? substr(path, 1, index(path, "/") - 1) : path }
+  function stem(path) { sub(/\.(h|cpp)$/, "", path); return path }
+  BEGIN {
+    n = split(layers, order, " ")
+    for (i = 1; i <= n; i++) rank[order[i]] = i
+    generated["resources/string_ids.h"] = 1
+    generated["resources/transition_name_texts.h"] = 1
+    reading_deps = 1
+  }
+  reading_deps && $0 == "--" { reading_deps = 0; next }
+  reading_deps { if (($2 in rank) && $2 != $1) listed[$1, $2] = 1; next }
+  {
+    file = $1; target = $2; from = top(file); to = top(target)
+    if (from in rank) {
+      # Upward includes, includes of tests and tools, generated resources; and what each
+      # library uses, for its DEPS.
+      if (index(target, "/")) {
+        if (to in rank) {
+          if (rank[to] > rank[from])
+            up[++nup] = file ": includes " target ", up the layer order (" from " may use only folders below it)"
+          if (to != from) used[from, to] = 1
+        } else if (to ~ /^(tests|bench|fuzz|tools)$/) {
+          up[++nup] = file ": includes " target ", which no library may use"
+        } else if (to == "resources" && !(target in generated)) {
+          up[++nup] = file ": includes " target ", which the string tables do not generate"
+        }
+      }
+      a = stem(file); b = stem(target)
+      if (a != b) print a, b > edges
+    }
+    # Private headers; tests and benchmarks count as the folder they mirror.
+    owner = from
+    if (owner ~ /^(tests|bench|fuzz)$/) { owner = substr(file, length(owner) + 2); owner = top(owner) }
+    if ((to in rank) && to != owner) {
+      rest = substr(target, length(to) + 2)
+      if (index(rest, "/") || target ~ /_impl\.h$/)
+        priv[++nprivate] = file ": includes " target ", a private header of " to "/"
+    }
+  }
+  END {
+    for (i = 1; i <= nup; i++) print up[i]
+    for (i = 1; i <= nprivate; i++) print priv[i]
+    for (i = 1; i <= n; i++) {
+      l = join(listed, order[i]); u = join(used, order[i])
+      if (l != u) print order[i] "/CMakeLists.txt: DEPS name [ " l "] but its files include [ " u "]"
+    }
+  }')
+status=$?
+set -e
+if ((status != 0)); then
+  echo "layer check: reading the includes failed"
+  exit 1
+fi
 
-# A private header is one in a subfolder of its folder, or one named *_impl.h. Tests and
-# benchmarks count as the folder they mirror (tests/pixel as pixel).
-while IFS=$'\t' read -r file target; do
-  owner=${file%%/*}
-  if [[ $owner =~ ^(tests|bench|fuzz)$ ]]; then owner=$(cut -d/ -f2 <<< "$file"); fi
-  to=${target%%/*}
-  [[ -n ${rank[$to]+x} && $to != "$owner" ]] || continue
-  rest=${target#*/}
-  if [[ $rest == */* || $target == *_impl.h ]]; then
-    fail "$file: includes $target, a private header of $to/"
-  fi
-done < <(includes "${layers[@]}" tests bench fuzz)
-
-# Each library's DEPS name exactly the folders it includes.
-for layer in "${layers[@]}"; do
-  included=$(tr ' ' '\n' <<< "${uses[$layer]:-}" | sed '/^$/d' | sort -u | tr '\n' ' ')
-  listed=$(tr -s ' \n\t()' '\n' < "$layer/CMakeLists.txt" | sed -n 's/^orvella_\([a-z]*\)$/\1/p' |
-           while read -r dep; do
-             if [[ -n ${rank[$dep]+x} && $dep != "$layer" ]]; then echo "$dep"; fi
-           done |
-           sort -u | tr '\n' ' ')
-  if [[ $included != "$listed" ]]; then
-    fail "$layer/CMakeLists.txt: DEPS name [ ${listed}] but its files include [ ${included}]"
-  fi
-done
+failures=0
+if [[ -n $report ]]; then
+  echo "$report"
+  failures=$(wc -l <<< "$report")
+fi
 
 # Cycles between files: tsort names the files of every loop it finds.
-loops=$(includes "${layers[@]}" |
-        awk -F'\t' '{ a = $1; sub(/\.(h|cpp)$/, "", a); b = $2; sub(/\.(h|cpp)$/, "", b);
-                      if (a != b) print a, b }' |
-        tsort 2>&1 >/dev/null || true)
+loops=$(tsort < "$edges" 2>&1 >/dev/null || true)
 if [[ -n $loops ]]; then
-  fail "include cycle between files:"$'\n'"$loops"
+  echo "include cycle between files:"$'\n'"$loops"
+  failures=$((failures + 1))
 fi
 
 if ((failures > 0)); then

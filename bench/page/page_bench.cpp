@@ -101,7 +101,6 @@ class EditorFrame : public orvella::PageFrame {
   stAttribute& selectionAttributes() override { return attributes_; }
   void attributesChanged() override {}
   float zoom() const override { return 100.0f; }
-  void UpdateLayerButtons(int32_t) override {}
   const stEnvironment* environment() const override { return &env_; }
 
  private:

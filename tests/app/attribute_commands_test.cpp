@@ -304,7 +304,7 @@ TEST_F(AttributeRoutingTest, MasterModeSendsItsFamilyToTheSelectedPagesAndTheRes
   other->received.clear();
   commands->RouteAttributeCommand(static_cast<const stText*>(&style), kCmdTextStyle);
   EXPECT_EQ(other->codes(), std::vector<int32_t>{kCmdTextStyle});
-  EXPECT_FALSE(AttributeCommands::handles(kCmdTextStyle));
+  EXPECT_FALSE(commands->handles(kCmdTextStyle));
 }
 
 TEST_F(AttributeRoutingTest, AFontFaceGoesToTheDefaultBlockUnlessATextOrTimerIsSelected) {

@@ -106,6 +106,7 @@ class FakeHost : public AttributeHost {
   bool hasAutomationDialog() const override { return automationDialog; }
   void showLayerInButton(int32_t id, const stLayer& /*layer*/) override { buttonFills.push_back(id); }
   void repaintLayerButtons(int32_t selectedId) override { buttonRepaints.push_back(selectedId); }
+  void UpdateLayerButtons(int32_t block) override { shownBlocks.push_back(block); }
   void RepaintPagePanes() override { ++paneRepaints; }
   int32_t ribbonTab() const override { return tab; }
   void selectRibbonTab(int32_t index) override {
@@ -135,6 +136,7 @@ class FakeHost : public AttributeHost {
   std::vector<std::pair<int32_t, int32_t>> automation;
   std::vector<int32_t> buttonFills;
   std::vector<int32_t> buttonRepaints;
+  std::vector<int32_t> shownBlocks;
   int paneRepaints = 0;
   int32_t tab = 0;
   int tabSelections = 0;

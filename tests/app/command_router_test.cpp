@@ -12,6 +12,7 @@ namespace {
 class Link : public CommandTarget {
  public:
   Link(std::vector<int> ids, std::vector<int>* log, int tag) : ids_(std::move(ids)), log_(log), tag_(tag) {}
+  bool handles(int id) const override { return knows(id); }
   bool onCommand(int id) override {
     if (!knows(id)) return false;
     log_->push_back(tag_ * 1000 + id);

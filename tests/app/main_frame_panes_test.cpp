@@ -1,11 +1,18 @@
 // The main frame's four page-list panes as the frame docks, binds and drives them.
 
+#include <functional>
+
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
+#include "app/editor_view.h"
 #include "app/main_frame.h"
+#include "objects/command_ids.h"
+#include "platform/virtual_keys.h"
+#include "project/project_manager.h"
 #include "platform/strings.h"
 #include "tests/app/frame_fixture.h"
 #include "ui/pane_outline.h"
@@ -112,6 +119,40 @@ TEST_F(MainFramePanes, PanesFollowTheActiveProjectAndLetGoOfAClosedOne) {
   // Painting without a project shows the background only.
   frame->panes().outlineDlg()->grab();
   frame->panes().playDlg()->grab();
+}
+
+// A page move that asks for the row at the top gets it there (as far as the list goes) even when
+// the row is in view; the others scroll only to bring it into view.
+TEST_F(MainFramePanes, PageMovesThatAskForTheRowAtTheTopGetIt) {
+  CLumatixDoc* doc = openProject("rows");
+  ASSERT_NE(doc, nullptr);
+  CProjectManager* project = doc->project();
+  while (project->pageCount() < 12) project->InsertPage(project->pageCount() - 1);
+  CPreviewDlg& slide = *frame->panes().slideDlg();
+  frame->panes().ResetPagePane();
+  QApplication::processEvents();
+  const int pitch = slide.layout().rowPitch();
+  const int maximum = slide.scrollBar()->maximum();
+  ASSERT_GT(slide.pageStep(), 3 * pitch) << "a few rows are in view";
+  ASSERT_GT(maximum, 2 * pitch) << "and more below them";
+  const struct {
+    const char* name;
+    int from;         // the current page before
+    int scrolledTo;   // the list's position before
+    std::function<void()> move;
+    int expected;     // the position after
+  } cases[] = {
+      {"the automatic run's move with the flag", 0, 0, [&] { frame->playMode().movePageCursor(1, 1); }, pitch},
+      {"and without it", 0, 0, [&] { frame->playMode().movePageCursor(1, 0); }, 0},
+      {"End in the editor", 0, maximum - 1, [&] { frame->documents().GetActiveView()->handlePageKey(VK_END); }, maximum},
+      {"Page Down in the editor", 0, 0, [&] { frame->documents().GetActiveView()->handlePageKey(VK_NEXT); }, 0},
+  };
+  for (const auto& c : cases) {
+    project->ExecuteCommand(CommandValue{int32_t{c.from}}, kCmdSelectPage);
+    slide.setScrollPos(c.scrolledTo);
+    c.move();
+    EXPECT_EQ(slide.scrollPos(), c.expected) << c.name;
+  }
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(MainFrameTest, StatusBarTexts) {
   EXPECT_FLOAT_EQ(frame->zoom(), 50.0f);
   EXPECT_EQ(frame->status().text(0), "960 x 540");
   EXPECT_EQ(frame->status().text(1), "50%");
-  frame->SetPageIndicator(3, 12);
+  frame->status().SetPageIndicator(3, 12);
   EXPECT_EQ(frame->status().text(2), "Page 3/12");
 
   frame->status().SetFormatIndicator(nullptr);

@@ -62,7 +62,7 @@ class StyleCommandsTest : public test::FrameFixture {
 
   bool enabled(int id) {
     CommandState state;
-    EXPECT_TRUE(frame->onUpdate(id, &state)) << id;
+    EXPECT_TRUE(styles().onUpdate(id, &state)) << id;
     return state.enabled;
   }
 
@@ -74,9 +74,9 @@ TEST_F(StyleCommandsTest, TextStylesAreAddedAppliedAndDeletedByTheirIndex) {
   ASSERT_NE(typeSelectedText("Ab"), nullptr);
   ASSERT_TRUE(enabled(kCmdAddTextStyle));
   setPointSize(40);
-  ASSERT_TRUE(frame->onCommand(kCmdAddTextStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdAddTextStyle));
   setPointSize(90);
-  ASSERT_TRUE(frame->onCommand(kCmdAddTextStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdAddTextStyle));
   ASSERT_EQ(styles().library().count(StyleGallery::Text), 2);
   EXPECT_EQ(styles().selection(StyleGallery::Text), 1);
   StyleGalleryModel* model = styles().model(StyleGallery::Text);
@@ -97,7 +97,7 @@ TEST_F(StyleCommandsTest, TextStylesAreAddedAppliedAndDeletedByTheirIndex) {
   const QString second = styles().library().thumbnailPath(StyleGallery::Text, 1);
   styles().chooseItem(StyleGallery::Text, 0);
   ASSERT_TRUE(enabled(kCmdDeleteTextStyle));
-  ASSERT_TRUE(frame->onCommand(kCmdDeleteTextStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdDeleteTextStyle));
   EXPECT_FALSE(QFileInfo::exists(first));
   EXPECT_TRUE(QFileInfo::exists(second));
   EXPECT_EQ(styles().selection(StyleGallery::Text), -1);
@@ -119,15 +119,15 @@ TEST_F(StyleCommandsTest, TheFramesAddColorStyleTakesTheSelectionsLayer) {
   ASSERT_FALSE(enabled(kCmdAddColorStyle));
   ASSERT_NE(typeSelectedText("C"), nullptr);
   ASSERT_TRUE(enabled(kCmdAddColorStyle));
-  ASSERT_TRUE(frame->onCommand(kCmdAddColorStyle));
-  ASSERT_TRUE(frame->onCommand(kCmdAddColorStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdAddColorStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdAddColorStyle));
   EXPECT_EQ(styles().library().count(StyleGallery::Color), 2);
   EXPECT_EQ(styles().library().count(StyleGallery::Text), 0);
   EXPECT_EQ(styles().selection(StyleGallery::Color), 1);
   // Deleting the last selects the one before it.
-  ASSERT_TRUE(frame->onCommand(kCmdDeleteColorStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdDeleteColorStyle));
   EXPECT_EQ(styles().selection(StyleGallery::Color), 0);
-  ASSERT_TRUE(frame->onCommand(kCmdDeleteColorStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdDeleteColorStyle));
   EXPECT_EQ(styles().selection(StyleGallery::Color), -1);
   EXPECT_FALSE(enabled(kCmdDeleteColorStyle));
 }
@@ -142,13 +142,13 @@ TEST_F(StyleCommandsTest, BackgroundClipArtGoesOnStillPagesAndAFailureIsReported
   styles().model(StyleGallery::BackPic)->reload();
   styles().chooseItem(StyleGallery::BackPic, 0);
   ASSERT_TRUE(enabled(kCmdBackgroundStyle));
-  ASSERT_TRUE(frame->onCommand(kCmdBackgroundStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdBackgroundStyle));
   EXPECT_FALSE(page()->GetBackgroundPath().isEmpty());
   EXPECT_TRUE(answers.ids().empty());
 
   // The image went missing behind the program's back.
   ASSERT_TRUE(QFile::remove(library.imagePath(StyleGallery::BackPic, 0)));
-  ASSERT_TRUE(frame->onCommand(kCmdBackgroundStyle));
+  ASSERT_TRUE(styles().onCommand(kCmdBackgroundStyle));
   EXPECT_EQ(answers.ids(), std::vector<int>{7114});
 }
 

@@ -237,8 +237,8 @@ TEST_F(DeleteTest, DeletingTheLastInsertedObjectForgetsIt) {
   EXPECT_EQ(order(), (std::vector<const CLMXObject*>{stays}));
   EXPECT_FALSE(page->HasSelection());
   EXPECT_EQ(project.undo.size(), 1u);
-  EXPECT_EQ(project.mainFrame.pagePaneRepaints, 1);
-  EXPECT_EQ(project.mainFrame.playPaneRepaints, 1);
+  EXPECT_EQ(project.pageChanges, 1);
+  EXPECT_EQ(project.playCopyChanges, 1);
 }
 
 TEST_F(DeleteTest, CutDeletesOnlyWhatReachedTheClipboard) {

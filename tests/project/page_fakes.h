@@ -72,6 +72,11 @@ class FakeProject : public PageProject {
   void PushPageUndo(int32_t kind, CPageManager* page) override { undo.emplace_back(kind, page); }
   PageFrame* frame() override { return &mainFrame; }
   Clipboard* clipboard() const override { return clip; }
+  // What the page told its project, as a project's listeners would hear it.
+  void pageChanged(const CPageManager& /*page*/, PageChange what) override {
+    ++(what == PageChange::kThumbnail ? thumbnailChanges : what == PageChange::kPlayCopy ? playCopyChanges : pageChanges);
+  }
+  void attributeBlockChanged(AttributeBlock block) override { attributeBlocks.push_back(block); }
 
   QSize thumbSize{300, 170};
   Clipboard* clip = nullptr;
@@ -79,6 +84,10 @@ class FakeProject : public PageProject {
   bool modified = false;
   std::vector<std::pair<int32_t, CPageManager*>> undo;
   FakeFrame mainFrame;
+  int pageChanges = 0;
+  int playCopyChanges = 0;
+  int thumbnailChanges = 0;
+  std::vector<AttributeBlock> attributeBlocks;
 
  private:
   QString folder_;

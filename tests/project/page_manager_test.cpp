@@ -308,7 +308,7 @@ TEST_F(PageTest, RemovingAnObjectTakesItOutOfBothListsAndHandsItBack) {
   EXPECT_EQ(page->objects()[1].get(), c);
   EXPECT_EQ(page->selection(), std::vector<CLMXObject*>{c});
   EXPECT_EQ(project.lastInserted, nullptr);
-  EXPECT_EQ(project.mainFrame.layerButtons, std::vector<int32_t>{0});
+  EXPECT_EQ(project.attributeBlocks, std::vector<AttributeBlock>{AttributeBlock::kDefault});
 
   // Not on the page (any more): nothing changes.
   EXPECT_EQ(page->RemoveObject(b), nullptr);
@@ -335,7 +335,7 @@ TEST_F(PageTest, DeleteAllObjectsDestroysThemAndForgetsTheLastInserted) {
   EXPECT_TRUE(page->objects().empty());
   EXPECT_FALSE(page->HasSelection());
   EXPECT_EQ(project.lastInserted, nullptr);
-  EXPECT_EQ(project.mainFrame.layerButtons, std::vector<int32_t>{0});
+  EXPECT_EQ(project.attributeBlocks, std::vector<AttributeBlock>{AttributeBlock::kDefault});
 }
 
 TEST_F(PageTest, LastInsertedFollowsTheFirstSelectedObjectWithAttributes) {
@@ -356,9 +356,9 @@ TEST_F(PageTest, LastInsertedFollowsTheFirstSelectedObjectWithAttributes) {
   page->AddToSelection(picture);
   page->SyncLastInserted();
   EXPECT_EQ(project.lastInserted, nullptr) << "a picture carries no attribute block";
-  EXPECT_EQ(project.mainFrame.layerButtons, std::vector<int32_t>{0});
+  EXPECT_EQ(project.attributeBlocks, std::vector<AttributeBlock>{AttributeBlock::kDefault});
   page->SyncLastInserted();
-  EXPECT_EQ(project.mainFrame.layerButtons.size(), 1u) << "nothing to clear the second time";
+  EXPECT_EQ(project.attributeBlocks.size(), 1u) << "nothing to clear the second time";
 }
 
 // Hits ------------------------------------------------------------------------------------------

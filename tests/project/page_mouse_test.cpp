@@ -108,7 +108,7 @@ TEST_F(MouseTest, PressingAnUnselectedObjectDragsTheTwoSelected) {
   EXPECT_EQ(b->displayRect(), (RectI{310, 105, 410, 155}));
   EXPECT_EQ(c->displayRect(), (RectI{500, 100, 600, 150}));
   EXPECT_EQ(project.undo.size(), 1u) << "one drag, one record";
-  EXPECT_EQ(project.mainFrame.pagePaneRepaints, 1);
+  EXPECT_EQ(project.pageChanges, 1);
   EXPECT_FALSE(page->IsTracking());
 }
 
@@ -313,7 +313,7 @@ TEST_F(MouseTest, AHandleDragResizesOnReleaseAsOneChange) {
   drag(inView(200, 150), inView(220, 160));
   EXPECT_EQ(a->displayRect(), (RectI{100, 100, 220, 160}));
   EXPECT_EQ(project.undo.size(), 1u);
-  EXPECT_EQ(project.mainFrame.thumbnailPaneRepaints, 1);
+  EXPECT_EQ(project.thumbnailChanges, 1);
 }
 
 TEST_F(MouseTest, TheRubberBandSelectsWhatLiesWhollyInsideItsRotatedBounds) {

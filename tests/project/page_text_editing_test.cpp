@@ -112,7 +112,7 @@ TEST_F(TextPageTest, TypingIsOneUndoStepWhenTheEditEnds) {
   EXPECT_EQ(project.undo.size(), 1u);
   EXPECT_TRUE(page->IsModified());
   EXPECT_EQ(page->GetPageText(), QStringLiteral("xyab"));
-  EXPECT_EQ(project.mainFrame.pagePaneRepaints, 1);
+  EXPECT_EQ(project.pageChanges, 1);
 
   // An edit that changes nothing records nothing.
   page->SetModified(false);

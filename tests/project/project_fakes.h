@@ -1,7 +1,7 @@
 #pragma once
 
-// Stand-ins for what a project talks to (the main frame with its panes, the play engine, the
-// document's folders) and a small project of tagged pages built on them.
+// Stand-ins for what a project talks to (the main frame, a window that listens, the play engine,
+// the document's folders) and a small project of tagged pages built on them.
 
 #include <utility>
 #include <vector>
@@ -33,32 +33,38 @@ class FakeProjectFrame : public ProjectFrame {
  public:
   int32_t mode() const override { return frameMode; }
   PageFrame* pageFrame() override { return &editor; }
-  const PlayEngineState* playEngine() const override { return &engine; }
   bool isStartupFinished() const override { return true; }
-  bool ArePlayPanesOpen() const override { return panesOpen; }
-  void SetPageIndicator(int32_t page, int32_t count) override { indicator = {page, count}; }
-  void CuePage(int32_t index) override { cued.push_back(index); }
-  void OnPlayKey(int32_t key, int32_t cue) override { playKeys.emplace_back(key, cue); }
-  void ResetPagePane() override { ++pagePaneResets; }
-  void ReloadPagePane() override { ++pagePaneReloads; }
-  void RepaintPagePanes() override { ++paneRepaints; }
-  void ResetPlayPane() override { ++playPaneResets; }
-  void BindPanes(CProjectManager* /*project*/) override {}
-  void UnbindPanes() override {}
-  void attributesChanged() override { ++attributePosts; }
 
   int32_t frameMode = kModeEdit;
-  bool panesOpen = false;
   FakeEngine engine;
   FakeFrame editor;
+};
+
+// Counts what a project told the windows that follow it.
+class FakeProjectListener : public ProjectListener {
+ public:
+  void pagesChanged(int32_t /*first*/, int32_t /*last*/, PageChange what) override {
+    ++(what == PageChange::kAll ? pageReloads : pageRepaints);
+  }
+  void currentPageChanged(int32_t index, int32_t count, CurrentChange how) override {
+    indicator = {index + 1, count};
+    if (how == CurrentChange::kSelected) ++pageSelections;
+    if (how == CurrentChange::kCued) cued.push_back(index);
+  }
+  void playPageChanged(int32_t /*index*/) override { ++playPageMoves; }
+  void attributesChanged(AttributeBlock /*block*/) override { ++attributeChanges; }
+  void projectBound(CProjectManager& /*project*/) override { ++binds; }
+  void projectUnbound() override { ++unbinds; }
+
   std::pair<int32_t, int32_t> indicator{0, 0};
   std::vector<int32_t> cued;
-  std::vector<std::pair<int32_t, int32_t>> playKeys;
-  int pagePaneResets = 0;
-  int pagePaneReloads = 0;
-  int paneRepaints = 0;
-  int playPaneResets = 0;
-  int attributePosts = 0;
+  int pageSelections = 0;
+  int pageReloads = 0;
+  int pageRepaints = 0;
+  int playPageMoves = 0;
+  int attributeChanges = 0;
+  int binds = 0;
+  int unbinds = 0;
 };
 
 // A project of `pages` pages whose hold seconds are their original indexes, so a page can be told
@@ -67,6 +73,7 @@ class ProjectRig {
  public:
   explicit ProjectRig(int pages) : document(home.path("project")) {
     project.SetDocView(&document, &view, &frame);
+    project.addListener(&listener);
     project.BuildPageArray();
     while (project.pageCount() < pages) project.InsertPage(project.pageCount() - 1);
     for (int i = 0; i < project.pageCount(); ++i) setTag(*project.GetPage(i), i);
@@ -99,6 +106,7 @@ class ProjectRig {
   FakeDocument document;
   FakeView view;
   FakeProjectFrame frame;
+  FakeProjectListener listener;
   CProjectManager project;
 };
 

@@ -52,7 +52,7 @@ TEST(ProjectPages, DeleteTable) {
     SCOPED_TRACE(c.name);
     ProjectRig rig(c.pages);
     select(rig.project, c.current);
-    rig.frame.panesOpen = c.panesOpen;
+    rig.project.SetPlayPageApart(c.panesOpen);
     for (int32_t index : c.multi) addToSelection(rig.project, index);
     rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
     EXPECT_EQ(rig.tags(), c.left);
@@ -75,7 +75,7 @@ TEST(ProjectPages, DeleteTable) {
 
 TEST(ProjectPages, AKeptMultiSelectedPageMovesDownWithTheRemovals) {
   ProjectRig rig(5);
-  rig.frame.panesOpen = true;
+  rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(3));
   addToSelection(rig.project, 1);
   addToSelection(rig.project, 3);
@@ -94,7 +94,7 @@ TEST(ProjectPages, DeletingWithoutPagesOrWithOnlyThePlayPageChangesNothing) {
   EXPECT_EQ(rig.project.currentIndex(), -1);
 
   ProjectRig open(3);
-  open.frame.panesOpen = true;
+  open.project.SetPlayPageApart(true);
   open.project.SetPlayPage(open.project.GetPage(0));
   EXPECT_FALSE(open.project.CanRemovePage(0));
   EXPECT_TRUE(open.project.CanRemovePage(1));
@@ -113,7 +113,7 @@ TEST(ProjectPages, InsertPageGoesAfterTheIndexAndIsSelected) {
   EXPECT_EQ(rig.project.currentIndex(), 1);
   EXPECT_TRUE(page->isPrepared());
   EXPECT_FALSE(rig.project.GetPage(0)->isPrepared());
-  EXPECT_EQ(rig.frame.indicator, std::make_pair(2, 4));
+  EXPECT_EQ(rig.listener.indicator, std::make_pair(2, 4));
   EXPECT_EQ(CUndoStore::kindOf(rig.project.undoStore()->undoList().front()),
             static_cast<uint32_t>(kUndoPagesInserted));
   CPageManager* last = rig.project.InsertPage(-1);
@@ -145,13 +145,13 @@ TEST(ProjectPages, SelectingByModeCuesOrOnlyMoves) {
   select(rig.project, 2);
   EXPECT_EQ(rig.project.currentIndex(), 2);
   EXPECT_EQ(rig.project.currentPage(), editorPage);
-  EXPECT_EQ(rig.frame.cued, (std::vector<int32_t>{2}));
+  EXPECT_EQ(rig.listener.cued, (std::vector<int32_t>{2}));
   addToSelection(rig.project, 1);  // only in edit mode
   EXPECT_TRUE(rig.project.multiSelection().empty());
   rig.frame.frameMode = kModeOutput;
   select(rig.project, 1);
   EXPECT_EQ(rig.project.currentIndex(), 1);
-  EXPECT_EQ(rig.frame.cued.size(), 1u);
+  EXPECT_EQ(rig.listener.cued.size(), 1u);
 }
 
 // Clipboard --------------------------------------------------------------------------------------
@@ -352,73 +352,74 @@ TEST(ProjectCommands, FindWalksThePagesFromTheCurrentOne) {
 
 // Play page and output copy ----------------------------------------------------------------------
 
-TEST(ProjectPlay, PlayKeysMoveThePlayPageWithinThePages) {
+TEST(ProjectPlay, TheCursorMovesThePlayPageWithinThePages) {
+  using Step = CProjectManager::PlayStep;
   ProjectRig rig(3);
-  rig.frame.panesOpen = true;
+  rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(2));
-  rig.project.OnPlayKey(VK_NEXT);  // the last page: stays
+  rig.project.MovePlayPage(Step::kNext);  // the last page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
-  EXPECT_EQ(rig.frame.playPaneResets, 0);
-  rig.project.OnPlayKey(VK_HOME);
+  EXPECT_EQ(rig.listener.playPageMoves, 0);
+  rig.project.MovePlayPage(Step::kFirst);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
-  rig.project.OnPlayKey(VK_PRIOR);  // the first page: stays
+  rig.project.MovePlayPage(Step::kPrevious);  // the first page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
-  rig.project.OnPlayKey(VK_END);
+  rig.project.MovePlayPage(Step::kLast);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
-  EXPECT_EQ(rig.frame.playPaneResets, 2);
-  rig.project.OnPlayKey(VK_F12);
-  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(VK_F12, 0));
-
-  // With the panes closed the keys leave the play page alone.
-  rig.frame.panesOpen = false;
-  rig.project.OnPlayKey(VK_HOME);
-  EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
+  EXPECT_EQ(rig.listener.playPageMoves, 2);
 }
 
-TEST(ProjectPlay, EnterTakesAPrivateCopyThatOutlivesTheEndOfPlay) {
+TEST(ProjectPlay, ATakeCopiesThePlayPageOnceAndTheCopyOutlivesTheEndOfPlay) {
+  using Take = CProjectManager::PlayTake;
   ProjectRig rig(2);
   ProjectRig::setTag(*rig.project.GetPage(0), 42);
-  rig.project.OnPlayKey(VK_RETURN);
-  ASSERT_EQ(rig.frame.playKeys.size(), 1u);
-  EXPECT_EQ(rig.frame.playKeys[0], std::make_pair(VK_RETURN, 1));
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kCueCopy);
   std::shared_ptr<CPageManager> onAir = rig.project.outputCopy();
   ASSERT_NE(onAir, nullptr);
   EXPECT_NE(onAir.get(), rig.project.GetPage(0));
   EXPECT_EQ(ProjectRig::tag(*onAir), 42);
   EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
 
-  // Enter again on the same play page: the engine steps on, no new copy.
-  rig.project.OnPlayKey(VK_RETURN);
-  EXPECT_EQ(rig.frame.playKeys.back(), std::make_pair(VK_RETURN, 0));
+  // Again on the same play page: the engine steps on, no new copy.
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kTakeHeld);
   EXPECT_EQ(rig.project.outputCopy(), onAir);
 
-  // While a transition runs Enter does nothing.
+  // While a transition runs a take does nothing.
   rig.frame.engine.effect = true;
-  rig.project.OnPlayKey(VK_RETURN);
-  EXPECT_EQ(rig.frame.playKeys.size(), 2u);
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kNothing);
   rig.frame.engine.effect = false;
+
+  // A hold takes what the engine holds, even after the play page moved.
+  rig.frame.engine.blinkHold = true;
+  rig.project.SetPlayPage(rig.project.GetPage(1));
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kTakeHeld);
+  EXPECT_EQ(rig.project.outputCopy(), onAir);
+  rig.frame.engine.blinkHold = false;
+  rig.project.SetPlayPage(rig.project.GetPage(0));
 
   rig.project.EndPlayPage();
   EXPECT_EQ(rig.project.outputCopy(), nullptr);
   EXPECT_EQ(rig.project.copySource(), nullptr);
   // The engine's reference keeps the copy it renders.
   EXPECT_EQ(ProjectRig::tag(*onAir), 42);
+  // Without an engine the copy is made all the same.
+  EXPECT_EQ(rig.project.PreparePlayTake(nullptr), Take::kCueCopy);
 }
 
-TEST(ProjectPlay, ARunningScrollOnAirIgnoresEnter) {
+TEST(ProjectPlay, ARunningScrollOnAirIgnoresATake) {
+  using Take = CProjectManager::PlayTake;
   ProjectRig rig(2);
   rig.project.GetPage(0)->setPageType(kPageRoll);
-  rig.project.OnPlayKey(VK_RETURN);
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kCueCopy);
   rig.frame.engine.running = true;
   select(rig.project, 1);  // the play page follows
-  rig.project.OnPlayKey(VK_RETURN);
-  EXPECT_EQ(rig.frame.playKeys.size(), 1u);
+  EXPECT_EQ(rig.project.PreparePlayTake(&rig.frame.engine), Take::kNothing);
   EXPECT_EQ(rig.project.copySource(), rig.project.GetPage(0));
 }
 
 TEST(ProjectPlay, EndOfPlayWithThePanesOpenMovesToTheNextPage) {
   ProjectRig rig(3);
-  rig.frame.panesOpen = true;
+  rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(0));
   rig.project.CopyPlayPage();
   rig.project.EndPlayPage();

@@ -228,7 +228,7 @@ TEST_F(TextImportProject, PagesGoAfterTheCurrentPageOrAtTheEnd) {
     EXPECT_EQ(got, c.pages) << c.name;
     EXPECT_EQ(fresh.project.currentIndex(), 4) << c.name;
     EXPECT_EQ(fresh.project.currentPage(), fresh.project.GetPage(4)) << c.name;
-    EXPECT_GE(fresh.frame.pagePaneReloads, 1) << c.name;
+    EXPECT_GE(fresh.listener.pageReloads, 1) << c.name;
   }
 }
 
