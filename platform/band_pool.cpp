@@ -33,12 +33,13 @@ BandPool::~BandPool() = default;
 void BandPool::Job::take() {
   uint64_t at = next.load(std::memory_order_acquire);
   for (;;) {
-    // The job's fields were set before its number; they stay until every band has been taken
-    // and run, which cannot happen before the exchange below takes one.
-    const BandFunction f = function.load(std::memory_order_relaxed);
-    void* const c = context.load(std::memory_order_relaxed);
-    const int total = count.load(std::memory_order_relaxed);
-    const auto band = static_cast<int>(at & 0xffffffffu);
+    // A worker that woke late may read the fields while the next job is being set up. The caller
+    // closes the finished job's number before it touches them, and the fields are read with
+    // acquire, so a worker that sees a new field fails the exchange below and starts again.
+    const BandFunction f = function.load(std::memory_order_acquire);
+    void* const c = context.load(std::memory_order_acquire);
+    const int total = count.load(std::memory_order_acquire);
+    const auto band = static_cast<int>(at & kBandMask);
     if (band >= total) return;
     if (!next.compare_exchange_weak(at, at + 1, std::memory_order_acquire)) continue;
     f(c, band);
@@ -57,11 +58,14 @@ void BandPool::runBands(int count, BandFunction function, void* context) {
     return;
   }
   Job& job = *job_;
-  job.function.store(function, std::memory_order_relaxed);
-  job.context.store(context, std::memory_order_relaxed);
-  job.count.store(count, std::memory_order_relaxed);
-  job.done.store(0, std::memory_order_relaxed);
+  // First the new number with no band left to take, so a late worker's exchange on the old one
+  // fails; then the fields; then band 0.
   const uint64_t number = (job.next.load(std::memory_order_relaxed) >> 32) + 1;
+  job.next.store(number << 32 | kBandMask, std::memory_order_relaxed);
+  job.function.store(function, std::memory_order_release);
+  job.context.store(context, std::memory_order_release);
+  job.count.store(count, std::memory_order_release);
+  job.done.store(0, std::memory_order_relaxed);
   job.next.store(number << 32, std::memory_order_release);
   for (const auto& worker : workers_) worker->wake();
   job.take();

@@ -39,6 +39,7 @@ class BandPool {
 
  private:
   using BandFunction = void (*)(void* context, int band);
+  static constexpr uint64_t kBandMask = 0x7fffffff;  // a band no job reaches
 
   // The job the workers take bands from. A band is taken by raising `next`, which holds the job's
   // number beside the next band's, so a worker that woke late for a finished job takes nothing
@@ -46,7 +47,7 @@ class BandPool {
   struct Job {
     void take();  // runs bands until none is left
 
-    std::atomic<uint64_t> next{0};  // job number << 32 | next band
+    std::atomic<uint64_t> next{0};  // job number << 32 | next band (kBandMask while set up)
     std::atomic<BandFunction> function{nullptr};
     std::atomic<void*> context{nullptr};
     std::atomic<int> count{0};

@@ -168,11 +168,14 @@ CPlayEngine::Core::Core(PlayEngineSetup s) : setup(std::move(s)) {
 
 void CPlayEngine::Core::work(const std::atomic<bool>& stop, Event& wake) {
   while (!stop.load(std::memory_order_relaxed) && !quit.load()) {
+    // The worker turns busy under the keys lock in the same hold that finds an Enter pending, so
+    // a Stop either cancels that Enter or finds the worker busy and waits for its step.
     bool queued = false;
     {
       // Enters pressed during the step before are taken without a new wake-up.
       std::lock_guard k(keys);
       queued = entersPending > 0;
+      if (queued) busy.store(true);
     }
     if (!queued) {
       const WaitResult r = wake.wait(std::chrono::hours(1));
@@ -182,8 +185,8 @@ void CPlayEngine::Core::work(const std::atomic<bool>& stop, Event& wake) {
       // lock (CuePage would find it held).
       std::lock_guard k(keys);
       if (entersPending == 0) continue;
+      busy.store(true);
     }
-    busy.store(true);
     stepsBegun.add();
     const bool quitting = !runStep();
     leaveStep();
