@@ -45,9 +45,9 @@ OutputWindowOpening chooseOutputWindowOpening(const std::vector<ScreenArea>& scr
   o.keptAbove = o.screen == mainScreen;
   const QRect area = screens[static_cast<size_t>(o.screen)].available;
   if (o.keptAbove) {
-    // A quarter of the screen's width and height at its right edge, below the ribbon and the
-    // play page's tabs, where the play page leaves room right of its monitors.
-    const QSize room(std::max(area.width() / 4, 1), std::max(area.height() / 4, 1));
+    // A fifth of the screen's width and height at its right edge, below the ribbon and the play
+    // page's tabs: right of the monitors, past the worship schedule's type, title and background.
+    const QSize room(std::max(area.width() / 5, 1), std::max(area.height() / 5, 1));
     const QSize size = picture.scaled(room, Qt::KeepAspectRatio);
     o.framed = QRect(QPoint(area.right() - kCornerMargin - size.width() + 1, area.top() + area.height() / 5), size);
   } else {

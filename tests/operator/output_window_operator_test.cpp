@@ -1,7 +1,7 @@
 // The output window and the main window as a first start places them under a window manager: on
 // one screen the output is a confidence monitor in a corner above the main window and the
-// operator sees the ribbon, the play controls and the output at once; on two screens the output
-// fills the screen the main window leaves free.
+// operator sees the ribbon, the play controls, the worship schedule and the output at
+// once; on two screens the output fills the screen the main window leaves free.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/gui_startup.h"
 #include "app/main_frame.h"
@@ -26,15 +28,25 @@
 #include "ui/ribbon_bar.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
+#include "ui/worship_schedule_list.h"
 
 using namespace orvella;
 
 namespace {
 
-// Whether the widget's pixels are on the display as it paints them: nothing covers it.
-bool seenOnDisplay(QWidget& widget, const QImage& display, QScreen& screen) {
-  const QRect onScreen(widget.mapToGlobal(QPoint(0, 0)) - screen.geometry().topLeft(), widget.size());
-  return test::differingShare(display.copy(onScreen), widget.grab().toImage()) < 0.01;
+// Whether the widget's pixels in `part` (its own coordinates; all of it by default) are on the
+// display as it paints them: nothing covers them.
+bool seenOnDisplay(QWidget& widget, const QImage& display, QScreen& screen, QRect part = QRect()) {
+  if (part.isNull()) part = widget.rect();
+  const QRect onScreen(widget.mapToGlobal(part.topLeft()) - screen.geometry().topLeft(), part.size());
+  return test::differingShare(display.copy(onScreen), widget.grab(part).toImage()) < 0.01;
+}
+
+// The schedule's type, title and background columns, header and rows: what the operator reads to
+// take the next item (the effect column stretches to the list's edge).
+QRect scheduleColumns(QTreeWidget& list) {
+  const int right = list.header()->sectionViewportPosition(2) + list.header()->sectionSize(2);
+  return QRect(QPoint(0, 0), QSize(list.viewport()->mapTo(&list, QPoint(right, 0)).x(), list.height()));
 }
 
 // The first start runs the real program as main() does, with the output window wanted.
@@ -74,6 +86,7 @@ TEST(OutputWindowOnOneScreen, TheOperatorSeesTheRibbonThePlayControlsAndTheOutpu
       CAutoDlg* dialog = frame.playMode().autoDialog();
       ASSERT_NE(dialog, nullptr);
       QPushButton& run = *dialog->page()->runButton();
+      QTreeWidget& schedule = *dialog->page()->scheduleList();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog)) << l.name;
       frame.activateWindow();
       // The main window keeps the keys; the output window does not take them.
@@ -82,13 +95,15 @@ TEST(OutputWindowOnOneScreen, TheOperatorSeesTheRibbonThePlayControlsAndTheOutpu
       const auto allSeen = [&] {
         display = screen.grabWindow(0).toImage();
         return seenOnDisplay(*window, display, screen) && seenOnDisplay(*frame.ribbon(), display, screen) &&
-               seenOnDisplay(run, display, screen);
+               seenOnDisplay(run, display, screen) &&
+               seenOnDisplay(schedule, display, screen, scheduleColumns(schedule));
       };
       const bool seen = QTest::qWaitFor(allSeen, 10000);
       display.save(test::shotPath(QStringLiteral("one-screen-%1").arg(QString::fromLatin1(l.name))));
       EXPECT_TRUE(seen) << l.name << ": output " << seenOnDisplay(*window, display, screen) << ", ribbon "
                         << seenOnDisplay(*frame.ribbon(), display, screen) << ", run button "
-                        << seenOnDisplay(run, display, screen);
+                        << seenOnDisplay(run, display, screen) << ", schedule's columns "
+                        << seenOnDisplay(schedule, display, screen, scheduleColumns(schedule));
       frame.OnPlayMode();
       frame.close();
     }));

@@ -1,5 +1,5 @@
 // Where the output window opens: full screen on a screen the main window leaves free, else a
-// framed quarter of the main window's screen in the lower right corner, above the main window;
+// framed fifth of the main window's screen in the upper right corner, above the main window;
 // a place kept from the last session wins while its screen is there.
 
 #include "ui/output_window_place.h"
@@ -15,17 +15,17 @@ const ScreenArea kLeft{QStringLiteral("left"), QRect(0, 0, 1920, 1080), QRect(0,
 const ScreenArea kRight{QStringLiteral("right"), QRect(1920, 0, 1920, 1080), QRect(1920, 0, 1920, 1080)};
 const QSize kHd(1920, 1080);
 
-// A quarter of the screen's width and height, in the picture's shape, at the right edge, below the ribbon and
-// above the middle of the screen, where the play page has no control right of its monitors.
+// A fifth of the screen's width and height, in the picture's shape, at the right edge, below the ribbon and
+// above the middle of the screen, right of the worship schedule's type, title and background.
 void expectCorner(const OutputWindowOpening& o, const ScreenArea& s, QSize picture, const char* what) {
   EXPECT_FALSE(o.fullScreen) << what;
   EXPECT_TRUE(o.keptAbove) << what;
   const QRect r = o.framed;
   const QRect a = s.available;
   EXPECT_TRUE(a.contains(r)) << what;
-  EXPECT_LE(r.width(), a.width() / 4) << what;
-  EXPECT_LE(r.height(), a.height() / 4) << what;
-  EXPECT_TRUE(r.width() >= a.width() / 4 - 1 || r.height() >= a.height() / 4 - 1) << what << ": as large as that allows";
+  EXPECT_LE(r.width(), a.width() / 5) << what;
+  EXPECT_LE(r.height(), a.height() / 5) << what;
+  EXPECT_TRUE(r.width() >= a.width() / 5 - 1 || r.height() >= a.height() / 5 - 1) << what << ": as large as that allows";
   EXPECT_NEAR(r.width() * picture.height(), r.height() * picture.width(), picture.width()) << what;
   EXPECT_GE(r.top(), a.top() + a.height() / 6) << what;
   EXPECT_LE(r.bottom(), a.center().y()) << what;
