@@ -8,6 +8,8 @@
 #include <zlib.h>
 
 #include "platform/byte_reader.h"
+#include "project/compound_file.h"
+#include "project/powerpoint_binary.h"
 
 namespace orvella {
 
@@ -109,6 +111,14 @@ std::optional<size_t> findEnd(QByteArrayView file) {
 
 bool scanPresentationPackage(QByteArrayView file, PresentationPackage* out) {
   *out = {};
+  if (isCompoundFile(file)) {
+    // A binary PowerPoint file whose records cannot be read is left to the converter.
+    if (const std::optional<int> slides = countBinaryPowerPointSlides(file)) {
+      out->slides = *slides;
+      out->noSlides = *slides == 0;
+    }
+    return true;
+  }
   const std::optional<size_t> end = findEnd(file);
   if (!end) {
     // Not a zip: a flat OpenDocument file is its XML.

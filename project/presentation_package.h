@@ -2,8 +2,8 @@
 
 // What a presentation declares about itself. Of a zipped one (.pptx, .odp) the zip's central
 // directory is read, and nothing is inflated but the first part of an OpenDocument's content.xml,
-// so a package that inflates without end costs little here. The converter's own limits still hold
-// for what the package does not tell.
+// so a package that inflates without end costs little here; of a binary PowerPoint file (.ppt)
+// its slide list. The converter's own limits still hold for what the package does not tell.
 
 #include <cstdint>
 
@@ -13,12 +13,13 @@
 namespace orvella {
 
 struct PresentationPackage {
-  bool zip = false;            // false: no zip directory (.ppt, a flat ODF file): nothing is known
+  bool zip = false;            // false: no zip directory (.ppt, a flat ODF file)
   int64_t entries = 0;
   uint64_t inflatedBytes = 0;  // the sum of the entries' declared sizes
-  int slides = 0;              // a .pptx's "ppt/slides/slide<n>.xml" parts
-  // The deck says it has no slide: a .pptx without slide parts, or an OpenDocument presentation
-  // (zipped or a flat file) whose body holds no page. The converter would make a blank one.
+  int slides = 0;              // a .pptx's "ppt/slides/slide<n>.xml" parts, a .ppt's slide list
+  // The deck says it has no slide: a .pptx without slide parts, a .ppt whose slide list is empty,
+  // or an OpenDocument presentation (zipped or a flat file) whose body holds no page. The
+  // converter would make a blank one.
   bool noSlides = false;
 };
 

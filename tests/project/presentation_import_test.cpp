@@ -20,6 +20,7 @@
 #include "project/cancellable_progress.h"
 #include "project/page_background.h"
 #include "tests/project/project_fakes.h"
+#include "tests/project/compound_file_builder.h"
 #include "tests/project/zip_directory.h"
 #include "tests/support/recording_prompter.h"
 #include "tests/support/temp_home.h"
@@ -287,6 +288,7 @@ TEST(PresentationImportLibreOffice, TheConverterRunsUnderItsLimits) {
        test::zipDirectory({{"[Content_Types].xml", 900}, {"ppt/presentation.xml", 700}, {"ppt/slideLayouts/slideLayout1.xml", 10}}),
        IPresentationExporter::OpenResult::NoSlides},
       {"an OpenDocument deck without pages", flatPresentation({}), IPresentationExporter::OpenResult::NoSlides},
+      {"a PowerPoint 97 deck without slides", test::powerPointFile({0}), IPresentationExporter::OpenResult::NoSlides},
       {"inflates past the memory limit", test::zipDirectory(bomb), IPresentationExporter::OpenResult::OverLimits},
       {"a damaged directory", test::zipDirectory(bomb).chopped(8) + QByteArray("\xFF\xFF\xFF\x7F\x00\x00\x00\x00", 8),
        IPresentationExporter::OpenResult::Unreadable},
