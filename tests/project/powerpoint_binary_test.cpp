@@ -16,6 +16,7 @@
 #include "project/compound_file.h"
 #include "project/presentation_package.h"
 #include "tests/project/compound_file_builder.h"
+#include "tests/support/fuzz_seeds.h"
 
 namespace orvella {
 namespace {
@@ -45,6 +46,10 @@ TEST(BinaryPowerPoint, CountsTheSlidesOfTheCurrentEdit) {
       EXPECT_EQ(package.noSlides, c.slides == 0) << c.name;
     }
   }
+  // The package fuzz target starts from such a deck, saved twice.
+  const QByteArray seed = test::powerPointFile({4, 2});
+  const std::vector<uint8_t> made(seed.begin(), seed.end());
+  EXPECT_EQ(test::keptSeed("presentation_package", "deck.ppt", made), made);
 }
 
 // Each of these leaves the count to the converter: no crash, no read past the bytes (ASan), and
