@@ -8,7 +8,8 @@
 namespace orvella {
 
 BandPool& BandPool::shared() {
-  static BandPool pool(std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8) - 1);
+  // Workers past the processors the process may use would only take turns with the caller.
+  static BandPool pool(std::min(allowedProcessors(), 8) - 1);
   return pool;
 }
 

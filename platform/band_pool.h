@@ -18,7 +18,7 @@ namespace orvella {
 class BandPool {
  public:
   // The pool every image job shares, started at its first use with one worker less than the
-  // processor's threads (at most seven).
+  // processors the process may run on (at most seven).
   static BandPool& shared();
 
   explicit BandPool(int workers);

@@ -1,11 +1,20 @@
 #include "platform/threads.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
 #include <utility>
 
 namespace orvella {
+
+int allowedProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
 
 void Event::set() {
   {

@@ -16,6 +16,9 @@ namespace orvella {
 
 enum class WaitResult { Signalled, TimedOut, Closed };
 
+// The processors this process may run on (taskset and cgroup masks count), at least 1.
+int allowedProcessors();
+
 // An auto-reset event: set() lets exactly one wait through, now or at the next wait. Once closed
 // it stays closed: every waiter wakes and every later wait returns Closed at once, so a thread
 // being stopped never sits out a time-out.

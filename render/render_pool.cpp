@@ -1,21 +1,11 @@
 #include "render/render_pool.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <string>
 #include <thread>
 
 namespace orvella {
 namespace {
-
-// The processors this process may run on (taskset and cgroup masks count), at least 1.
-int allowedProcessors() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
 
 // An idle thread looks at its stop flag this often.
 constexpr std::chrono::milliseconds kIdleWait{1000};
