@@ -19,9 +19,12 @@
 #include "app/program.h"
 #include "objects/command_ids.h"
 #include "platform/files.h"
+#include "platform/strings.h"
+#include "resources/string_ids.h"
 #include "project/project_files.h"
 #include "project/text_import.h"
 #include "tests/operator/operator_support.h"
+#include "tests/project/compound_file_builder.h"
 #include "tests/support/temp_home.h"
 #include "ui/dialog_controls.h"
 #include "ui/text_import_dialog.h"
@@ -74,6 +77,8 @@ TEST(OperatorHostileFiles, RefusalsAreShownInEveryLanguage) {
   test::TempHome home;
   const QString empty = home.path("empty.pptx");
   ASSERT_TRUE(writeFileAtomically(empty, QByteArray()));
+  const QString noSlides = home.path("no slides.ppt");
+  ASSERT_TRUE(writeFileAtomically(noSlides, test::powerPointFile({0})));
   const QString linked = home.path("Linked");
   QDir().mkpath(linked);
   QString linkedProject = linked;
@@ -81,18 +86,23 @@ TEST(OperatorHostileFiles, RefusalsAreShownInEveryLanguage) {
   ASSERT_TRUE(QFile::link(home.path("elsewhere"), linked + "/Data/thumb.bmp"));
   inEveryLanguage([&](GuiStartup& hooks, CMainFrame& frame, CProjectManager& project, const QString& suffix) {
     const int before = project.pageCount();
-    MessageShots shots({"message-empty-presentation" + suffix, "message-text-line-limit" + suffix,
-                        "message-project-link" + suffix, "message-project-open-failed" + suffix});
-    frame.dialogCommands().choosePresentation = [&](QWidget*) { return empty; };
-    ASSERT_TRUE(frame.router().execute(kCmdImportPresentation));
+    MessageShots shots({"message-empty-presentation" + suffix, "message-no-slides-ppt" + suffix,
+                        "message-text-line-limit" + suffix, "message-project-link" + suffix,
+                        "message-project-open-failed" + suffix});
+    for (const QString& deck : {empty, noSlides}) {
+      frame.dialogCommands().choosePresentation = [&](QWidget*) { return deck; };
+      ASSERT_TRUE(frame.router().execute(kCmdImportPresentation));
+    }
     TextImportSettings text;
     text.text = QString(kMaxImportLineCharacters + 1, u'x');
     text.right = 1800;
     EXPECT_EQ(ImportText(project, frame.defaultAttributes(), text), 0);
     EXPECT_EQ(project.pageCount(), before);
     EXPECT_FALSE(hooks.openDocument(linkedProject));
-    ASSERT_GE(shots.texts.size(), 3u);
-    EXPECT_TRUE(shots.texts[2].contains(linked + "/Data/thumb.bmp")) << shots.texts[2].toStdString();
+    ASSERT_GE(shots.texts.size(), 4u);
+    EXPECT_EQ(shots.texts[1].toStdString(), loadString(kMsgPresentationNoSlides).toStdString())
+        << "the deck without slides is told so";
+    EXPECT_TRUE(shots.texts[3].contains(linked + "/Data/thumb.bmp")) << shots.texts[3].toStdString();
   });
 }
 
