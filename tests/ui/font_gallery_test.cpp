@@ -4,6 +4,7 @@
 
 #include <QSettings>
 
+#include "platform/strings.h"
 #include "tests/support/temp_home.h"
 #include "ui/ribbon_gallery_view.h"
 
@@ -73,10 +74,11 @@ TEST(FontGallery, SectionsInOrderWithoutSymbolAndVerticalFonts) {
       font("NanumGothic", true, false, {QStringLiteral("나눔고딕")}), font("Symbolic", false, true)};
   // "Gone" is no longer installed; the Korean name finds its family.
   FontGallery gallery(fonts, {"DejaVu Sans", "Gone", QStringLiteral("나눔고딕")});
-  const QString recent = "[" + QStringLiteral("7019") + "]";
+  // The section captions in brackets (their ids when no string table is loaded).
+  const QString recent = "[" + loadString(7019) + "]";
+  const QString all = "[" + loadString(7020) + "]";
   QStringList shown = rows(*gallery.model());
-  // Labels show as their ids without a loaded string table.
-  EXPECT_EQ(shown, (QStringList{recent, "DejaVu Sans", "NanumGothic", "[7020]", "Batang", "NanumGothic", "Arial",
+  EXPECT_EQ(shown, (QStringList{recent, "DejaVu Sans", "NanumGothic", all, "Batang", "NanumGothic", "Arial",
                                "DejaVu Sans"}));
   EXPECT_EQ(gallery.recent().faces(), (QStringList{"DejaVu Sans", "NanumGothic"}));
 
@@ -89,9 +91,9 @@ TEST(FontGallery, SectionsInOrderWithoutSymbolAndVerticalFonts) {
 
   gallery.AddRecentFont(FontChoice{"Arial", 0, 2});
   shown = rows(*gallery.model());
-  EXPECT_EQ(shown.mid(0, 5), (QStringList{recent, "Arial", "DejaVu Sans", "NanumGothic", "[7020]"}));
+  EXPECT_EQ(shown.mid(0, 5), (QStringList{recent, "Arial", "DejaVu Sans", "NanumGothic", all}));
   gallery.AddRecentFont(FontChoice{"NanumGothic", 0x81, 2});
-  EXPECT_EQ(rows(*gallery.model()).mid(0, 5), (QStringList{recent, "NanumGothic", "Arial", "DejaVu Sans", "[7020]"}));
+  EXPECT_EQ(rows(*gallery.model()).mid(0, 5), (QStringList{recent, "NanumGothic", "Arial", "DejaVu Sans", all}));
   gallery.AddRecentFont(FontChoice{"Gone", 0, 2});
   EXPECT_EQ(gallery.recent().faces().size(), 3) << "a face that is not installed is not added";
   EXPECT_EQ(gallery.model()->index(1, 0).data(Qt::FontRole).value<QFont>().pointSize(), 13);
