@@ -19,43 +19,7 @@ constexpr size_t kEntryBytes = 128;
 constexpr uint8_t kStreamEntry = 2;
 constexpr uint8_t kRootEntry = 5;
 
-using Table = std::vector<uint32_t>;
-
-class CompoundFile {
- public:
-  explicit CompoundFile(QByteArrayView file) : file_(file) {}
-
-  bool open();
-  std::optional<QByteArray> stream(const QString& name) const;
-
- private:
-  struct Entry {
-    QString name;
-    uint8_t type = 0;
-    uint32_t start = 0;
-    uint64_t size = 0;
-  };
-
-  // Sector n's bytes; empty when it does not lie wholly inside the file.
-  QByteArrayView sector(uint32_t n) const;
-  // The sectors of the chain from `first` in `table`, in order; false for a link out of the table
-  // or a chain longer than the table (a loop).
-  static bool chain(const Table& table, uint32_t first, std::vector<uint32_t>* out);
-  // A stream of `size` bytes stored in regular sectors from `first`.
-  std::optional<QByteArray> regular(uint32_t first, uint64_t size) const;
-  // Appends a sector's 32-bit entries to the table.
-  bool appendTable(uint32_t sectorNumber, Table* table) const;
-
-  QByteArrayView file_;
-  uint32_t sectorBytes_ = 0;
-  uint32_t miniBytes_ = 0;
-  uint32_t cutoff_ = 0;
-  bool version3_ = true;
-  Table fat_;
-  Table miniFat_;
-  std::vector<Entry> entries_;
-  QByteArray miniStream_;
-};
+}  // namespace
 
 QByteArrayView CompoundFile::sector(uint32_t n) const {
   const uint64_t at = (uint64_t{n} + 1) * sectorBytes_;
@@ -72,17 +36,19 @@ bool CompoundFile::chain(const Table& table, uint32_t first, std::vector<uint32_
   return true;
 }
 
-std::optional<QByteArray> CompoundFile::regular(uint32_t first, uint64_t size) const {
-  if (size > static_cast<uint64_t>(file_.size())) return std::nullopt;
-  std::vector<uint32_t> sectors;
-  if (!chain(fat_, first, &sectors) || uint64_t{sectors.size()} * sectorBytes_ < size) return std::nullopt;
+std::optional<QByteArray> CompoundFile::gather(const Table& table, uint32_t first, uint64_t size, QByteArrayView units,
+                                               uint32_t unitBytes, uint32_t skip) const {
+  if (size > static_cast<uint64_t>(units.size())) return std::nullopt;
+  std::vector<uint32_t> links;
+  if (!chain(table, first, &links) || uint64_t{links.size()} * unitBytes < size) return std::nullopt;
   QByteArray bytes;
   bytes.reserve(static_cast<qsizetype>(size));
-  for (uint32_t s : sectors) {
+  for (uint32_t n : links) {
     if (static_cast<uint64_t>(bytes.size()) >= size) break;
-    const QByteArrayView piece = sector(s);
-    if (piece.isEmpty()) return std::nullopt;
-    bytes.append(piece.first(static_cast<qsizetype>(std::min<uint64_t>(piece.size(), size - bytes.size()))));
+    const uint64_t at = (uint64_t{n} + skip) * unitBytes;
+    if (at + unitBytes > static_cast<uint64_t>(units.size())) return std::nullopt;
+    const uint64_t take = std::min<uint64_t>(unitBytes, size - static_cast<uint64_t>(bytes.size()));
+    bytes.append(units.sliced(static_cast<qsizetype>(at), static_cast<qsizetype>(take)));
   }
   return bytes;
 }
@@ -95,7 +61,15 @@ bool CompoundFile::appendTable(uint32_t sectorNumber, Table* table) const {
   return true;
 }
 
-bool CompoundFile::open() {
+bool CompoundFile::open(QByteArrayView file) {
+  *this = CompoundFile();
+  file_ = file;
+  if (load()) return true;
+  *this = CompoundFile();  // nothing of a damaged file stays readable
+  return false;
+}
+
+bool CompoundFile::load() {
   if (!isCompoundFile(file_) || static_cast<size_t>(file_.size()) < kHeaderBytes) return false;
   ByteReader h(file_.first(kHeaderBytes));
   h.seek(0x1A);
@@ -165,7 +139,7 @@ bool CompoundFile::open() {
     if (!appendTable(s, &miniFat_)) return false;
   const Entry& root = entries_.front();
   if (root.size > 0) {
-    std::optional<QByteArray> mini = regular(root.start, root.size);
+    std::optional<QByteArray> mini = gather(fat_, root.start, root.size, file_, sectorBytes_, 1);
     if (!mini) return false;
     miniStream_ = std::move(*mini);
   }
@@ -173,36 +147,18 @@ bool CompoundFile::open() {
 }
 
 std::optional<QByteArray> CompoundFile::stream(const QString& name) const {
+  if (entries_.empty()) return std::nullopt;  // not opened
   const auto found = std::find_if(entries_.begin() + 1, entries_.end(), [&](const Entry& e) {
     return e.type == kStreamEntry && e.name.compare(name, Qt::CaseInsensitive) == 0;
   });
   if (found == entries_.end()) return std::nullopt;
-  if (found->size >= cutoff_) return regular(found->start, found->size);
-  std::vector<uint32_t> sectors;
-  if (!chain(miniFat_, found->start, &sectors) || uint64_t{sectors.size()} * miniBytes_ < found->size)
-    return std::nullopt;
-  QByteArray bytes;
-  for (uint32_t s : sectors) {
-    if (static_cast<uint64_t>(bytes.size()) >= found->size) break;
-    const uint64_t at = uint64_t{s} * miniBytes_;
-    if (at + miniBytes_ > static_cast<uint64_t>(miniStream_.size())) return std::nullopt;
-    bytes.append(QByteArrayView(miniStream_).sliced(static_cast<qsizetype>(at), miniBytes_));
-  }
-  bytes.truncate(static_cast<qsizetype>(found->size));
-  return bytes;
+  if (found->size >= cutoff_) return gather(fat_, found->start, found->size, file_, sectorBytes_, 1);
+  return gather(miniFat_, found->start, found->size, miniStream_, miniBytes_, 0);
 }
-
-}  // namespace
 
 bool isCompoundFile(QByteArrayView file) {
   return file.size() >= static_cast<qsizetype>(sizeof kSignature) &&
          std::memcmp(file.data(), kSignature, sizeof kSignature) == 0;
-}
-
-std::optional<QByteArray> readCompoundStream(QByteArrayView file, const QString& name) {
-  CompoundFile compound(file);
-  if (!compound.open()) return std::nullopt;
-  return compound.stream(name);
 }
 
 }  // namespace orvella

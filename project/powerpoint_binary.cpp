@@ -83,8 +83,10 @@ bool readPersistDirectory(QByteArrayView stream, uint32_t currentEdit, std::map<
 }  // namespace
 
 std::optional<int> countBinaryPowerPointSlides(QByteArrayView file) {
-  const std::optional<QByteArray> user = readCompoundStream(file, QStringLiteral("Current User"));
-  const std::optional<QByteArray> document = readCompoundStream(file, QStringLiteral("PowerPoint Document"));
+  CompoundFile compound;
+  if (!compound.open(file)) return std::nullopt;
+  const std::optional<QByteArray> user = compound.stream(QStringLiteral("Current User"));
+  const std::optional<QByteArray> document = compound.stream(QStringLiteral("PowerPoint Document"));
   if (!user || !document) return std::nullopt;
 
   const std::optional<Record> current = recordAt(*user, 0);
