@@ -38,11 +38,10 @@ function(orvella_tsan_tests name)
 endfunction()
 
 add_library(orvella_concurrency STATIC
-  ${CMAKE_SOURCE_DIR}/platform/band_pool.cpp
   ${CMAKE_SOURCE_DIR}/platform/step_counter.cpp
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
   ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
-  ${CMAKE_SOURCE_DIR}/render/render_pool.cpp
+  ${CMAKE_SOURCE_DIR}/platform/render_pool.cpp
   # The playout output's frame clock and thread, with the manual sink that drives them.
   ${CMAKE_SOURCE_DIR}/playout/board_config.cpp
   ${CMAKE_SOURCE_DIR}/playout/canvas.cpp
@@ -58,11 +57,10 @@ target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
 orvella_tsan_tests(tests_tsan LIBRARY orvella_concurrency SOURCES
-  ${CMAKE_SOURCE_DIR}/tests/platform/band_pool_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/step_counter_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/platform/threads_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/render/frame_queue_test.cpp
-  ${CMAKE_SOURCE_DIR}/tests/render/render_pool_test.cpp
+  ${CMAKE_SOURCE_DIR}/tests/platform/render_pool_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/playout_thread_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/playout/frame_mailbox_test.cpp)
 

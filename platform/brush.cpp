@@ -12,8 +12,8 @@
 #include <QRadialGradient>
 #include <QTransform>
 
-#include "platform/band_pool.h"
 #include "platform/gradient_span.h"
+#include "platform/render_pool.h"
 
 namespace orvella {
 namespace {
@@ -196,15 +196,15 @@ void colorRow(const float* index, const std::vector<uint32_t>& table, int width,
 template <class Rows>
 void inBands(const QRect& area, const Rows& rows, int bandsPerThread = 4) {
   constexpr int kLeastRows = 16;
-  BandPool& pool = BandPool::shared();
-  const int wanted = pool.threads() * bandsPerThread;
+  RenderPool& pool = RenderPool::shared();
+  const int wanted = pool.size() * bandsPerThread;
   const int height = area.height();
   const int bandRows = std::max(kLeastRows, (height + wanted - 1) / wanted);
   auto band = [&](int i) {
     const int top = area.top() + i * bandRows;
     rows(QRect(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top)));
   };
-  pool.run((height + bandRows - 1) / bandRows, band);
+  pool.forEach((height + bandRows - 1) / bandRows, band);
 }
 
 // The colour at the centre of each pixel of area into out, of area's size; with a mask of area,

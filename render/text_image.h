@@ -21,7 +21,7 @@
 #include "records/attribute_records.h"
 #include "render/fes_array.h"
 #include "render/raster_passes.h"
-#include "render/render_pool.h"
+#include "platform/render_pool.h"
 #include "render/text_layout.h"
 
 // shared[i] = j + 1 for the highest j < i whose character code, charset, pitch and family, size,

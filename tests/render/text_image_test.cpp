@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "render/render_math.h"
-#include "render/render_pool.h"
+#include "platform/render_pool.h"
 #include "render/text_composition.h"
 #include "tests/render/title_test_util.h"
 #include "tests/support/test_fonts.h"

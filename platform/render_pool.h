@@ -1,7 +1,7 @@
 #pragma once
 
 // A fixed set of threads that renders the independent parts of one image (the characters of a
-// text) side by side, the calling thread taking its share. It is made once for the process, as
+// text, the bands of rows of a gradient fill) side by side, the calling thread taking its share. It is made once for the process, as
 // many threads as the process may run on (at most 8), and kept: a job costs no thread start and
 // no allocation. Plain C++, so the ThreadSanitizer tree builds it alone.
 //

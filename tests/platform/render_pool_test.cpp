@@ -1,4 +1,4 @@
-#include "render/render_pool.h"
+#include "platform/render_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,20 @@ TEST(RenderPool, EveryTaskRunsOnce) {
         EXPECT_EQ(runs[static_cast<size_t>(i)].load(), 1) << threads << " threads, task " << i << " of " << count;
       }
     }
+  }
+}
+
+// Many jobs back to back, of odd task counts, each task writing only its own slot: plain ints, so
+// the ThreadSanitizer tree sees whether forEach orders the tasks' writes before it returns, and
+// whether a thread woken late for one job touches the next.
+TEST(RenderPool, BackToBackJobsRunEachTaskOnceBeforeTheyReturn) {
+  RenderPool pool(4);
+  std::vector<int> runs;
+  for (int job = 0; job < 200; ++job) {
+    const int count = job % 41;
+    runs.assign(static_cast<size_t>(count), 0);
+    pool.forEach(count, [&](int i) { runs[static_cast<size_t>(i)] += job + 1; });
+    for (int i = 0; i < count; ++i) ASSERT_EQ(runs[static_cast<size_t>(i)], job + 1) << job << " " << i;
   }
 }
 
