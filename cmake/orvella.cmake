@@ -56,9 +56,36 @@ function(orvella_library folder)
   endif()
 endfunction()
 
+# The CTest entries of a test binary: its tests split into shards of about kTestsPerShard by
+# GoogleTest's own sharding (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX), each shard a process and an
+# entry <target>/<index>. A sanitized process costs half a second to start and end (loading,
+# registering and, at exit, scanning its globals for leaks) where most tests take a tenth of that,
+# so a process per test spent most of the test run starting processes. A test restores what it
+# changes in the process (TempHome puts HOME and XDG_* back); GTEST_FILTER in the environment
+# still picks tests, and a shard's output names each failed test.
+function(orvella_test_shards target env)
+  set(kTestsPerShard 12)
+  set(count 0)
+  foreach(source ${ARGN})
+    file(STRINGS ${source} cases REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(")
+    list(LENGTH cases n)
+    math(EXPR count "${count} + ${n}")
+  endforeach()
+  math(EXPR shards "(${count} + ${kTestsPerShard} - 1) / ${kTestsPerShard}")
+  if(shards LESS 1)
+    set(shards 1)
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(i RANGE ${last})
+    add_test(NAME ${target}/${i} COMMAND ${target})
+    set_tests_properties(${target}/${i} PROPERTIES TIMEOUT 900
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
+
 # orvella_test_dir(<folder> LIBS targets... [GUI_MAIN | WIDGETS_MAIN] [SOURCES extra...])
-# One GoogleTest binary tests_<folder> from tests/<folder>/*.cpp (and the extra sources); every
-# test runs as its own CTest test, so a test may change its environment (HOME, XDG_*) freely.
+# One GoogleTest binary tests_<folder> from tests/<folder>/*.cpp (and the extra sources), run in
+# shards (orvella_test_shards).
 # GUI_MAIN makes a QGuiApplication first, WIDGETS_MAIN a QApplication (only for the folders that
 # may use widgets).
 function(orvella_test_dir folder)
@@ -85,10 +112,5 @@ function(orvella_test_dir folder)
   else()
     orvella_precompile(${target} GTEST)
   endif()
-  # The list passes three list-splitting steps (this call's argument parsing, the discovery
-  # script's, and its property list) before it reaches set_tests_properties as one value: each
-  # step drops one level of escaping, so each separator needs seven backslashes in the value.
-  string(REPLACE ";" "\\\\\\\\\\\\\\;" env "${ORVELLA_TEST_ENV}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  orvella_test_shards(${target} "${ORVELLA_TEST_ENV}" ${sources})
 endfunction()
