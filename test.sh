@@ -7,7 +7,7 @@ source "$(dirname "$0")/scripts/common.sh"
 # Line tables (-g1) are all a sanitizer report needs, and cost far less to compile and link
 # than full debug information.
 configure_tree build/test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVELLA_PCH=ON \
-  -DORVELLA_SANITIZE=ON -DORVELLA_WERROR=ON
+  -DORVELLA_UNITY=ON -DORVELLA_SANITIZE=ON -DORVELLA_WERROR=ON
 cmake --build "$ROOT/build/test" -j "$JOBS"
 status=0
 (cd "$ROOT/build/test" && ctest -j "$JOBS" --output-on-failure --timeout 900 "$@") || status=$?

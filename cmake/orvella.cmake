@@ -7,6 +7,16 @@ function(orvella_warnings target)
   endif()
 endfunction()
 
+# orvella_batch(<target>): with ORVELLA_UNITY, the target's files compile eight to a unit: the
+# templates and inline functions the files share (GoogleTest's assertions, Qt's containers) are
+# instantiated and compiled, with the sanitizers' checks, once a unit instead of once a file. Names
+# at file scope (an anonymous namespace included) must then differ between the files of a target.
+function(orvella_batch target)
+  if(ORVELLA_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # orvella_precompile(<target> [CORE] [GUI] [WIDGETS] [GTEST]): with ORVELLA_PCH, the heavy
 # headers a target's files share are parsed once for the target instead of once per file.
 function(orvella_precompile target)
@@ -105,6 +115,7 @@ function(orvella_test_dir folder)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvella_test_support GTest::gtest GTest::gmock)
   orvella_warnings(${target})
+  orvella_batch(${target})
   if(ARG_WIDGETS_MAIN)
     orvella_precompile(${target} GTEST WIDGETS)
   elseif(ARG_GUI_MAIN)

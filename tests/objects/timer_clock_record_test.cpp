@@ -12,7 +12,7 @@ namespace {
 
 // Record fields are packed: tests compare copies of them, never references.
 template <class T>
-T stored(T v) {
+T copyOf(T v) {
   return v;
 }
 
@@ -109,8 +109,8 @@ TEST_F(TimerClockRecordTest, DamagedValuesAreKeptInRange) {
   EXPECT_EQ(copy.settings().clockFormat, 0);
   EXPECT_EQ(copy.settings().startSeconds, -5);  // stored as it was, shown as 0
   EXPECT_EQ(copy.displayedText(), QStringLiteral("00:00:00"));
-  EXPECT_EQ(stored(copy.attributes().font.desc.pointSize), 1);
-  EXPECT_EQ(stored(copy.attributes().font.widthPercent), 400);
+  EXPECT_EQ(copyOf(copy.attributes().font.desc.pointSize), 1);
+  EXPECT_EQ(copyOf(copy.attributes().font.widthPercent), 400);
 }
 
 class TimerClockArchiveTest : public TimerClockRecordTest {

@@ -45,7 +45,7 @@ using namespace orvella;
 
 namespace {
 
-void shoot(QWidget& window, const QString& name) {
+void shootWindow(QWidget& window, const QString& name) {
   QApplication::processEvents();
   EXPECT_TRUE(window.grab().save(test::shotPath(name))) << name.toStdString();
 }
@@ -129,7 +129,7 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       ASSERT_TRUE(bible.Search()) << l.name;
       bible.resultView()->selectRow(0);
       bible.AddSelectedToSchedule();
-      shoot(dialog, QStringLiteral("worship-play-%1").arg(l.name));
+      shootWindow(dialog, QStringLiteral("worship-play-%1").arg(l.name));
 
       // A service of fifteen items: twelve rows at least are seen whole, beside the monitors.
       QItemSelectionModel& rows = *bible.resultView()->selectionModel();
@@ -141,13 +141,13 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       int whole = 0;
       for (int r = 0; r < list.count(); ++r) whole += list.viewport()->rect().contains(list.visualItemRect(list.item(r)));
       EXPECT_GE(whole, 12) << l.name << ": rows of the schedule seen whole at " << dialog.width() << "x" << dialog.height();
-      shoot(dialog, QStringLiteral("worship-play-schedule-%1").arg(l.name));
+      shootWindow(dialog, QStringLiteral("worship-play-schedule-%1").arg(l.name));
       QTabWidget& tabs = *page.tabWidget();
       for (int k = 0; k < tabs.count(); ++k) {
         tabs.setCurrentIndex(k);
         EXPECT_EQ(tabs.tabText(k), loadString(kStrKindNames + k)) << l.name;
         EXPECT_NE(tabs.tabText(k), QString::number(7022 + k)) << l.name << ": a tab shows its id";
-        shoot(dialog, QStringLiteral("worship-tab%1-%2").arg(k).arg(l.name));
+        shootWindow(dialog, QStringLiteral("worship-tab%1-%2").arg(k).arg(l.name));
       }
       EXPECT_FALSE(tabsHideBehindArrows(tabs)) << l.name << " at " << dialog.width();
 
@@ -158,11 +158,11 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       EXPECT_EQ(dialog.width(), 914) << l.name;
       EXPECT_FALSE(tabsHideBehindArrows(tabs)) << l.name << " at 914";
       tabs.setCurrentIndex(0);
-      shoot(dialog, QStringLiteral("worship-play-narrow-%1").arg(l.name));
+      shootWindow(dialog, QStringLiteral("worship-play-narrow-%1").arg(l.name));
       dialog.resize(1920, before.height());
       QApplication::processEvents();
       EXPECT_FALSE(tabsHideBehindArrows(tabs)) << l.name << " at 1920";
-      shoot(dialog, QStringLiteral("worship-play-wide-%1").arg(l.name));
+      shootWindow(dialog, QStringLiteral("worship-play-wide-%1").arg(l.name));
       dialog.resize(before);
       QApplication::processEvents();
 
@@ -179,7 +179,7 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       ASSERT_TRUE(QTest::qWaitFor([&] { return cued > 0; }, 20000)) << l.name;
       page.controller().JumpToSection(1);
       ASSERT_TRUE(QTest::qWaitFor([&] { return cued > 1; }, 20000)) << l.name;
-      shoot(dialog, QStringLiteral("worship-schedule-sections-%1").arg(l.name));
+      shootWindow(dialog, QStringLiteral("worship-schedule-sections-%1").arg(l.name));
       page.HandleKey(VK_MULTIPLY);
 
       if (english) runAutomaticLoop(frame, page);

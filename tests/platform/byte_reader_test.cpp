@@ -12,10 +12,10 @@ namespace {
 // u8 1, u16 0x0302, u32 0x07060504, i32 -7, u64 0x0F0E0D0C0B0A0908, f32 1.3 (bits 0x3FA66666).
 static_assert(!std::is_constructible_v<ByteReader, QByteArray&&>, "the reader does not own its bytes");
 
-const QByteArray kGolden = QByteArray::fromHex("01 0203 04050607 F9FFFFFF 08090A0B0C0D0E0F 6666A63F");
+const QByteArray kGoldenRecord = QByteArray::fromHex("01 0203 04050607 F9FFFFFF 08090A0B0C0D0E0F 6666A63F");
 
 TEST(ByteReader, ReadsLittleEndianValues) {
-  ByteReader r(kGolden);
+  ByteReader r(kGoldenRecord);
   EXPECT_EQ(r.u8(), 0x01);
   EXPECT_EQ(r.u16(), 0x0302);
   EXPECT_EQ(r.u32(), 0x07060504u);
@@ -24,7 +24,7 @@ TEST(ByteReader, ReadsLittleEndianValues) {
   EXPECT_EQ(std::bit_cast<uint32_t>(r.f32()), 0x3FA66666u);
   EXPECT_TRUE(r.ok());
   EXPECT_EQ(r.remaining(), 0u);
-  EXPECT_EQ(r.offset(), static_cast<size_t>(kGolden.size()));
+  EXPECT_EQ(r.offset(), static_cast<size_t>(kGoldenRecord.size()));
 }
 
 TEST(ByteReader, AReadThatDoesNotFitStopsTheReaderWhereItStands) {
@@ -69,7 +69,7 @@ TEST(ByteWriter, WritesTheSameBytesAndSeeksBackAndForward) {
   w.i32(-7);
   w.u64(0x0F0E0D0C0B0A0908ull);
   w.f32(1.3f);
-  EXPECT_EQ(w.data(), kGolden);
+  EXPECT_EQ(w.data(), kGoldenRecord);
 
   // A header written at 0, a list at 128, the file grown to 4096 with zeros.
   ByteWriter f;

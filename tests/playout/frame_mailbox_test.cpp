@@ -12,12 +12,12 @@
 namespace orvella {
 namespace {
 
-constexpr int kW = 5, kH = 3;
+constexpr int kMailboxW = 5, kMailboxH = 3;
 
-std::vector<uint32_t> frameOf(uint32_t value) { return std::vector<uint32_t>(kW * kH, value); }
+std::vector<uint32_t> frameOf(uint32_t value) { return std::vector<uint32_t>(kMailboxW * kMailboxH, value); }
 
 bool uniform(const uint32_t* p, uint32_t value) {
-  for (int i = 0; i < kW * kH; ++i)
+  for (int i = 0; i < kMailboxW * kMailboxH; ++i)
     if (p[i] != value) return false;
   return true;
 }
@@ -26,14 +26,14 @@ TEST(FrameMailbox, TheReaderGetsTheLatestFrameOnceAndHoldsItWhileTheWriterGoesOn
   FrameMailbox box;
   EXPECT_EQ(box.take(), nullptr) << "no slots before the first resize";
   EXPECT_EQ(box.held(), nullptr);
-  box.resize(kW, kH);
+  box.resize(kMailboxW, kMailboxH);
   EXPECT_EQ(box.take(), nullptr) << "nothing put yet";
   ASSERT_NE(box.held(), nullptr);
   EXPECT_TRUE(uniform(box.held(), 0)) << "black before the first frame";
 
   const auto a = frameOf(0xA), b = frameOf(0xB), c = frameOf(0xC), d = frameOf(0xD);
-  box.put(a.data(), kW, kH);
-  box.put(b.data(), kW, kH);  // a is dropped unseen
+  box.put(a.data(), kMailboxW, kMailboxH);
+  box.put(b.data(), kMailboxW, kMailboxH);  // a is dropped unseen
   const uint32_t* taken = box.take();
   ASSERT_NE(taken, nullptr);
   EXPECT_TRUE(uniform(taken, 0xB));
@@ -41,22 +41,22 @@ TEST(FrameMailbox, TheReaderGetsTheLatestFrameOnceAndHoldsItWhileTheWriterGoesOn
   EXPECT_EQ(box.held(), taken);
 
   // The writer goes round the two other slots; the one held stays as it was.
-  box.put(c.data(), kW, kH);
-  box.put(d.data(), kW, kH);
-  box.put(c.data(), kW, kH);
+  box.put(c.data(), kMailboxW, kMailboxH);
+  box.put(d.data(), kMailboxW, kMailboxH);
+  box.put(c.data(), kMailboxW, kMailboxH);
   EXPECT_TRUE(uniform(taken, 0xB));
   const uint32_t* next = box.take();
   ASSERT_NE(next, nullptr);
   EXPECT_TRUE(uniform(next, 0xC));
 
-  const auto wide = std::vector<uint32_t>((kW + 1) * kH, 0xE);
-  box.put(wide.data(), kW + 1, kH);
-  box.put(nullptr, kW, kH);
+  const auto wide = std::vector<uint32_t>((kMailboxW + 1) * kMailboxH, 0xE);
+  box.put(wide.data(), kMailboxW + 1, kMailboxH);
+  box.put(nullptr, kMailboxW, kMailboxH);
   EXPECT_EQ(box.take(), nullptr) << "a frame of another size is dropped";
   EXPECT_EQ(box.putCount(), 5);
   EXPECT_EQ(box.dropCount(), 3);
 
-  box.resize(kW, kH);
+  box.resize(kMailboxW, kMailboxH);
   EXPECT_EQ(box.take(), nullptr) << "a new start forgets the old frames";
   EXPECT_TRUE(uniform(box.held(), 0));
 }
@@ -64,13 +64,13 @@ TEST(FrameMailbox, TheReaderGetsTheLatestFrameOnceAndHoldsItWhileTheWriterGoesOn
 TEST(FrameMailbox, FramesTakenWhileTheWriterRunsAreWholeAndInOrder) {
   constexpr uint32_t kFrames = 3000;
   FrameMailbox box;
-  box.resize(kW, kH);
+  box.resize(kMailboxW, kMailboxH);
   std::atomic<bool> done{false};
   std::thread writer([&] {
-    std::vector<uint32_t> frame(kW * kH);
+    std::vector<uint32_t> frame(kMailboxW * kMailboxH);
     for (uint32_t n = 1; n <= kFrames; ++n) {
       frame.assign(frame.size(), n);
-      box.put(frame.data(), kW, kH);
+      box.put(frame.data(), kMailboxW, kMailboxH);
     }
     done.store(true);
   });

@@ -13,8 +13,8 @@ namespace {
 
 using test::TransitionRig;
 
-constexpr int kW = 48;
-constexpr int kH = 20;
+constexpr int kBlinkW = 48;
+constexpr int kBlinkH = 20;
 constexpr uint32_t kBackground = 0xFF0000FF;
 
 class BlinkPage : public EffectPage {
@@ -36,11 +36,11 @@ class BlinkPage : public EffectPage {
 char picture(const TransitionRig& rig, const std::vector<uint32_t>& frame, int frameWidth, int parity) {
   bool a = true;
   bool b = true;
-  for (int y = 0; y < kH; ++y) {
+  for (int y = 0; y < kBlinkH; ++y) {
     if (parity >= 0 && y % 2 != parity) continue;
-    for (int x = 0; x < kW; ++x) {
+    for (int x = 0; x < kBlinkW; ++x) {
       const uint32_t p = frame[static_cast<size_t>(y) * frameWidth + x];
-      a = a && p == rig.a[static_cast<size_t>(y) * kW + x];
+      a = a && p == rig.a[static_cast<size_t>(y) * kBlinkW + x];
       b = b && p == kBackground;
     }
   }
@@ -48,7 +48,7 @@ char picture(const TransitionRig& rig, const std::vector<uint32_t>& frame, int f
 }
 
 struct BlinkRig {
-  explicit BlinkRig(const char* mode) : rig(mode, kW, kH) {
+  explicit BlinkRig(const char* mode) : rig(mode, kBlinkW, kBlinkH) {
     std::fill(rig.b.begin(), rig.b.end(), kBackground);
     rig.putOnAir(rig.a);
     rig.sink->onFrame = [this](const FrameInfo& info, const std::vector<uint32_t>& frame) {

@@ -53,8 +53,8 @@ stPageEffect effectBlock(int inType, int inFade, int outType, int outFade) {
 }
 
 // An engine on `board` (null: the gate effect), reporting to recording windows.
-struct EngineRig {
-  explicit EngineRig(CGBoard* board, int width, int height) {
+struct PageEngineRig {
+  explicit PageEngineRig(CGBoard* board, int width, int height) {
     PlayEngineSetup setup;
     setup.board = board;
     setup.width = width;
@@ -89,7 +89,7 @@ TEST(ProjectEnginePage, ATextPageIsCutInHeldAndFadedOutThroughTheBoard) {
   ASSERT_EQ(rig.project.CopyPlayPage(), 1);
 
   test::ManualBoard board("720p5994", ManualSinkOptions{true, 200ms, 30s});
-  EngineRig engine(board.board.get(), 1280, 720);
+  PageEngineRig engine(board.board.get(), 1280, 720);
   ASSERT_EQ(engine.engine->CuePage(std::make_shared<ProjectEnginePage>(rig.project.outputCopy())), 1);
   // The project lets go of its copy (the page left its play pane); the engine's share keeps it.
   rig.project.EndPlayPage();
@@ -163,7 +163,7 @@ TEST(ProjectEnginePage, TheLoopPlaysTheProjectsPagesAndSkipsTheDiscardedOne) {
   EXPECT_EQ(list.page(-1), nullptr);
 
   for (int ignore : {0, 1}) {
-    EngineRig engine(nullptr, 64, 36);
+    PageEngineRig engine(nullptr, 64, 36);
     list.setIgnoreDiscarded(ignore);
     engine.engine->SetPlaySettings(&list);
     States want = {{0, 1}};

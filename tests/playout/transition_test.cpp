@@ -236,8 +236,8 @@ class TransitionFrames : public ::testing::TestWithParam<std::tuple<int, const c
 
 // A page size with remainders everywhere: 6 blinds, 24 comb strips, 16 checker and 60 dissolve
 // columns all leave a narrower last band.
-constexpr int kW = 202;
-constexpr int kH = 116;
+constexpr int kTransitionW = 202;
+constexpr int kTransitionH = 116;
 
 TEST_P(TransitionFrames, EveryFrameShowsThePatternSoFar) {
   const auto [type, mode] = GetParam();
@@ -246,16 +246,16 @@ TEST_P(TransitionFrames, EveryFrameShowsThePatternSoFar) {
   const int fieldParity = m.fieldBufferParity();
   for (int speed : {1, 10}) {
     SCOPED_TRACE(std::string(mode) + " speed " + std::to_string(speed));
-    TransitionRig rig(mode, kW, kH);
+    TransitionRig rig(mode, kTransitionW, kTransitionH);
     // The same random orders the effect will draw: in, then out.
     Effect twin;
     twin.seedRandomOrder(1);
-    const int count = type == 5 ? dissolveGrid(kW, kH).count() : type == 16 ? kH : kW;
+    const int count = type == 5 ? dissolveGrid(kTransitionW, kTransitionH).count() : type == 16 ? kTransitionH : kTransitionW;
     std::vector<int16_t> used(count), inOrder(count), outOrder(count);
     twin.BuildRandomOrder(count, used.data(), inOrder.data());
     twin.BuildRandomOrder(count, used.data(), outOrder.data());
 
-    std::vector<uint32_t> old(static_cast<size_t>(kW) * kH);
+    std::vector<uint32_t> old(static_cast<size_t>(kTransitionW) * kTransitionH);
     for (size_t i = 0; i < old.size(); ++i) old[i] = 0x80000000u | static_cast<uint32_t>(i * 7 + 3);
     rig.putOnAir(old);
     const std::vector<uint32_t> zero(old.size(), 0);
@@ -265,24 +265,24 @@ TEST_P(TransitionFrames, EveryFrameShowsThePatternSoFar) {
     for (int phase : {kPhaseIn, kPhaseOut}) {
       SCOPED_TRACE(phase == kPhaseIn ? "in" : "out");
       const bool in = phase == kPhaseIn;
-      const Pattern p = pattern(type, kW, kH, places(in ? inOrder : outOrder));
+      const Pattern p = pattern(type, kTransitionW, kTransitionH, places(in ? inOrder : outOrder));
       const std::vector<Tick> ticks = schedule(p, step, phase, interlaced);
-      const Images img{in ? old : rig.a, in ? rig.a : zero, kW};
+      const Images img{in ? old : rig.a, in ? rig.a : zero, kTransitionW};
 
       size_t tick = 0;
       int wrong = 0;
       std::string firstWrong;
       rig.sink->onFrame = [&](const FrameInfo& info, const std::vector<uint32_t>& frame) {
         EXPECT_EQ(info.keyLevel, 255u);
-        for (int y = 0; y < kH; ++y) {
-          for (int x = 0; x < kW; ++x) {
+        for (int y = 0; y < kTransitionH; ++y) {
+          for (int x = 0; x < kTransitionW; ++x) {
             const uint32_t got = frame[static_cast<size_t>(y) * m.width + x];
             bool ok;
             if (tick >= ticks.size()) {
               ok = false;
             } else {
               const int n = y % 2 == fieldParity ? ticks[tick].field : ticks[tick].canvas;
-              ok = got == expected(p, step, n, x, y, kW, kH, img, in);
+              ok = got == expected(p, step, n, x, y, kTransitionW, kTransitionH, img, in);
             }
             if (!ok && wrong++ == 0) {
               firstWrong = "frame " + std::to_string(tick) + " pixel " + std::to_string(x) + "," + std::to_string(y);
@@ -304,7 +304,7 @@ TEST_P(TransitionFrames, EveryFrameShowsThePatternSoFar) {
       rig.output().CopyCanvasFrame(whole.data());
       int outside = 0;
       for (int y = 0; y < m.height; ++y) {
-        for (int x = 0; x < m.width; ++x) outside += (x >= kW || y >= kH) && whole[static_cast<size_t>(y) * m.width + x] != 0;
+        for (int x = 0; x < m.width; ++x) outside += (x >= kTransitionW || y >= kTransitionH) && whole[static_cast<size_t>(y) * m.width + x] != 0;
       }
       EXPECT_EQ(outside, 0);
       EXPECT_EQ(rig.output().GetKeyLevel(), 255u);

@@ -21,17 +21,17 @@
 namespace orvella {
 namespace {
 
-constexpr int kW = 96;
-constexpr int kH = 80;
+constexpr int kBandW = 96;
+constexpr int kBandH = 80;
 
-struct Difference {
+struct BandDifference {
   int worst = 0;
   int over = 0;   // pixels that differ by more than 8
   int inked = 0;  // pixels either image paints
 };
 
-Difference compare(const QImage& a, const QImage& b) {
-  Difference d;
+BandDifference compareBands(const QImage& a, const QImage& b) {
+  BandDifference d;
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       const int pa = qAlpha(a.pixel(x, y)), pb = qAlpha(b.pixel(x, y));
@@ -44,15 +44,15 @@ Difference compare(const QImage& a, const QImage& b) {
   return d;
 }
 
-QImage canvas() {
-  QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
+QImage bandCanvas() {
+  QImage image(kBandW, kBandH, QImage::Format_ARGB32_Premultiplied);
   image.fill(0);
   return image;
 }
 
 // What Qt paints for the band: the path stroked 2w wide with round joins and caps.
 QImage qtBand(const QPainterPath& path, double w, bool antialias) {
-  QImage image = canvas();
+  QImage image = bandCanvas();
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, antialias);
   p.strokePath(path, QPen(Qt::white, 2.0 * w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -60,9 +60,9 @@ QImage qtBand(const QPainterPath& path, double w, bool antialias) {
 }
 
 QImage ourBand(const QPainterPath& path, double w, bool antialias, QPoint offset = {}) {
-  QImage image = canvas();
+  QImage image = bandCanvas();
   DistanceField field;
-  EXPECT_TRUE(field.measure(path, kW, kH, w + 1.0));
+  EXPECT_TRUE(field.measure(path, kBandW, kBandH, w + 1.0));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, antialias);
   const std::optional<DirectTarget> t = directTarget(&p);
@@ -117,9 +117,9 @@ QImage sampledBand(const QPainterPath& path, double w) {
     }
     return best;
   };
-  QImage image = canvas();
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
+  QImage image = bandCanvas();
+  for (int y = 0; y < kBandH; ++y) {
+    for (int x = 0; x < kBandW; ++x) {
       // Far from the band's borders a pixel is wholly in or out.
       const double centre = distance(QPointF(x + 0.5, y + 0.5));
       int inside = 0;
@@ -148,7 +148,7 @@ TEST(DistanceBand, BandsAgreeWithTheTrueBandAndWithQtOnStraightOutlines) {
       // off by more, so only the share of such pixels is bounded. In a band one pixel wide both
       // borders turn within the pixels at every corner, and the chords' twentieth of a pixel
       // is some 13 levels on either side.
-      const Difference truth = compare(ourBand(glyphLike(), w, true), sampledBand(glyphLike(), w));
+      const BandDifference truth = compareBands(ourBand(glyphLike(), w, true), sampledBand(glyphLike(), w));
       EXPECT_LE(truth.worst, 96) << "letter with a hole" << what;
       EXPECT_LE(truth.over * (w < 1.0 ? 5 : 20), truth.inked) << "letter with a hole" << what;
     }
@@ -158,7 +158,7 @@ TEST(DistanceBand, BandsAgreeWithTheTrueBandAndWithQtOnStraightOutlines) {
       for (const bool antialias : {true, false}) {
         // Qt draws a pen one pixel wide as a cosmetic line, by other rules.
         if (w < 1.0) continue;
-        const Difference d = compare(ourBand(path, w, antialias), qtBand(path, w, antialias));
+        const BandDifference d = compareBands(ourBand(path, w, antialias), qtBand(path, w, antialias));
         ASSERT_GT(d.inked, 0) << name << what;
         EXPECT_LE(d.over * 20, d.inked) << name << what << (antialias ? " antialiased" : " aliased");
       }
@@ -173,10 +173,10 @@ TEST(DistanceBand, OffsetMovesTheBandAndTheTargetClipsIt) {
   for (const QPoint offset : {QPoint(7, -4), QPoint(-30, 12), QPoint(60, 50)}) {
     const QImage moved = ourBand(path, 3.0, true, offset);
     int differ = 0;
-    for (int y = 0; y < kH; ++y) {
-      for (int x = 0; x < kW; ++x) {
+    for (int y = 0; y < kBandH; ++y) {
+      for (int x = 0; x < kBandW; ++x) {
         const int sx = x - offset.x(), sy = y - offset.y();
-        const QRgb want = sx >= 0 && sy >= 0 && sx < kW && sy < kH ? home.pixel(sx, sy) : 0u;
+        const QRgb want = sx >= 0 && sy >= 0 && sx < kBandW && sy < kBandH ? home.pixel(sx, sy) : 0u;
         differ += moved.pixel(x, y) != want;
       }
     }
@@ -190,22 +190,22 @@ TEST(DistanceBand, UnusablePathsAndSizesAreRefused) {
   broken.moveTo(0, 0);
   broken.lineTo(1e12, 5);
   broken.lineTo(3, 9);
-  EXPECT_FALSE(field.measure(broken, kW, kH, 4.0));
+  EXPECT_FALSE(field.measure(broken, kBandW, kBandH, 4.0));
   QPainterPath far;
   far.addRect(QRectF(1e9, 0, 10, 10));
-  EXPECT_FALSE(field.measure(far, kW, kH, 4.0));
-  EXPECT_FALSE(field.measure(glyphLike(), 0, kH, 4.0));
-  EXPECT_FALSE(field.holds(glyphLike(), kW, kH, 4.0));
+  EXPECT_FALSE(field.measure(far, kBandW, kBandH, 4.0));
+  EXPECT_FALSE(field.measure(glyphLike(), 0, kBandH, 4.0));
+  EXPECT_FALSE(field.holds(glyphLike(), kBandW, kBandH, 4.0));
   // A refused measure leaves nothing to paint.
-  QImage image = canvas();
+  QImage image = bandCanvas();
   QPainter p(&image);
   field.paintBand(*directTarget(&p), 3.0, {}, 0xffffffffu);
   p.end();
-  EXPECT_EQ(compare(image, canvas()).inked, 0);
-  ASSERT_TRUE(field.measure(glyphLike(), kW, kH, 4.0));
-  EXPECT_TRUE(field.holds(glyphLike(), kW, kH, 3.0));
-  EXPECT_FALSE(field.holds(glyphLike(), kW, kH, 6.0));
-  EXPECT_FALSE(field.holds(glyphLike().translated(1, 0), kW, kH, 3.0));
+  EXPECT_EQ(compareBands(image, bandCanvas()).inked, 0);
+  ASSERT_TRUE(field.measure(glyphLike(), kBandW, kBandH, 4.0));
+  EXPECT_TRUE(field.holds(glyphLike(), kBandW, kBandH, 3.0));
+  EXPECT_FALSE(field.holds(glyphLike(), kBandW, kBandH, 6.0));
+  EXPECT_FALSE(field.holds(glyphLike().translated(1, 0), kBandW, kBandH, 3.0));
 }
 
 // A fill replayed from the coverage of an equal path paints what a fresh fill paints; a path
@@ -217,7 +217,7 @@ TEST(DistanceBand, RepeatedFillsPaintWhatFreshOnesPaint) {
   QPainterPath changed = ring;
   changed.setElementPositionAt(3, changed.elementAt(3).x + 6, changed.elementAt(3).y);
   const auto fill = [](const QPainterPath& path, QRgb background) {
-    QImage image = canvas();
+    QImage image = bandCanvas();
     image.fill(background);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);

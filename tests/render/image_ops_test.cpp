@@ -46,7 +46,7 @@ class Buffer {
   std::vector<uint32_t> words_;
 };
 
-uint32_t alphaOf(uint32_t p) { return p >> 24; }
+uint32_t alphaOfPixel(uint32_t p) { return p >> 24; }
 
 TEST(ImageOpsTest, FillAndClearCoverTheBufferOnly) {
   Buffer b(7, 3, 0x12345678);
@@ -386,7 +386,7 @@ TEST(ImageOpsTest, ResizeModesScaleTheWholeSource) {
   EXPECT_TRUE(ResizeImage(shrunk.data(), RectI{0, 0, 2, 2}, stripes.data(), RectI{0, 0, 8, 8},
                           kResizeHighQuality));
   for (uint32_t p : shrunk.pixels()) {
-    EXPECT_EQ(alphaOf(p), 255u);
+    EXPECT_EQ(alphaOfPixel(p), 255u);
     EXPECT_NEAR(static_cast<int>(p & 0xff), 128, 2) << std::hex << p;
   }
   EXPECT_TRUE(shrunk.guardsIntact());

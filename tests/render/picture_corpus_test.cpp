@@ -48,7 +48,7 @@ Expected readPam(const QString& path) {
   return out;
 }
 
-Pixels pixelsOf(const DecodedImage& image) {
+Pixels corpusPixels(const DecodedImage& image) {
   if (image.isNull()) return {};
   return Pixels(image.pixels.get(), image.pixels.get() + size_t(image.width) * image.height);
 }
@@ -116,7 +116,7 @@ TEST(PictureCorpus, EveryFormGivesItsPixelsOrIsRefused) {
     ASSERT_FALSE(want.pixels.empty()) << row.expect.toStdString();
     ASSERT_EQ(decoded.size(), want.size);
     EXPECT_EQ(size, want.size);
-    const Pixels got = pixelsOf(decoded);
+    const Pixels got = corpusPixels(decoded);
     const Difference d = compare(got, want.pixels, row.premultiplied);
     EXPECT_LE(d.worst, row.tolerance) << "pixel " << d.at % want.size.width() << ", " << d.at / want.size.width()
                                       << ": 0x" << std::hex << got[d.at] << " for 0x" << want.pixels[d.at];

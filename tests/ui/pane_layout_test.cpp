@@ -5,7 +5,7 @@
 namespace orvella {
 namespace {
 
-constexpr double kHd = 170.0 / 300.0;
+constexpr double kHdRatio = 170.0 / 300.0;
 constexpr double kSd = 225.0 / 300.0;
 
 TEST(SlideLayout, WideOnlyWhenBothIconsFitBesideTheThumbnail) {
@@ -17,12 +17,12 @@ TEST(SlideLayout, WideOnlyWhenBothIconsFitBesideTheThumbnail) {
   } cases[] = {
       // The last narrow and the first wide width of each frame kind: a narrow HD thumbnail is
       // still 113 pixels high.
-      {236, kHd, false, 30, 201, 113, 127},
-      {237, kHd, true, 46, 186, 105, 119},
+      {236, kHdRatio, false, 30, 201, 113, 127},
+      {237, kHdRatio, true, 46, 186, 105, 119},
       {190, kSd, false, 30, 155, 116, 130},
       {191, kSd, true, 46, 140, 105, 119},
-      {140, kHd, false, 30, 105, 59, 73},
-      {340, kHd, true, 46, 289, 163, 177},
+      {140, kHdRatio, false, 30, 105, 59, 73},
+      {340, kHdRatio, true, 46, 289, 163, 177},
   };
   for (const auto& c : cases) {
     const SlideLayout layout = slideLayout(c.width, c.ratio);
@@ -37,8 +37,8 @@ TEST(SlideLayout, WideOnlyWhenBothIconsFitBesideTheThumbnail) {
 }
 
 TEST(SlideLayout, HitTestFindsThumbnailsIconsAndTheEndRow) {
-  const SlideLayout wide = slideLayout(237, kHd);    // rows of 105 + 7 from y 7
-  const SlideLayout narrow = slideLayout(236, kHd);  // rows of 113 + 7
+  const SlideLayout wide = slideLayout(237, kHdRatio);    // rows of 105 + 7 from y 7
+  const SlideLayout narrow = slideLayout(236, kHdRatio);  // rows of 113 + 7
   const struct {
     const char* name;
     const SlideLayout& layout;
@@ -70,7 +70,7 @@ TEST(SlideLayout, HitTestFindsThumbnailsIconsAndTheEndRow) {
 }
 
 TEST(SlideLayout, FirstVisibleRowIsTheFirstEndingBelowTheTop) {
-  const SlideLayout layout = slideLayout(237, kHd);  // row i ends at 112 (i + 1)
+  const SlideLayout layout = slideLayout(237, kHdRatio);  // row i ends at 112 (i + 1)
   const struct {
     int pos, row;
   } cases[] = {{0, 0}, {111, 0}, {112, 1}, {113, 1}, {224, 2}, {1120, 10}};
@@ -79,7 +79,7 @@ TEST(SlideLayout, FirstVisibleRowIsTheFirstEndingBelowTheTop) {
 
 TEST(PlayLayout, RowsFollowThePictureAndOnlyThumbnailsHit) {
   // 170 wide with a 17-pixel bar: the picture 96 high, thumbnails 143 x 81.
-  const PlayLayout layout = playLayout(170, 153, kHd);
+  const PlayLayout layout = playLayout(170, 153, kHdRatio);
   EXPECT_EQ(layout.pictureHeight, 96);
   EXPECT_EQ(layout.thumbWidth, 143);
   EXPECT_EQ(layout.thumbHeight, 81);

@@ -21,7 +21,7 @@ namespace orvella {
 namespace {
 
 template <class W>
-W* control(const QWidget* dialog, int id) {
+W* dialogControl(const QWidget* dialog, int id) {
   W* w = controlById<W>(dialog, id);
   EXPECT_NE(w, nullptr) << "control " << id;
   return w;
@@ -35,7 +35,7 @@ TEST(BlinkDialog, SpeedAndComboIndexFollowEachOther) {
   for (const Case& c : {Case{1, 0}, Case{10, 9}, Case{4, 3}}) {
     CDlgBlink dialog;
     dialog.setRecord(stBlink{0, 0xFF00FF00u, c.speed});
-    QComboBox* speed = control<QComboBox>(&dialog, 1043);
+    QComboBox* speed = dialogControl<QComboBox>(&dialog, 1043);
     EXPECT_EQ(speed->currentIndex(), c.index) << c.speed;
     EXPECT_EQ(speed->count(), 10);
     // Choosing the entry stores index + 1.
@@ -49,10 +49,10 @@ TEST(BlinkDialog, SpeedAndComboIndexFollowEachOther) {
 TEST(BlinkDialog, APickedColourKeepsTheRecordsAlpha) {
   CDlgBlink dialog;
   dialog.setRecord(stBlink{1, 0x40112233u, 3});
-  EXPECT_TRUE(control<QRadioButton>(&dialog, 1040)->isChecked());
+  EXPECT_TRUE(dialogControl<QRadioButton>(&dialog, 1040)->isChecked());
   // The picker speaks COLORREF: red in the low byte.
-  EXPECT_EQ(control<ColorPickerButton>(&dialog, 1046)->color(), 0x332211u);
-  test::pickColor(control<ColorPickerButton>(&dialog, 1046), 0xCCBBAAu);
+  EXPECT_EQ(dialogControl<ColorPickerButton>(&dialog, 1046)->color(), 0x332211u);
+  test::pickColor(dialogControl<ColorPickerButton>(&dialog, 1046), 0xCCBBAAu);
   EXPECT_EQ(dialog.record().color, 0x40AABBCCu);
   // The colour dialog "..." replaces the colour the same way; Cancel changes nothing.
   QColor offered;
@@ -62,15 +62,15 @@ TEST(BlinkDialog, APickedColourKeepsTheRecordsAlpha) {
     *chosen = QColor(0x01, 0x02, 0x03);
     return answer;
   });
-  control<QPushButton>(&dialog, 1048)->click();
+  dialogControl<QPushButton>(&dialog, 1048)->click();
   EXPECT_EQ(offered, QColor(0xAA, 0xBB, 0xCC));
   EXPECT_EQ(dialog.record().color, 0x40010203u);
   answer = false;
   dialog.setRecord(stBlink{1, 0x80FFFFFFu, 3});
-  control<QPushButton>(&dialog, 1048)->click();
+  dialogControl<QPushButton>(&dialog, 1048)->click();
   EXPECT_EQ(dialog.record().color, 0x80FFFFFFu);
   // The mode follows the radios; opening changed nothing else.
-  control<QRadioButton>(&dialog, 1039)->click();
+  dialogControl<QRadioButton>(&dialog, 1039)->click();
   EXPECT_EQ(dialog.record().mode, 0);
   EXPECT_EQ(dialog.record().speed, 3);
 }
@@ -78,12 +78,12 @@ TEST(BlinkDialog, APickedColourKeepsTheRecordsAlpha) {
 TEST(TypingDialog, ControlsShowAndStoreTheRecord) {
   CDlgTyping dialog;
   dialog.setRecord(stTyping{1, 1, 8});
-  EXPECT_TRUE(control<QRadioButton>(&dialog, 1087)->isChecked());
-  EXPECT_TRUE(control<QRadioButton>(&dialog, 1052)->isChecked());
-  QComboBox* delay = control<QComboBox>(&dialog, 1055);
+  EXPECT_TRUE(dialogControl<QRadioButton>(&dialog, 1087)->isChecked());
+  EXPECT_TRUE(dialogControl<QRadioButton>(&dialog, 1052)->isChecked());
+  QComboBox* delay = dialogControl<QComboBox>(&dialog, 1055);
   EXPECT_EQ(delay->currentIndex(), 8);
-  control<QRadioButton>(&dialog, 1086)->click();
-  control<QRadioButton>(&dialog, 1051)->click();
+  dialogControl<QRadioButton>(&dialog, 1086)->click();
+  dialogControl<QRadioButton>(&dialog, 1051)->click();
   delay->setCurrentIndex(0);
   emit delay->activated(0);
   const stTyping r = dialog.record();
@@ -111,8 +111,8 @@ TEST(AnimationDialog, OkRewritesTheRecordWithOnlyTheRepeatCountChanged) {
     stAniSettings record = c.before;
     CDlgPropAni dialog;
     dialog.setRecord(&record);
-    EXPECT_FALSE(control<QSpinBox>(&dialog, 1073)->isEnabled()) << c.name;
-    if (c.typedRepeat >= 0) control<QSpinBox>(&dialog, 1075)->setValue(c.typedRepeat);
+    EXPECT_FALSE(dialogControl<QSpinBox>(&dialog, 1073)->isEnabled()) << c.name;
+    if (c.typedRepeat >= 0) dialogControl<QSpinBox>(&dialog, 1075)->setValue(c.typedRepeat);
     dialog.accept();
     EXPECT_EQ(std::memcmp(&record, &c.after, sizeof record), 0) << c.name;
   }
@@ -128,7 +128,7 @@ TEST(TimerDialog, TimesAreReadFromTheirCharacters) {
   for (const Case& c : cases) {
     CDlgPropTC dialog;
     dialog.setRecord(nullptr);
-    test::typeOver(control<QLineEdit>(&dialog, 1066), QString::fromLatin1(c.typed));
+    test::typeOver(dialogControl<QLineEdit>(&dialog, 1066), QString::fromLatin1(c.typed));
     dialog.accept();
     EXPECT_EQ(dialog.record().startSeconds, c.seconds) << c.typed;
   }
@@ -137,9 +137,9 @@ TEST(TimerDialog, TimesAreReadFromTheirCharacters) {
 TEST(TimerDialog, NullRecordGivesTheDefaults) {
   CDlgPropTC dialog;
   dialog.setRecord(nullptr);
-  EXPECT_TRUE(control<QRadioButton>(&dialog, 1060)->isChecked());
-  EXPECT_EQ(control<QLineEdit>(&dialog, 1066)->text(), QStringLiteral("00:00:09"));
-  EXPECT_EQ(control<QComboBox>(&dialog, 1063)->count(), 8);
+  EXPECT_TRUE(dialogControl<QRadioButton>(&dialog, 1060)->isChecked());
+  EXPECT_EQ(dialogControl<QLineEdit>(&dialog, 1066)->text(), QStringLiteral("00:00:09"));
+  EXPECT_EQ(dialogControl<QComboBox>(&dialog, 1063)->count(), 8);
   dialog.accept();
   const stTimerClock r = dialog.record();
   const stTimerClock expected{0, 0, 0, 9, 0, 0};
@@ -150,14 +150,14 @@ TEST(TimerDialog, SwitchingModesKeepsBothFormatIndexes) {
   stTimerClock record{0, 3, 5, 60, 0, 0};
   CDlgPropTC dialog;
   dialog.setRecord(&record);
-  QComboBox* format = control<QComboBox>(&dialog, 1063);
+  QComboBox* format = dialogControl<QComboBox>(&dialog, 1063);
   EXPECT_EQ(format->currentText(), QStringLiteral("mm:ss"));
-  EXPECT_EQ(control<QLabel>(&dialog, 1070)->text(), QStringLiteral("01:00"));
-  control<QRadioButton>(&dialog, 1061)->click();
+  EXPECT_EQ(dialogControl<QLabel>(&dialog, 1070)->text(), QStringLiteral("01:00"));
+  dialogControl<QRadioButton>(&dialog, 1061)->click();
   EXPECT_EQ(format->count(), 7);
   EXPECT_EQ(format->currentText(), QStringLiteral("h:mm:ss"));
-  EXPECT_FALSE(control<QLineEdit>(&dialog, 1066)->isEnabled());
-  control<QRadioButton>(&dialog, 1060)->click();
+  EXPECT_FALSE(dialogControl<QLineEdit>(&dialog, 1066)->isEnabled());
+  dialogControl<QRadioButton>(&dialog, 1060)->click();
   EXPECT_EQ(format->currentIndex(), 3);
   dialog.accept();
   EXPECT_EQ(dialog.record().timerFormat, 3);
@@ -170,11 +170,11 @@ TEST(TimerDialog, ThePreviewFollowsATypedStartTime) {
   stTimerClock record{0, 7, 0, 60, 0, 0};  // hh:mm:ss
   CDlgPropTC dialog;
   dialog.setRecord(&record);
-  QLabel* preview = control<QLabel>(&dialog, 1070);
+  QLabel* preview = dialogControl<QLabel>(&dialog, 1070);
   EXPECT_EQ(preview->text(), QStringLiteral("00:01:00"));
-  test::typeOver(control<QLineEdit>(&dialog, 1066), QStringLiteral("010203"));
+  test::typeOver(dialogControl<QLineEdit>(&dialog, 1066), QStringLiteral("010203"));
   EXPECT_EQ(preview->text(), QStringLiteral("01:02:03"));
-  test::typeOver(control<QLineEdit>(&dialog, 1068), QStringLiteral("050505"));
+  test::typeOver(dialogControl<QLineEdit>(&dialog, 1068), QStringLiteral("050505"));
   EXPECT_EQ(preview->text(), QStringLiteral("01:02:03"));
 }
 
@@ -186,7 +186,7 @@ TEST(TimerDialog, ATimeTheFieldCannotHoldStaysUnlessTyped) {
   dialog.accept();
   EXPECT_EQ(dialog.record().startSeconds, 360000);
   EXPECT_EQ(dialog.record().endSeconds, 90000);
-  test::typeOver(control<QLineEdit>(&dialog, 1068), QStringLiteral("000010"));
+  test::typeOver(dialogControl<QLineEdit>(&dialog, 1068), QStringLiteral("000010"));
   dialog.accept();
   EXPECT_EQ(dialog.record().startSeconds, 360000);
   EXPECT_EQ(dialog.record().endSeconds, 10);

@@ -47,8 +47,8 @@ class Hooks : public WorshipLayoutHooks {
 
 // One item of each kind, laid out in the default styles; the shared block and each kind's block
 // get distinct colours and spacings so a test sees which one an item took.
-struct Fixture {
-  Fixture() {
+struct StyleFixture {
+  StyleFixture() {
     SetDefaultStyles(&settings, 1, kLanguageEnglish);
     for (int s = 0; s < kWorshipStyleCount; ++s) {
       settings.play.styles[s].layerSet.layers[stLayerSet::kFill].color = 0xFF000010u + uint32_t(s);
@@ -90,7 +90,7 @@ struct Fixture {
 
 TEST(WorshipStyleApply, ApplySeparatelyMovesOnlyTheTabsKindToItsOwnBlock) {
   for (int32_t tab = 0; tab < kWorshipKindCount; ++tab) {
-    Fixture f;
+    StyleFixture f;
     const WorshipDef before = f.item(kWorshipHymn);
     ASSERT_TRUE(ApplyStyleChange(f.settings, f.model, tab, true)) << tab;
     EXPECT_EQ(int32_t{f.settings.play.useSeparate[tab]}, 1);
@@ -139,7 +139,7 @@ TEST(WorshipStyleApply, SpacingReachesEveryItemOfTheCurrentStyle) {
       {"Bible separate, hymn tab: all but the Bible", true, kWorshipHymn, {1, 2, 3}},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    StyleFixture f;
     if (c.bibleSeparate) ApplyStyleChange(f.settings, f.model, kWorshipBible, true);
     f.hooks.log.clear();
     const int s = currentStyleIndex(f.settings.play, c.tab);
@@ -164,7 +164,7 @@ TEST(WorshipStyleApply, SpacingIsKeptInRangeAndAnUnchangedValueDoesNothing) {
   };
   const Case cases[] = {{35, 0, 20, 0}, {-35, 21, -20, 20}, {20, -20, 20, -20}, {-1, 5, -1, 5}};
   for (const Case& c : cases) {
-    Fixture f;
+    StyleFixture f;
     ApplySpacing(f.settings, f.model, kWorshipBible, c.sp, c.ld);
     const stWorshipStyle& style = f.settings.play.styles[kSharedWorshipStyle];
     EXPECT_EQ(int32_t{style.letterSpacing}, c.wantSp) << c.sp;
@@ -177,7 +177,7 @@ TEST(WorshipStyleApply, SpacingIsKeptInRangeAndAnUnchangedValueDoesNothing) {
 }
 
 TEST(WorshipStyleApply, AFaceChangeRewritesHymnCharactersWithoutANewLayout) {
-  Fixture f;
+  StyleFixture f;
   stFontDesc font = f.settings.fonts[kSharedWorshipStyle];
   ASSERT_TRUE(setFontFace(&font, "NanumGothic", 0x81, 2));
   font.pointSize = 60;
@@ -210,7 +210,7 @@ TEST(WorshipStyleApply, AFaceTooLongForTheFieldIsRefused) {
 }
 
 TEST(WorshipStyleApply, AttributesRecolourOnlyTheItemsOfTheCurrentStyle) {
-  Fixture f;
+  StyleFixture f;
   ApplyStyleChange(f.settings, f.model, kWorshipReading, true);
   f.hooks.log.clear();
   stLayerSet layers = f.settings.play.styles[kWorshipReading].layerSet;
