@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "bench/smoke_iterations.h"
 #include "bench/worship/hangul_page_style.h"
 #include "platform/virtual_keys.h"
 #include "playout/canvas.h"
@@ -243,9 +244,9 @@ stPageEffect effectOf(int32_t inType, int32_t inFade) {
   return e;
 }
 
-BENCHMARK_CAPTURE(take, cut, effectOf(kCutInTransition, 0))->Name("take_cut/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK_CAPTURE(take, fade, effectOf(4, 0))->Name("take_fade/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(takeWorshipLine)->Name("take_worship_line/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK_CAPTURE(take, cut, effectOf(kCutInTransition, 0))->Name("take_cut/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterationsOrOneInSmoke(40));
+BENCHMARK_CAPTURE(take, fade, effectOf(4, 0))->Name("take_fade/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterationsOrOneInSmoke(40));
+BENCHMARK(takeWorshipLine)->Name("take_worship_line/ours")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::iterationsOrOneInSmoke(40));
 
 }  // namespace
 }  // namespace orvella

@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 
+#include "bench/smoke_iterations.h"
 #include "tests/support/program_start.h"
 #include "tests/support/temp_home.h"
 
@@ -68,7 +69,7 @@ BENCHMARK(warmStartToMainFrame)
     ->Name("warm_start_to_main_frame/ours")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(10);
+    ->Iterations(bench::iterationsOrOneInSmoke(10));
 
 }  // namespace
 
