@@ -150,7 +150,7 @@ class RowIndexes {
   RowIndexes(const std::vector<Spoke>& fan, const QRect& area)
       : fan_(fan), area_(area), index_(std::max(0, area.width()) + kSpanSlack) {}
 
-  const float* next() {
+  const int16_t* next() {
     const double y = area_.top() + row_++ + 0.5;
     // Only the spokes that reach a row are visited: they enter by their tops and leave below
     // their bottoms.
@@ -158,7 +158,7 @@ class RowIndexes {
       reaching_.push_back(&fan_[entering_++]);
     }
     std::erase_if(reaching_, [y](const Spoke* s) { return s->bottom < y; });
-    std::fill(index_.begin(), index_.end(), -1.0f);
+    std::fill(index_.begin(), index_.end(), int16_t{-1});
     // A pixel centre on a spoke must not fall between two triangles.
     constexpr double kSlack = 1e-4;
     const int width = area_.width();
@@ -171,7 +171,7 @@ class RowIndexes {
       // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
       // largest t.
       const double t = s->kx * (area_.left() + first + 0.5) + s->ky * y + s->k0;
-      raiseSpanIndexes(index_.data() + first, last - first + 1, t, s->kx);
+      rows_.raiseSpanIndexes(index_.data() + first, last - first + 1, t, s->kx);
     }
     return index_.data();
   }
@@ -179,13 +179,14 @@ class RowIndexes {
  private:
   const std::vector<Spoke>& fan_;
   QRect area_;
-  std::vector<float> index_;
+  const GradientRows& rows_ = gradientRows();
+  std::vector<int16_t> index_;
   std::vector<const Spoke*> reaching_;
   size_t entering_ = 0;
   int row_ = 0;
 };
 
-void colorRow(const float* index, const std::vector<uint32_t>& table, int width, uint32_t* out) {
+void colorRow(const int16_t* index, const std::vector<uint32_t>& table, int width, uint32_t* out) {
   for (int x = 0; x < width; ++x) out[x] = gradientColor(table.data(), index[x]);
 }
 
@@ -272,10 +273,11 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
       1);
   // The painter's buffer, without the detach that bits() could make of a shared image.
   uchar* bits = const_cast<uchar*>(target->constBits());
+  const auto compose = gradientRows().composeSourceOver;
   inBands(area, [&](const QRect& band) {
     RowIndexes rows(fan, band);
     for (int y = band.top(); y <= band.bottom(); ++y) {
-      composeSourceOver(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
+      compose(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
                         reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(),
                         area.width());
     }

@@ -7,11 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cpu_features.h"
+
 namespace orvella {
 namespace {
 
-constexpr float kGuard = -7.0f;
+constexpr int16_t kGuard = -7;
 constexpr int kGuards = 8;
+
+struct Build {
+  const char* name;
+  const GradientRows* rows;
+};
+
+// The builds this processor can run.
+std::vector<Build> builds() {
+  std::vector<Build> out = {{"SSE2", &kGradientRowsSse2}};
+  if (detectAvx2()) out.push_back({"AVX2", &kGradientRowsAvx2});
+  return out;
+}
 
 // The smallest t whose index is at least i (1 <= i < table size), by bisection over doubles.
 double threshold(int i) {
@@ -26,78 +40,167 @@ double threshold(int i) {
 
 struct Span {
   int count;
-  int offset;  // of the first pixel from a 16-byte boundary, in floats
+  int offset;  // of the first pixel from a 16-byte boundary, in indexes
   double t;
   double step;
 };
 
-// Runs both forms over the same start (earlier spokes' indexes and guards around) and expects the
-// same floats; true when the plain product t + x step would have given another index somewhere.
-bool expectSameIndexes(const Span& s, std::mt19937& rng, const std::string& what) {
-  std::vector<float> start(s.count + 2 * kGuards + 4, kGuard);
+// Runs the reference and the build over the same start (earlier spokes' indexes and guards
+// around) and expects the same indexes; true when the plain product t + x step would have given
+// another index somewhere.
+bool expectSameIndexes(const Build& build, const Span& s, std::mt19937& rng, const std::string& what) {
+  std::vector<int16_t> start(s.count + 2 * kGuards + 8, kGuard);
   for (int x = 0; x < s.count; ++x) {
     const int earlier = static_cast<int>(rng() % 1400) - 300;  // many -1 and low indexes
-    start[kGuards + s.offset + x] = earlier < 0 ? -1.0f : static_cast<float>(earlier % 1024);
+    start[kGuards + s.offset + x] = static_cast<int16_t>(earlier < 0 ? -1 : earlier % 1024);
   }
-  std::vector<float> want = start;
-  std::vector<float> got = start;
+  std::vector<int16_t> want = start;
+  std::vector<int16_t> got = start;
   raiseSpanIndexesBySteps(want.data() + kGuards + s.offset, s.count, s.t, s.step);
-  raiseSpanIndexes(got.data() + kGuards + s.offset, s.count, s.t, s.step);
+  build.rows->raiseSpanIndexes(got.data() + kGuards + s.offset, s.count, s.t, s.step);
   for (size_t i = 0; i < want.size(); ++i) {
     if (want[i] != got[i]) {
-      ADD_FAILURE() << what << ": pixel " << static_cast<int>(i) - kGuards - s.offset << " got "
-                    << got[i] << ", want " << want[i];
+      ADD_FAILURE() << build.name << ", " << what << ": pixel " << static_cast<int>(i) - kGuards - s.offset
+                    << " got " << got[i] << ", want " << want[i];
       break;
     }
   }
   for (int x = 0; x < s.count; ++x) {
     const int product = gradientTableIndex(s.t + x * s.step);
-    const float raised = std::max(start[kGuards + s.offset + x], static_cast<float>(product));
+    const int raised = std::max<int>(start[kGuards + s.offset + x], product);
     if (raised != want[kGuards + s.offset + x]) return true;
   }
   return false;
 }
 
 TEST(GradientSpan, IndexesAreTheSteppedSumsOnRandomSpans) {
-  std::mt19937 rng(7);
-  std::uniform_real_distribution<double> unit(0, 1);
-  for (int trial = 0; trial < 8000; ++trial) {
-    Span s;
-    s.count = trial < 4000 ? trial % 68 : static_cast<int>(rng() % 2100);
-    s.offset = static_cast<int>(rng() % 4);
-    s.t = unit(rng) * 1.6 - 0.3;  // runs through both clamps
-    const double length = s.count > 0 ? s.count : 1;
-    switch (trial % 4) {
-      case 0: s.step = (unit(rng) - 0.5) * 2 / length; break;   // across the table
-      case 1: s.step = (unit(rng) - 0.5) * 1e-5; break;         // nearly flat
-      case 2: s.step = (unit(rng) - 0.5) * 3e5; break;          // a spoke along its edge
-      default: s.step = (unit(rng) - 0.5) * 0.2; break;         // leaves the table fast
+  for (const Build& build : builds()) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int trial = 0; trial < 8000; ++trial) {
+      Span s;
+      s.count = trial < 4000 ? trial % 68 : static_cast<int>(rng() % 2100);
+      s.offset = static_cast<int>(rng() % 8);
+      s.t = unit(rng) * 1.6 - 0.3;  // runs through both clamps
+      const double length = s.count > 0 ? s.count : 1;
+      switch (trial % 4) {
+        case 0: s.step = (unit(rng) - 0.5) * 2 / length; break;   // across the table
+        case 1: s.step = (unit(rng) - 0.5) * 1e-5; break;         // nearly flat
+        case 2: s.step = (unit(rng) - 0.5) * 3e5; break;          // a spoke along its edge
+        default: s.step = (unit(rng) - 0.5) * 0.2; break;         // leaves the table fast
+      }
+      expectSameIndexes(build, s, rng, "trial " + std::to_string(trial));
+      if (HasFailure()) return;
     }
-    expectSameIndexes(s, rng, "trial " + std::to_string(trial));
-    if (HasFailure()) return;
   }
 }
 
 // Spans whose positions end within a few rounding steps of where the index changes: there the
 // product and the stepped sum part, and the fast form must follow the sum.
 TEST(GradientSpan, IndexesAreTheSteppedSumsAtTheSteps) {
-  std::mt19937 rng(11);
-  std::uniform_real_distribution<double> unit(0, 1);
-  int parted = 0;
-  for (int trial = 0; trial < 6000; ++trial) {
-    const double at = threshold(1 + static_cast<int>(rng() % 1022));
-    Span s;
-    s.count = 1 + static_cast<int>(rng() % 2000);
-    s.offset = static_cast<int>(rng() % 4);
-    s.step = (unit(rng) - 0.5) * 1e-3;
-    // The last pixel's exact position lands within about a hundred units of the last place.
-    const double nudge = (unit(rng) - 0.5) * 200 * std::ldexp(1.0, -53);
-    s.t = at - (s.count - 1) * s.step + nudge;
-    if (expectSameIndexes(s, rng, "trial " + std::to_string(trial))) ++parted;
-    if (HasFailure()) return;
+  for (const Build& build : builds()) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int parted = 0;
+    for (int trial = 0; trial < 6000; ++trial) {
+      const double at = threshold(1 + static_cast<int>(rng() % 1022));
+      Span s;
+      s.count = 1 + static_cast<int>(rng() % 2000);
+      s.offset = static_cast<int>(rng() % 8);
+      s.step = (unit(rng) - 0.5) * 1e-3;
+      // The last pixel's exact position lands within about a hundred units of the last place.
+      const double nudge = (unit(rng) - 0.5) * 200 * std::ldexp(1.0, -53);
+      s.t = at - (s.count - 1) * s.step + nudge;
+      if (expectSameIndexes(build, s, rng, "trial " + std::to_string(trial))) ++parted;
+      if (HasFailure()) return;
+    }
+    // Proof that the cases reach the places where computing t + x step directly would be wrong.
+    EXPECT_GT(parted, 10) << build.name;
   }
-  // Proof that the cases reach the places where computing t + x step directly would be wrong.
-  EXPECT_GT(parted, 10);
+}
+
+// A premultiplied colour: opaque, clear or translucent, every channel at most its alpha.
+uint32_t premultipliedColor(std::mt19937& rng) {
+  const uint32_t r = rng();
+  const uint32_t a = r % 4 == 0 ? 255 : r % 4 == 1 ? 0 : (rng() >> 24);
+  const auto channel = [&](int shift) { return (rng() % (a + 1)) << shift; };
+  return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+// Every build composes as the reference does, at every width up to 67 from every start within
+// 16 bytes, over clear, opaque and mixed pixels, with runs of one index, of one coverage and of no
+// coverage. The buffers end where the row does, so a read past it is caught.
+TEST(GradientSpan, ComposingIsTheReferenceAtOddSizes) {
+  std::mt19937 rng(5);
+  std::vector<uint32_t> table(kGradientTableSize);
+  for (uint32_t& c : table) c = premultipliedColor(rng);
+  struct Row {
+    const char* name;
+    int indexRun;     // pixels a run of one index lasts
+    int coverage;     // -1 for random, else every coverage
+    int under;        // 0 clear, 1 opaque, 2 random
+  };
+  const Row rows[] = {
+      {"random over random", 1, -1, 2},  {"runs over clear", 9, 255, 0},
+      {"half covered over opaque", 1, 128, 1}, {"uncovered", 3, 0, 2},
+      {"runs, random cover, over random", 5, -1, 2},
+  };
+  for (const Build& build : builds()) {
+    for (const Row& row : rows) {
+      for (int width = 1; width <= 67; ++width) {
+        for (int offset = 0; offset < 4; ++offset) {
+          const int n = offset + width;
+          std::vector<int16_t> index(n);
+          std::vector<uint8_t> coverage(n);
+          std::vector<uint32_t> under(n);
+          int16_t run = -1;
+          for (int x = 0; x < n; ++x) {
+            if (x % row.indexRun == 0) run = static_cast<int16_t>(static_cast<int>(rng() % 1025) - 1);
+            index[x] = run;
+            const uint32_t r = rng();
+            // Random coverage comes in runs of none and of full too.
+            coverage[x] = static_cast<uint8_t>(row.coverage >= 0 ? row.coverage
+                                               : (x / 8) % 3 == 0 ? 0 : (x / 8) % 3 == 1 ? 255 : r >> 24);
+            under[x] = row.under == 0 ? 0 : row.under == 1 ? 0xff000000u | (r & 0xffffff) : premultipliedColor(rng);
+          }
+          std::vector<uint32_t> want = under;
+          std::vector<uint32_t> got = under;
+          composeSourceOverByPixels(index.data() + offset, table.data(), coverage.data() + offset,
+                                    want.data() + offset, width);
+          build.rows->composeSourceOver(index.data() + offset, table.data(), coverage.data() + offset,
+                                        got.data() + offset, width);
+          for (int x = 0; x < n; ++x) {
+            ASSERT_EQ(got[x], want[x]) << build.name << ", " << row.name << ", width " << width << " from "
+                                       << offset << ": pixel " << x - offset;
+          }
+        }
+      }
+    }
+  }
+}
+
+// The reference keeps the painter's products: a few pixels worked by hand.
+TEST(GradientSpan, ReferenceComposesAsThePainter) {
+  const uint32_t table[kGradientTableSize] = {0x80402010u, 0xffffffffu};
+  struct Case {
+    const char* name;
+    int16_t index;
+    uint8_t coverage;
+    uint32_t under;
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {"translucent over clear", 0, 255, 0, 0x80402010u},
+      {"translucent over opaque white", 0, 255, 0xffffffffu, 0xffbf9f8fu},  // s + 127 x d / 255
+      {"opaque at half cover", 1, 128, 0xff000000u, 0xff808080u},
+      {"no cover leaves the pixel", 1, 0, 0x12345678u, 0x12345678u},
+      {"-1 takes the last entry", -1, 255, 0x11223344u, 0x11223344u},  // the last entry is clear
+  };
+  for (const Case& c : cases) {
+    uint32_t dest = c.under;
+    composeSourceOverByPixels(&c.index, table, &c.coverage, &dest, 1);
+    EXPECT_EQ(dest, c.want) << c.name;
+  }
 }
 
 }  // namespace

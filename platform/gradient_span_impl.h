@@ -1,0 +1,233 @@
+// The vector body of the gradient rows, included once per instruction set: the including file
+// defines KERNEL_NS, and its compiler flags choose the lanes (four, or eight with AVX2). Every
+// function here is static, so no build lends another a copy compiled for other instructions.
+
+#include <immintrin.h>
+
+#include <cfloat>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/gradient_span.h"
+
+namespace orvella {
+namespace KERNEL_NS {
+
+// Pixels as vectors of 32-bit lanes, and of the 16-bit halves the painter's products work in.
+#if defined(__AVX2__)
+constexpr int kLanes = 8;
+#else
+constexpr int kLanes = 4;
+#endif
+typedef float Floats __attribute__((vector_size(4 * kLanes)));
+typedef int32_t Ints __attribute__((vector_size(4 * kLanes)));
+typedef uint32_t Pixels __attribute__((vector_size(4 * kLanes)));
+typedef uint16_t Words __attribute__((vector_size(4 * kLanes)));
+typedef uint8_t Bytes __attribute__((vector_size(4 * kLanes)));
+
+// What the vector operators cannot say: clamps, lane masks, the 16-bit index groups, the table
+// lookup.
+#if defined(__AVX2__)
+using Indexes = __m128i;  // kLanes indexes
+
+static inline Floats clampF(Floats v, Floats lo, Floats hi) {
+  return _mm256_min_ps(_mm256_max_ps(v, lo), hi);
+}
+static inline int laneBits(Ints m) { return _mm256_movemask_ps(_mm256_castsi256_ps(__m256i(m))); }
+static inline Indexes loadIndexes(const int16_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+static inline void storeIndexes(int16_t* p, Indexes v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+static inline Indexes narrow(Ints v) {
+  const __m256i w = __m256i(v);
+  return _mm_packs_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1));
+}
+static inline bool allSame(Indexes v) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_broadcastw_epi16(v))) == 0xffff; }
+static inline Pixels lookUp(const uint32_t* table, Indexes v) {
+  const __m256i at = _mm256_and_si256(_mm256_cvtepi16_epi32(v), _mm256_set1_epi32(kGradientTableSize - 1));
+  return Pixels(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), at, 4));
+}
+using CoverageBits = uint64_t;  // kLanes coverages
+static inline CoverageBits coverageBits(const uint8_t* c) {
+  CoverageBits bits;
+  std::memcpy(&bits, c, sizeof bits);
+  return bits;
+}
+static inline Words coverageFactors(const uint8_t* c) {
+  const __m256i w = _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)));
+  return Words(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)));
+}
+static inline bool allSet(Ints m) { return _mm256_movemask_epi8(__m256i(m)) == -1; }
+#else
+using Indexes = __m128i;  // kLanes indexes in the low half
+
+static inline Floats clampF(Floats v, Floats lo, Floats hi) { return _mm_min_ps(_mm_max_ps(v, lo), hi); }
+static inline int laneBits(Ints m) { return _mm_movemask_ps(_mm_castsi128_ps(__m128i(m))); }
+static inline Indexes loadIndexes(const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
+static inline void storeIndexes(int16_t* p, Indexes v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
+static inline Indexes narrow(Ints v) { return _mm_packs_epi32(__m128i(v), __m128i(v)); }
+static inline bool allSame(Indexes v) {
+  return (_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_shufflelo_epi16(v, 0))) & 0xff) == 0xff;
+}
+static inline Pixels lookUp(const uint32_t* table, Indexes v) {
+  const int mask = kGradientTableSize - 1;
+  const int a = _mm_extract_epi16(v, 0), b = _mm_extract_epi16(v, 1);
+  const int c = _mm_extract_epi16(v, 2), d = _mm_extract_epi16(v, 3);
+  return Pixels{table[a & mask], table[b & mask], table[c & mask], table[d & mask]};
+}
+using CoverageBits = uint32_t;  // kLanes coverages
+static inline CoverageBits coverageBits(const uint8_t* c) {
+  CoverageBits bits;
+  std::memcpy(&bits, c, sizeof bits);
+  return bits;
+}
+static inline Words coverageFactors(const uint8_t* c) {
+  const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(coverageBits(c)));
+  const __m128i words = _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
+  return Words(_mm_unpacklo_epi16(words, words));
+}
+static inline bool allSet(Ints m) { return _mm_movemask_epi8(__m128i(m)) == 0xffff; }
+#endif
+
+static inline Floats splatF(float v) { return Floats{} + v; }
+static inline Ints splatI(int32_t v) { return Ints{} + v; }
+static inline Floats laneNumbers() {
+  Floats v{};
+  for (int k = 0; k < kLanes; ++k) v[k] = static_cast<float>(k);
+  return v;
+}
+
+constexpr double kLastIndex = kGradientTableSize - 1;
+
+// The scaled position t (size - 1) + 0.5, whose whole part is the index, computed in float from
+// t + x step lies within 6e-4 of the stepped sum's while its size stays below kScaledLimit; a
+// pixel nearer than kMargin to a whole number is settled in double.
+constexpr double kScaledLimit = 1100;
+constexpr float kMargin = 1.0f / 512;
+
+// The indexes of the lanes in bits settled one by one into whole: the stepped sum lies within
+// error of the product t + x step, and both ends of that interval give the same index. False
+// when one cannot be.
+[[gnu::noinline, gnu::cold]] static bool settleLanes(double t, double step, int x, int bits, double error,
+                                                     Ints* whole) {
+  for (int k = 0; k < kLanes; ++k) {
+    if (((bits >> k) & 1) == 0) continue;
+    const double p = t + (x + k) * step;
+    const int low = gradientTableIndex(p - error);
+    if (low != gradientTableIndex(p + error)) return false;
+    (*whole)[k] = low;
+  }
+  return true;
+}
+
+// Raises the first lanes indexes at p to v, leaving the rest as they were.
+static inline void raiseLanes(int16_t* p, Indexes v, int lanes) {
+  // kKeep from kLanes - lanes: the index's limit in the lanes to raise, the lowest past them.
+  static constexpr int16_t kKeep[2 * kLanes] = {
+      INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX,
+#if defined(__AVX2__)
+      INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN,
+#endif
+      INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN,
+  };
+  const Indexes keep = loadIndexes(kKeep + kLanes - lanes);
+  storeIndexes(p, _mm_max_epi16(loadIndexes(p), _mm_min_epi16(v, keep)));
+}
+
+static inline void raiseSpanIndexes(int16_t* index, int count, double t, double step) {
+  // Shorter than the lanes, the steps cost less than setting the lanes up.
+  if (count < kLanes) {
+    raiseSpanIndexesBySteps(index, count, t, step);
+    return;
+  }
+  const double scaled = t * kLastIndex + 0.5;
+  const double scaledStep = step * kLastIndex;
+  if (!(__builtin_fabs(scaled) < kScaledLimit && __builtin_fabs(scaled + count * scaledStep) < kScaledLimit)) {
+    raiseSpanIndexesBySteps(index, count, t, step);
+    return;
+  }
+  // The positions stay below 1.1 in size, so each step of the sum rounds by less than one
+  // DBL_EPSILON, and the product by less than three; four times that is ample.
+  const double error = 4 * (count + 4) * DBL_EPSILON;
+  // Every stepped sum lies within error of the positions' range; when both of its ends give one
+  // index (a spoke to an edge along the rows, or a short span), that is every pixel's.
+  if (__builtin_fabs((count - 1) * scaledStep) < 1) {
+    const double last = t + (count - 1) * step;
+    const int lowest = gradientTableIndex((t < last ? t : last) - error);
+    if (lowest == gradientTableIndex((t < last ? last : t) + error)) {
+      const Indexes same = narrow(splatI(lowest));
+      int x = 0;
+      for (; x + kLanes <= count; x += kLanes) storeIndexes(index + x, _mm_max_epi16(loadIndexes(index + x), same));
+      if (x < count) raiseLanes(index + x, same, count - x);
+      return;
+    }
+  }
+  const Floats base = splatF(static_cast<float>(scaled));
+  const Floats scaledSteps = splatF(static_cast<float>(scaledStep));
+  const Floats low = splatF(0.5f);
+  const Floats high = splatF(static_cast<float>(kLastIndex) + 0.5f);
+  // The indexes of pixels x + lanes into whole; the lanes that need settling as bits.
+  const auto lanes = [&](Floats xs, Ints* whole) {
+    const Floats position = clampF(base + xs * scaledSteps, low, high);
+    *whole = __builtin_convertvector(position, Ints);
+    const Floats fraction = position - __builtin_convertvector(*whole, Floats);
+    return laneBits((fraction < kMargin) | (fraction > 1 - kMargin));
+  };
+  int x = 0;
+  Floats xs = laneNumbers();
+  for (; x + kLanes <= count; x += kLanes, xs += static_cast<float>(kLanes)) {
+    Ints whole;
+    const int unsure = lanes(xs, &whole);
+    if (unsure != 0 && !settleLanes(t, step, x, unsure, error, &whole)) {
+      raiseSpanIndexesBySteps(index, count, t, step);
+      return;
+    }
+    storeIndexes(index + x, _mm_max_epi16(loadIndexes(index + x), narrow(whole)));
+  }
+  if (x < count) {
+    const int rest = count - x;
+    Ints whole;
+    const int unsure = lanes(xs, &whole) & ((1 << rest) - 1);
+    if (unsure != 0 && !settleLanes(t, step, x, unsure, error, &whole)) {
+      raiseSpanIndexesBySteps(index, count, t, step);
+      return;
+    }
+    raiseLanes(index + x, narrow(whole), rest);
+  }
+}
+
+// The painter's rounded product of each byte of x with its pixel's factor, held in both halves.
+static inline Pixels byteMul(Pixels x, Words factors) {
+  const Words w = Words(x);
+  Words ag = (w >> 8) * factors;
+  Words rb = (w & 0xff) * factors;
+  ag += (ag >> 8) + 0x80;
+  rb += (rb >> 8) + 0x80;
+  return Pixels((ag & 0xff00) | (rb >> 8));
+}
+
+static inline void composeSourceOver(const int16_t* index, const uint32_t* table, const uint8_t* coverage,
+                                     uint32_t* dest, int count) {
+  int x = 0;
+  for (; x + kLanes <= count; x += kLanes) {
+    const CoverageBits covered = coverageBits(coverage + x);
+    if (covered == 0) continue;
+    // Pixels of one index (rows along an edge, the middle of a slow gradient) look up once.
+    const Indexes at = loadIndexes(index + x);
+    Pixels s = allSame(at) ? Pixels{} + gradientColor(table, index[x]) : lookUp(table, at);
+    if (covered != ~CoverageBits{0}) s = byteMul(s, coverageFactors(coverage + x));
+    const Pixels alpha = s >> 24;
+    // Where every source pixel is opaque, or over nothing, the source is the result.
+    if (!allSet(alpha == 255)) {
+      Pixels under;
+      std::memcpy(&under, dest + x, sizeof under);
+      if (!allSet(under == 0)) {
+        const Words rest = (Words{} + 255) - Words(alpha | alpha << 16);
+        s = Pixels(Bytes(s) + Bytes(byteMul(under, rest)));
+      }
+    }
+    std::memcpy(dest + x, &s, sizeof s);
+  }
+  composeSourceOverByPixels(index + x, table, coverage + x, dest + x, count - x);
+}
+
+}  // namespace KERNEL_NS
+}  // namespace orvella
