@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <semaphore>
 
 #include <QColor>
 #include <QPaintDevice>
@@ -10,6 +12,8 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 
 #include "platform/gradient_span.h"
@@ -227,6 +231,27 @@ void shadeRows(const std::vector<Spoke>& fan, const std::vector<uint32_t>& table
   });
 }
 
+// Calls paint on a thread of Qt's global pool, or on this one when it is such a thread or none is
+// free. The raster engine hands each batch of a large fill's spans to that pool and waits for
+// them unless it already runs there: for a mask, whose spans cost next to nothing, those hand-offs
+// cost more than the painting, and one hand-off for the whole fill replaces them.
+void onPainterPool(const std::function<void()>& paint) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool == nullptr || pool->contains(QThread::currentThread())) {
+    paint();
+    return;
+  }
+  std::binary_semaphore painted(0);
+  if (!pool->tryStart([&] {
+        paint();
+        painted.release();
+      })) {
+    paint();
+    return;
+  }
+  painted.acquire();
+}
+
 // The image under the painter when the fill can compose onto it itself, as the painter would:
 // premultiplied pixels, source-over at full opacity, no clip.
 QImage* composableTarget(QPainter* painter) {
@@ -264,11 +289,13 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
         for (int y = band.top(); y <= band.bottom(); ++y) {
           std::memset(maskBits + y * mask.bytesPerLine() + area.left(), 0, static_cast<size_t>(area.width()));
         }
-        QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
-        QPainter p(&rows);
-        p.setClipRect(band);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(path, QColor(0, 0, 0, 255));
+        onPainterPool([&] {
+          QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
+          QPainter p(&rows);
+          p.setClipRect(band);
+          p.setRenderHint(QPainter::Antialiasing);
+          p.fillPath(path, QColor(0, 0, 0, 255));
+        });
       },
       1);
   // The painter's buffer, without the detach that bits() could make of a shared image.
@@ -278,8 +305,7 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
     RowIndexes rows(fan, band);
     for (int y = band.top(); y <= band.bottom(); ++y) {
       compose(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
-                        reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(),
-                        area.width());
+              reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(), area.width());
     }
   });
   return true;
