@@ -40,10 +40,23 @@ static inline Indexes narrow(Ints v) {
   const __m256i w = __m256i(v);
   return _mm_packs_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1));
 }
-static inline bool allSame(Indexes v) { return _mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_broadcastw_epi16(v))) == 0xffff; }
 static inline Pixels lookUp(const uint32_t* table, Indexes v) {
-  const __m256i at = _mm256_and_si256(_mm256_cvtepi16_epi32(v), _mm256_set1_epi32(kGradientTableSize - 1));
-  return Pixels(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), at, 4));
+  const __m128i at = _mm_and_si128(v, _mm_set1_epi16(kGradientTableSize - 1));
+  const __m256i wide = _mm256_cvtepu16_epi32(at);
+  const int lowest = _mm_cvtsi128_si32(_mm_minpos_epu16(at)) & 0xffff;
+  const int highest = kGradientTableSize - 1 -
+                      (_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(at, _mm_set1_epi16(kGradientTableSize - 1)))) & 0xffff);
+  // Indexes within sixteen entries (the gradient changes slowly along a row) take their colours
+  // from two rows of the table in registers, faster than a gather.
+  if (highest - lowest < 16) {
+    const int base = lowest < kGradientTableSize - 16 ? lowest : kGradientTableSize - 16;
+    const __m256i offset = _mm256_sub_epi32(wide, _mm256_set1_epi32(base));
+    const __m256i* row = reinterpret_cast<const __m256i*>(table + base);
+    const __m256i low = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(row), offset);
+    const __m256i high = _mm256_permutevar8x32_epi32(_mm256_loadu_si256(row + 1), offset);
+    return Pixels(_mm256_blendv_epi8(low, high, _mm256_cmpgt_epi32(offset, _mm256_set1_epi32(7))));
+  }
+  return Pixels(_mm256_i32gather_epi32(reinterpret_cast<const int*>(table), wide, 4));
 }
 using CoverageBits = uint64_t;  // kLanes coverages
 static inline CoverageBits coverageBits(const uint8_t* c) {
@@ -64,11 +77,12 @@ static inline int laneBits(Ints m) { return _mm_movemask_ps(_mm_castsi128_ps(__m
 static inline Indexes loadIndexes(const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 static inline void storeIndexes(int16_t* p, Indexes v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 static inline Indexes narrow(Ints v) { return _mm_packs_epi32(__m128i(v), __m128i(v)); }
-static inline bool allSame(Indexes v) {
-  return (_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_shufflelo_epi16(v, 0))) & 0xff) == 0xff;
-}
 static inline Pixels lookUp(const uint32_t* table, Indexes v) {
   const int mask = kGradientTableSize - 1;
+  // Pixels of one index (rows along an edge, the middle of a slow gradient) look up once.
+  if ((_mm_movemask_epi8(_mm_cmpeq_epi16(v, _mm_shufflelo_epi16(v, 0))) & 0xff) == 0xff) {
+    return Pixels{} + table[_mm_extract_epi16(v, 0) & mask];
+  }
   const int a = _mm_extract_epi16(v, 0), b = _mm_extract_epi16(v, 1);
   const int c = _mm_extract_epi16(v, 2), d = _mm_extract_epi16(v, 3);
   return Pixels{table[a & mask], table[b & mask], table[c & mask], table[d & mask]};
@@ -210,9 +224,7 @@ static inline void composeSourceOver(const int16_t* index, const uint32_t* table
   for (; x + kLanes <= count; x += kLanes) {
     const CoverageBits covered = coverageBits(coverage + x);
     if (covered == 0) continue;
-    // Pixels of one index (rows along an edge, the middle of a slow gradient) look up once.
-    const Indexes at = loadIndexes(index + x);
-    Pixels s = allSame(at) ? Pixels{} + gradientColor(table, index[x]) : lookUp(table, at);
+    Pixels s = lookUp(table, loadIndexes(index + x));
     if (covered != ~CoverageBits{0}) s = byteMul(s, coverageFactors(coverage + x));
     const Pixels alpha = s >> 24;
     // Where every source pixel is opaque, or over nothing, the source is the result.

@@ -127,41 +127,63 @@ uint32_t premultipliedColor(std::mt19937& rng) {
   return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
+// The indexes of a row for the composing: random, in runs of one, or a ramp of slope indexes a
+// pixel from start that runs off the table's end into -1, as a row does where it leaves the path.
+std::vector<int16_t> indexRow(int n, int run, double slope, std::mt19937& rng) {
+  std::vector<int16_t> index(n);
+  const double start = slope == 0 ? 0 : slope > 0 ? 900 + rng() % 100 : 80 + rng() % 40;
+  for (int x = 0; x < n; ++x) {
+    if (slope != 0) {
+      const double v = std::max(0.0, start + slope * x);
+      index[x] = static_cast<int16_t>(v >= kGradientTableSize ? -1 : v);
+    } else {
+      index[x] = x % run == 0 ? static_cast<int16_t>(static_cast<int>(rng() % 1025) - 1) : index[x - 1];
+    }
+  }
+  return index;
+}
+
 // Every build composes as the reference does, at every width up to 67 from every start within
-// 16 bytes, over clear, opaque and mixed pixels, with runs of one index, of one coverage and of no
-// coverage. The buffers end where the row does, so a read past it is caught.
+// 16 bytes, over clear, opaque and mixed pixels, with runs of one index, slow and fast ramps of
+// indexes, runs of one coverage and of none. The buffers end where the row does, so a read past
+// it is caught.
 TEST(GradientSpan, ComposingIsTheReferenceAtOddSizes) {
   std::mt19937 rng(5);
   std::vector<uint32_t> table(kGradientTableSize);
   for (uint32_t& c : table) c = premultipliedColor(rng);
+  enum Under { kClear, kOpaque, kMixed };
   struct Row {
     const char* name;
-    int indexRun;     // pixels a run of one index lasts
-    int coverage;     // -1 for random, else every coverage
-    int under;        // 0 clear, 1 opaque, 2 random
+    int indexRun;     // pixels a run of one index lasts, without a slope
+    double slope;     // indexes a pixel
+    int coverage;     // -1 for runs of none, full and random, else every coverage
+    Under under;
   };
   const Row rows[] = {
-      {"random over random", 1, -1, 2},  {"runs over clear", 9, 255, 0},
-      {"half covered over opaque", 1, 128, 1}, {"uncovered", 3, 0, 2},
-      {"runs, random cover, over random", 5, -1, 2},
+      {"random over mixed", 1, 0, -1, kMixed},
+      {"runs over clear", 9, 0, 255, kClear},
+      {"half covered over opaque", 1, 0, 128, kOpaque},
+      {"uncovered", 3, 0, 0, kMixed},
+      {"runs, random cover, over mixed", 5, 0, -1, kMixed},
+      {"slow ramp over clear", 1, 0.3, 255, kClear},
+      {"ramp off the table over mixed", 1, 1.1, -1, kMixed},
+      {"falling ramp over opaque", 1, -1.9, 255, kOpaque},
+      {"steep ramp over mixed", 1, 2.6, -1, kMixed},
   };
   for (const Build& build : builds()) {
     for (const Row& row : rows) {
       for (int width = 1; width <= 67; ++width) {
         for (int offset = 0; offset < 4; ++offset) {
           const int n = offset + width;
-          std::vector<int16_t> index(n);
+          const std::vector<int16_t> index = indexRow(n, row.indexRun, row.slope, rng);
           std::vector<uint8_t> coverage(n);
           std::vector<uint32_t> under(n);
-          int16_t run = -1;
           for (int x = 0; x < n; ++x) {
-            if (x % row.indexRun == 0) run = static_cast<int16_t>(static_cast<int>(rng() % 1025) - 1);
-            index[x] = run;
             const uint32_t r = rng();
-            // Random coverage comes in runs of none and of full too.
             coverage[x] = static_cast<uint8_t>(row.coverage >= 0 ? row.coverage
                                                : (x / 8) % 3 == 0 ? 0 : (x / 8) % 3 == 1 ? 255 : r >> 24);
-            under[x] = row.under == 0 ? 0 : row.under == 1 ? 0xff000000u | (r & 0xffffff) : premultipliedColor(rng);
+            under[x] = row.under == kClear ? 0 : row.under == kOpaque ? 0xff000000u | (r & 0xffffff)
+                                                                      : premultipliedColor(rng);
           }
           std::vector<uint32_t> want = under;
           std::vector<uint32_t> got = under;
