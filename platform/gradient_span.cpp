@@ -1,6 +1,7 @@
 #include "platform/gradient_span.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/cpu_features.h"
 
@@ -26,6 +27,29 @@ uint32_t addBytes(uint32_t a, uint32_t b) {
 void raiseSpanIndexesBySteps(int16_t* index, int count, double t, double step) {
   for (int x = 0; x < count; ++x, t += step) {
     index[x] = std::max(index[x], static_cast<int16_t>(gradientTableIndex(t)));
+  }
+}
+
+void indexRowBySteps(const SpokeLanes& fan, double y, int left, int width, int16_t* index) {
+  std::fill(index, index + width + kSpanSlack, int16_t{-1});
+  for (int i = 0; i < fan.count; ++i) {
+    const auto field = [&](int f) { return fan.lanes[f * fan.stride + i]; };
+    double lo = INFINITY;
+    double hi = -INFINITY;
+    for (int side = 0; side < 3; ++side) {
+      const auto at = [&](int f) { return field(side * SpokeLanes::kSideFields + f); };
+      if (y < at(SpokeLanes::kLow) || y > at(SpokeLanes::kHigh)) continue;
+      const double x = at(SpokeLanes::kX0) + (y - at(SpokeLanes::kY0)) * at(SpokeLanes::kDx) / at(SpokeLanes::kDy);
+      lo = std::min(lo, x);
+      hi = std::max(hi, x);
+    }
+    if (!(lo <= hi)) continue;
+    const int first = std::max(0, static_cast<int>(std::ceil(lo - kSpokeHair - 0.5 - left)));
+    const int last = std::min(width - 1, static_cast<int>(std::floor(hi + kSpokeHair - 0.5 - left)));
+    if (first > last) continue;
+    const double kx = field(SpokeLanes::kKx);
+    const double t = kx * (left + first + 0.5) + field(SpokeLanes::kKy) * y + field(SpokeLanes::kK0);
+    raiseSpanIndexesBySteps(index + first, last - first + 1, t, kx);
   }
 }
 

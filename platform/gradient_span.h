@@ -34,6 +34,29 @@ static inline uint32_t gradientColor(const uint32_t* table, int index) {
 // time from t: the sum the shading has always used, and so the reference.
 void raiseSpanIndexesBySteps(int16_t* index, int count, double t, double step);
 
+// The spokes that reach a row, field by field so that a row takes several at once: field f of
+// spoke i is lanes[f * stride + i]. A spoke has three sides, x = x0 + (y - y0) dx / dy wherever
+// low <= y <= high (a level side has a low above its high, so no row meets it), and the ray
+// position kx x + ky y + k0 inside.
+struct SpokeLanes {
+  enum Field { kX0, kY0, kDx, kDy, kLow, kHigh, kSideFields, kKx = 3 * kSideFields, kKy, kK0, kFields };
+  const double* lanes;
+  int stride;  // a multiple of kSpokeGroup, at least count: the lanes past count are read, not used
+  int count;
+};
+constexpr int kSpokeGroup = 4;
+
+// How far past its sides a spoke's triangle reaches along a row, so that a pixel centre on a spoke
+// falls in both triangles rather than between them.
+constexpr double kSpokeHair = 1e-4;
+
+// Sets index[x] (x < width) to the table index of the pixel centre (left + x + 0.5, y) in the
+// spokes of fan, the largest where triangles overlap (the nearest outline beyond the pixel gives
+// the largest t), and -1 where none reaches; each spoke's positions are summed step by step along
+// the row from its first pixel. index must have kSpanSlack entries of room past width: the
+// reference.
+void indexRowBySteps(const SpokeLanes& fan, double y, int left, int width, int16_t* index);
+
 // Composes the colours table[index[x]] (the last entry for -1) of count pixels over dest with the
 // coverages, as the painter's source-over does for a premultiplied texture: s = colour x coverage,
 // then dest = s + dest x (255 - alpha of s), each product rounded as (p + (p >> 8) + 128) >> 8
@@ -48,6 +71,8 @@ struct GradientRows {
   // span the bound cannot settle is summed step by step. index must have kSpanSlack entries of
   // room past count.
   void (*raiseSpanIndexes)(int16_t* index, int count, double t, double step);
+  // indexRowBySteps, the spokes of a row taken several at once and their spans raised as above.
+  void (*indexRow)(const SpokeLanes& fan, double y, int left, int width, int16_t* index);
   void (*composeSourceOver)(const int16_t* index, const uint32_t* table, const uint8_t* coverage,
                             uint32_t* dest, int count);
 };

@@ -3,6 +3,6 @@
 
 namespace orvella {
 
-constinit const GradientRows kGradientRowsAvx2 = {avx2::raiseSpanIndexes, avx2::composeSourceOver};
+constinit const GradientRows kGradientRowsAvx2 = {avx2::raiseSpanIndexes, avx2::indexRow, avx2::composeSourceOver};
 
 }  // namespace orvella

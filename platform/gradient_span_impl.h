@@ -69,6 +69,20 @@ static inline Words coverageFactors(const uint8_t* c) {
   return Words(_mm256_or_si256(w, _mm256_slli_epi32(w, 16)));
 }
 static inline bool allSet(Ints m) { return _mm256_movemask_epi8(__m256i(m)) == -1; }
+
+// The spokes of a row, kDoubleLanes at a time; their spans' ends and sizes in 32-bit lanes.
+constexpr int kDoubleLanes = 4;
+typedef double Doubles __attribute__((vector_size(8 * kDoubleLanes)));
+using SpanInts = __m128i;
+
+static inline Doubles minD(Doubles a, Doubles b) { return _mm256_min_pd(a, b); }
+static inline Doubles maxD(Doubles a, Doubles b) { return _mm256_max_pd(a, b); }
+static inline int doubleBits(Doubles a, Doubles b) { return _mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LE_OQ)); }
+static inline SpanInts ceilToInts(Doubles v) { return _mm256_cvttpd_epi32(_mm256_ceil_pd(v)); }
+static inline SpanInts floorToInts(Doubles v) { return _mm256_cvttpd_epi32(_mm256_floor_pd(v)); }
+static inline Doubles toDoubles(SpanInts v) { return _mm256_cvtepi32_pd(v); }
+static inline SpanInts atLeast(SpanInts v, int lo) { return _mm_max_epi32(v, _mm_set1_epi32(lo)); }
+static inline SpanInts atMost(SpanInts v, int hi) { return _mm_min_epi32(v, _mm_set1_epi32(hi)); }
 #else
 using Indexes = __m128i;  // kLanes indexes in the low half
 
@@ -99,6 +113,42 @@ static inline Words coverageFactors(const uint8_t* c) {
   return Words(_mm_unpacklo_epi16(words, words));
 }
 static inline bool allSet(Ints m) { return _mm_movemask_epi8(__m128i(m)) == 0xffff; }
+
+// The spokes of a row, kDoubleLanes at a time; their spans' ends and sizes in 32-bit lanes.
+constexpr int kDoubleLanes = 2;
+typedef double Doubles __attribute__((vector_size(8 * kDoubleLanes)));
+using SpanInts = __m128i;  // kDoubleLanes in the low half
+
+static inline Doubles minD(Doubles a, Doubles b) { return _mm_min_pd(a, b); }
+static inline Doubles maxD(Doubles a, Doubles b) { return _mm_max_pd(a, b); }
+static inline int doubleBits(Doubles a, Doubles b) { return _mm_movemask_pd(_mm_cmple_pd(a, b)); }
+// The nearest whole number, exact below 2^52 in size, where every double is whole.
+static inline Doubles nearestD(Doubles v) {
+  const __m128d sign = _mm_and_pd(v, _mm_set1_pd(-0.0));
+  const __m128d big = _mm_or_pd(sign, _mm_set1_pd(4503599627370496.0));
+  const __m128d rounded = _mm_sub_pd(_mm_add_pd(v, big), big);
+  const __m128d small = _mm_cmplt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), v), _mm_set1_pd(4503599627370496.0));
+  return _mm_or_pd(_mm_and_pd(small, rounded), _mm_andnot_pd(small, v));
+}
+static inline SpanInts ceilToInts(Doubles v) {
+  const Doubles r = nearestD(v);
+  return _mm_cvttpd_epi32(r + Doubles(_mm_and_pd(_mm_cmplt_pd(r, v), _mm_set1_pd(1.0))));
+}
+static inline SpanInts floorToInts(Doubles v) {
+  const Doubles r = nearestD(v);
+  return _mm_cvttpd_epi32(r - Doubles(_mm_and_pd(_mm_cmpgt_pd(r, v), _mm_set1_pd(1.0))));
+}
+static inline Doubles toDoubles(SpanInts v) { return _mm_cvtepi32_pd(v); }
+static inline SpanInts atLeast(SpanInts v, int lo) {
+  const __m128i bound = _mm_set1_epi32(lo);
+  const __m128i below = _mm_cmplt_epi32(v, bound);
+  return _mm_or_si128(_mm_and_si128(below, bound), _mm_andnot_si128(below, v));
+}
+static inline SpanInts atMost(SpanInts v, int hi) {
+  const __m128i bound = _mm_set1_epi32(hi);
+  const __m128i above = _mm_cmpgt_epi32(v, bound);
+  return _mm_or_si128(_mm_and_si128(above, bound), _mm_andnot_si128(above, v));
+}
 #endif
 
 static inline Floats splatF(float v) { return Floats{} + v; }
@@ -205,6 +255,51 @@ static inline void raiseSpanIndexes(int16_t* index, int count, double t, double 
       return;
     }
     raiseLanes(index + x, narrow(whole), rest);
+  }
+}
+
+static inline void indexRow(const SpokeLanes& fan, double y, int left, int width, int16_t* index) {
+  const int n = width + kSpanSlack;
+  int x = 0;
+  for (; x + 8 <= n; x += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(index + x), _mm_set1_epi16(-1));
+  for (; x < n; ++x) index[x] = -1;
+  const Doubles ys = Doubles{} + y;
+  const Doubles corner = Doubles{} + static_cast<double>(left);
+  for (int i = 0; i < fan.count; i += kDoubleLanes) {
+    const auto field = [&](int f) {
+      Doubles v;
+      std::memcpy(&v, fan.lanes + f * fan.stride + i, sizeof v);
+      return v;
+    };
+    // The triangle's extent along the row: the sides the row meets, the same sums as one spoke
+    // at a time.
+    Doubles lo = Doubles{} + __builtin_inf();
+    Doubles hi = Doubles{} - __builtin_inf();
+    for (int side = 0; side < 3; ++side) {
+      const int f = side * SpokeLanes::kSideFields;
+      const Doubles at = field(f + SpokeLanes::kX0) + (ys - field(f + SpokeLanes::kY0)) * field(f + SpokeLanes::kDx) /
+                                                          field(f + SpokeLanes::kDy);
+      const auto meets = (ys >= field(f + SpokeLanes::kLow)) & (ys <= field(f + SpokeLanes::kHigh));
+      lo = meets ? minD(at, lo) : lo;
+      hi = meets ? maxD(at, hi) : hi;
+    }
+    int reaching = doubleBits(lo, hi);
+    if (fan.count - i < kDoubleLanes) reaching &= (1 << (fan.count - i)) - 1;
+    if (reaching == 0) continue;
+    const SpanInts first = atLeast(ceilToInts(lo - kSpokeHair - 0.5 - corner), 0);
+    const SpanInts last = atMost(floorToInts(hi + kSpokeHair - 0.5 - corner), width - 1);
+    const Doubles kx = field(SpokeLanes::kKx);
+    const Doubles t = kx * (toDoubles(_mm_add_epi32(first, _mm_set1_epi32(left))) + 0.5) +
+                      field(SpokeLanes::kKy) * ys + field(SpokeLanes::kK0);
+    alignas(16) int32_t firsts[4];
+    alignas(16) int32_t lasts[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(firsts), first);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lasts), last);
+    for (int k = 0; k < kDoubleLanes; ++k) {
+      if (((reaching >> k) & 1) != 0 && firsts[k] <= lasts[k]) {
+        raiseSpanIndexes(index + firsts[k], lasts[k] - firsts[k] + 1, t[k], kx[k]);
+      }
+    }
   }
 }
 

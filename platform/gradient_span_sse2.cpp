@@ -3,6 +3,6 @@
 
 namespace orvella {
 
-constinit const GradientRows kGradientRowsSse2 = {sse2::raiseSpanIndexes, sse2::composeSourceOver};
+constinit const GradientRows kGradientRowsSse2 = {sse2::raiseSpanIndexes, sse2::indexRow, sse2::composeSourceOver};
 
 }  // namespace orvella

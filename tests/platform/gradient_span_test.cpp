@@ -119,6 +119,73 @@ TEST(GradientSpan, IndexesAreTheSteppedSumsAtTheSteps) {
   }
 }
 
+// A fan of random triangles about the row, held as the rows take it: corners on pixel centres
+// and level sides now and then, the lanes past the last spoke holding triangles that must not
+// count.
+struct Fan {
+  std::vector<double> lanes;
+  SpokeLanes spokes;
+};
+
+Fan randomFan(int count, double y, std::mt19937& rng) {
+  std::uniform_real_distribution<double> unit(0, 1);
+  Fan fan;
+  const int stride = (count + kSpokeGroup - 1) / kSpokeGroup * kSpokeGroup;
+  fan.lanes.resize(static_cast<size_t>(SpokeLanes::kFields) * stride);
+  for (int i = 0; i < stride; ++i) {
+    double cx[3];
+    double cy[3];
+    for (int k = 0; k < 3; ++k) {
+      cx[k] = unit(rng) * 90 - 15;
+      // A third of the corners on the row itself, some of them on its pixel centres.
+      cy[k] = rng() % 3 == 0 ? y : y + (unit(rng) - 0.5) * 60;
+      if (rng() % 4 == 0) cx[k] = std::floor(cx[k]) + 0.5;
+    }
+    if (rng() % 5 == 0) cy[1] = cy[0];  // a level side
+    const auto set = [&](int f, double v) { fan.lanes[static_cast<size_t>(f) * stride + i] = v; };
+    for (int k = 0; k < 3; ++k) {
+      const int q = (k + 1) % 3;
+      const int f = k * SpokeLanes::kSideFields;
+      const bool level = cy[k] == cy[q];
+      set(f + SpokeLanes::kX0, cx[k]);
+      set(f + SpokeLanes::kY0, cy[k]);
+      set(f + SpokeLanes::kDx, level ? 0 : cx[q] - cx[k]);
+      set(f + SpokeLanes::kDy, level ? 1 : cy[q] - cy[k]);
+      set(f + SpokeLanes::kLow, level ? INFINITY : std::min(cy[k], cy[q]));
+      set(f + SpokeLanes::kHigh, level ? -INFINITY : std::max(cy[k], cy[q]));
+    }
+    // Planes that cross the whole table within the row, or stay on one index.
+    const double kx = rng() % 4 == 0 ? 0 : (unit(rng) - 0.5) * 0.05;
+    set(SpokeLanes::kKx, kx);
+    set(SpokeLanes::kKy, (unit(rng) - 0.5) * 0.01);
+    set(SpokeLanes::kK0, unit(rng) * 1.4 - 0.2);
+  }
+  fan.spokes = {fan.lanes.data(), stride, count};
+  return fan;
+}
+
+// Every build finds the reference's index rows: fans of every size around a group's, rows on
+// and off the corners, areas from every width up to 67 starting left of, on and right of the
+// triangles.
+TEST(GradientSpan, IndexRowsAreTheReference) {
+  for (const Build& build : builds()) {
+    std::mt19937 rng(3);
+    for (int trial = 0; trial < 3000; ++trial) {
+      const double y = std::floor(std::uniform_real_distribution<double>(-5, 5)(rng)) + 0.5;
+      const Fan fan = randomFan(trial % 14, y, rng);
+      const int width = 1 + trial % 67;
+      const int left = static_cast<int>(rng() % 41) - 20;
+      std::vector<int16_t> want(width + kSpanSlack, kGuard);
+      std::vector<int16_t> got(width + kSpanSlack, kGuard);
+      indexRowBySteps(fan.spokes, y, left, width, want.data());
+      build.rows->indexRow(fan.spokes, y, left, width, got.data());
+      for (int x = 0; x < width; ++x) {
+        ASSERT_EQ(got[x], want[x]) << build.name << ", trial " << trial << ": pixel " << x;
+      }
+    }
+  }
+}
+
 // A premultiplied colour: opaque, clear or translucent, every channel at most its alpha.
 uint32_t premultipliedColor(std::mt19937& rng) {
   const uint32_t r = rng();
