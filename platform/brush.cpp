@@ -258,8 +258,11 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
   // reference: by its own name each would find its own.
   thread_local QImage kept;
   QImage& mask = kept;
+  // It is clear between fills: each row is cleared as soon as it is composed, while it is still in
+  // the cache, rather than the whole mask before painting.
   if (mask.width() != area.right() + 1 || mask.height() != area.bottom() + 1) {
     mask = QImage(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+    mask.fill(0);
   }
   if (mask.isNull()) return false;
   uchar* maskBits = mask.bits();
@@ -269,9 +272,6 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
   inBands(
       area,
       [&](const QRect& band) {
-        for (int y = band.top(); y <= band.bottom(); ++y) {
-          std::memset(maskBits + y * mask.bytesPerLine() + area.left(), 0, static_cast<size_t>(area.width()));
-        }
         onPainterPool([&] {
           QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
           QPainter p(&rows);
@@ -287,8 +287,10 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
   inBands(area, [&](const QRect& band) {
     RowIndexes rows(fan, band);
     for (int y = band.top(); y <= band.bottom(); ++y) {
-      compose(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
+      uchar* coverage = maskBits + y * mask.bytesPerLine() + area.left();
+      compose(rows.next(), table.data(), coverage,
               reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(), area.width());
+      std::memset(coverage, 0, static_cast<size_t>(area.width()));
     }
   });
   return true;
