@@ -167,21 +167,6 @@ constexpr double kLastIndex = kGradientTableSize - 1;
 constexpr double kScaledLimit = 1100;
 constexpr float kMargin = 1.0f / 512;
 
-// The indexes of the lanes in bits settled one by one into whole: the stepped sum lies within
-// error of the product t + x step, and both ends of that interval give the same index. False
-// when one cannot be.
-[[gnu::noinline, gnu::cold]] static bool settleLanes(double t, double step, int x, int bits, double error,
-                                                     Ints* whole) {
-  for (int k = 0; k < kLanes; ++k) {
-    if (((bits >> k) & 1) == 0) continue;
-    const double p = t + (x + k) * step;
-    const int low = gradientTableIndex(p - error);
-    if (low != gradientTableIndex(p + error)) return false;
-    (*whole)[k] = low;
-  }
-  return true;
-}
-
 // Raises the first lanes indexes at p to v, leaving the rest as they were.
 static inline void raiseLanes(int16_t* p, Indexes v, int lanes) {
   // kKeep from kLanes - lanes: the index's limit in the lanes to raise, the lowest past them.
@@ -228,33 +213,61 @@ static inline void raiseSpanIndexes(int16_t* index, int count, double t, double 
   const Floats scaledSteps = splatF(static_cast<float>(scaledStep));
   const Floats low = splatF(0.5f);
   const Floats high = splatF(static_cast<float>(kLastIndex) + 0.5f);
-  // The indexes of pixels x + lanes into whole; the lanes that need settling as bits.
-  const auto lanes = [&](Floats xs, Ints* whole) {
+  // The indexes of pixels x + lanes, and as bits the lanes too near a whole number to trust: those
+  // get the lowest index, to be settled once the span is raised.
+  const auto lanes = [&](Floats xs, Indexes* v) {
     const Floats position = clampF(base + xs * scaledSteps, low, high);
-    *whole = __builtin_convertvector(position, Ints);
-    const Floats fraction = position - __builtin_convertvector(*whole, Floats);
-    return laneBits((fraction < kMargin) | (fraction > 1 - kMargin));
+    const Ints whole = __builtin_convertvector(position, Ints);
+    const Floats fraction = position - __builtin_convertvector(whole, Floats);
+    const Ints unsure = (fraction < kMargin) | (fraction > 1 - kMargin);
+    *v = narrow(unsure ? splatI(INT16_MIN) : whole);
+    return laneBits(unsure);
   };
+  // The groups of pixels with lanes to settle, as x << 8 | lanes.
+  constexpr int kMostUnsure = 32;
+  int unsure[kMostUnsure];
+  int unsureCount = 0;
   int x = 0;
   Floats xs = laneNumbers();
   for (; x + kLanes <= count; x += kLanes, xs += static_cast<float>(kLanes)) {
-    Ints whole;
-    const int unsure = lanes(xs, &whole);
-    if (unsure != 0 && !settleLanes(t, step, x, unsure, error, &whole)) {
-      raiseSpanIndexesBySteps(index, count, t, step);
-      return;
+    Indexes v;
+    if (const int bits = lanes(xs, &v); bits != 0) {
+      if (unsureCount == kMostUnsure) break;
+      unsure[unsureCount++] = x << 8 | bits;
     }
-    storeIndexes(index + x, _mm_max_epi16(loadIndexes(index + x), narrow(whole)));
+    storeIndexes(index + x, _mm_max_epi16(loadIndexes(index + x), v));
+  }
+  if (x + kLanes <= count) {
+    raiseSpanIndexesBySteps(index, count, t, step);
+    return;
   }
   if (x < count) {
     const int rest = count - x;
-    Ints whole;
-    const int unsure = lanes(xs, &whole) & ((1 << rest) - 1);
-    if (unsure != 0 && !settleLanes(t, step, x, unsure, error, &whole)) {
-      raiseSpanIndexesBySteps(index, count, t, step);
-      return;
+    Indexes v;
+    if (const int bits = lanes(xs, &v) & ((1 << rest) - 1); bits != 0) {
+      if (unsureCount == kMostUnsure) {
+        raiseSpanIndexesBySteps(index, count, t, step);
+        return;
+      }
+      unsure[unsureCount++] = x << 8 | bits;
     }
-    raiseLanes(index + x, narrow(whole), rest);
+    raiseLanes(index + x, v, rest);
+  }
+  // Each pixel left is settled in double: the stepped sum lies within error of the product
+  // t + x step, and both ends of that interval give the same index. A pixel they part is summed
+  // step by step with its span.
+  for (int g = 0; g < unsureCount; ++g) {
+    const int at = unsure[g] >> 8;
+    for (int k = 0; k < kLanes; ++k) {
+      if (((unsure[g] >> k) & 1) == 0) continue;
+      const double p = t + (at + k) * step;
+      const int settled = gradientTableIndex(p - error);
+      if (settled != gradientTableIndex(p + error)) {
+        raiseSpanIndexesBySteps(index, count, t, step);
+        return;
+      }
+      if (index[at + k] < settled) index[at + k] = static_cast<int16_t>(settled);
+    }
   }
 }
 

@@ -119,6 +119,29 @@ TEST(GradientSpan, IndexesAreTheSteppedSumsAtTheSteps) {
   }
 }
 
+// Spans whose every position falls within a hair of a whole entry, as on a spoke whose step is a
+// whole number of entries: every lane is too near to trust, however long the span.
+TEST(GradientSpan, IndexesAreTheSteppedSumsOnWholeEntries) {
+  std::mt19937 rng(13);
+  for (const Build& build : builds()) {
+    for (const double entries : {1.0, -1.0, 2.0, 0.5, -3.0}) {
+      for (int count = 1; count < 400; count += 1 + count / 8) {
+        for (const double hair : {0.0, 1e-12, -1e-12, 1e-6}) {
+          Span s;
+          s.count = count;
+          s.offset = count % 8;
+          s.step = entries / (kGradientTableSize - 1);
+          // Position 0.5 + start entries scales to a whole number plus a hair.
+          const double start = entries > 0 ? 3 : 1020;
+          s.t = (start - 0.5) / (kGradientTableSize - 1) + hair;
+          expectSameIndexes(build, s, rng, std::to_string(entries) + " a pixel, " + std::to_string(count));
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
 // A fan of random triangles about the row, held as the rows take it: corners on pixel centres
 // and level sides now and then, the lanes past the last spoke holding triangles that must not
 // count.
