@@ -63,7 +63,9 @@ void composeSourceOverByPixels(const int16_t* index, const uint32_t* table, cons
 }
 
 const GradientRows& gradientRows() {
-  static const GradientRows& best = detectAvx2() ? kGradientRowsAvx2 : kGradientRowsSse2;
+  static const GradientRows& best = detectAvx512() ? kGradientRowsAvx512
+                                    : detectAvx2()   ? kGradientRowsAvx2
+                                                     : kGradientRowsSse2;
   return best;
 }
 

@@ -13,7 +13,7 @@ namespace orvella {
 constexpr int kGradientTableSize = 1024;
 
 // The indexes past a span's last pixel that raiseSpanIndexes may read and write back unchanged.
-constexpr int kSpanSlack = 7;
+constexpr int kSpanSlack = 15;
 
 // The table index of ray position t: clamped to [0, 1], rounded to float, then to the nearest
 // entry in float arithmetic. Static: each file, each instruction-set build among them, keeps its
@@ -44,7 +44,7 @@ struct SpokeLanes {
   int stride;  // a multiple of kSpokeGroup, at least count: the lanes past count are read, not used
   int count;
 };
-constexpr int kSpokeGroup = 4;
+constexpr int kSpokeGroup = 8;
 
 // How far past its sides a spoke's triangle reaches along a row, so that a pixel centre on a spoke
 // falls in both triangles rather than between them.
@@ -77,9 +77,11 @@ struct GradientRows {
                             uint32_t* dest, int count);
 };
 
-// One build of the rows per instruction set; the AVX2 one runs only where detectAvx2() says so.
+// One build of the rows per instruction set; the AVX2 and AVX-512 ones run only where
+// detectAvx2() and detectAvx512() say so.
 extern const GradientRows kGradientRowsSse2;
 extern const GradientRows kGradientRowsAvx2;
+extern const GradientRows kGradientRowsAvx512;
 
 // The best rows for this processor, chosen at the first call.
 const GradientRows& gradientRows();

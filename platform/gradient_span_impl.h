@@ -1,5 +1,6 @@
 // The vector body of the gradient rows, included once per instruction set: the including file
-// defines KERNEL_NS, and its compiler flags choose the lanes (four, or eight with AVX2). Every
+// defines KERNEL_NS, and its compiler flags choose the lanes (four; eight with AVX2; sixteen with
+// AVX-512). Every
 // function here is static, so no build lends another a copy compiled for other instructions.
 
 #include <cfloat>
@@ -31,15 +32,16 @@ constexpr float kMargin = 1.0f / 512;
 // Raises the first lanes indexes at p to v, leaving the rest as they were.
 static inline void raiseLanes(int16_t* p, Indexes v, int lanes) {
   // kKeep from kLanes - lanes: the index's limit in the lanes to raise, the lowest past them.
-  static constexpr int16_t kKeep[2 * kLanes] = {
-      INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX,
-#if defined(__AVX2__)
-      INT16_MAX, INT16_MAX, INT16_MAX, INT16_MAX, INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN,
-#endif
-      INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN,
+  struct Keep {
+    int16_t at[2 * kLanes];
   };
-  const Indexes keep = loadIndexes(kKeep + kLanes - lanes);
-  storeIndexes(p, _mm_max_epi16(loadIndexes(p), _mm_min_epi16(v, keep)));
+  static constexpr Keep kKeep = [] {
+    Keep k{};
+    for (int i = 0; i < 2 * kLanes; ++i) k.at[i] = i < kLanes ? INT16_MAX : INT16_MIN;
+    return k;
+  }();
+  const Indexes keep = loadIndexes(kKeep.at + kLanes - lanes);
+  storeIndexes(p, higher(loadIndexes(p), lower(v, keep)));
 }
 
 static inline void raiseSpanIndexes(int16_t* index, int count, double t, double step) {
@@ -65,7 +67,7 @@ static inline void raiseSpanIndexes(int16_t* index, int count, double t, double 
     if (lowest == gradientTableIndex((t < last ? last : t) + error)) {
       const Indexes same = narrow(splatI(lowest));
       int x = 0;
-      for (; x + kLanes <= count; x += kLanes) storeIndexes(index + x, _mm_max_epi16(loadIndexes(index + x), same));
+      for (; x + kLanes <= count; x += kLanes) storeIndexes(index + x, higher(loadIndexes(index + x), same));
       if (x < count) raiseLanes(index + x, same, count - x);
       return;
     }
@@ -84,9 +86,10 @@ static inline void raiseSpanIndexes(int16_t* index, int count, double t, double 
     *v = narrow(unsure ? splatI(INT16_MIN) : whole);
     return laneBits(unsure);
   };
-  // The groups of pixels with lanes to settle, as x << 8 | lanes.
+  // The groups of pixels with lanes to settle: where they start, and the lanes as bits.
   constexpr int kMostUnsure = 32;
-  int unsure[kMostUnsure];
+  int unsureAt[kMostUnsure];
+  int unsureBits[kMostUnsure];
   int unsureCount = 0;
   int x = 0;
   Floats xs = laneNumbers();
@@ -94,9 +97,10 @@ static inline void raiseSpanIndexes(int16_t* index, int count, double t, double 
     Indexes v;
     if (const int bits = lanes(xs, &v); bits != 0) {
       if (unsureCount == kMostUnsure) break;
-      unsure[unsureCount++] = x << 8 | bits;
+      unsureAt[unsureCount] = x;
+      unsureBits[unsureCount++] = bits;
     }
-    storeIndexes(index + x, _mm_max_epi16(loadIndexes(index + x), v));
+    storeIndexes(index + x, higher(loadIndexes(index + x), v));
   }
   if (x + kLanes <= count) {
     raiseSpanIndexesBySteps(index, count, t, step);
@@ -110,7 +114,8 @@ static inline void raiseSpanIndexes(int16_t* index, int count, double t, double 
         raiseSpanIndexesBySteps(index, count, t, step);
         return;
       }
-      unsure[unsureCount++] = x << 8 | bits;
+      unsureAt[unsureCount] = x;
+      unsureBits[unsureCount++] = bits;
     }
     raiseLanes(index + x, v, rest);
   }
@@ -118,9 +123,9 @@ static inline void raiseSpanIndexes(int16_t* index, int count, double t, double 
   // t + x step, and both ends of that interval give the same index. A pixel they part is summed
   // step by step with its span.
   for (int g = 0; g < unsureCount; ++g) {
-    const int at = unsure[g] >> 8;
+    const int at = unsureAt[g];
     for (int k = 0; k < kLanes; ++k) {
-      if (((unsure[g] >> k) & 1) == 0) continue;
+      if (((unsureBits[g] >> k) & 1) == 0) continue;
       const double p = t + (at + k) * step;
       const int settled = gradientTableIndex(p - error);
       if (settled != gradientTableIndex(p + error)) {
@@ -163,12 +168,11 @@ static inline void indexRow(const SpokeLanes& fan, double y, int left, int width
     const SpanInts first = atLeast(ceilToInts(lo - kSpokeHair - 0.5 - corner), 0);
     const SpanInts last = atMost(floorToInts(hi + kSpokeHair - 0.5 - corner), width - 1);
     const Doubles kx = field(SpokeLanes::kKx);
-    const Doubles t = kx * (toDoubles(_mm_add_epi32(first, _mm_set1_epi32(left))) + 0.5) +
-                      field(SpokeLanes::kKy) * ys + field(SpokeLanes::kK0);
-    alignas(16) int32_t firsts[4];
-    alignas(16) int32_t lasts[4];
-    _mm_store_si128(reinterpret_cast<__m128i*>(firsts), first);
-    _mm_store_si128(reinterpret_cast<__m128i*>(lasts), last);
+    const Doubles t = kx * (toDoubles(plus(first, left)) + 0.5) + field(SpokeLanes::kKy) * ys + field(SpokeLanes::kK0);
+    int32_t firsts[kDoubleLanes];
+    int32_t lasts[kDoubleLanes];
+    storeSpanInts(firsts, first);
+    storeSpanInts(lasts, last);
     for (int k = 0; k < kDoubleLanes; ++k) {
       if (((reaching >> k) & 1) != 0 && firsts[k] <= lasts[k]) {
         raiseSpanIndexes(index + firsts[k], lasts[k] - firsts[k] + 1, t[k], kx[k]);

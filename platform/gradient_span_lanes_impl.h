@@ -1,6 +1,6 @@
 // The lanes of the gradient rows' vector body for the instruction set the including file is
-// compiled for: four 32-bit lanes and two doubles with SSE2, eight and four with AVX2. Part of
-// gradient_span_impl.h, in its KERNEL_NS.
+// compiled for: four 32-bit lanes and two doubles with SSE2, eight and four with AVX2, sixteen
+// and eight with AVX-512. Part of gradient_span_impl.h, in its KERNEL_NS.
 
 #include <immintrin.h>
 
@@ -13,7 +13,9 @@ namespace orvella {
 namespace KERNEL_NS {
 
 // Pixels as vectors of 32-bit lanes, and of the 16-bit halves the painter's products work in.
-#if defined(__AVX2__)
+#if defined(__AVX512F__) && defined(__AVX512BW__)
+constexpr int kLanes = 16;
+#elif defined(__AVX2__)
 constexpr int kLanes = 8;
 #else
 constexpr int kLanes = 4;
@@ -26,7 +28,59 @@ typedef uint8_t Bytes __attribute__((vector_size(4 * kLanes)));
 
 // What the vector operators cannot say: clamps, lane masks, the 16-bit index groups, the table
 // lookup.
-#if defined(__AVX2__)
+#if defined(__AVX512F__) && defined(__AVX512BW__)
+using Indexes = __m256i;  // kLanes indexes
+
+static inline Floats clampF(Floats v, Floats lo, Floats hi) { return _mm512_min_ps(_mm512_max_ps(v, lo), hi); }
+static inline int laneBits(Ints m) { return _mm512_cmplt_epi32_mask(__m512i(m), _mm512_setzero_si512()); }
+static inline Indexes loadIndexes(const int16_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+static inline void storeIndexes(int16_t* p, Indexes v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+static inline Indexes narrow(Ints v) { return _mm512_cvtsepi32_epi16(__m512i(v)); }
+static inline Indexes higher(Indexes a, Indexes b) { return _mm256_max_epi16(a, b); }
+static inline Indexes lower(Indexes a, Indexes b) { return _mm256_min_epi16(a, b); }
+static inline Pixels lookUp(const uint32_t* table, Indexes v) {
+  const __m256i at = _mm256_and_si256(v, _mm256_set1_epi16(kGradientTableSize - 1));
+  const __m512i wide = _mm512_cvtepu16_epi32(at);
+  // Indexes within 32 entries (the gradient changes slowly along a row) take their colours from
+  // two rows of the table in registers, faster than a gather. The rows are centred between the
+  // first and the last pixel's entries, and every lane is checked to fall in them.
+  const int ends = _mm_extract_epi16(_mm256_castsi256_si128(at), 0) + _mm_extract_epi16(_mm256_extracti128_si256(at, 1), 7);
+  const int centred = (ends >> 1) - 15;
+  const int base = centred < 0 ? 0 : centred > kGradientTableSize - 32 ? kGradientTableSize - 32 : centred;
+  const __m512i offset = _mm512_sub_epi32(wide, _mm512_set1_epi32(base));
+  if (_mm512_test_epi32_mask(offset, _mm512_set1_epi32(~31)) == 0) {
+    return Pixels(_mm512_permutex2var_epi32(_mm512_loadu_si512(table + base), offset, _mm512_loadu_si512(table + base + 16)));
+  }
+  return Pixels(_mm512_i32gather_epi32(wide, table, 4));
+}
+using CoverageBits = unsigned __int128;  // kLanes coverages
+static inline CoverageBits coverageBits(const uint8_t* c) {
+  CoverageBits bits;
+  std::memcpy(&bits, c, sizeof bits);
+  return bits;
+}
+static inline Words coverageFactors(const uint8_t* c) {
+  const __m512i w = _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(c)));
+  return Words(_mm512_or_si512(w, _mm512_slli_epi32(w, 16)));
+}
+static inline bool allSet(Ints m) { return _mm512_cmpneq_epi32_mask(__m512i(m), _mm512_set1_epi32(-1)) == 0; }
+
+// The spokes of a row, kDoubleLanes at a time; their spans' ends and sizes in 32-bit lanes.
+constexpr int kDoubleLanes = 8;
+typedef double Doubles __attribute__((vector_size(8 * kDoubleLanes)));
+using SpanInts = __m256i;
+
+static inline Doubles minD(Doubles a, Doubles b) { return _mm512_min_pd(a, b); }
+static inline Doubles maxD(Doubles a, Doubles b) { return _mm512_max_pd(a, b); }
+static inline int doubleBits(Doubles a, Doubles b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+static inline SpanInts ceilToInts(Doubles v) { return _mm512_cvttpd_epi32(_mm512_ceil_pd(v)); }
+static inline SpanInts floorToInts(Doubles v) { return _mm512_cvttpd_epi32(_mm512_floor_pd(v)); }
+static inline Doubles toDoubles(SpanInts v) { return _mm512_cvtepi32_pd(v); }
+static inline SpanInts atLeast(SpanInts v, int lo) { return _mm256_max_epi32(v, _mm256_set1_epi32(lo)); }
+static inline SpanInts atMost(SpanInts v, int hi) { return _mm256_min_epi32(v, _mm256_set1_epi32(hi)); }
+static inline SpanInts plus(SpanInts v, int k) { return _mm256_add_epi32(v, _mm256_set1_epi32(k)); }
+static inline void storeSpanInts(int32_t* p, SpanInts v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+#elif defined(__AVX2__)
 using Indexes = __m128i;  // kLanes indexes
 
 static inline Floats clampF(Floats v, Floats lo, Floats hi) {
@@ -39,6 +93,8 @@ static inline Indexes narrow(Ints v) {
   const __m256i w = __m256i(v);
   return _mm_packs_epi32(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1));
 }
+static inline Indexes higher(Indexes a, Indexes b) { return _mm_max_epi16(a, b); }
+static inline Indexes lower(Indexes a, Indexes b) { return _mm_min_epi16(a, b); }
 static inline Pixels lookUp(const uint32_t* table, Indexes v) {
   const __m128i at = _mm_and_si128(v, _mm_set1_epi16(kGradientTableSize - 1));
   const __m256i wide = _mm256_cvtepu16_epi32(at);
@@ -82,6 +138,8 @@ static inline SpanInts floorToInts(Doubles v) { return _mm256_cvttpd_epi32(_mm25
 static inline Doubles toDoubles(SpanInts v) { return _mm256_cvtepi32_pd(v); }
 static inline SpanInts atLeast(SpanInts v, int lo) { return _mm_max_epi32(v, _mm_set1_epi32(lo)); }
 static inline SpanInts atMost(SpanInts v, int hi) { return _mm_min_epi32(v, _mm_set1_epi32(hi)); }
+static inline SpanInts plus(SpanInts v, int k) { return _mm_add_epi32(v, _mm_set1_epi32(k)); }
+static inline void storeSpanInts(int32_t* p, SpanInts v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 #else
 using Indexes = __m128i;  // kLanes indexes in the low half
 
@@ -90,6 +148,8 @@ static inline int laneBits(Ints m) { return _mm_movemask_ps(_mm_castsi128_ps(__m
 static inline Indexes loadIndexes(const int16_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); }
 static inline void storeIndexes(int16_t* p, Indexes v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 static inline Indexes narrow(Ints v) { return _mm_packs_epi32(__m128i(v), __m128i(v)); }
+static inline Indexes higher(Indexes a, Indexes b) { return _mm_max_epi16(a, b); }
+static inline Indexes lower(Indexes a, Indexes b) { return _mm_min_epi16(a, b); }
 static inline Pixels lookUp(const uint32_t* table, Indexes v) {
   const int mask = kGradientTableSize - 1;
   // Pixels of one index (rows along an edge, the middle of a slow gradient) look up once.
@@ -148,6 +208,8 @@ static inline SpanInts atMost(SpanInts v, int hi) {
   const __m128i above = _mm_cmpgt_epi32(v, bound);
   return _mm_or_si128(_mm_and_si128(above, bound), _mm_andnot_si128(above, v));
 }
+static inline SpanInts plus(SpanInts v, int k) { return _mm_add_epi32(v, _mm_set1_epi32(k)); }
+static inline void storeSpanInts(int32_t* p, SpanInts v) { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v); }
 #endif
 
 }  // namespace KERNEL_NS

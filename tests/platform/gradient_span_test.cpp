@@ -24,6 +24,7 @@ struct Build {
 std::vector<Build> builds() {
   std::vector<Build> out = {{"SSE2", &kGradientRowsSse2}};
   if (detectAvx2()) out.push_back({"AVX2", &kGradientRowsAvx2});
+  if (detectAvx512()) out.push_back({"AVX-512", &kGradientRowsAvx512});
   return out;
 }
 
@@ -49,7 +50,7 @@ struct Span {
 // around) and expects the same indexes; true when the plain product t + x step would have given
 // another index somewhere.
 bool expectSameIndexes(const Build& build, const Span& s, std::mt19937& rng, const std::string& what) {
-  std::vector<int16_t> start(s.count + 2 * kGuards + 8, kGuard);
+  std::vector<int16_t> start(kGuards + s.offset + s.count + kSpanSlack + kGuards, kGuard);
   for (int x = 0; x < s.count; ++x) {
     const int earlier = static_cast<int>(rng() % 1400) - 300;  // many -1 and low indexes
     start[kGuards + s.offset + x] = static_cast<int16_t>(earlier < 0 ? -1 : earlier % 1024);
@@ -217,13 +218,16 @@ uint32_t premultipliedColor(std::mt19937& rng) {
   return (a << 24) | channel(16) | channel(8) | channel(0);
 }
 
-// The indexes of a row for the composing: random, in runs of one, or a ramp of slope indexes a
-// pixel from start that runs off the table's end into -1, as a row does where it leaves the path.
-std::vector<int16_t> indexRow(int n, int run, double slope, std::mt19937& rng) {
+// The indexes of a row for the composing: random, in runs of one, a ramp of slope indexes a
+// pixel that runs off the table's end into -1, as a row does where it leaves the path, or tents
+// of slope rising over eight pixels and falling over the next eight, as where two spokes meet.
+std::vector<int16_t> indexRow(int n, int run, double slope, bool tents, std::mt19937& rng) {
   std::vector<int16_t> index(n);
-  const double start = slope == 0 ? 0 : slope > 0 ? 900 + rng() % 100 : 80 + rng() % 40;
+  const double start = slope == 0 ? 0 : tents ? rng() % 40 : slope > 0 ? 900 + rng() % 100 : 80 + rng() % 40;
   for (int x = 0; x < n; ++x) {
-    if (slope != 0) {
+    if (tents) {
+      index[x] = static_cast<int16_t>(start + slope * (8 - std::abs(x % 16 - 8)));
+    } else if (slope != 0) {
       const double v = std::max(0.0, start + slope * x);
       index[x] = static_cast<int16_t>(v >= kGradientTableSize ? -1 : v);
     } else {
@@ -246,26 +250,29 @@ TEST(GradientSpan, ComposingIsTheReferenceAtOddSizes) {
     const char* name;
     int indexRun;     // pixels a run of one index lasts, without a slope
     double slope;     // indexes a pixel
+    bool tents;
     int coverage;     // -1 for runs of none, full and random, else every coverage
     Under under;
   };
   const Row rows[] = {
-      {"random over mixed", 1, 0, -1, kMixed},
-      {"runs over clear", 9, 0, 255, kClear},
-      {"half covered over opaque", 1, 0, 128, kOpaque},
-      {"uncovered", 3, 0, 0, kMixed},
-      {"runs, random cover, over mixed", 5, 0, -1, kMixed},
-      {"slow ramp over clear", 1, 0.3, 255, kClear},
-      {"ramp off the table over mixed", 1, 1.1, -1, kMixed},
-      {"falling ramp over opaque", 1, -1.9, 255, kOpaque},
-      {"steep ramp over mixed", 1, 2.6, -1, kMixed},
+      {"random over mixed", 1, 0, false, -1, kMixed},
+      {"runs over clear", 9, 0, false, 255, kClear},
+      {"half covered over opaque", 1, 0, false, 128, kOpaque},
+      {"uncovered", 3, 0, false, 0, kMixed},
+      {"runs, random cover, over mixed", 5, 0, false, -1, kMixed},
+      {"slow ramp over clear", 1, 0.3, false, 255, kClear},
+      {"ramp off the table over mixed", 1, 1.1, false, -1, kMixed},
+      {"falling ramp over opaque", 1, -1.9, false, 255, kOpaque},
+      {"steep ramp over mixed", 1, 2.6, false, -1, kMixed},
+      {"low tents over clear", 1, 1.5, true, 255, kClear},
+      {"high tents over mixed", 1, 5, true, -1, kMixed},
   };
   for (const Build& build : builds()) {
     for (const Row& row : rows) {
       for (int width = 1; width <= 67; ++width) {
         for (int offset = 0; offset < 4; ++offset) {
           const int n = offset + width;
-          const std::vector<int16_t> index = indexRow(n, row.indexRun, row.slope, rng);
+          const std::vector<int16_t> index = indexRow(n, row.indexRun, row.slope, row.tents, rng);
           std::vector<uint8_t> coverage(n);
           std::vector<uint32_t> under(n);
           for (int x = 0; x < n; ++x) {
