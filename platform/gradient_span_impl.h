@@ -1,7 +1,7 @@
 // The vector body of the gradient rows, included once per instruction set: the including file
 // defines KERNEL_NS, and its compiler flags choose the lanes (four; eight with AVX2; sixteen with
-// AVX-512). Every
-// function here is static, so no build lends another a copy compiled for other instructions.
+// AVX-512). Every function here is static, so no build lends another a copy compiled for other
+// instructions.
 
 #include <cfloat>
 #include <cstdint>
@@ -45,8 +45,8 @@ static inline void raiseLanes(int16_t* p, Indexes v, int lanes) {
 }
 
 static inline void raiseSpanIndexes(int16_t* index, int count, double t, double step) {
-  // Shorter than the lanes, the steps cost less than setting the lanes up.
-  if (count < kLanes) {
+  // Shorter than the lanes or eight pixels, the steps cost less than setting the lanes up.
+  if (count < (kLanes < 8 ? kLanes : 8)) {
     raiseSpanIndexesBySteps(index, count, t, step);
     return;
   }
