@@ -109,9 +109,6 @@ int CpuVariantIndex();
 int DetectCpuVariant();
 // The variant for the leaf-1 feature registers: each level needs every level below it.
 int CpuVariantFromFeatures(uint32_t leaf1Ecx, uint32_t leaf1Edx);
-// Whether the SSE4.1 column may use AVX2 bodies: the processor has AVX2 (leaf 7 EBX) and the
-// system saves its registers (OSXSAVE and AVX in leaf 1 ECX, XCR0 bits 1 and 2).
-bool Avx2FromFeatures(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0);
 // Detects the variant, lowers it to ORVELLA_CPU_VARIANT=k when that is set, and fills the table.
 // Called at the top of main() before any thread starts.
 void SelectCpuVariant();

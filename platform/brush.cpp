@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <semaphore>
 
 #include <QColor>
 #include <QPaintDevice>
@@ -10,6 +12,8 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QRadialGradient>
+#include <QThread>
+#include <QThreadPool>
 #include <QTransform>
 
 #include "platform/gradient_span.h"
@@ -77,20 +81,12 @@ bool isEllipseAbout(const QPainterPath& path, QPointF centre) {
   return true;
 }
 
-// The triangle from the centre to one outline edge, where the ray position t = |P - C| / |B - C|
-// is the affine t = kx x + ky y + k0.
+// The triangle from the centre to one outline edge, as the rows take it, between its top and
+// bottom: its sides and the affine ray position t = |P - C| / |B - C| = kx x + ky y + k0.
 struct Spoke {
-  // The triangle's sides that are not level: x = x0 + (y - y0) dx / dy between low and high.
-  struct Side {
-    double x0, y0, dx, dy, low, high;
-  };
-  Side sides[3];
-  int sideCount;
+  double field[SpokeLanes::kFields];
   double top;
   double bottom;
-  double kx;
-  double ky;
-  double k0;
 };
 
 // The spokes of a path's outline about c, sorted by top.
@@ -105,19 +101,22 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
       const double ey = b.y() - a.y();
       const double d = ex * (c.y() - a.y()) - ey * (c.x() - a.x());
       if (std::abs(d) < 1e-9) continue;  // the edge points at the centre: it covers nothing
-      Spoke s{{}, 0,
-              std::min({c.y(), a.y(), b.y()}),
-              std::max({c.y(), a.y(), b.y()}),
-              ey / d,
-              -ex / d,
-              1.0 + (ex * a.y() - ey * a.x()) / d};
+      Spoke s{{}, std::min({c.y(), a.y(), b.y()}), std::max({c.y(), a.y(), b.y()})};
+      s.field[SpokeLanes::kKx] = ey / d;
+      s.field[SpokeLanes::kKy] = -ex / d;
+      s.field[SpokeLanes::kK0] = 1.0 + (ex * a.y() - ey * a.x()) / d;
       const QPointF corners[3] = {c, a, b};
       for (int k = 0; k < 3; ++k) {
         const QPointF p = corners[k];
         const QPointF q = corners[(k + 1) % 3];
-        if (p.y() == q.y()) continue;
-        s.sides[s.sideCount++] = {p.x(), p.y(), q.x() - p.x(), q.y() - p.y(),
-                                  std::min(p.y(), q.y()), std::max(p.y(), q.y())};
+        double* side = s.field + k * SpokeLanes::kSideFields;
+        const bool level = p.y() == q.y();
+        side[SpokeLanes::kX0] = p.x();
+        side[SpokeLanes::kY0] = p.y();
+        side[SpokeLanes::kDx] = level ? 0 : q.x() - p.x();
+        side[SpokeLanes::kDy] = level ? 1 : q.y() - p.y();
+        side[SpokeLanes::kLow] = level ? INFINITY : std::min(p.y(), q.y());
+        side[SpokeLanes::kHigh] = level ? -INFINITY : std::max(p.y(), q.y());
       }
       out.push_back(s);
     }
@@ -127,65 +126,54 @@ std::vector<Spoke> spokes(const QPainterPath& path, QPointF c) {
   return out;
 }
 
-// The triangle's extent along the row at height y; false when it misses the row.
-bool spanAt(const Spoke& s, double y, double* left, double* right) {
-  double lo = INFINITY;
-  double hi = -INFINITY;
-  for (int i = 0; i < s.sideCount; ++i) {
-    const Spoke::Side& side = s.sides[i];
-    if (y < side.low || y > side.high) continue;
-    const double x = side.x0 + (y - side.y0) * side.dx / side.dy;
-    lo = std::min(lo, x);
-    hi = std::max(hi, x);
-  }
-  *left = lo;
-  *right = hi;
-  return lo <= hi;
-}
-
 // The table indexes of the pixel centres of area (in the coordinates of the spokes), row by row
 // from the top: -1 where no spoke reaches, on or past the outline.
 class RowIndexes {
  public:
   RowIndexes(const std::vector<Spoke>& fan, const QRect& area)
-      : fan_(fan), area_(area), index_(std::max(0, area.width()) + kSpanSlack) {}
+      : fan_(fan),
+        area_(area),
+        stride_((static_cast<int>(fan.size()) + kSpokeGroup - 1) / kSpokeGroup * kSpokeGroup),
+        lanes_(static_cast<size_t>(SpokeLanes::kFields) * stride_),
+        bottoms_(fan.size()),
+        index_(std::max(0, area.width()) + kSpanSlack) {}
 
-  const float* next() {
+  const int16_t* next() {
     const double y = area_.top() + row_++ + 0.5;
-    // Only the spokes that reach a row are visited: they enter by their tops and leave below
-    // their bottoms.
+    // Only the spokes that reach a row are taken: they enter by their tops and leave below their
+    // bottoms, the last lane moving into the one left.
     while (entering_ < fan_.size() && fan_[entering_].top <= y) {
-      reaching_.push_back(&fan_[entering_++]);
+      const Spoke& s = fan_[entering_++];
+      for (int f = 0; f < SpokeLanes::kFields; ++f) lanes_[f * stride_ + reaching_] = s.field[f];
+      bottoms_[reaching_++] = s.bottom;
     }
-    std::erase_if(reaching_, [y](const Spoke* s) { return s->bottom < y; });
-    std::fill(index_.begin(), index_.end(), -1.0f);
-    // A pixel centre on a spoke must not fall between two triangles.
-    constexpr double kSlack = 1e-4;
-    const int width = area_.width();
-    for (const Spoke* s : reaching_) {
-      double left;
-      double right;
-      if (!spanAt(*s, y, &left, &right)) continue;
-      const int first = std::max(0, static_cast<int>(std::ceil(left - kSlack - 0.5 - area_.left())));
-      const int last = std::min(width - 1, static_cast<int>(std::floor(right + kSlack - 0.5 - area_.left())));
-      // Where triangles overlap, the nearest outline beyond the pixel is the one giving the
-      // largest t.
-      const double t = s->kx * (area_.left() + first + 0.5) + s->ky * y + s->k0;
-      raiseSpanIndexes(index_.data() + first, last - first + 1, t, s->kx);
+    for (int i = 0; i < reaching_;) {
+      if (bottoms_[i] >= y) {
+        ++i;
+        continue;
+      }
+      --reaching_;
+      for (int f = 0; f < SpokeLanes::kFields; ++f) lanes_[f * stride_ + i] = lanes_[f * stride_ + reaching_];
+      bottoms_[i] = bottoms_[reaching_];
     }
+    rows_.indexRow({lanes_.data(), stride_, reaching_}, y, area_.left(), area_.width(), index_.data());
     return index_.data();
   }
 
  private:
   const std::vector<Spoke>& fan_;
   QRect area_;
-  std::vector<float> index_;
-  std::vector<const Spoke*> reaching_;
+  const GradientRows& rows_ = gradientRows();
+  int stride_;
+  std::vector<double> lanes_;
+  std::vector<double> bottoms_;
+  std::vector<int16_t> index_;
   size_t entering_ = 0;
+  int reaching_ = 0;
   int row_ = 0;
 };
 
-void colorRow(const float* index, const std::vector<uint32_t>& table, int width, uint32_t* out) {
+void colorRow(const int16_t* index, const std::vector<uint32_t>& table, int width, uint32_t* out) {
   for (int x = 0; x < width; ++x) out[x] = gradientColor(table.data(), index[x]);
 }
 
@@ -226,6 +214,27 @@ void shadeRows(const std::vector<Spoke>& fan, const std::vector<uint32_t>& table
   });
 }
 
+// Calls paint on a thread of Qt's global pool, or on this one when it is such a thread or none is
+// free. The raster engine hands each batch of a large fill's spans to that pool and waits for
+// them unless it already runs there: for a mask, whose spans cost next to nothing, those hand-offs
+// cost more than the painting, and one hand-off for the whole fill replaces them.
+void onPainterPool(const std::function<void()>& paint) {
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool == nullptr || pool->contains(QThread::currentThread())) {
+    paint();
+    return;
+  }
+  std::binary_semaphore painted(0);
+  if (!pool->tryStart([&] {
+        paint();
+        painted.release();
+      })) {
+    paint();
+    return;
+  }
+  painted.acquire();
+}
+
 // The image under the painter when the fill can compose onto it itself, as the painter would:
 // premultiplied pixels, source-over at full opacity, no clip.
 QImage* composableTarget(QPainter* painter) {
@@ -249,8 +258,11 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
   // reference: by its own name each would find its own.
   thread_local QImage kept;
   QImage& mask = kept;
+  // It is clear between fills: each row is cleared as soon as it is composed, while it is still in
+  // the cache, rather than the whole mask before painting.
   if (mask.width() != area.right() + 1 || mask.height() != area.bottom() + 1) {
     mask = QImage(area.right() + 1, area.bottom() + 1, QImage::Format_Alpha8);
+    mask.fill(0);
   }
   if (mask.isNull()) return false;
   uchar* maskBits = mask.bits();
@@ -260,24 +272,25 @@ bool composeRows(const QPainterPath& path, const std::vector<Spoke>& fan,
   inBands(
       area,
       [&](const QRect& band) {
-        for (int y = band.top(); y <= band.bottom(); ++y) {
-          std::memset(maskBits + y * mask.bytesPerLine() + area.left(), 0, static_cast<size_t>(area.width()));
-        }
-        QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
-        QPainter p(&rows);
-        p.setClipRect(band);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillPath(path, QColor(0, 0, 0, 255));
+        onPainterPool([&] {
+          QImage rows(maskBits, mask.width(), mask.height(), mask.bytesPerLine(), QImage::Format_Alpha8);
+          QPainter p(&rows);
+          p.setClipRect(band);
+          p.setRenderHint(QPainter::Antialiasing);
+          p.fillPath(path, QColor(0, 0, 0, 255));
+        });
       },
       1);
   // The painter's buffer, without the detach that bits() could make of a shared image.
   uchar* bits = const_cast<uchar*>(target->constBits());
+  const auto compose = gradientRows().composeSourceOver;
   inBands(area, [&](const QRect& band) {
     RowIndexes rows(fan, band);
     for (int y = band.top(); y <= band.bottom(); ++y) {
-      composeSourceOver(rows.next(), table.data(), mask.constScanLine(y) + area.left(),
-                        reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(),
-                        area.width());
+      uchar* coverage = maskBits + y * mask.bytesPerLine() + area.left();
+      compose(rows.next(), table.data(), coverage,
+              reinterpret_cast<uint32_t*>(bits + y * target->bytesPerLine()) + area.left(), area.width());
+      std::memset(coverage, 0, static_cast<size_t>(area.width()));
     }
   });
   return true;

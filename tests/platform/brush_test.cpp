@@ -456,6 +456,37 @@ TEST(PathGradient, FillComposesAsThePainterDoes) {
   }
 }
 
+// The fill keeps its coverage mask for the thread's next fill of the same extent: a fill right
+// after another, both cut by the device's bottom right corner, shows nothing of the first.
+TEST(PathGradient, FillShowsNothingOfTheFillBefore) {
+  QPainterPath wide;
+  wide.addPolygon(QPolygonF({{-20, 30}, {250, -10}, {230, 220}, {10, 200}}));
+  wide.closeSubpath();
+  QPainterPath moved = star();
+  moved.translate(40, 20);
+  const QGradientStops stops = redToBlue();
+  QImage before = noise(203, 179, 3);
+  {
+    QPainter p(&before);
+    PathGradient(wide, QPointF(110.5, 95.2), stops).fill(&p);
+  }
+  const PathGradient gradient(moved, QPointF(140.3, 120.6), stops);
+  QImage got = noise(203, 179, 9);
+  QImage want = got.copy();
+  {
+    QPainter p(&got);
+    gradient.fill(&p);
+  }
+  {
+    QPainter p(&want);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(moved, gradient.brush(want.rect()));
+  }
+  for (int y = 0; y < want.height(); ++y) {
+    for (int x = 0; x < want.width(); ++x) ASSERT_EQ(at(got, x, y), at(want, x, y)) << x << ", " << y;
+  }
+}
+
 TEST(Hatch, WideDownwardDiagonalRepeatsEveryEightPixels) {
   QImage image = cleared(90, 48);
   fillRect(&image, wideDownwardDiagonalHatch(0xff808080, 0xff0000ff));

@@ -1,0 +1,57 @@
+#include "platform/cpu_features.h"
+
+#include <cpuid.h>
+
+namespace orvella {
+
+bool avx2FromFeatures(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0) {
+  const bool osSavesYmm = (leaf1Ecx >> 27) & 1;  // OSXSAVE: XGETBV is there to ask
+  const bool avx = (leaf1Ecx >> 28) & 1;
+  const bool avx2 = (leaf7Ebx >> 5) & 1;
+  // The system must save the XMM and YMM halves of the registers across a switch.
+  return osSavesYmm && avx && avx2 && (xcr0 & 6) == 6;
+}
+
+bool avx512FromFeatures(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0) {
+  const bool foundation = (leaf7Ebx >> 16) & 1;
+  const bool bytesAndWords = (leaf7Ebx >> 30) & 1;
+  return avx2FromFeatures(leaf1Ecx, leaf7Ebx, xcr0) && foundation && bytesAndWords && (xcr0 & 0xe0) == 0xe0;
+}
+
+namespace {
+
+struct Features {
+  uint32_t leaf1Ecx = 0;
+  uint32_t leaf7Ebx = 0;
+  uint64_t xcr0 = 0;
+};
+
+Features features() {
+  Features f;
+  unsigned eax = 0, ebx = 0, ecx1 = 0, edx = 0;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx1, &edx)) return f;
+  unsigned ebx7 = 0, ecx7 = 0;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx7, &ecx7, &edx)) return f;
+  f.leaf1Ecx = ecx1;
+  f.leaf7Ebx = ebx7;
+  if ((ecx1 >> 27) & 1) {  // OSXSAVE: XGETBV is there to ask
+    uint32_t lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    f.xcr0 = static_cast<uint64_t>(hi) << 32 | lo;
+  }
+  return f;
+}
+
+}  // namespace
+
+bool detectAvx2() {
+  const Features f = features();
+  return avx2FromFeatures(f.leaf1Ecx, f.leaf7Ebx, f.xcr0);
+}
+
+bool detectAvx512() {
+  const Features f = features();
+  return avx512FromFeatures(f.leaf1Ecx, f.leaf7Ebx, f.xcr0);
+}
+
+}  // namespace orvella
