@@ -12,7 +12,8 @@ cmake --build "$ROOT/build/test" -j "$JOBS"
 status=0
 (cd "$ROOT/build/test" && ctest -j "$JOBS" --output-on-failure --timeout 900 "$@") || status=$?
 if [ -f "$ROOT/cmake/tsan.cmake" ]; then
-  configure_tree build/tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVELLA_TSAN=ON
+  configure_tree build/tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DORVELLA_PCH=ON \
+    -DORVELLA_UNITY=ON -DORVELLA_TSAN=ON
   cmake --build "$ROOT/build/tsan" -j "$JOBS"
   (cd "$ROOT/build/tsan" && ctest -j "$JOBS" --output-on-failure --timeout 900 "$@") || status=$?
 fi

@@ -115,8 +115,11 @@ function(orvella_test_dir folder)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} orvella_test_support GTest::gtest GTest::gmock)
   orvella_warnings(${target})
-  orvella_batch(${target})
-  if(ARG_WIDGETS_MAIN)
+  # A batch parses its headers once already: a precompiled header saves a batch less than the
+  # header itself costs to build, so only a tree that compiles file by file takes one.
+  if(ORVELLA_UNITY)
+    orvella_batch(${target})
+  elseif(ARG_WIDGETS_MAIN)
     orvella_precompile(${target} GTEST WIDGETS)
   elseif(ARG_GUI_MAIN)
     orvella_precompile(${target} GTEST GUI)

@@ -14,6 +14,9 @@ if command -v ccache >/dev/null 2>&1; then
   # Precompiled headers: their defines and time macros are not what the cache keys on. The include
   # files' time stamps stay checked: a header changed while a file compiles must not be cached.
   export CCACHE_SLOPPINESS=pch_defines,time_macros
+  # The compiler's own dependency list (-MD) names the included files: no preprocessor pass of
+  # its own, which on an empty cache cost a tenth of every compile.
+  export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 

@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Long enough never to be reached on a loaded machine; the tests only wait this long when broken.
-constexpr auto kLong = 30s;
+constexpr auto kLongWait = 30s;
 
 TEST(FrameSignal, EachSetReleasesOneWaiterAndCloseReleasesAll) {
   FrameSignal s;
@@ -36,17 +36,17 @@ TEST(FrameSignal, EachSetReleasesOneWaiterAndCloseReleasesAll) {
   std::vector<std::thread> waiters;
   for (int i = 0; i < 3; ++i)
     waiters.emplace_back([&] {
-      if (s.wait(kLong) != WaitResult::TimedOut) released.add();
+      if (s.wait(kLongWait) != WaitResult::TimedOut) released.add();
     });
   const std::atomic<bool> never{false};
-  ASSERT_TRUE(s.waitForWaiter(kLong, never));
+  ASSERT_TRUE(s.waitForWaiter(kLongWait, never));
   s.set();
-  ASSERT_TRUE(released.waitFor(1, kLong));
+  ASSERT_TRUE(released.waitFor(1, kLongWait));
   s.close();
   for (auto& t : waiters) t.join();
   EXPECT_EQ(released.count(), 3u);
-  EXPECT_EQ(s.wait(kLong), WaitResult::Closed);  // at once
-  EXPECT_FALSE(s.waitForWaiter(kLong, never));
+  EXPECT_EQ(s.wait(kLongWait), WaitResult::Closed);  // at once
+  EXPECT_FALSE(s.waitForWaiter(kLongWait, never));
 
   s.reopen();
   EXPECT_EQ(s.wait(0ns), WaitResult::TimedOut);
@@ -56,8 +56,8 @@ TEST(FrameSignal, WaitForWaiterSeesOnlyAWaiterWhoseSignalIsTaken) {
   FrameSignal s;
   std::atomic<bool> cancel{false};
   EXPECT_FALSE(s.waitForWaiter(1ms, cancel));
-  std::thread waiter([&] { s.wait(kLong); });
-  ASSERT_TRUE(s.waitForWaiter(kLong, cancel));
+  std::thread waiter([&] { s.wait(kLongWait); });
+  ASSERT_TRUE(s.waitForWaiter(kLongWait, cancel));
   s.set();
   waiter.join();
   EXPECT_FALSE(s.waitForWaiter(1ms, cancel));  // the waiter is gone
@@ -66,7 +66,7 @@ TEST(FrameSignal, WaitForWaiterSeesOnlyAWaiterWhoseSignalIsTaken) {
     cancel.store(true);
     s.poke();
   });
-  EXPECT_FALSE(s.waitForWaiter(kLong, cancel));  // returns at the poke
+  EXPECT_FALSE(s.waitForWaiter(kLongWait, cancel));  // returns at the poke
   canceller.join();
 }
 
@@ -74,7 +74,7 @@ TEST(FrameSignal, WaitForWaiterSeesOnlyAWaiterWhoseSignalIsTaken) {
 // up inside acquireFrame as a stalled device would be.
 class FakeSink : public FrameSink {
  public:
-  explicit FakeSink(Pacing pacing, std::chrono::nanoseconds timeout = kLong) : pacing_(pacing), timeout_(timeout) {}
+  explicit FakeSink(Pacing pacing, std::chrono::nanoseconds timeout = kLongWait) : pacing_(pacing), timeout_(timeout) {}
   ~FakeSink() override {
     if (gone) gone->add();
   }
@@ -181,7 +181,7 @@ TEST(PlayoutThread, StartStopRestartWhileAnEffectWaitsOnTheFrameClock) {
     o.output.SetOrigin(i, -i);
     o.output.SetKeyLevel(static_cast<unsigned>(i));
   }
-  ASSERT_TRUE(waits.waitFor(11, kLong));
+  ASSERT_TRUE(waits.waitFor(11, kLongWait));
   o.output.Stop();
   done.store(true);
   effect.join();  // a stopped output's waits return at once
@@ -208,7 +208,7 @@ TEST(PlayoutThread, AStalledOutputFailsTheWaitAndTheSoftwareClockTakesOver) {
   const uint64_t stalledAt = sink->submitted.count();
   sink->setStalled(false);
   // The first frame handed on clears the mark; the second shows it was handed on.
-  EXPECT_TRUE(sink->submitted.waitFor(stalledAt + 2, kLong));
+  EXPECT_TRUE(sink->submitted.waitFor(stalledAt + 2, kLongWait));
   EXPECT_FALSE(o.output.hasFailed());  // frames flow again
   o.output.Stop();  // releases a stalled acquire too
 }
@@ -227,7 +227,7 @@ TEST(PlayoutThread, AThreadStuckPastItsStopIsLeftWithWhatItUses) {
   sink->deaf = true;
   sink->setStalled(true);
   auto o = std::make_unique<Output>(sink);
-  ASSERT_TRUE(sink->acquiring.waitFor(1, kLong));
+  ASSERT_TRUE(sink->acquiring.waitFor(1, kLongWait));
   o->output.Stop();  // gives up after its bounded waits
   EXPECT_TRUE(o->output.playoutThreadLeft());
   EXPECT_FALSE(o->output.isRunning());
@@ -242,7 +242,7 @@ TEST(PlayoutThread, AThreadStuckPastItsStopIsLeftWithWhatItUses) {
   sink->gone = gone;
   sink->setStalled(false);
   sink.reset();
-  EXPECT_TRUE(gone->waitFor(1, kLong));
+  EXPECT_TRUE(gone->waitFor(1, kLongWait));
 }
 
 TEST(PlayoutThread, WithoutARunningOutputWaitsReturnAtOnce) {
@@ -278,10 +278,10 @@ TEST(SteadyOutputClock, AWaitEndsAtItsDeadlineOrWhenInterrupted) {
   }
 
   std::thread setter([&] { interrupt.set(); });
-  EXPECT_EQ(clock.waitUntil(clock.now() + kLong, interrupt), WaitResult::Signalled);
+  EXPECT_EQ(clock.waitUntil(clock.now() + kLongWait, interrupt), WaitResult::Signalled);
   setter.join();
   std::thread closer([&] { interrupt.close(); });
-  EXPECT_EQ(clock.waitUntil(clock.now() + kLong, interrupt), WaitResult::Closed);
+  EXPECT_EQ(clock.waitUntil(clock.now() + kLongWait, interrupt), WaitResult::Closed);
   closer.join();
   EXPECT_EQ(clock.waitUntil(clock.now() + 1500us, interrupt), WaitResult::Closed);  // at once
 }
@@ -292,7 +292,7 @@ TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnHalfASlotAheadOfItsSlot) 
   sink->clock = clock.get();
   Output o(sink, "720p5994", clock);
   ASSERT_EQ(o.started, 1);
-  ASSERT_TRUE(sink->submitted.waitFor(8, kLong));
+  ASSERT_TRUE(sink->submitted.waitFor(8, kLongWait));
   o.output.Stop();
   const VideoMode& m = o.output.mode();
   const std::vector<FakeSink::Handed> handed = sink->handed();
@@ -338,7 +338,7 @@ TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsAThirdOfAFrameAway) {
   // The first slot starts a frame from now and is cut half a frame (rounded down) ahead of it.
   const std::chrono::nanoseconds firstCut = period - period / 2;
   // The playout thread sets the cut it waits for before it waits.
-  ASSERT_TRUE(clock->waits.waitFor(1, kLong));
+  ASSERT_TRUE(clock->waits.waitFor(1, kLongWait));
   EXPECT_TRUE(o.output.roomBeforeNextFrame());
   clock->advance(firstCut - margin);
   EXPECT_TRUE(o.output.roomBeforeNextFrame());
@@ -346,7 +346,7 @@ TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsAThirdOfAFrameAway) {
   EXPECT_FALSE(o.output.roomBeforeNextFrame());
   // The frame is cut; the next one is a frame later.
   clock->advance(margin - tick);
-  ASSERT_TRUE(clock->waits.waitFor(2, kLong));
+  ASSERT_TRUE(clock->waits.waitFor(2, kLongWait));
   EXPECT_EQ(sink->submitted.count(), 1u);
   EXPECT_TRUE(o.output.roomBeforeNextFrame());
   clock->advance(period - margin + tick);
@@ -379,7 +379,7 @@ TEST(PlayoutThread, OnlyAThreadPacedByTheSteadyClockRunsRealTime) {
     sink->clock = c.clock.get();
     Output o(sink, "720p5994", c.clock);
     ASSERT_EQ(o.started, 1) << c.name;
-    ASSERT_TRUE(sink->submitted.waitFor(1, kLong)) << c.name;
+    ASSERT_TRUE(sink->submitted.waitFor(1, kLongWait)) << c.name;
     o.output.Stop();
     for (const FakeSink::Handed& h : sink->handed()) EXPECT_EQ(h.policy, c.policy) << c.name;
   }

@@ -1,6 +1,8 @@
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,14 +23,14 @@ using test::RollWatch;
 using test::StampedScrollPage;
 using test::TransitionRig;
 
-constexpr int kW = 72;
-constexpr int kH = 40;
+constexpr int kRollW = 72;
+constexpr int kRollH = 40;
 
 // A roll or crawl of a stamped page on a board playing `mode`, every frame checked as it is made.
 struct RollRig {
   RollRig(const char* mode, int bands, bool crawl)
-      : rig(mode, kW, kH), page(bands, crawl), crawl(crawl), bands(bands),
-        watch(rig.sink->width(), kW, kH, crawl, bands * (crawl ? kW : kH)) {
+      : rig(mode, kRollW, kRollH), page(bands, crawl), crawl(crawl), bands(bands),
+        watch(rig.sink->width(), kRollW, kRollH, crawl, bands * (crawl ? kRollW : kRollH)) {
     rig.sink->onFrame = [this](const FrameInfo& info, const std::vector<uint32_t>& frame) {
       watch.see(info, frame);
       if (onFrame) onFrame(static_cast<int>(watch.positions.size()) - 1);
@@ -40,7 +42,7 @@ struct RollRig {
     page.effect.repeatCount = repeat;
     return rig.sink->drive([&] { rig.effect->RunEffect(&page.effect, kPhaseIn, &page); });
   }
-  int length() const { return crawl ? kW : kH; }                   // of one band along the motion
+  int length() const { return crawl ? kRollW : kRollH; }                   // of one band along the motion
   int64_t total() const { return int64_t{bands + 1} * length(); }  // with the blank band
   int perFrame() { return rig.output().IsInterlaced() ? 2 : 1; }
   int step(int speed) const { return effectTypeRow(crawl ? kCrawlTransition : kRollTransition).steps[speed - 1]; }
@@ -66,31 +68,38 @@ struct RollRig {
   std::function<void(int frame)> onFrame;
 };
 
-TEST(RollCrawl, EveryFrameShowsThePageLinesInOrderAtEverySpeed) {
-  for (bool crawl : {false, true}) {
-    for (const char* mode : {"720p5994", "1080i5994"}) {
-      for (int speed = 1; speed <= 10; ++speed) {
-        RollRig r(mode, 3, crawl);
-        const int move = r.step(speed) * r.perFrame();
-        const int frames = r.play(speed);
-        const std::string what = std::string(crawl ? "crawl " : "roll ") + mode + " speed " + std::to_string(speed);
-        EXPECT_EQ(frames, (r.total() + move - 1) / move) << what;
-        EXPECT_EQ(r.watch.fault, "") << what;
-        EXPECT_EQ(r.watch.positions, r.expectedRun(move)) << what;
-        // The blank band ends the run: nothing is left on air, and the band thread drew each
-        // band once, in order.
-        EXPECT_TRUE(r.windowBlank()) << what;
-        EXPECT_EQ(r.page.rendered(), (std::vector<int>{0, 1, 2})) << what;
-        EXPECT_EQ(r.page.asked.load(), 1) << what;
-        EXPECT_FALSE(r.rig.effect->threadRunning(kThreadBand)) << what;
-        EXPECT_EQ(r.rig.effect->running(), 0) << what;
-        int ox = 0, oy = 0;
-        r.rig.output().GetOrigin(&ox, &oy);
-        EXPECT_EQ(crawl ? ox : oy, r.total()) << what;  // the window moved on, never back
-      }
-    }
+// A roll or a crawl on one output mode, at every speed: a test each, so they run side by side.
+class RollCrawlRun : public testing::TestWithParam<std::tuple<bool, const char*>> {};
+
+TEST_P(RollCrawlRun, EveryFrameShowsThePageLinesInOrderAtEverySpeed) {
+  const auto [crawl, mode] = GetParam();
+  for (int speed = 1; speed <= 10; ++speed) {
+    RollRig r(mode, 3, crawl);
+    const int move = r.step(speed) * r.perFrame();
+    const int frames = r.play(speed);
+    const std::string what = std::string(crawl ? "crawl " : "roll ") + mode + " speed " + std::to_string(speed);
+    EXPECT_EQ(frames, (r.total() + move - 1) / move) << what;
+    EXPECT_EQ(r.watch.fault, "") << what;
+    EXPECT_EQ(r.watch.positions, r.expectedRun(move)) << what;
+    // The blank band ends the run: nothing is left on air, and the band thread drew each
+    // band once, in order.
+    EXPECT_TRUE(r.windowBlank()) << what;
+    EXPECT_EQ(r.page.rendered(), (std::vector<int>{0, 1, 2})) << what;
+    EXPECT_EQ(r.page.asked.load(), 1) << what;
+    EXPECT_FALSE(r.rig.effect->threadRunning(kThreadBand)) << what;
+    EXPECT_EQ(r.rig.effect->running(), 0) << what;
+    int ox = 0, oy = 0;
+    r.rig.output().GetOrigin(&ox, &oy);
+    EXPECT_EQ(crawl ? ox : oy, r.total()) << what;  // the window moved on, never back
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(RollAndCrawl, RollCrawlRun,
+                         testing::Combine(testing::Bool(), testing::Values("720p5994", "1080i5994")),
+                         [](const testing::TestParamInfo<RollCrawlRun::ParamType>& info) {
+                           return std::string(std::get<0>(info.param) ? "crawl_" : "roll_") +
+                                  std::get<1>(info.param);
+                         });
 
 TEST(RollCrawl, EveryRepeatStartsFromTheFirstBand) {
   // An even band count (with the blank band) left the first rows of each repeat in the wrong
@@ -150,7 +159,7 @@ class DelayWatchEffect : public EffectDecklink {
 
 TEST(RollCrawl, StopEndsTheDelayBetweenRuns) {
   RollRig r("720p5994", 1, false);
-  auto watched = std::make_unique<DelayWatchEffect>(r.rig.board.get(), 0, r.rig.a.data(), r.rig.b.data(), kW, kH);
+  auto watched = std::make_unique<DelayWatchEffect>(r.rig.board.get(), 0, r.rig.a.data(), r.rig.b.data(), kRollW, kRollH);
   DelayWatchEffect& effect = *watched;
   r.rig.effect = std::move(watched);
   r.page.effect = test::effectBlock(kRollTransition, 10);
@@ -176,7 +185,7 @@ TEST(RollCrawl, ACraftedBandCountRollsInOrderAndStops) {
   // A page whose extent claims INT32_MAX bands: the band count, with its blank band, and the
   // travel must not overflow, the roll must move on a step a frame, and Stop must end it.
   for (bool crawl : {false, true}) {
-    TransitionRig rig("720p5994", kW, kH);
+    TransitionRig rig("720p5994", kRollW, kRollH);
     StampedScrollPage page(INT32_MAX, crawl);
     page.effect = test::effectBlock(crawl ? kCrawlTransition : kRollTransition, 10);
     const int step = effectTypeRow(crawl ? kCrawlTransition : kRollTransition).steps[9];

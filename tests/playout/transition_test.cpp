@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,7 +54,7 @@ struct FirstUnits {
   int total = 0;
 };
 
-FirstUnits radialFirstUnits(int type, int w, int h) {
+FirstUnits drawRadialFirstUnits(int type, int w, int h) {
   const int n = 2 * (w + h);
   std::vector<int16_t> px(n), py(n);
   Effect().BuildPerimeterOrder(px.data(), py.data(), w / 2 - 1, w, h);
@@ -80,6 +82,15 @@ FirstUnits radialFirstUnits(int type, int w, int h) {
     }
   }
   return first;
+}
+
+// Each pattern's radii are drawn once a process: the walk goes over a whole canvas (64 MiB), and
+// the phases, speeds and field orders of a pattern all share the same page size.
+const FirstUnits& radialFirstUnits(int type, int w, int h) {
+  static std::map<std::tuple<int, int, int>, FirstUnits> drawn;
+  auto [it, fresh] = drawn.try_emplace({type, w, h});
+  if (fresh) it->second = drawRadialFirstUnits(type, w, h);
+  return it->second;
 }
 
 Pattern pattern(int type, int w, int h, const std::vector<int>& at) {
@@ -151,7 +162,7 @@ Pattern pattern(int type, int w, int h, const std::vector<int>& at) {
     case 23: p.total = h / 2; p.revealed = [=](int e, int x, int y) { return inRows(e, y) && inCols(e, x); }; break;
     case 24: p.total = h / 2; p.revealed = [=](int e, int x, int y) { return inRows(e, y) || inCols(e, x); }; break;
     case 25: case 26: case 27: case 28: case 29: case 30: {
-      const FirstUnits first = radialFirstUnits(type, w, h);
+      const FirstUnits& first = radialFirstUnits(type, w, h);
       p.total = first.total;
       p.revealed = [=](int e, int x, int y) { return first.at[static_cast<size_t>(y) * w + x] < e; };
       break;
