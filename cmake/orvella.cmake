@@ -58,6 +58,10 @@ function(orvella_library folder)
     target_include_directories(orvella_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(orvella_${folder} PUBLIC ${ARG_DEPS})
     orvella_warnings(orvella_${folder})
+    # The string headers are generated: moc sees them once they are there.
+    if(TARGET orvella_i18n)
+      set_property(TARGET orvella_${folder} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS orvella_i18n)
+    endif()
   else()
     # A folder with headers only (or nothing yet).
     add_library(orvella_${folder} INTERFACE)
