@@ -17,6 +17,10 @@ if command -v ccache >/dev/null 2>&1; then
   # The compiler's own dependency list (-MD) names the included files: no preprocessor pass of
   # its own, which on an empty cache cost a tenth of every compile.
   export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+  # A precompiled header (100-300 MB) is among the included files of every file that uses it: its
+  # hash is kept by inode and time stamp rather than read again for each of them, which on an
+  # empty cache made a build a third slower than one without ccache.
+  export CCACHE_INODECACHE=${CCACHE_INODECACHE:-1}
   launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
