@@ -196,13 +196,21 @@ uint32_t fieldPixel(const Layout& l, uint32_t p) {
   return l.alpha.value(p, 255) << 24 | l.red.value(p, 0) << 16 | l.green.value(p, 0) << 8 | l.blue.value(p, 0);
 }
 
-bool decodeRows(const Layout& l, std::span<const uint8_t> file, Canvas& canvas) {
-  const uint64_t stride = (static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.bits) + 31) / 32 * 4;
+// Uncompressed rows: their bytes, the last row's padding left out, must all be in the file.
+uint64_t rowStride(const Layout& l) {
+  return (static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.bits) + 31) / 32 * 4;
+}
+
+bool rowsFit(const Layout& l, size_t fileBytes) {
   const uint64_t rowBytes = (static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.bits) + 7) / 8;
-  // The last row's padding may be left out; its pixels may not.
-  const uint64_t needed = stride * static_cast<uint64_t>(l.height - 1) + rowBytes;
-  if (l.pixelOffset > file.size() || needed > file.size() - l.pixelOffset) return false;
+  const uint64_t needed = rowStride(l) * static_cast<uint64_t>(l.height - 1) + rowBytes;
+  return l.pixelOffset <= fileBytes && needed <= fileBytes - l.pixelOffset;
+}
+
+bool decodeRows(const Layout& l, std::span<const uint8_t> file, Canvas& canvas, uint64_t& steps) {
+  const uint64_t stride = rowStride(l);
   const size_t palette = l.palette.size();
+  steps += static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.height);
   for (int s = 0; s < l.height; ++s) {
     const uint8_t* src = file.data() + l.pixelOffset + stride * static_cast<uint64_t>(s);
     uint32_t* out = canvas.row(s);
@@ -229,29 +237,31 @@ bool decodeRows(const Layout& l, std::span<const uint8_t> file, Canvas& canvas) 
 }
 
 // RLE8 and RLE4: runs and literal stretches of palette indices, with escapes for the end of a
-// row, of the picture, and a jump. Pixels past a row's end are dropped.
-bool decodeRunLength(const Layout& l, std::span<const uint8_t> file, Canvas& canvas) {
+// row, of the picture, and a jump. Pixels past a row's end are dropped: a run's are skipped in
+// one step, so a file of long runs costs no more than its bytes and its canvas.
+bool decodeRunLength(const Layout& l, std::span<const uint8_t> file, Canvas& canvas, uint64_t& steps) {
   if (l.palette.empty()) return false;
   for (int s = 0; s < l.height; ++s) std::fill_n(canvas.row(s), l.width, l.palette.front());
   const bool four = l.compression == kRle4;
   const uint8_t* d = file.data();
   const size_t end = file.size();
+  const size_t colours = l.palette.size();
   size_t pos = l.pixelOffset;
   int64_t x = 0, y = 0;
-  auto put = [&](uint32_t index) {
-    if (index >= l.palette.size()) return false;
-    if (x < l.width) canvas.row(static_cast<int>(y))[x] = l.palette[index];
-    ++x;
-    return true;
-  };
   while (y < l.height) {
     // Data that ends before every row was reached is cut short.
     if (pos > end || end - pos < 2) return false;
     const uint32_t n = d[pos], v = d[pos + 1];
     pos += 2;
     if (n > 0) {
-      for (uint32_t i = 0; i < n; ++i)
-        if (!put(four ? (i % 2 ? v & 15 : v >> 4) : v)) return false;
+      // RLE4 runs alternate the byte's two indices.
+      const uint32_t first = four ? v >> 4 : v, second = four ? v & 15 : v;
+      if (first >= colours || (n > 1 && second >= colours)) return false;
+      const int64_t shown = std::clamp<int64_t>(l.width - x, 0, n);
+      uint32_t* out = canvas.row(static_cast<int>(y)) + x;
+      for (int64_t i = 0; i < shown; ++i) out[i] = l.palette[i % 2 ? second : first];
+      steps += static_cast<uint64_t>(shown);
+      x += n;
     } else if (v == 0) {
       x = 0;
       ++y;
@@ -267,8 +277,12 @@ bool decodeRunLength(const Layout& l, std::span<const uint8_t> file, Canvas& can
       if (end - pos < bytes) return false;
       for (uint32_t i = 0; i < v; ++i) {
         const uint8_t b = d[pos + (four ? i / 2 : i)];
-        if (!put(four ? (i % 2 ? b & 15 : b >> 4) : b)) return false;
+        const uint32_t index = four ? (i % 2 ? b & 15 : b >> 4) : b;
+        if (index >= colours) return false;
+        if (x < l.width) canvas.row(static_cast<int>(y))[x] = l.palette[index];
+        ++x;
       }
+      steps += v;
       pos += std::min(end - pos, (bytes + 1) & ~size_t{1});  // stretches end on a 16-bit boundary
     }
   }
@@ -286,13 +300,17 @@ QSize bmpImageSize(std::span<const uint8_t> file) {
   return l ? QSize(l->width, l->height) : QSize();
 }
 
-DecodedImage decodeBmpImage(std::span<const uint8_t> file) {
+DecodedImage decodeBmpImage(std::span<const uint8_t> file, BmpDecodeWork* work) {
   const std::optional<Layout> l = parse(file, true);
   if (!l) return {};
-  Canvas canvas(*l);
   const bool rle = l->compression == kRle8 || l->compression == kRle4;
-  if (!(rle ? decodeRunLength(*l, file, canvas) : decodeRows(*l, file, canvas))) return {};
-  return canvas.take();
+  // Rows that cannot all be in the file are refused before their canvas is made.
+  if (!rle && !rowsFit(*l, file.size())) return {};
+  Canvas canvas(*l);
+  uint64_t steps = 0;
+  const bool ok = rle ? decodeRunLength(*l, file, canvas, steps) : decodeRows(*l, file, canvas, steps);
+  if (work) work->pixelSteps = steps;
+  return ok ? canvas.take() : DecodedImage{};
 }
 
 }  // namespace orvella

@@ -20,9 +20,14 @@ bool isBmpData(std::span<const uint8_t> head);
 // decoder does not read.
 QSize bmpImageSize(std::span<const uint8_t> file);
 
+// What a decode cost: the pixels it looked at one by one, stored or dropped.
+struct BmpDecodeWork {
+  uint64_t pixelSteps = 0;
+};
+
 // The picture, top row first. Null for a form it does not read, a size outside the limits,
 // pixel data cut short or a palette index past the palette. Pixels a run-length file jumps over
-// take the palette's first colour.
-DecodedImage decodeBmpImage(std::span<const uint8_t> file);
+// take the palette's first colour. `work`, when given, tells what the decode cost.
+DecodedImage decodeBmpImage(std::span<const uint8_t> file, BmpDecodeWork* work = nullptr);
 
 }  // namespace orvella
