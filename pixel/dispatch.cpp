@@ -2,8 +2,7 @@
 
 #include <cpuid.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 
 #include "platform/cpu_features.h"
 
@@ -23,7 +22,16 @@ constexpr PixelTable kPlainTable = {
 // Written only at start (main, before threads) and by tests; read by every call.
 constinit PixelTable g_table = kPlainTable;
 constinit int g_variant = 0;
-constinit bool g_avx2 = false;  // detected with the variant, before the table is first filled
+constinit bool g_avx2 = false;  // allowed with the variant, before the table is first filled
+
+// The highest variant the instruction-set level lets the table use.
+int variantCap(orvella::CpuLevel level) {
+  switch (level) {
+    case orvella::CpuLevel::Plain: return 0;
+    case orvella::CpuLevel::Sse2: return 2;
+    default: return kCpuVariantCount - 1;
+  }
+}
 
 void installUpTo(PixelTable& t, int k) {
   t = kPlainTable;
@@ -64,7 +72,7 @@ int CpuVariantIndex() { return g_variant; }
 
 bool ForceCpuVariant(int k) {
   if (k < 0 || k > DetectCpuVariant()) return false;
-  g_avx2 = orvella::detectAvx2();
+  g_avx2 = orvella::cpuAllows(orvella::CpuLevel::Avx2);
   PixelTable t;
   installUpTo(t, k);
   g_table = t;
@@ -72,16 +80,9 @@ bool ForceCpuVariant(int k) {
   return true;
 }
 
-void SelectCpuVariant() {
-  int k = DetectCpuVariant();
-  // A user whose machine misbehaves, and the tests, may ask for a lower variant.
-  if (const char* env = std::getenv("ORVELLA_CPU_VARIANT")) {
-    char* end = nullptr;
-    const long asked = std::strtol(env, &end, 10);
-    if (end != env && *end == '\0' && asked >= 0 && asked < k) k = static_cast<int>(asked);
-  }
-  ForceCpuVariant(k);
-}
+bool CpuVariantWide() { return g_avx2; }
+
+void SelectCpuVariant() { ForceCpuVariant(std::min(DetectCpuVariant(), variantCap(orvella::cpuLevel()))); }
 
 PixelStatus FillPixels32(const uint8_t value[4], uint8_t* dst, int dstStep, int width, int height) {
   return g_table.fillPixels32(value, dst, dstStep, width, height);

@@ -109,9 +109,12 @@ int CpuVariantIndex();
 int DetectCpuVariant();
 // The variant for the leaf-1 feature registers: each level needs every level below it.
 int CpuVariantFromFeatures(uint32_t leaf1Ecx, uint32_t leaf1Edx);
-// Detects the variant, lowers it to ORVELLA_CPU_VARIANT=k when that is set, and fills the table.
-// Called at the top of main() before any thread starts.
+// Detects the variant, lowers it to the instruction-set cap (ORVELLA_CPU_MAX: sse2 gives 2, plain
+// 0), and fills the table. Called at the top of main() before any thread starts.
 void SelectCpuVariant();
-// Fills the table for variant k; false (nothing changed) when k is not supported here. Not safe
-// while another thread calls a primitive.
+// Fills the table for variant k; false (nothing changed) when k is not supported here. Variant 5
+// takes the AVX2 bodies where the processor and the cap allow them. Not safe while another thread
+// calls a primitive.
 bool ForceCpuVariant(int k);
+// Whether the table holds AVX2 bodies.
+bool CpuVariantWide();

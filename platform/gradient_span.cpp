@@ -62,10 +62,22 @@ void composeSourceOverByPixels(const int16_t* index, const uint32_t* table, cons
   }
 }
 
+constinit const GradientRows kGradientRowsPlain = {raiseSpanIndexesBySteps, indexRowBySteps,
+                                                   composeSourceOverByPixels};
+
+const GradientRows& bestGradientRows() {
+  switch (cpuLevel()) {
+    case CpuLevel::Plain: return kGradientRowsPlain;
+    case CpuLevel::Sse2:
+    case CpuLevel::Sse41: return kGradientRowsSse2;
+    case CpuLevel::Avx2: return kGradientRowsAvx2;
+    case CpuLevel::Avx512: break;
+  }
+  return kGradientRowsAvx512;
+}
+
 const GradientRows& gradientRows() {
-  static const GradientRows& best = detectAvx512() ? kGradientRowsAvx512
-                                    : detectAvx2()   ? kGradientRowsAvx2
-                                                     : kGradientRowsSse2;
+  static const GradientRows& best = bestGradientRows();
   return best;
 }
 

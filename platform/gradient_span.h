@@ -77,13 +77,16 @@ struct GradientRows {
                             uint32_t* dest, int count);
 };
 
-// One build of the rows per instruction set; the AVX2 and AVX-512 ones run only where
-// detectAvx2() and detectAvx512() say so.
+// The references as rows, and one build of the rows per instruction set; the AVX2 and AVX-512
+// ones run only where detectAvx2() and detectAvx512() say so.
+extern const GradientRows kGradientRowsPlain;
 extern const GradientRows kGradientRowsSse2;
 extern const GradientRows kGradientRowsAvx2;
 extern const GradientRows kGradientRowsAvx512;
 
-// The best rows for this processor, chosen at the first call.
+// The best rows for this processor within the instruction-set cap (cpuLevel()), asked again at
+// each call; gradientRows() keeps the ones chosen at its first call.
+const GradientRows& bestGradientRows();
 const GradientRows& gradientRows();
 
 }  // namespace orvella

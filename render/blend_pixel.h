@@ -32,7 +32,8 @@ inline constexpr int kRowSse2 = 1;
 inline constexpr int kRowAvx2 = 2;    // eight pixels a step
 inline constexpr int kRowAvx512 = 3;  // sixteen, with AVX-512 F and BW
 
-// Whether this processor (and system) runs the form; the best one it runs.
+// Whether this processor (and system) runs the form; the best one it runs within the
+// instruction-set cap (cpuLevel()).
 bool rowFormSupported(int form);
 int bestRowForm();
 // The row in the form, which must be supported.

@@ -1,6 +1,8 @@
 // The blend row four pixels at a time with SSE2, and the choice of the row form.
 #include "render/blend_pixel.h"
 
+#include "platform/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -76,22 +78,6 @@ void rowSse2(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
 
 #endif
 
-bool haveAvx2() {
-#if defined(__x86_64__) || defined(__i386__)
-  return __builtin_cpu_supports("avx2");
-#else
-  return false;
-#endif
-}
-
-bool haveAvx512() {
-#if defined(__x86_64__) || defined(__i386__)
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
 bool rowFormSupported(int form) {
@@ -102,9 +88,9 @@ bool rowFormSupported(int form) {
     case kRowSse2:
       return true;
     case kRowAvx2:
-      return haveAvx2();
+      return detectCpuLevel() >= CpuLevel::Avx2;
     case kRowAvx512:
-      return haveAvx512();
+      return detectCpuLevel() >= CpuLevel::Avx512;
 #endif
     default:
       return false;
@@ -112,10 +98,14 @@ bool rowFormSupported(int form) {
 }
 
 int bestRowForm() {
-  for (int form = kRowAvx512; form > kRowPlain; --form) {
-    if (rowFormSupported(form)) return form;
+  switch (cpuLevel()) {
+    case CpuLevel::Plain: return kRowPlain;
+    case CpuLevel::Sse2:
+    case CpuLevel::Sse41: return rowFormSupported(kRowSse2) ? kRowSse2 : kRowPlain;
+    case CpuLevel::Avx2: return rowFormSupported(kRowAvx2) ? kRowAvx2 : kRowPlain;
+    case CpuLevel::Avx512: break;
   }
-  return kRowPlain;
+  return rowFormSupported(kRowAvx512) ? kRowAvx512 : kRowPlain;
 }
 
 void blendRowAs(int form, uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {

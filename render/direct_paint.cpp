@@ -1,7 +1,7 @@
 #include "render/direct_paint.h"
 
+#include "platform/cpu_features.h"
 #include "render/blend_over.h"
-#include "render/blend_pixel.h"
 #include "render/coverage_raster.h"
 
 #include <algorithm>
@@ -378,7 +378,7 @@ void blendOverRow(uint32_t* d, const uint32_t* s, int64_t n) {
 }  // namespace
 
 #if defined(__SSE2__)
-bool blendOverEightRuns() { return blend::rowFormSupported(blend::kRowAvx2); }
+bool blendOverEightRuns() { return cpuAllows(CpuLevel::Avx2); }
 #else
 bool blendOverEightRuns() { return false; }
 #endif

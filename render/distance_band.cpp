@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "render/blend_pixel.h"
+#include "platform/cpu_features.h"
 #include "render/distance_row.h"
 #if defined(__SSE2__)
 #include "render/distance_row_four.h"
@@ -88,7 +88,7 @@ void nearerRowsFour(float* d2, float* vxs, float* vys, size_t stride, int x, int
   overRows(nearerFourSteps, d2, vxs, vys, stride, x, last, top, bottom, s);
 }
 
-bool wideRows() { return blend::rowFormSupported(blend::kRowAvx2); }
+bool wideRows() { return cpuAllows(CpuLevel::Avx2); }
 
 int bandFour(const float* dist, const float* as, const float* bs, int x, int last, float half,
              float innerAt, float outerAt, float corner, bool antialias, uint8_t* coverage, int* lead,

@@ -48,20 +48,20 @@ TEST(CpuVariant, ForcingIsCappedAtTheDetectedVariant) {
   ForceCpuVariant(0);
 }
 
-TEST(CpuVariant, EnvironmentLowersButNeverRaisesTheVariant) {
+TEST(CpuVariant, TheCapLowersButNeverRaisesTheVariant) {
   const int detected = DetectCpuVariant();
   struct Case {
     const char* value;
     int variant;
   };
-  const Case cases[] = {{"0", 0}, {"2", 2}, {"9", detected}, {"-1", detected}, {"x", detected},
-                        {"3x", detected}, {"", detected}};
+  const Case cases[] = {{"plain", 0},       {"sse2", 2},      {"sse4.1", detected}, {"avx2", detected},
+                        {"9", detected},    {"0", detected},  {"sse", detected},    {"", detected}};
   for (const Case& c : cases) {
-    setenv("ORVELLA_CPU_VARIANT", c.value, 1);
+    setenv("ORVELLA_CPU_MAX", c.value, 1);
     SelectCpuVariant();
     EXPECT_EQ(CpuVariantIndex(), c.variant) << '"' << c.value << '"';
   }
-  unsetenv("ORVELLA_CPU_VARIANT");
+  unsetenv("ORVELLA_CPU_MAX");
   SelectCpuVariant();
   EXPECT_EQ(CpuVariantIndex(), detected);
   ForceCpuVariant(0);

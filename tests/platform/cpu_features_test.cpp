@@ -46,5 +46,52 @@ TEST(CpuFeatures, Avx512NeedsAvx2ItsTwoPartsAndTheSystem) {
   for (const Case& c : cases) EXPECT_EQ(avx512FromFeatures(c.ecx, c.ebx7, c.xcr0), c.wide) << c.name;
 }
 
+TEST(CpuFeatures, TheLevelStopsBelowTheFirstMissingPart) {
+  constexpr uint32_t kSse2 = 1u << 26;                                       // leaf 1 EDX
+  constexpr uint32_t kSse41 = 1u | (1u << 9) | (1u << 19);                   // with SSE3, SSSE3
+  constexpr uint32_t kAvx = (1u << 27) | (1u << 28);                         // OSXSAVE, AVX
+  constexpr uint32_t kAvx2 = 1u << 5, kAvx512 = kAvx2 | (1u << 16) | (1u << 30);  // leaf 7 EBX
+  struct Case {
+    const char* name;
+    uint32_t ecx, edx, ebx7;
+    uint64_t xcr0;
+    CpuLevel level;
+  };
+  const Case cases[] = {
+      {"nothing", 0, 0, 0, 0, CpuLevel::Plain},
+      {"SSE2", 0, kSse2, 0, 0, CpuLevel::Sse2},
+      {"SSE4.1 without SSSE3", kSse41 & ~(1u << 9), kSse2, 0, 0, CpuLevel::Sse2},
+      {"SSE4.1", kSse41, kSse2, 0, 0, CpuLevel::Sse41},
+      {"AVX2", kSse41 | kAvx, kSse2, kAvx2, 0x06, CpuLevel::Avx2},
+      {"AVX2 the system does not save", kSse41 | kAvx, kSse2, kAvx2, 0x02, CpuLevel::Sse41},
+      {"AVX-512", kSse41 | kAvx, kSse2, kAvx512, 0xe6, CpuLevel::Avx512},
+      {"AVX-512 without its registers saved", kSse41 | kAvx, kSse2, kAvx512, 0x06, CpuLevel::Avx2},
+      // A hypervisor that masks SSE4.1 under AVX2: nothing above the gap.
+      {"AVX2 without SSE4.1", (kSse41 & ~(1u << 19)) | kAvx, kSse2, kAvx2, 0x06, CpuLevel::Sse2},
+      {"AVX2 without SSE2", kSse41 | kAvx, 0, kAvx2, 0x06, CpuLevel::Plain},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(cpuLevelFromFeatures(c.ecx, c.edx, c.ebx7, c.xcr0), c.level) << c.name;
+}
+
+TEST(CpuFeatures, TheCapNamesFourLevelsExactly) {
+  struct Case {
+    const char* name;
+    bool known;
+    CpuLevel level;
+  };
+  const Case cases[] = {
+      {"avx2", true, CpuLevel::Avx2},   {"sse4.1", true, CpuLevel::Sse41}, {"sse2", true, CpuLevel::Sse2},
+      {"plain", true, CpuLevel::Plain}, {"AVX2", false, {}},               {"sse4", false, {}},
+      {"avx512", false, {}},            {"avx2x", false, {}},              {"", false, {}},
+      {nullptr, false, {}},
+  };
+  for (const Case& c : cases) {
+    CpuLevel level = CpuLevel::Avx512;
+    EXPECT_EQ(cpuLevelFromName(c.name, &level), c.known) << (c.name ? c.name : "(unset)");
+    EXPECT_EQ(level, c.known ? c.level : CpuLevel::Avx512) << (c.name ? c.name : "(unset)");
+  }
+}
+
 }  // namespace
 }  // namespace orvella
