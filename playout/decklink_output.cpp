@@ -204,14 +204,14 @@ struct CDeckLinkOutput::Playout final : orvella::FrameSource {
 
   // The playout thread: one frame per slot of the output clock, or as fast as the device takes
   // them when its own clock paces the submits. On the output clock each frame is cut and handed
-  // on half a slot ahead, and the sink holds it until its slot: the time a cut takes, and a late
+  // on cutLead() ahead, and the sink holds it until its slot: the time a cut takes, and a late
   // wake-up of this thread, never shift a frame on air.
   static void run(const std::shared_ptr<Playout>& p, const std::atomic<bool>& stop, orvella::Event& wake) {
     OutputClock& clock = *p->clock;
     clock.preparePacingThread();
     const VideoMode& m = *p->mode;
     const auto period = m.framePeriod();
-    const auto lead = period / 2;
+    const auto lead = orvella::cutLead(period);
     const bool sinkPaced = p->sink->pacing() == Pacing::Sink;
     const OutputClock::Duration start = clock.now() + period;
     for (int64_t slot = 0; !stop.load(std::memory_order_relaxed);) {
@@ -358,7 +358,7 @@ bool CDeckLinkOutput::roomBeforeNextFrame() const {
   if (!p.running.load(std::memory_order_relaxed) || p.failed.load(std::memory_order_relaxed)) return false;
   const int64_t cut = p.nextCut.load();
   // Past it the frame may be being cut; from then until the next slot is set the value is old.
-  return cut != Playout::kUnknown && OutputClock::Duration(cut) - p.clock->now() >= mode_->framePeriod() / 3;
+  return cut != Playout::kUnknown && OutputClock::Duration(cut) - p.clock->now() >= copyRoom(*mode_);
 }
 
 void CDeckLinkOutput::WaitForSyncs() {

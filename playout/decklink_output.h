@@ -62,10 +62,13 @@ class CDeckLinkOutput {
   void WaitForSync();
   void WaitForSyncs();  // four of them
   // Whether the playout thread, pacing frames on the output clock, will not start cutting a
-  // frame from the canvas for at least a third of a frame (several times what a whole page's
-  // copy takes): a page copied now is whole in the next frame, with no wait for a sync. False whenever that is not known (a device or a test drives
-  // the frames, no output runs, a frame is being cut now).
+  // frame from the canvas for at least copyRoom(): a page copied now is whole in the next frame,
+  // with no wait for a sync. False whenever that is not known (a device or a test drives the
+  // frames, no output runs, a frame is being cut now).
   bool roomBeforeNextFrame() const;
+  // An eighth of a frame: some times what copying a whole 1080 page and its field takes. A take
+  // that comes closer to a cut waits a frame more, so every part of it is a part of the mean take.
+  static std::chrono::nanoseconds copyRoom(const orvella::VideoMode& mode) { return mode.framePeriod() / 8; }
 
   int IsInterlaced() const;
   void SetOrigin(int x, int y);  // each taken modulo 4096

@@ -41,12 +41,17 @@ class FrameSource {
 };
 
 enum class Pacing {
-  // The playout thread hands each frame on half a slot ahead of FrameInfo::due, then sets the
+  // The playout thread hands each frame on cutLead() ahead of FrameInfo::due, then sets the
   // frame clock; the sink lets the frame reach air at its due time, no earlier.
   OutputClock,
   Sink,         // submitFrame() itself waits for the device's clock
   Driven,       // no playout thread: frames are made when the sink asks (tests)
 };
+
+// How far ahead of its slot a frame on the output clock is cut: a quarter of a frame, some
+// times what cutting a 1080 frame and a late wake-up take, so neither shifts a frame on air.
+// Every part of it is a part of each take's way to air.
+inline std::chrono::nanoseconds cutLead(std::chrono::nanoseconds period) { return period / 4; }
 
 class FrameSink {
  public:

@@ -2,7 +2,7 @@
 
 // The software output, the one that plays when no DeckLink device is found: frames paced by the
 // output clock into an appsink (which does not sync; the pace is ours), whose callback sees every
-// frame that reaches air, and the program's output window, when one is given. Frames are handed on half a slot early and the streaming thread holds each one
+// frame that reaches air, and the program's output window, when one is given. Frames are handed on a quarter of a slot early and the streaming thread holds each one
 // on the output clock until its slot starts, so a frame reaches air after one timed wake-up.
 
 #include <atomic>

@@ -286,7 +286,7 @@ TEST(SteadyOutputClock, AWaitEndsAtItsDeadlineOrWhenInterrupted) {
   EXPECT_EQ(clock.waitUntil(clock.now() + 1500us, interrupt), WaitResult::Closed);  // at once
 }
 
-TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnHalfASlotAheadOfItsSlot) {
+TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnItsLeadAheadOfItsSlot) {
   auto clock = std::make_shared<SimulatedOutputClock>();
   auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
   sink->clock = clock.get();
@@ -297,7 +297,7 @@ TEST(PlayoutThread, OnTheOutputClockEachFrameIsHandedOnHalfASlotAheadOfItsSlot) 
   const VideoMode& m = o.output.mode();
   const std::vector<FakeSink::Handed> handed = sink->handed();
   for (size_t i = 0; i < handed.size(); ++i) {
-    EXPECT_EQ(handed[i].due - handed[i].at, m.framePeriod() / 2) << "frame " << i;
+    EXPECT_EQ(handed[i].due - handed[i].at, cutLead(m.framePeriod())) << "frame " << i;
     if (i > 0) {
       const auto i64 = static_cast<int64_t>(i);
       EXPECT_EQ(handed[i].due - handed[i - 1].due, m.frameTime(i64) - m.frameTime(i64 - 1)) << "frame " << i;
@@ -326,17 +326,17 @@ class HeldClock : public OutputClock {
 };
 
 // A take copies its page at once only where that cannot meet the cutting of a frame: while the
-// playout thread, on the output clock, waits for a cut at least a third of a frame away.
-TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsAThirdOfAFrameAway) {
+// playout thread, on the output clock, waits for a cut at least copyRoom() away.
+TEST(PlayoutThread, RoomBeforeTheNextFrameOnlyWhileItsCutIsFarEnoughAway) {
   auto clock = std::make_shared<HeldClock>();
   auto sink = std::make_shared<FakeSink>(Pacing::OutputClock);
   Output o(sink, "720p5994", clock);
   ASSERT_EQ(o.started, 1);
   const std::chrono::nanoseconds period = o.output.mode().framePeriod();
-  const std::chrono::nanoseconds margin = period / 3;
+  const std::chrono::nanoseconds margin = CDeckLinkOutput::copyRoom(o.output.mode());
   const std::chrono::nanoseconds tick(1);
-  // The first slot starts a frame from now and is cut half a frame (rounded down) ahead of it.
-  const std::chrono::nanoseconds firstCut = period - period / 2;
+  // The first slot starts a frame from now and is cut its lead ahead of it.
+  const std::chrono::nanoseconds firstCut = period - cutLead(period);
   // The playout thread sets the cut it waits for before it waits.
   ASSERT_TRUE(clock->waits.waitFor(1, kLongWait));
   EXPECT_TRUE(o.output.roomBeforeNextFrame());
