@@ -1,10 +1,12 @@
 #include "app/single_instance.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <thread>
+#include <cerrno>
+#include <cstring>
 
 #include <QDir>
 #include <QFile>
@@ -24,17 +26,19 @@ bool isPrivateFolder(const QString& path) {
   return (st.st_mode & 0077) == 0 || ::chmod(p.constData(), 0700) == 0;
 }
 
-// A lock that names no holder (empty after a power cut on disk, or garbage) belongs to nobody
-// unless a running instance still holds it locked; it is then removed and taken. A moment's wait
-// first lets an instance that has just made the file write its name into it.
-bool takeUnreadableLock(QLockFile& lock) {
-  qint64 pid = 0;
-  QString host, app;
-  if (lock.getLockInfo(&pid, &host, &app)) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  if (lock.getLockInfo(&pid, &host, &app)) return false;
-  // Fails while another process holds the file's own lock.
-  return lock.removeStaleLockFile() && lock.tryLock(0);
+// Names the holder in the file for anyone who looks; the lock does not depend on it.
+void writeHolder(int fd) {
+  const QByteArray text = QByteArray::number(static_cast<qint64>(::getpid())) + "\norvella-hd\n";
+  if (::ftruncate(fd, 0) != 0) return;
+  [[maybe_unused]] const ssize_t n = ::pwrite(fd, text.constData(), text.size(), 0);
+}
+
+// Whether `fd` is still the file at `name`: a holder removes the file before it lets go, so a
+// lock won on the removed file is no lock at all.
+bool isFileAt(int fd, const QByteArray& name) {
+  struct stat opened, named;
+  return ::fstat(fd, &opened) == 0 && ::lstat(name.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -51,25 +55,54 @@ QString SingleInstance::lockFolder() {
 }
 
 bool SingleInstance::acquire(QString* error) {
+  release();
   const QString folder = lockFolder();
   if (folder.isEmpty()) {
     if (error) *error = QStringLiteral("no private folder for the instance lock");
     return false;
   }
-  lock_ = std::make_unique<QLockFile>(folder + "/Orvella-HD.lock");
-  // A lock left by a process that is gone is taken over; a live one is not waited for.
-  lock_->setStaleLockTime(0);
-  if (lock_->tryLock(0)) return true;
-  if (lock_->error() == QLockFile::LockFailedError && takeUnreadableLock(*lock_)) return true;
-  if (error && lock_->error() != QLockFile::LockFailedError)
-    *error = QStringLiteral("cannot make the instance lock in ") + folder;
-  lock_.reset();
-  return false;
+  const QString path = folder + "/Orvella-HD.lock";
+  const QByteArray name = QFile::encodeName(path);
+  auto cannot = [&](const char* what, const QString& why) {
+    if (error) *error = QStringLiteral("cannot %1 the instance lock %2: %3").arg(QLatin1String(what), path, why);
+    return false;
+  };
+  auto systemError = [](int why) { return QString::fromLocal8Bit(strerror(why)); };
+  // Each round either wins the file at the path, finds a running instance, or meets a file that
+  // its holder removed in between; only a holder removes it, so the rounds end.
+  for (int round = 0; round < 1000; ++round) {
+    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return cannot("make", systemError(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return cannot("make", QStringLiteral("not a plain file"));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const int why = errno;
+      ::close(fd);
+      if (why == EWOULDBLOCK) return false;  // a running instance holds it
+      if (why == EINTR) continue;
+      return cannot("lock", systemError(why));
+    }
+    if (isFileAt(fd, name)) {
+      writeHolder(fd);
+      fd_ = fd;
+      path_ = path;
+      return true;
+    }
+    ::close(fd);
+  }
+  return cannot("keep", QStringLiteral("it is removed each time it is taken"));
 }
 
 void SingleInstance::release() {
-  if (lock_) lock_->unlock();
-  lock_.reset();
+  if (fd_ < 0) return;
+  // Removed while still held: a process that opened it in the meantime sees it gone and starts over.
+  ::unlink(QFile::encodeName(path_).constData());
+  ::close(fd_);
+  fd_ = -1;
+  path_.clear();
 }
 
 }  // namespace orvella

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstring>
+#include <functional>
 
 #include <QDir>
 #include <QLockFile>
@@ -124,6 +125,40 @@ TEST_F(Application, ALockFileOfNoRunningInstanceDoesNotStopTheStart) {
   EXPECT_FALSE(app.InitInstance(hooks, {}));
   EXPECT_TRUE(hooks.calls.isEmpty());
   ::close(fd);
+}
+
+// A lock that cannot be made at all names no second instance: the program starts without the
+// guard, and says why. (CI runs as root, so a regular file or a folder stands where the other
+// kind is expected.)
+TEST_F(Application, ALockThatCannotBeMadeDoesNotStopTheStart) {
+  struct Case { const char* name; std::function<void(const test::TempHome&)> block; const char* why; };
+  const Case cases[] = {
+      {"no private folder",
+       [](const test::TempHome& home) {
+         ASSERT_TRUE(test::writeFile(home.path("runtime-file"), "a file"));
+         setenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path("runtime-file")).constData(), 1);
+         ASSERT_TRUE(test::writeFile(home.path(".cache/Orvella-HD-runtime"), "a file"));
+       },
+       "no private folder"},
+      {"a folder where the lock file goes",
+       [](const test::TempHome&) {
+         ASSERT_TRUE(QDir().mkpath(SingleInstance::lockFolder() + "/Orvella-HD.lock/inside"));
+       },
+       "Orvella-HD.lock"},
+  };
+  for (const Case& c : cases) {
+    test::TempHome home;
+    c.block(home);
+    QString error;
+    SingleInstance probe;
+    EXPECT_FALSE(probe.acquire(&error)) << c.name;
+    EXPECT_TRUE(error.contains(QLatin1String(c.why))) << c.name << ": " << error.toStdString();
+    CLumatixApp app;
+    RecordingHooks hooks;
+    EXPECT_TRUE(app.InitInstance(hooks, {})) << c.name;
+    EXPECT_TRUE(hooks.calls.contains("show")) << c.name << ": the start went on";
+    app.ExitInstance();
+  }
 }
 
 TEST_F(Application, InstanceLockFallsBackToAPrivateCacheFolder) {
