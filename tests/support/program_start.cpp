@@ -43,7 +43,11 @@ ProgramStart startAndEnd(const QString& path, std::initializer_list<int> endings
   // before, so two are never merged into one.
   int taken = 0;
   for (int ending : endings) {
-    ::kill(static_cast<pid_t>(program.processId()), ending);
+    // Once the program has ended its number reads 0, and kill(0) would signal this whole process
+    // group, the test runner with it.
+    const qint64 pid = program.processId();
+    if (pid <= 0 || program.state() != QProcess::Running) break;
+    ::kill(static_cast<pid_t>(pid), ending);
     ++taken;
     if (taken < static_cast<int>(endings.size()))
       (void)QTest::qWaitFor([&] { return s.log.contains(QStringLiteral("signal %1: closing").arg(ending)); }, 30000);
