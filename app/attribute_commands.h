@@ -139,8 +139,6 @@ class AttributeCommands : public CommandTarget, public ProjectListener {
   void applyEffectValue(int32_t command, int32_t stPageEffect::*member, int32_t value);
   void toggleEffectFlag(int32_t command);
   void chooseTransition();
-  // The completion of a change the frame made to one page's effect block itself.
-  void completeEffectChange(CPageManager& page);
 
   AttributeHost& host_;
   bool master_ = false;

@@ -1,8 +1,6 @@
 // The effect-block commands: speeds and delays, the fade and discard toggles and the effect
 // gallery, on the selected pages or the page at the project's current index.
 
-#include <cstring>
-
 #include "app/attribute_commands.h"
 #include "app/attribute_fields.h"
 #include "platform/main_frame_mode.h"
@@ -31,24 +29,17 @@ bool AttributeCommands::hasSelectedPages() const {
   return project && !project->multiSelection().empty();
 }
 
-void AttributeCommands::completeEffectChange(CPageManager& page) {
-  // Like every other page change: modified, one undo record, the panes repainted.
-  page.SetModified(true);
-  page.PushUndo(kUndoPageChanged);
-  host_.RepaintPagePanes();
-}
-
 void AttributeCommands::applyEffectValue(int32_t command, int32_t stPageEffect::*member, int32_t value) {
   if (host_.mode() == kModeOutput) return;
   if (hasSelectedPages()) {
     host_.GetActiveProject()->ApplyEffectCommand(value, command);
-    host_.RepaintPagePanes();
     return;
   }
   CPageManager* page = host_.GetCurrentIndexPage();
-  if (!page || page->effect().*member == value) return;
-  page->ApplyEffectCommand(int32_t{value}, command);
-  completeEffectChange(*page);
+  if (!page) return;
+  stPageEffect effect = page->effect();
+  effect.*member = value;
+  page->ChangeEffect(effect);
 }
 
 void AttributeCommands::toggleEffectFlag(int32_t command) {
@@ -58,11 +49,11 @@ void AttributeCommands::toggleEffectFlag(int32_t command) {
     // Every selected page takes the inverse of the current-index page's flag.
     const int32_t value = page->effect().*flagMember(command) ? 0 : 1;
     host_.GetActiveProject()->ApplyEffectCommand(value, command);
-    host_.RepaintPagePanes();
     return;
   }
-  page->ApplyEffectCommand(CommandValue{}, command);
-  completeEffectChange(*page);
+  stPageEffect effect = page->effect();
+  effect.*flagMember(command) = effect.*flagMember(command) ? 0 : 1;
+  page->ChangeEffect(effect);
 }
 
 bool AttributeCommands::runEffect(int id) {
@@ -125,15 +116,12 @@ void AttributeCommands::chooseTransition() {
   // The selected pages (the current-index page alone without a multi-selection). "No
   // transition" is no in-effect and "Cut" no out-effect.
   if (ctrl || alt) {
-    if (ctrl ? type != kNoTransition : type != kCutInTransition) {
+    if (ctrl ? type != kNoTransition : type != kCutInTransition)
       project->ApplyEffectCommand(type, ctrl ? kCmdSetInEffect : kCmdSetOutEffect);
-      host_.RepaintPagePanes();
-    }
     return;
   }
   if (hasSelectedPages()) {
     project->ApplyEffectCommand(type, kCmdSetBothEffects);
-    host_.RepaintPagePanes();
     return;
   }
 
@@ -154,9 +142,7 @@ void AttributeCommands::chooseTransition() {
     if (type != kNoTransition) effect.inType = type;
     if (type != kCutInTransition) effect.outType = type;
   }
-  if (std::memcmp(&effect, &page->effect(), sizeof effect) == 0) return;
-  page->setEffect(effect);
-  completeEffectChange(*page);
+  page->ChangeEffect(effect);
 }
 
 }  // namespace orvella

@@ -207,9 +207,10 @@ void AttributeCommands::storeAndSend(const FieldRule& rule, int32_t value) {
       return;
     case K::ScrollEffect: {
       CPageManager* page = host_.GetCurrentIndexPage();
-      if (!page || page->effect().*effectMember(rule.slot) == value) return;
-      page->ApplyEffectCommand(int32_t{value}, rule.sendId);
-      completeEffectChange(*page);
+      if (!page) return;
+      stPageEffect effect = page->effect();
+      effect.*effectMember(rule.slot) = value;
+      page->ChangeEffect(effect);
       return;
     }
   }

@@ -64,8 +64,6 @@ class AttributeHost {
   virtual void repaintLayerButtons(int32_t selectedId) = 0;
   // The four layer buttons show the default block (0) or the selection block (any other).
   virtual void UpdateLayerButtons(int32_t block) = 0;
-  // The Slide, Outline, Play and Text panes.
-  virtual void RepaintPagePanes() = 0;
   // The ribbon's selected tab (-1 without a ribbon), and selecting one.
   virtual int32_t ribbonTab() const = 0;
   virtual void selectRibbonTab(int32_t index) = 0;

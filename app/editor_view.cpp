@@ -453,7 +453,6 @@ void CLumatixView::mouseReleaseEvent(QMouseEvent* event) {
     const bool insertingShape = frame_.toolMode() == kToolInsertShape;
     page->OnLButtonUp(pointerFrom(*event));
     if (insertingShape) frame_.setToolMode(kToolSelect);
-    afterPageChange();
   }
   update();
 }
@@ -548,7 +547,6 @@ void CLumatixView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
       stopEditing();
       frame_.setToolMode(kToolSelect);
-      afterPageChange();
       update();
       return;
     }
@@ -590,9 +588,7 @@ void CLumatixView::handleEditKey(int vk, bool shift) {
   const int index = p->currentIndex();
   // Home and End put the page's row at the top of the page pane.
   auto selectPage = [&](int i, bool rowToTop) {
-    if (i < 0 || i >= p->pageCount() || i == index) return;
-    p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
-    frame_.panes().ResetPagePane(rowToTop);
+    if (i >= 0 && i < p->pageCount() && i != index) p->SelectPage(i, rowToTop);
   };
   const int step = shift ? 10 : 1;
   switch (vk) {
@@ -706,10 +702,6 @@ void CLumatixView::OnAutoSave() {
   if (doc_) doc_->AutoSave();
 }
 
-void CLumatixView::afterPageChange() {
-  frame_.panes().RepaintPagePanes();
-}
-
 // Commands --------------------------------------------------------------------------------------
 
 QString CLumatixView::chooseImageFile(const QString& filter) {
@@ -804,13 +796,11 @@ bool CLumatixView::onCommand(int id) {
       cancelTracking();
       stopEditing();
       frame_.setToolMode(kToolSelect);
-      afterPageChange();
       update();
       return true;
     case kCmdSelectAll:
       if (frame_.panes().pageListFocus()) {
         if (CProjectManager* p = project()) p->ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
-        frame_.panes().RepaintPagePanes();
       } else if (page) {
         page->SelectAll();
       }
@@ -820,10 +810,7 @@ bool CLumatixView::onCommand(int id) {
     case kCmdNextPage:
       if (CProjectManager* p = project()) {
         const int i = p->currentIndex() + (id == kCmdPreviousPage ? -1 : 1);
-        if (i >= 0 && i < p->pageCount()) {
-          p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
-          frame_.panes().ResetPagePane();
-        }
+        if (i >= 0 && i < p->pageCount()) p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
       }
       return true;
     case kCmdInsertPicture:
@@ -854,7 +841,6 @@ bool CLumatixView::onCommand(int id) {
       if (CPageManager* indexed = project() ? project()->GetPageAtCurrentIndex() : nullptr) {
         const bool on = id == kCmdObjectBlink ? indexed->IsSelectionBlinking() : indexed->IsSelectionTyping();
         indexed->ApplyEffectCommand(CommandValue{int32_t{on ? 0 : 1}}, id);
-        frame_.panes().RepaintPagePanes();
         update();
       }
       return true;

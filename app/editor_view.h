@@ -110,7 +110,6 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   QString chooseImageFile(const QString& filter);
   void insertFromDialog(int command);
   void insertAnimation();
-  void afterPageChange();
   int scrollBarWidth() const;
   int scrollBarHeight() const;
 

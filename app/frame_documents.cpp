@@ -94,7 +94,6 @@ bool FrameDocuments::CloseActiveDocument() {
   activated_(false);
   // The project may be gone after this; a project that stays open is listened to again.
   listenTo(nullptr);
-  shell_.panes().RepaintPagePanes();
   if (!child->document()->OnCloseDocument()) {
     activated_(true);
     return false;
@@ -184,19 +183,18 @@ bool FrameDocuments::onCommand(int id) {
   CLumatixView* view = GetActiveView();
   if (!project) return false;
   CPageManager* page = project->currentPage();
-  auto refreshPanes = [&] {
-    shell_.panes().ResetPagePane();
-    shell_.panes().RepaintPagePanes();
+  // The panes follow the project by themselves; the view lays out the page it now shows.
+  auto relayoutView = [&] {
     if (view) view->relayout();
   };
   switch (id) {
     case kCmdInsertPage:
       project->ExecuteCommand(CommandValue{project->currentIndex()}, kCmdInsertPage);
-      refreshPanes();
+      relayoutView();
       return true;
     case kCmdDeletePage:
       project->ExecuteCommand(CommandValue{}, kCmdDeletePage);
-      refreshPanes();
+      relayoutView();
       return true;
     case kCmdCopy:
       if (shell_.panes().pageListFocus())
@@ -207,7 +205,7 @@ bool FrameDocuments::onCommand(int id) {
     case kCmdCut:
       if (shell_.panes().pageListFocus()) {
         project->ExecuteCommand(CommandValue{}, kCmdCut);
-        refreshPanes();
+        relayoutView();
       } else if (page) {
         page->ExecuteCommand(CommandValue{}, kCmdCut, nullptr);
       }
@@ -221,7 +219,7 @@ bool FrameDocuments::onCommand(int id) {
       } else {
         if (page->IsSelectionEditing()) page->StopEditing();
         project->ExecuteCommand(CommandValue{project->GetFirstSelectedIndex()}, kCmdPaste);
-        refreshPanes();
+        relayoutView();
       }
       if (view) view->update();
       return true;
@@ -229,7 +227,7 @@ bool FrameDocuments::onCommand(int id) {
     case kCmdRedo:
       if (page) page->StopEditing();
       id == kCmdUndo ? project->Undo() : project->Redo();
-      refreshPanes();
+      relayoutView();
       return true;
     case kCmdLock:
       if (page) page->SetSelectionLocked(!page->IsSelectionLocked());

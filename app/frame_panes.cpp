@@ -7,7 +7,6 @@
 #include <QMenu>
 
 #include "app/command_router.h"
-#include "app/frame_status_bar.h"
 #include "app/shell_frame.h"
 #include "project/frame_sizes.h"
 #include "project/project_manager.h"
@@ -77,8 +76,7 @@ QDockWidget* makePane(QMainWindow* owner, const char* name, int titleId, QWidget
 
 }  // namespace
 
-void FramePanes::build(QMainWindow& window, FrameStatusBar& status) {
-  status_ = &status;
+void FramePanes::build(QMainWindow& window) {
   slideDlg_ = new CPreviewDlg(this);
   outlineDlg_ = new CTextDlg(this);
   playDlg_ = new CPlayDlg(this);
@@ -175,6 +173,8 @@ void FramePanes::SetPageListFocus(bool focus, bool reload) {
   if (value == m_bPageListFocus) return;
   m_bPageListFocus = value;
   if (reload) {
+    // Leaving the page lists drops the pages picked in them; the panes redraw for the focus.
+    if (CProjectManager* p = shell_.GetActiveProject()) p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
     ReloadPagePane();
   } else {
     // The selection's colour follows the focus.
@@ -190,27 +190,26 @@ void FramePanes::ScrollPagePane(int delta) {
     outlineDlg_->ScrollByWheel(delta);
 }
 
-void FramePanes::ResetPagePane(bool rowToTop) {
-  CProjectManager* p = shell_.GetActiveProject();
-  if (!p) return;
-  p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
+void FramePanes::ResetPagePane(int32_t index, bool rowToTop) {
   // Both page panes follow, so the one behind its tab is right when it comes forward.
-  slideDlg_->SetCurSel(p->currentIndex(), rowToTop, true);
-  outlineDlg_->SetCurSel(p->currentIndex(), rowToTop, true);
-  status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());
+  slideDlg_->SetCurSel(index, rowToTop, true);
+  outlineDlg_->SetCurSel(index, rowToTop, true);
 }
 
 void FramePanes::ReloadPagePane() {
-  if (CProjectManager* p = shell_.GetActiveProject()) p->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
   slideDlg_->ClearIconSelection();
   slideDlg_->Refresh();
   outlineDlg_->Refresh();
 }
 
-void FramePanes::RepaintPagePanes() {
-  if (!slideDlg_) return;
+void FramePanes::RepaintPagePanes(int32_t first, int32_t last) {
   for (PaneBase* pane : std::initializer_list<PaneBase*>{slideDlg_, outlineDlg_, playDlg_, playTextDlg_})
-    pane->Refresh();
+    pane->RefreshPages(first, last);
+}
+
+void FramePanes::modeChanged() {
+  // Not a change of the project: the page panes draw the frame's mode.
+  if (slideDlg_) ReloadPagePane();
 }
 
 void FramePanes::ResetPlayPane() {
@@ -227,7 +226,6 @@ void FramePanes::BindPanes(CProjectManager* project) {
     UnbindPanes();
     return;
   }
-  status_->SetPageIndicator(project->currentIndex() + 1, project->pageCount());
   slideDlg_->SetProject(project);
   outlineDlg_->SetProject(project);
   playDlg_->SetProject(project);
@@ -244,15 +242,28 @@ void FramePanes::UnbindPanes() {
 
 // The project's changes --------------------------------------------------------------------------
 
-void FramePanes::pagesChanged(int32_t /*first*/, int32_t /*last*/, PageChange what) {
-  if (what == PageChange::kAll)
-    ReloadPagePane();
-  else
-    RepaintPagePanes();
+void FramePanes::pagesChanged(int32_t first, int32_t last, PageChange what) {
+  if (!slideDlg_) return;
+  switch (what) {
+    case PageChange::kAll:
+      ReloadPagePane();
+      playDlg_->Refresh();
+      playTextDlg_->Refresh();
+      return;
+    case PageChange::kSelection:
+      // Only the page lists mark the picked pages.
+      slideDlg_->RefreshPages(first, last);
+      outlineDlg_->RefreshPages(first, last);
+      return;
+    case PageChange::kPage:
+    case PageChange::kThumbnail:
+      RepaintPagePanes(first, last);
+      return;
+  }
 }
 
-void FramePanes::currentPageChanged(int32_t /*index*/, int32_t /*count*/, CurrentChange how) {
-  if (how == CurrentChange::kSelected) ResetPagePane();
+void FramePanes::currentPageChanged(int32_t index, int32_t /*count*/, CurrentChange how, bool rowToTop) {
+  if (slideDlg_ && how != CurrentChange::kCount) ResetPagePane(index, rowToTop);
 }
 
 void FramePanes::playPageChanged(int32_t /*index*/) { ResetPlayPane(); }

@@ -15,7 +15,6 @@ class CPlayTextDlg;
 class CPreviewDlg;
 class CProjectManager;
 class CTextDlg;
-class FrameStatusBar;
 class QDockWidget;
 class QMainWindow;
 class ShellFrame;
@@ -30,8 +29,8 @@ class FramePanes final : public orvella::PaneHost, public orvella::ProjectListen
   // tab and play mode.
   FramePanes(ShellFrame& shell, orvella::MainFrameCalls& calls);
 
-  // Makes the panes and docks them into the window; the page indicator goes to `status`.
-  void build(QMainWindow& window, FrameStatusBar& status);
+  // Makes the panes and docks them into the window.
+  void build(QMainWindow& window);
   // The window is closing: a pane that comes forward no longer catches up.
   void setClosing() { closing_ = true; }
 
@@ -42,19 +41,13 @@ class FramePanes final : public orvella::PaneHost, public orvella::ProjectListen
   void ShowPlayFrame(const uint32_t* pixels, int width, int height);
   // A wheel delta the frame received, for the page pane.
   void ScrollPagePane(int delta);
-  // The page panes select the project's current index; `rowToTop` scrolls its row to the top
-  // even when it is in view.
-  void ResetPagePane(bool rowToTop = false);
-  void ReloadPagePane();
-  void RepaintPagePanes();
-  void ResetPlayPane();
-  void BindPanes(CProjectManager* project);
-  void UnbindPanes();
+  // Play mode was entered: the page panes draw it.
+  void modeChanged();
 
-  // ProjectListener: the page panes follow the pages and the current page, the play panes the
-  // play page.
+  // ProjectListener, the one road from the project to the panes: the page panes follow the pages
+  // and the current page, the play panes the pages and the play page.
   void pagesChanged(int32_t first, int32_t last, orvella::PageChange what) override;
-  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how, bool rowToTop) override;
   void playPageChanged(int32_t index) override;
   void projectBound(CProjectManager& project) override;
   void projectUnbound() override;
@@ -81,12 +74,19 @@ class FramePanes final : public orvella::PaneHost, public orvella::ProjectListen
 
  private:
   void onPaneShown(QDockWidget* pane);
+  // The page panes select `index`; `rowToTop` scrolls its row to the top even when it is in view.
+  void ResetPagePane(int32_t index, bool rowToTop);
+  void ReloadPagePane();
+  // Pages first to last (-1, -1: all) in all four panes.
+  void RepaintPagePanes(int32_t first, int32_t last);
+  void ResetPlayPane();
+  void BindPanes(CProjectManager* project);
+  void UnbindPanes();
   // The active project learns whether both play panes are open.
   void tellPlayPanes();
 
   ShellFrame& shell_;
   orvella::MainFrameCalls& calls_;
-  FrameStatusBar* status_ = nullptr;
   int32_t m_bPageListFocus = 0;
   std::vector<uint32_t> m_pPlayFrame;  // thumbnail-sized, at most 300 x 225
   bool closing_ = false;

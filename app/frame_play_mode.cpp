@@ -110,12 +110,14 @@ void FramePlayMode::enterPlayMode() {
   if (panesClosedOnEntry_) panes_.ClosePlayPanes();
   setMainFrameMode(kModePlay);
   project->ExecuteCommand(CommandValue{}, kCmdReleaseCurrentPage);
+  // Play mode plays single pages: the pages picked beside the current one are dropped.
+  project->ExecuteCommand(CommandValue{}, kCmdClearMultiSelection);
   if (engine_) engine_->ResetState();
   bindPlayPage(*project);
   dialog_->RefreshPlayControls();
   CuePage(project->currentIndex());
   PlaceAutomationDialog();
-  panes_.ReloadPagePane();
+  panes_.modeChanged();
   documents_.setTabRowVisible(false);
   dialog_->show();
   FocusAutomationDialog();
@@ -144,10 +146,7 @@ void FramePlayMode::leavePlayMode() {
   if (project && project->currentIndex() >= 0)
     project->ExecuteCommand(CommandValue{project->currentIndex()}, kCmdSelectPage);
   if (engine_) engine_->ResetState();
-  if (panesClosedOnEntry_) {
-    panes_.OpenPlayPanes();
-    panes_.RepaintPagePanes();
-  }
+  if (panesClosedOnEntry_) panes_.OpenPlayPanes();
   documents_.setTabRowVisible(true);
   if (view) {
     // The focus may have been in the dialog, which is gone.
@@ -208,7 +207,7 @@ void FramePlayMode::CuePage(int32_t index) {
   if (dialog_) dialog_->CuePage(index);
 }
 
-void FramePlayMode::currentPageChanged(int32_t index, int32_t /*count*/, CurrentChange how) {
+void FramePlayMode::currentPageChanged(int32_t index, int32_t /*count*/, CurrentChange how, bool /*rowToTop*/) {
   if (how == CurrentChange::kCued) CuePage(index);
 }
 
@@ -273,16 +272,12 @@ int FramePlayMode::mode() const { return mainFrameMode(); }
 void FramePlayMode::movePageCursor(int page, int flag) {
   CProjectManager* project = documents_.GetActiveProject();
   if (!project || page < 0 || page >= project->pageCount()) return;
-  project->ExecuteCommand(CommandValue{page}, kCmdSelectPage);
-  panes_.ResetPagePane(flag != 0);
-  panes_.RepaintPagePanes();
+  project->SelectPage(page, flag != 0);
 }
 
 void FramePlayMode::showPlayMessage(int id) { showMessage(id, MessageKind::Warning, Buttons::Ok); }
 
 PageView* FramePlayMode::playPageView() { return documents_.GetActiveView(); }
-
-void FramePlayMode::ReloadPagePane() { panes_.ReloadPagePane(); }
 
 void FramePlayMode::clearPageListFocus() { panes_.SetPageListFocus(false, true); }
 

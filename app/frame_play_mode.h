@@ -93,7 +93,6 @@ class FramePlayMode : public PlayModeCalls,
   void movePageCursor(int page, int flag) override;
   void showPlayMessage(int id) override;
   orvella::PageView* playPageView() override;
-  void ReloadPagePane() override;
   const stEnvironment* environment() const override { return &env_; }
   void clearPageListFocus() override;
 
@@ -105,7 +104,7 @@ class FramePlayMode : public PlayModeCalls,
   void clearPlayFrame() override;
 
   // ProjectListener: a page selected in play mode is cued.
-  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how, bool rowToTop) override;
 
   // EngineMainFrame: called on the engine's thread.
   void postMessage(int message, intptr_t wParam, intptr_t lParam) override;

@@ -77,7 +77,7 @@ void FrameStatusBar::SetPageIndicator(int page, int count) {
   pagePane_->setText(loadString(kStrPageIndicator).arg(page).arg(count));
 }
 
-void FrameStatusBar::currentPageChanged(int32_t index, int32_t count, CurrentChange /*how*/) {
+void FrameStatusBar::currentPageChanged(int32_t index, int32_t count, CurrentChange /*how*/, bool /*rowToTop*/) {
   SetPageIndicator(index + 1, count);
 }
 

@@ -33,8 +33,8 @@ class FrameStatusBar : public orvella::ProjectListener {
   QString outputNotice() const;
   void showOutputNotice();
 
-  // ProjectListener: the page indicator follows the bound project.
-  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how) override;
+  // ProjectListener: the page indicator follows the bound project (its one writer).
+  void currentPageChanged(int32_t index, int32_t count, orvella::CurrentChange how, bool rowToTop) override;
   void projectBound(CProjectManager& project) override;
 
   // The text of a pane: 0 size, 1 zoom, 2 page, 3 saved message, 6 format, 7 to 9 Caps Lock,

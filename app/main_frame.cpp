@@ -114,7 +114,7 @@ bool CMainFrame::Create() {
   documents_.buildTabs(*this);
 
   if (splash_) splash_->SetText(loadString(kStrLoadingPanes));
-  panes_.build(*this, *status_);
+  panes_.build(*this);
   restoreLayouts();
   CLumatixApp::LoadSkin();
   if (board_) {
@@ -179,7 +179,6 @@ void CMainFrame::OnProjectActivated(bool active) {
     status_->SetZoomIndicator(shown.width(), shown.height(), frameSize.width(), frameSize.height());
   }
   status_->SetFormatIndicator(p);
-  status_->SetPageIndicator(p->currentIndex() + 1, p->pageCount());
   if (mainFrameMode() == kModeEdit) {
     p->AttachCurrentPage();
     p->Bind(true);

@@ -132,7 +132,6 @@ class CMainFrame : public QMainWindow,
   void showLayerInButton(int32_t id, const stLayer& layer) override;
   void repaintLayerButtons(int32_t selectedId) override;
   void UpdateLayerButtons(int32_t block) override;
-  void RepaintPagePanes() override { panes_.RepaintPagePanes(); }
   int32_t ribbonTab() const override;
   void selectRibbonTab(int32_t index) override;
   void setInsertShape(int32_t kind) override { m_nInsertShape = kind; }

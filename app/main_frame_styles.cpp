@@ -23,7 +23,6 @@ QStringList CMainFrame::styleChooseImageFiles() {
 }
 
 void CMainFrame::stylePageChanged() {
-  panes_.RepaintPagePanes();
   if (CLumatixView* view = documents_.GetActiveView()) view->update();
 }
 

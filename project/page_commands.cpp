@@ -50,21 +50,24 @@ void CPageManager::redrawSelection(const RectI& before) {
 int CPageManager::CompleteChange() {
   UpdatePageText();
   RenderThumbnail();
-  if (project_) {
-    project_->pageChanged(*this, orvella::PageChange::kPage);
-    project_->pageChanged(*this, orvella::PageChange::kPlayCopy);
-  }
+  if (project_) project_->pageChanged(*this, orvella::PageChange::kPage);
   SetModified(true);
   PushUndo(orvella::kUndoPageChanged);
   return 1;
 }
 
+int CPageManager::ChangeEffect(const stPageEffect& effect) {
+  if (std::memcmp(&effect, &effect_, sizeof effect) == 0) return 0;
+  effect_ = effect;
+  SetModified(true);
+  PushUndo(orvella::kUndoPageChanged);
+  if (project_) project_->pageChanged(*this, orvella::PageChange::kPage);
+  return 1;
+}
+
 void CPageManager::mouseCompletion(bool onThumbnail) {
   RenderThumbnail();
-  if (project_) {
-    project_->pageChanged(*this, onThumbnail ? orvella::PageChange::kThumbnail : orvella::PageChange::kPage);
-    project_->pageChanged(*this, orvella::PageChange::kPlayCopy);
-  }
+  if (project_) project_->pageChanged(*this, onThumbnail ? orvella::PageChange::kThumbnail : orvella::PageChange::kPage);
   SetModified(true);
   PushUndo(orvella::kUndoPageChanged);
 }
@@ -333,6 +336,12 @@ int CPageManager::pasteIntoEditedText() {
 }
 
 int CPageManager::ApplyEffectCommand(const CommandValue& value, int32_t command) {
+  const int done = setEffectField(value, command);
+  if (done && project_) project_->pageChanged(*this, orvella::PageChange::kPage);
+  return done;
+}
+
+int CPageManager::setEffectField(const CommandValue& value, int32_t command) {
   const int32_t* number = std::get_if<int32_t>(&value);
   const auto setField = [&](int32_t stPageEffect::*field) {
     if (!number) return 0;

@@ -396,18 +396,20 @@ class CPageManager : public orvella::ArchiveObject,
   // Commands (page_commands.cpp, page_arrange.cpp, page_separate.cpp) -------------------------
   // Runs a ribbon, menu or key command on the page. 1 when the command was carried out, 0 when
   // it is not a page command or did not apply (nothing changed then). `object` is the target of
-  // kCmdSetDisplayRect alone. A change ends with the completion steps: page text, thumbnail, panes, modified
-  // flag and one undo record.
+  // kCmdSetDisplayRect alone. A change ends with the completion steps (CompleteChange).
   int ExecuteCommand(const orvella::CommandValue& value, int32_t command,
                      CLMXObject* object = nullptr);
   // Sets the page's effect block, blink and typing settings; 1 when handled (the page is marked
-  // modified, no undo record), 0 for any other command.
+  // modified and the project told, no undo record), 0 for any other command.
   int ApplyEffectCommand(const orvella::CommandValue& value, int32_t command);
+  // The effect block becomes `effect` as one change of the page: modified, one undo record, the
+  // project told. 0, nothing done, when it is the block the page has.
+  int ChangeEffect(const stPageEffect& effect);
   // Removes and destroys every selected object (an edited text stops editing first).
   void DeleteSelection();
   // Removes the selected character range of the text being edited; false when there is none.
   bool CutTextRange();
-  // The completion steps of a change: page text, thumbnail, page and play panes, modified flag
+  // The completion steps of a change: page text, thumbnail, the project told (once), modified flag
   // and one undo record of the page. Always 1.
   int CompleteChange();
 
@@ -458,7 +460,7 @@ class CPageManager : public orvella::ArchiveObject,
   void PlaySelectedAnimation();
   // What the page does after an edit ended (through StopEditing or a press outside the text):
   // a text left blank is removed; the page is redrawn, its thumbnail rendered, the page marked
-  // modified, one undo record pushed, the page text rebuilt and the panes repainted.
+  // modified, one undo record pushed, the page text rebuilt and the project told.
   void EditingEnded(CLMXObject* object, orvella::EditStop stop);
   // ---------------------------------------------------------------------------------------------
 
@@ -473,6 +475,8 @@ class CPageManager : public orvella::ArchiveObject,
   bool holds(const CLMXObject* object) const;
   void rezoomObjects();
   void repaintView();
+  // ApplyEffectCommand without telling the project.
+  int setEffectField(const orvella::CommandValue& value, int32_t command);
   // Editing helpers.
   RectI toView(const RectI& displayRect) const;
   void redrawSelection(const RectI& before);

@@ -112,8 +112,8 @@ void CProjectManager::attributeBlockChanged(orvella::AttributeBlock block) {
   notify([block](orvella::ProjectListener& l) { l.attributesChanged(block); });
 }
 
-void CProjectManager::notifyCurrent(orvella::CurrentChange how) {
-  notify([&](orvella::ProjectListener& l) { l.currentPageChanged(currentIndex_, pageCount(), how); });
+void CProjectManager::notifyCurrent(orvella::CurrentChange how, bool rowToTop) {
+  notify([&](orvella::ProjectListener& l) { l.currentPageChanged(currentIndex_, pageCount(), how, rowToTop); });
 }
 
 bool CProjectManager::setFrameSize(QSize size) {
@@ -186,10 +186,8 @@ CPageManager* CProjectManager::InsertNewPage(int32_t index) {
 CPageManager* CProjectManager::InsertPage(int32_t index) {
   const int32_t position = index < 0 ? pageCount() : std::min(index + 1, pageCount());
   CPageManager* page = insertAt(pages_, pageIds_, nextPageId_, newPage(), position);
-  // Indexes after the new page moved on by one.
-  for (int32_t& selected : multiSelection_)
-    if (selected >= position) ++selected;
-  selectPage(position, true);
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kAll);
+  SelectPage(position, false);
   SetModified(true);
   PushPageUndo(orvella::kUndoPagesInserted, page);
   return page;
@@ -201,6 +199,8 @@ void CProjectManager::AppendPage(std::unique_ptr<CPageManager> page) {
   page->UpdatePageText();
   page->Unprepare();
   addLoadedPage(std::move(page));
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kAll);
+  updateIndicator();
 }
 
 void CProjectManager::RemovePage(int32_t index) {
@@ -281,9 +281,12 @@ std::vector<int32_t> CProjectManager::selectedIndexes() const {
   return indexes;
 }
 
-void CProjectManager::selectPage(int32_t index, bool tellSelected) {
+void CProjectManager::SelectPage(int32_t index, bool rowToTop) {
   CPageManager* page = GetPage(index);
   if (!page) return;
+  // A page picked on its own drops the pages picked beside it; the current page is never also
+  // in the multi-selection, or a delete would take it twice.
+  multiSelection_.clear();
   switch (mode()) {
     case orvella::kModeEdit:
       if (currentPage_) currentPage_->Unprepare();
@@ -291,23 +294,16 @@ void CProjectManager::selectPage(int32_t index, bool tellSelected) {
       redraw(*page, view_);
       currentPage_ = page;
       currentIndex_ = index;
-      // The current page is never also in the multi-selection, or a delete would take it twice.
-      multiSelection_.erase(std::remove(multiSelection_.begin(), multiSelection_.end(), index),
-                            multiSelection_.end());
-      if (tellSelected) {
-        notifyCurrent(orvella::CurrentChange::kSelected);
-        NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
-      }
+      notifyCurrent(orvella::CurrentChange::kSelected, rowToTop);
       selectionTail();
       break;
     case orvella::kModePlay:
       currentIndex_ = index;
-      notifyCurrent(orvella::CurrentChange::kCued);
-      updateIndicator();
+      notifyCurrent(orvella::CurrentChange::kCued, rowToTop);
       break;
     default:
       currentIndex_ = index;
-      updateIndicator();
+      notifyCurrent(orvella::CurrentChange::kFollowed, rowToTop);
       break;
   }
 }
@@ -315,18 +311,20 @@ void CProjectManager::selectPage(int32_t index, bool tellSelected) {
 void CProjectManager::selectionTail() {
   lastInserted_ = nullptr;
   attributeBlockChanged(orvella::AttributeBlock::kSelection);
-  updateIndicator();
-  if (!playPageApart_) {
-    std::lock_guard guard(lock_);
-    playPage_ = currentPage_;
-  }
+  if (!playPageApart_) SetPlayPage(nullptr);
 }
 
 // Play page and output copy ---------------------------------------------------------------------
 
 void CProjectManager::SetPlayPage(CPageManager* page) {
-  std::lock_guard guard(lock_);
-  playPage_ = page ? page : currentPage_;
+  CPageManager* next = page ? page : currentPage_;
+  if (next == playPage_) return;
+  {
+    std::lock_guard guard(lock_);
+    playPage_ = next;
+  }
+  const int32_t index = GetPlayPageIndex();
+  notify([index](orvella::ProjectListener& l) { l.playPageChanged(index); });
 }
 
 int32_t CProjectManager::GetPlayPageIndex() const { return std::max(indexOf(playPage_), 0); }
@@ -397,40 +395,42 @@ int CProjectManager::ExecuteCommand(const CommandValue& value, int32_t command, 
   switch (command) {
     case orvella::kCmdInsertPage:
       if (index) InsertPage(*index);
-      updateIndicator();
       return 0;
     case orvella::kCmdDeletePage:
       DeletePages();
-      updateIndicator();
       return 0;
     case orvella::kCmdSelectPage:
     case orvella::kCmdSelectPageRefresh:
-      if (index) selectPage(*index, command == orvella::kCmdSelectPageRefresh);
+      if (index) SelectPage(*index, false);
       return 0;
     case orvella::kCmdRecue:
-      if (mode() == orvella::kModePlay) {
-        notifyCurrent(orvella::CurrentChange::kCued);
-        updateIndicator();
-      }
+      if (mode() == orvella::kModePlay) notifyCurrent(orvella::CurrentChange::kCued);
       return 0;
     case orvella::kCmdAddToMultiSelection:
-      if (edit && index && *index != currentIndex_ && GetPage(*index))
+      if (edit && index && *index != currentIndex_ && GetPage(*index) &&
+          !std::binary_search(multiSelection_.begin(), multiSelection_.end(), *index)) {
         insertSorted(multiSelection_, *index);
+        NotifyPagesChanged(*index, *index, orvella::PageChange::kSelection);
+      }
       return 0;
     case orvella::kCmdSelectAllOthers:
       multiSelection_.clear();
       for (int32_t i = 0; i < pageCount(); ++i)
         if (i != currentIndex_) multiSelection_.push_back(i);
+      NotifyPagesChanged(-1, -1, orvella::PageChange::kSelection);
       return 0;
     case orvella::kCmdRemoveFromMultiSelection: {
       if (!edit || !index) return 0;
       auto it = std::find(multiSelection_.begin(), multiSelection_.end(), *index);
       if (it == multiSelection_.end()) return 0;
       multiSelection_.erase(it);
+      NotifyPagesChanged(*index, *index, orvella::PageChange::kSelection);
       return 1;
     }
     case orvella::kCmdClearMultiSelection:
+      if (multiSelection_.empty()) return 0;
       multiSelection_.clear();
+      NotifyPagesChanged(-1, -1, orvella::PageChange::kSelection);
       return 0;
     case orvella::kCmdReleaseCurrentPage:
       if (currentPage_) currentPage_->Unprepare();
@@ -438,17 +438,12 @@ int CProjectManager::ExecuteCommand(const CommandValue& value, int32_t command, 
       return 0;
     case orvella::kCmdCopy:
       CopyPages(index);
-      updateIndicator();
       return 0;
     case orvella::kCmdCut:
       CutPages();
-      updateIndicator();
       return 0;
     case orvella::kCmdPaste:
-      if (PastePages(index ? *index : -1)) {
-        updateIndicator();
-        return 0;
-      }
+      if (PastePages(index ? *index : -1)) return 0;
       // A file manager puts the paths as plain text beside the URI list: files go first.
       if (PasteFiles()) return 1;
       return PasteObjects();
@@ -503,9 +498,13 @@ int CProjectManager::ApplyEffectCommand(int32_t value, int32_t command) {
   SetModified(true);
   // Page snapshots carry the effect block: recorded, so undoing an older change cannot silently
   // take this one back.
+  const std::vector<int32_t> indexes = selectedIndexes();
   std::vector<CPageManager*> changed;
-  for (int32_t index : selectedIndexes()) changed.push_back(GetPage(index));
-  if (!changed.empty()) PushListUndo(orvella::kUndoPageChanged, changed);
+  for (int32_t index : indexes) changed.push_back(GetPage(index));
+  if (!changed.empty()) {
+    PushListUndo(orvella::kUndoPageChanged, changed);
+    NotifyPagesChanged(indexes.front(), indexes.back(), orvella::PageChange::kPage);
+  }
   return 1;
 }
 
@@ -593,19 +592,25 @@ void CProjectManager::removePages(const std::vector<int32_t>& indexes) {
     kept.push_back(selected - static_cast<int32_t>(below));
   }
   multiSelection_ = std::move(kept);
-
   if (!currentRemoved) {
     currentIndex_ = indexOf(currentPage_);
     if (currentIndex_ < 0) currentIndex_ = std::min(oldCurrent, pageCount() - 1);
+  }
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kAll);
+
+  if (!currentRemoved) {
+    // The current page stays, maybe at another index.
+    notifyCurrent(orvella::CurrentChange::kSelected);
   } else if (oldCurrent < pageCount()) {
-    selectPage(oldCurrent, true);
+    SelectPage(oldCurrent, false);
   } else if (!pages_.empty()) {
-    selectPage(pageCount() - 1, true);
+    SelectPage(pageCount() - 1, false);
   } else {
     currentIndex_ = -1;
     if (view_) view_->invalidateAll();
+    notifyCurrent(orvella::CurrentChange::kSelected);
   }
-  if (!playPage_) playPage_ = currentPage_;
+  if (!playPage_) SetPlayPage(nullptr);
 }
 
 void CProjectManager::DeletePages() {
@@ -668,7 +673,8 @@ int CProjectManager::PastePages(int32_t index) {
     pasted.push_back(insertAt(pages_, pageIds_, nextPageId_, std::move(page),
                               first + static_cast<int32_t>(i)));
   }
-  selectPage(index < 0 ? pageCount() - 1 : first, true);
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kAll);
+  SelectPage(index < 0 ? pageCount() - 1 : first, false);
   SetModified(true);
   PushListUndo(orvella::kUndoPagesInserted, pasted);
   return 1;
@@ -866,9 +872,10 @@ void CProjectManager::RestoreDone() {
     currentPage_->RefreshLayout();
     redraw(*currentPage_, view_);
   }
-  notifyCurrent(orvella::CurrentChange::kSelected);
+  // The pages read back stand on their own: none stays picked beside the current one.
+  multiSelection_.clear();
   NotifyPagesChanged(-1, -1, orvella::PageChange::kAll);
-  NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
+  notifyCurrent(orvella::CurrentChange::kSelected);
 }
 
 void CProjectManager::RestoreRecord(const std::vector<uint8_t>& record) {
@@ -886,7 +893,6 @@ void CProjectManager::UndoStructure(const std::vector<uint8_t>& record) {
       if (const int32_t at = indexOf(pageById(entry.id)); at >= 0) insertSorted(indexes, at);
     multiSelection_.clear();
     removePages(indexes);
-    if (pages_.empty()) NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
     return;
   }
   // Removed pages come back where they were, in table order.
@@ -899,7 +905,8 @@ void CProjectManager::UndoStructure(const std::vector<uint8_t>& record) {
     undo_->ReplacePageId(entries[i].id, pageId(page));
   }
   currentPage_ = nullptr;
-  selectPage(std::clamp(entries.front().index, 0, pageCount() - 1), true);
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kAll);
+  SelectPage(std::clamp(entries.front().index, 0, pageCount() - 1), false);
 }
 
 void CProjectManager::RedoStructure(const std::vector<uint8_t>& record) {

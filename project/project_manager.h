@@ -121,7 +121,7 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   // kCmdInsertPage: a new page after `index` (-1 appends), selected, one undo record.
   CPageManager* InsertPage(int32_t index);
   // Takes a page read from a file (the project file, a schedule), prepared once for its thumbnail
-  // and text, to the end.
+  // and text, to the end; the listeners learn of the new page and the new count.
   void AppendPage(std::unique_ptr<CPageManager> page);
   void RemovePage(int32_t index);
   void DeleteAllPages();
@@ -132,13 +132,16 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   void UpdatePageRects();
 
   // Selection.
+  // The page at `index` becomes the current page (kCmdSelectPage); the multi-selection is
+  // dropped. `rowToTop`: the page lists put its row at the top.
+  void SelectPage(int32_t index, bool rowToTop);
   const std::vector<int32_t>& multiSelection() const { return multiSelection_; }
   bool IsPageSelected(int32_t index) const;
   int32_t GetFirstSelectedIndex() const;
   bool CanRemovePage(int32_t index) const;
 
   // Play page and output copy.
-  // The play page becomes `page`, or the current page for null.
+  // The play page becomes `page`, or the current page for null; the listeners learn of a move.
   void SetPlayPage(CPageManager* page);
   CPageManager* playPage() const { return playPage_; }
   int32_t GetPlayPageIndex() const;
@@ -228,10 +231,9 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
 
  private:
   int32_t mode() const;
-  void selectPage(int32_t index, bool tellSelected);
   void selectionTail();
   void updateIndicator();
-  void notifyCurrent(orvella::CurrentChange how);
+  void notifyCurrent(orvella::CurrentChange how, bool rowToTop = false);
   template <class Call>
   void notify(Call call) {
     // A listener may drop out while it is told.
@@ -240,8 +242,6 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   }
   std::vector<int32_t> pagesToRemove() const;
   void removePages(const std::vector<int32_t>& indexes);
-  void afterStructureChange(int32_t oldCurrentIndex);
-  void forgetRemovedPages();
   std::vector<int32_t> selectedIndexes() const;
   int applyAttributeCommand(const orvella::CommandValue& value, int32_t command);
   std::unique_ptr<CPageManager> newPage();

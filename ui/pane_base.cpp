@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+#include "project/project_manager.h"
 #include "ui/pane_layout.h"
 
 namespace orvella {
@@ -48,6 +49,21 @@ void PaneBase::bind(CProjectManager* project) {
 
 void PaneBase::Refresh() {
   thumbnails_.invalidate();
+  relayout();
+  placeBar();
+  updateRange();
+  dirty_ = true;
+  update();
+}
+
+void PaneBase::RefreshPages(int first, int last) {
+  if (first < 0 || last < first || !project_) {
+    Refresh();
+    return;
+  }
+  for (int i = first; i <= last; ++i)
+    if (const CPageManager* page = project_->GetPage(i)) thumbnails_.invalidate(page);
+  // A page's text may change its rows' heights.
   relayout();
   placeBar();
   updateRange();

@@ -27,6 +27,11 @@ class PaneBase : public QWidget {
   // Recomputes the scroll range and repaints; the back buffer is drawn at the next paint, so a
   // hidden pane costs nothing.
   void Refresh();
+  // Pages first to last changed, their count did not: only their pictures are checked again.
+  // -1 for both: Refresh.
+  void RefreshPages(int first, int last);
+  // The next paint draws the back buffer again: something the pane shows changed.
+  bool stale() const { return dirty_; }
   // One line down for a negative wheel delta, one line up otherwise.
   void ScrollByWheel(int delta);
 

@@ -30,6 +30,10 @@ void ThumbnailCache::invalidate() {
   for (auto& [key, entry] : entries_) entry.check = true;
 }
 
+void ThumbnailCache::invalidate(const void* key) {
+  if (auto it = entries_.find(key); it != entries_.end()) it->second.check = true;
+}
+
 void ThumbnailCache::beginPaint() {
   for (auto& [key, entry] : entries_) entry.used = false;
 }

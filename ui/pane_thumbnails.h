@@ -19,6 +19,8 @@ class ThumbnailCache {
   void clear() { entries_.clear(); }
   // The pixels may have changed: each picture is checked at its next use.
   void invalidate();
+  // The same for the picture of `key` alone.
+  void invalidate(const void* key);
   // Pictures not asked for between these two are dropped, so only what is on screen is kept.
   void beginPaint();
   void endPaint();

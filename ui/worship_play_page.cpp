@@ -323,7 +323,6 @@ int CPropAutoWS::InsertSelectedToProject() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const int added = InsertToProject(*project, frame_->playPageView(), items, settings_.play, metrics_);
   if (added > 0) controller_.pagesAdded();
-  frame_->ReloadPagePane();
   QApplication::restoreOverrideCursor();
   return added;
 }

@@ -56,9 +56,8 @@ class PlayPageFrame {
   virtual void movePageCursor(int page, int flag) = 0;
   // A message box through the prompter.
   virtual void showPlayMessage(int id) = 0;
-  // The view new pages are made for, and the page pane's reload after pages were added.
+  // The view new pages are made for.
   virtual PageView* playPageView() = 0;
-  virtual void ReloadPagePane() = 0;
   // The environment settings (the monitors' order among them); the same call as the page host's,
   // so the main frame's one answer serves both. Null: the defaults.
   virtual const stEnvironment* environment() const { return nullptr; }

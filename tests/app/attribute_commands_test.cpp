@@ -325,6 +325,13 @@ TEST_F(AttributeRoutingTest, AFontFaceGoesToTheDefaultBlockUnlessATextOrTimerIsS
 
 // Effect blocks -------------------------------------------------------------------------------
 
+// Counts the page changes the project tells its windows of.
+class PageNotices : public ProjectListener {
+ public:
+  void pagesChanged(int32_t, int32_t, PageChange what) override { count += what == PageChange::kPage; }
+  int count = 0;
+};
+
 class AttributeEffectTest : public AttributeCommandsTest {
  protected:
   void SetUp() override {
@@ -333,6 +340,11 @@ class AttributeEffectTest : public AttributeCommandsTest {
     project->InsertPage(1);
     ASSERT_EQ(project->pageCount(), 3);
     selectPages({});
+    project->addListener(&notices);
+  }
+  void TearDown() override {
+    project->removeListener(&notices);
+    AttributeCommandsTest::TearDown();
   }
   // Page 0 current, the given pages multi-selected.
   void selectPages(const std::vector<int32_t>& pages) {
@@ -347,6 +359,7 @@ class AttributeEffectTest : public AttributeCommandsTest {
     e.outType = out;
     project->GetPage(p)->setEffect(e);
   }
+  PageNotices notices;
 };
 
 TEST_F(AttributeEffectTest, DiscardTakesTheInverseOfTheCurrentPageOnEverySelectedPage) {
@@ -358,7 +371,7 @@ TEST_F(AttributeEffectTest, DiscardTakesTheInverseOfTheCurrentPageOnEverySelecte
   ASSERT_TRUE(run(kCmdToggleDiscard));
   for (int32_t p = 0; p < 3; ++p) EXPECT_EQ(effect(p).discard, 1) << "page " << p;
   EXPECT_EQ(undoCount(), undoBefore + 1);
-  EXPECT_GE(host->paneRepaints, 1);
+  EXPECT_EQ(notices.count, 1) << "the windows are told once";
 
   // Alone, the current page toggles its own flag, in one undo record.
   selectPages({});
@@ -439,6 +452,7 @@ TEST_F(AttributeEffectTest, TheEffectGalleryFollowsKeysModeIconAndSelection) {
     host->automationDialog = c.dialog;
     host->icon = c.icon;
     const size_t undoBefore = undoCount();
+    notices.count = 0;
 
     ASSERT_TRUE(choose(kCmdEffectGallery, c.item)) << c.name;
 
@@ -450,9 +464,7 @@ TEST_F(AttributeEffectTest, TheEffectGalleryFollowsKeysModeIconAndSelection) {
     }
     EXPECT_EQ(host->automation, c.automation) << c.name;
     EXPECT_EQ(undoCount(), undoBefore + (changed ? 1 : 0)) << c.name;
-    if (changed) {
-      EXPECT_GE(host->paneRepaints, 1) << c.name;
-    }
+    EXPECT_EQ(notices.count, changed ? 1 : 0) << c.name << ": the windows are told of a change, once";
   }
 }
 

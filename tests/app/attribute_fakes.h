@@ -107,7 +107,6 @@ class FakeHost : public AttributeHost {
   void showLayerInButton(int32_t id, const stLayer& /*layer*/) override { buttonFills.push_back(id); }
   void repaintLayerButtons(int32_t selectedId) override { buttonRepaints.push_back(selectedId); }
   void UpdateLayerButtons(int32_t block) override { shownBlocks.push_back(block); }
-  void RepaintPagePanes() override { ++paneRepaints; }
   int32_t ribbonTab() const override { return tab; }
   void selectRibbonTab(int32_t index) override {
     tab = index;
@@ -137,7 +136,6 @@ class FakeHost : public AttributeHost {
   std::vector<int32_t> buttonFills;
   std::vector<int32_t> buttonRepaints;
   std::vector<int32_t> shownBlocks;
-  int paneRepaints = 0;
   int32_t tab = 0;
   int tabSelections = 0;
   RibbonFields* fields = nullptr;

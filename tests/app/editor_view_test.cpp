@@ -295,7 +295,6 @@ TEST_F(EditorViewTest, DeleteRemovesTheSelectionOrWithThePageListFocusThePage) {
 
 TEST_F(EditorViewTest, TheWheelScrollsThePageListWhileItHasTheFocus) {
   for (int i = 0; i < 12; ++i) project()->InsertPage(0);
-  frame->panes().ReloadPagePane();
   QScrollBar* bar = frame->panes().slideDlg()->scrollBar();
   ASSERT_GT(bar->maximum(), 0) << "thirteen pages overflow the Slide pane";
   auto wheel = [&](int delta) {

@@ -129,7 +129,6 @@ TEST_F(MainFramePanes, PageMovesThatAskForTheRowAtTheTopGetIt) {
   CProjectManager* project = doc->project();
   while (project->pageCount() < 12) project->InsertPage(project->pageCount() - 1);
   CPreviewDlg& slide = *frame->panes().slideDlg();
-  frame->panes().ResetPagePane();
   QApplication::processEvents();
   const int pitch = slide.layout().rowPitch();
   const int maximum = slide.scrollBar()->maximum();

@@ -48,6 +48,8 @@ void fillProject(CMainFrame& frame) {
     if (&page != project.currentPage()) page.FreeObjectCaches();
   }
   project.SetModified(true);
+  // The pages were filled behind the commands' backs: the windows are told as a command would.
+  project.NotifyPagesChanged(-1, -1, PageChange::kPage);
   project.ExecuteCommand(CommandValue{int32_t{1}}, kCmdSelectPageRefresh);
   project.ExecuteCommand(CommandValue{int32_t{3}}, kCmdAddToMultiSelection);
   project.SetPlayPage(project.GetPage(2));
@@ -82,7 +84,6 @@ TEST(Operator, PanesInEveryLanguage) {
       frame.panes().OpenPlayPanes();
       showFrame(frame);
       frame.panes().SetPageListFocus(true, false);
-      frame.RepaintPagePanes();
       keepShot(frame, QStringLiteral("panes-slide-play-%1").arg(l.name));
       frame.findChild<QDockWidget*>("pane551")->raise();
       frame.findChild<QDockWidget*>("pane554")->raise();

@@ -237,8 +237,8 @@ TEST_F(DeleteTest, DeletingTheLastInsertedObjectForgetsIt) {
   EXPECT_EQ(order(), (std::vector<const CLMXObject*>{stays}));
   EXPECT_FALSE(page->HasSelection());
   EXPECT_EQ(project.undo.size(), 1u);
-  EXPECT_EQ(project.pageChanges, 1);
-  EXPECT_EQ(project.playCopyChanges, 1);
+  EXPECT_EQ(project.pageChanges, 1) << "one change, told once";
+  EXPECT_EQ(project.thumbnailChanges, 0);
 }
 
 TEST_F(DeleteTest, CutDeletesOnlyWhatReachedTheClipboard) {

@@ -74,7 +74,7 @@ class FakeProject : public PageProject {
   Clipboard* clipboard() const override { return clip; }
   // What the page told its project, as a project's listeners would hear it.
   void pageChanged(const CPageManager& /*page*/, PageChange what) override {
-    ++(what == PageChange::kThumbnail ? thumbnailChanges : what == PageChange::kPlayCopy ? playCopyChanges : pageChanges);
+    ++(what == PageChange::kThumbnail ? thumbnailChanges : pageChanges);
   }
   void attributeBlockChanged(AttributeBlock block) override { attributeBlocks.push_back(block); }
 
@@ -85,7 +85,6 @@ class FakeProject : public PageProject {
   std::vector<std::pair<int32_t, CPageManager*>> undo;
   FakeFrame mainFrame;
   int pageChanges = 0;
-  int playCopyChanges = 0;
   int thumbnailChanges = 0;
   std::vector<AttributeBlock> attributeBlocks;
 

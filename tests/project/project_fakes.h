@@ -43,13 +43,15 @@ class FakeProjectFrame : public ProjectFrame {
 // Counts what a project told the windows that follow it.
 class FakeProjectListener : public ProjectListener {
  public:
-  void pagesChanged(int32_t /*first*/, int32_t /*last*/, PageChange what) override {
-    ++(what == PageChange::kAll ? pageReloads : pageRepaints);
+  void pagesChanged(int32_t first, int32_t last, PageChange what) override {
+    ++(what == PageChange::kAll ? pageReloads : what == PageChange::kSelection ? selectionMarks : pageRepaints);
+    pageRange = {first, last};
   }
-  void currentPageChanged(int32_t index, int32_t count, CurrentChange how) override {
+  void currentPageChanged(int32_t index, int32_t count, CurrentChange how, bool rowToTop) override {
     indicator = {index + 1, count};
     if (how == CurrentChange::kSelected) ++pageSelections;
     if (how == CurrentChange::kCued) cued.push_back(index);
+    lastRowToTop = rowToTop;
   }
   void playPageChanged(int32_t /*index*/) override { ++playPageMoves; }
   void attributesChanged(AttributeBlock /*block*/) override { ++attributeChanges; }
@@ -57,10 +59,13 @@ class FakeProjectListener : public ProjectListener {
   void projectUnbound() override { ++unbinds; }
 
   std::pair<int32_t, int32_t> indicator{0, 0};
+  std::pair<int32_t, int32_t> pageRange{0, 0};  // of the last pagesChanged
+  bool lastRowToTop = false;
   std::vector<int32_t> cued;
   int pageSelections = 0;
   int pageReloads = 0;
   int pageRepaints = 0;
+  int selectionMarks = 0;
   int playPageMoves = 0;
   int attributeChanges = 0;
   int binds = 0;

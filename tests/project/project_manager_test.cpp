@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,7 +74,9 @@ TEST(ProjectPages, DeleteTable) {
   }
 }
 
-TEST(ProjectPages, AKeptMultiSelectedPageMovesDownWithTheRemovals) {
+// The play page picked beside the current one stays and moves down; the page selected after the
+// removal stands alone, as any page selected does.
+TEST(ProjectPages, AKeptPlayPageMovesDownWithTheRemovalsAndTheNewCurrentPageStandsAlone) {
   ProjectRig rig(5);
   rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(3));
@@ -81,9 +84,27 @@ TEST(ProjectPages, AKeptMultiSelectedPageMovesDownWithTheRemovals) {
   addToSelection(rig.project, 3);
   rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
   EXPECT_EQ(rig.tags(), (Tags{2, 3, 4}));
-  EXPECT_EQ(rig.project.multiSelection(), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(rig.project.multiSelection().empty());
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 1);
   EXPECT_EQ(ProjectRig::tag(*rig.project.currentPage()), 2);
+}
+
+// A current page that stays (it is the play page) moves down with the removals, and the page
+// lists learn its new row.
+TEST(ProjectPages, AKeptCurrentPageMovesDownAndTheWindowsFollowIt) {
+  ProjectRig rig(5);
+  select(rig.project, 3);
+  rig.project.SetPlayPageApart(true);
+  rig.project.SetPlayPage(rig.project.GetPage(3));
+  addToSelection(rig.project, 1);
+  const int selections = rig.listener.pageSelections;
+  const int reloads = rig.listener.pageReloads;
+  rig.project.ExecuteCommand(CommandValue{}, kCmdDeletePage);
+  EXPECT_EQ(rig.tags(), (Tags{0, 2, 3, 4}));
+  EXPECT_EQ(rig.project.currentIndex(), 2);
+  EXPECT_EQ(rig.listener.pageReloads, reloads + 1) << "the page lists lost a row";
+  EXPECT_EQ(rig.listener.pageSelections, selections + 1) << "and follow the current page";
+  EXPECT_EQ(rig.listener.indicator, (std::pair<int32_t, int32_t>{3, 4}));
 }
 
 TEST(ProjectPages, DeletingWithoutPagesOrWithOnlyThePlayPageChangesNothing) {
@@ -350,6 +371,74 @@ TEST(ProjectCommands, FindWalksThePagesFromTheCurrentOne) {
   EXPECT_EQ(rig.project.FindText("amazing", backward, nullptr, &at), first);
 }
 
+// Telling the windows ----------------------------------------------------------------------------
+
+// Each change of what the windows show ends in one notice of the kind the windows need, over the
+// pages it touched; a command that changes nothing tells nothing.
+TEST(ProjectNotices, EveryChangeIsToldOnceWithItsKindAndRange) {
+  struct Heard {
+    int repaints, reloads, marks, selections;
+    std::pair<int32_t, int32_t> range;
+  };
+  const struct {
+    const char* name;
+    std::function<void(ProjectRig&)> change;
+    Heard expected;  // added to what was heard before
+  } cases[] = {
+      {"effect on the picked pages", [](ProjectRig& r) { r.project.ApplyEffectCommand(8, kCmdInSpeed); }, {1, 0, 0, 0, {1, 3}}},
+      {"unknown effect command", [](ProjectRig& r) { r.project.ApplyEffectCommand(8, 12345); }, {0, 0, 0, 0, {0, 0}}},
+      {"a page's own effect field", [](ProjectRig& r) { r.project.GetPage(2)->ApplyEffectCommand(int32_t{3}, kCmdHoldSeconds); }, {1, 0, 0, 0, {2, 2}}},
+      {"a page's effect block", [](ProjectRig& r) {
+         stPageEffect e = r.project.GetPage(1)->effect();
+         e.outFade = 1;
+         r.project.GetPage(1)->ChangeEffect(e);
+       }, {1, 0, 0, 0, {1, 1}}},
+      {"the same effect block", [](ProjectRig& r) { r.project.GetPage(1)->ChangeEffect(r.project.GetPage(1)->effect()); }, {0, 0, 0, 0, {0, 0}}},
+      {"a page picked", [](ProjectRig& r) { r.project.ExecuteCommand(int32_t{2}, kCmdAddToMultiSelection); }, {0, 0, 1, 0, {2, 2}}},
+      {"a picked page picked again", [](ProjectRig& r) { r.project.ExecuteCommand(int32_t{3}, kCmdAddToMultiSelection); }, {0, 0, 0, 0, {0, 0}}},
+      {"a page unpicked", [](ProjectRig& r) { r.project.ExecuteCommand(int32_t{3}, kCmdRemoveFromMultiSelection); }, {0, 0, 1, 0, {3, 3}}},
+      {"all others picked", [](ProjectRig& r) { r.project.ExecuteCommand(CommandValue{}, kCmdSelectAllOthers); }, {0, 0, 1, 0, {-1, -1}}},
+      {"the picks dropped", [](ProjectRig& r) { r.project.ExecuteCommand(CommandValue{}, kCmdClearMultiSelection); }, {0, 0, 1, 0, {-1, -1}}},
+      {"a page selected", [](ProjectRig& r) { r.project.ExecuteCommand(int32_t{2}, kCmdSelectPage); }, {0, 0, 0, 1, {0, 0}}},
+      {"a page appended", [](ProjectRig& r) { r.project.AppendPage(std::make_unique<CPageManager>()); }, {0, 1, 0, 0, {-1, -1}}},
+      {"a page inserted", [](ProjectRig& r) { r.project.ExecuteCommand(int32_t{0}, kCmdInsertPage); }, {0, 1, 0, 1, {-1, -1}}},
+      {"the picked pages deleted", [](ProjectRig& r) { r.project.ExecuteCommand(CommandValue{}, kCmdDeletePage); }, {0, 1, 0, 1, {-1, -1}}},
+  };
+  for (const auto& c : cases) {
+    ProjectRig rig(4);
+    select(rig.project, 1);
+    addToSelection(rig.project, 3);
+    const test::FakeProjectListener& l = rig.listener;
+    const Heard before{l.pageRepaints, l.pageReloads, l.selectionMarks, l.pageSelections, {}};
+    rig.listener.pageRange = {0, 0};
+    c.change(rig);
+    EXPECT_EQ(l.pageRepaints - before.repaints, c.expected.repaints) << c.name;
+    EXPECT_EQ(l.pageReloads - before.reloads, c.expected.reloads) << c.name;
+    EXPECT_EQ(l.selectionMarks - before.marks, c.expected.marks) << c.name;
+    EXPECT_EQ(l.pageSelections - before.selections, c.expected.selections) << c.name;
+    if (c.expected.repaints + c.expected.marks > 0) {
+      EXPECT_EQ(l.pageRange, c.expected.range) << c.name;
+    }
+    EXPECT_EQ(l.indicator, (std::pair<int32_t, int32_t>{rig.project.currentIndex() + 1, rig.project.pageCount()}))
+        << c.name << ": the page indicator's numbers";
+  }
+}
+
+// A selection tells whether the page lists put the row at the top, and a play page that follows
+// the current page is told to the play lists.
+TEST(ProjectNotices, ASelectionCarriesTheRowFlagAndMovesAFollowingPlayPage) {
+  ProjectRig rig(4);
+  rig.project.SelectPage(3, true);
+  EXPECT_TRUE(rig.listener.lastRowToTop);
+  const int moves = rig.listener.playPageMoves;
+  rig.project.SelectPage(2, false);
+  EXPECT_FALSE(rig.listener.lastRowToTop);
+  EXPECT_EQ(rig.listener.playPageMoves, moves + 1) << "the play page follows while the play lists are closed";
+  rig.project.SetPlayPageApart(true);
+  rig.project.SelectPage(1, false);
+  EXPECT_EQ(rig.listener.playPageMoves, moves + 1) << "and stays while they are open";
+}
+
 // Play page and output copy ----------------------------------------------------------------------
 
 TEST(ProjectPlay, TheCursorMovesThePlayPageWithinThePages) {
@@ -357,16 +446,17 @@ TEST(ProjectPlay, TheCursorMovesThePlayPageWithinThePages) {
   ProjectRig rig(3);
   rig.project.SetPlayPageApart(true);
   rig.project.SetPlayPage(rig.project.GetPage(2));
+  const int moved = rig.listener.playPageMoves;
   rig.project.MovePlayPage(Step::kNext);  // the last page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
-  EXPECT_EQ(rig.listener.playPageMoves, 0);
+  EXPECT_EQ(rig.listener.playPageMoves, moved);
   rig.project.MovePlayPage(Step::kFirst);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
   rig.project.MovePlayPage(Step::kPrevious);  // the first page: stays
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 0);
   rig.project.MovePlayPage(Step::kLast);
   EXPECT_EQ(rig.project.GetPlayPageIndex(), 2);
-  EXPECT_EQ(rig.listener.playPageMoves, 2);
+  EXPECT_EQ(rig.listener.playPageMoves, moved + 2);
 }
 
 TEST(ProjectPlay, ATakeCopiesThePlayPageOnceAndTheCopyOutlivesTheEndOfPlay) {

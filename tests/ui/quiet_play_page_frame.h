@@ -15,7 +15,6 @@ class QuietPlayPageFrame : public PlayPageFrame {
   void movePageCursor(int, int) override {}
   void showPlayMessage(int id) override { messages.push_back(id); }
   PageView* playPageView() override { return nullptr; }
-  void ReloadPagePane() override {}
   std::vector<int> messages;
 };
 

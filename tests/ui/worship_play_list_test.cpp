@@ -59,7 +59,6 @@ class RecordingFrame : public PlayPageFrame {
   }
   void showPlayMessage(int) override {}
   PageView* playPageView() override { return nullptr; }
-  void ReloadPagePane() override {}
   const stEnvironment* environment() const override { return &env; }
   void clearPageListFocus() override { ++focusCleared; }
 

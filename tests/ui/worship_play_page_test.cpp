@@ -44,13 +44,21 @@ class FakeFrame : public PlayPageFrame {
   void movePageCursor(int, int) override {}
   void showPlayMessage(int id) override { messages.push_back(id); }
   PageView* playPageView() override { return nullptr; }
-  void ReloadPagePane() override {
+};
+
+// What the windows hear of the project while pages are inserted, and the cursor then.
+class InsertListener : public ProjectListener {
+ public:
+  void pagesChanged(int32_t, int32_t, PageChange what) override {
+    if (what != PageChange::kAll) return;
     ++reloads;
     const QCursor* cursor = QApplication::overrideCursor();
-    cursorAtReload = cursor ? cursor->shape() : Qt::ArrowCursor;
+    if (!cursor || cursor->shape() != Qt::WaitCursor) ++reloadsWithoutWait;
   }
+  void currentPageChanged(int32_t, int32_t count, CurrentChange, bool) override { shownCount = count; }
   int reloads = 0;
-  Qt::CursorShape cursorAtReload = Qt::ArrowCursor;
+  int reloadsWithoutWait = 0;
+  int shownCount = 0;
 };
 
 struct Shown { int item; int state; int line; };
@@ -234,20 +242,25 @@ TEST(WorshipPlayPage, TheLineStripIsThereOnlyForHymnsAndGospelSongs) {
   }
 }
 
-// Insert to Project shows the wait cursor until the page pane is reloaded, and takes it away after.
-TEST(WorshipPlayPage, InsertToProjectShowsAWaitCursor) {
+// Insert to Project tells the windows of the new pages and the new count, under the wait cursor,
+// and takes the cursor away after.
+TEST(WorshipPlayPage, InsertToProjectTellsTheWindowsUnderAWaitCursor) {
   PlayPageFixture f;
   CProjectManager project;
+  InsertListener heard;
+  project.addListener(&heard);
   f.page->SetProject(&project, false);
   ASSERT_EQ(f.searchAndAddAll("jerusalem"), 3);
   f.page->scheduleList()->selectRows({0, 2});
   const int before = project.pageCount();
   EXPECT_EQ(f.page->InsertSelectedToProject(), 2);
   EXPECT_EQ(project.pageCount(), before + 2);
-  EXPECT_EQ(f.frame.reloads, 1);
-  EXPECT_EQ(f.frame.cursorAtReload, Qt::WaitCursor);
+  EXPECT_GE(heard.reloads, 1) << "the page lists learn of the new pages";
+  EXPECT_EQ(heard.reloadsWithoutWait, 0);
+  EXPECT_EQ(heard.shownCount, before + 2) << "the page indicator learns the new count";
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   f.page->SetProject(nullptr, false);
+  project.removeListener(&heard);
 }
 
 TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {
