@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include <QFile>
 #include <QImage>
@@ -12,9 +13,12 @@
 #include "platform/folders.h"
 #include "platform/read_only_file.h"
 #include "render/bmp_image.h"
+#include "render/gif_frame.h"
 #include "render/image_ops.h"
+#include "render/png_image.h"
 #include "render/rect_i.h"
 #include "render/tga_file.h"
+#include "render/tiff_image.h"
 
 namespace orvella {
 
@@ -46,12 +50,33 @@ QImage oriented(QImage image, QImageIOHandler::Transformations t) {
   return image;
 }
 
+// Our decoder's pixels as an image, without a copy.
+QImage wrapped(DecodedImage decoded) {
+  uint32_t* pixels = decoded.pixels.release();
+  return QImage(reinterpret_cast<uchar*>(pixels), decoded.width, decoded.height, qsizetype{decoded.width} * 4,
+                QImage::Format_ARGB32, [](void* p) { delete[] static_cast<uint32_t*>(p); }, pixels);
+}
+
+// The pixels of a GIF's screen outside its first frame, transparent.
+void clearAround(QImage& image, QRect frame) {
+  const QRect inside = frame.intersected(image.rect());
+  for (int y = 0; y < image.height(); ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    if (inside.isEmpty() || y < inside.top() || y > inside.bottom()) {
+      std::fill_n(row, image.width(), 0u);
+    } else {
+      std::fill(row, row + inside.left(), 0u);
+      std::fill(row + inside.right() + 1, row + image.width(), 0u);
+    }
+  }
+}
+
 // A reader over an opened regular file, with the format decided by the content and the pixel
 // allocation limited; null image size when the file cannot be read this way. Sizes are as the
 // picture is shown, after its orientation.
 class LimitedReader {
  public:
-  explicit LimitedReader(const ReadOnlyFile& file) {
+  explicit LimitedReader(const ReadOnlyFile& file) : file_(file) {
     if (!file.isOpen() || !device_.open(file.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return;
     const QSize s = start();
     if (s.isValid() && imageSizeAllowed(s.width(), s.height())) size_ = s;
@@ -70,12 +95,30 @@ class LimitedReader {
   }
 
   // The decoded image as straight-alpha 32-bit pixels; null on failure or a size other than the
-  // header's. Qt's readers leave the pixels a short or run-length file never reaches as the
-  // allocator gave them, so the image is decoded into one cleared beforehand; a reader that
-  // allocates its own (its format was not the one it announced) is run again into a cleared image
-  // of the format it chose.
+  // header's. The forms Qt's readers get wrong are decoded by ours, or refused.
   QImage read() {
     if (size_.isEmpty()) return {};
+    const QByteArray format = reader_.format();
+    if (!scaled_.isValid() && (format == "png" || format == "tiff")) {
+      std::optional<DecodedImage> own =
+          format == "png" ? readKeyedPng16(file_) : readTiffPlanesOrPremultipliedGrey(file_);
+      if (own) return own->size() == size_ ? oriented(wrapped(std::move(*own)), transformation_) : QImage();
+    }
+    if (format != "gif") return readThroughQt();
+    // A GIF cut short in its first frame is refused, as a cut-short bitmap is.
+    const std::optional<GifFirstFrame> frame = readGifFirstFrame(file_);
+    if (frame && !frame->complete) return {};
+    QImage image = readThroughQt();
+    if (frame && !image.isNull()) clearAround(image, frame->rect);
+    return image;
+  }
+
+ private:
+  // Qt's readers leave the pixels a short or run-length file never reaches as the allocator gave
+  // them, so the image is decoded into one cleared beforehand; a reader that allocates its own
+  // (its format was not the one it announced) is run again into a cleared image of the format it
+  // chose.
+  QImage readThroughQt() {
     const QSize size = scaled_.isValid() ? scaled_ : size_;
     QImage::Format format = reader_.imageFormat();
     if (format == QImage::Format_Invalid) format = QImage::Format_ARGB32;
@@ -94,7 +137,6 @@ class LimitedReader {
     return {};
   }
 
- private:
   // A new reader over the device from its current place; the header's size as stored, or an
   // invalid size for a refused format.
   QSize start() {
@@ -108,6 +150,7 @@ class LimitedReader {
     return reader_.size();
   }
 
+  const ReadOnlyFile& file_;
   QFile device_;
   QImageReader reader_;
   QSize size_;

@@ -1,8 +1,10 @@
 // Image files decoded into 32-bit straight-alpha pixels. TGA files are read by our own reader
 // (render/tga_file.h), chosen by the file's extension alone; of the others, a file that begins as
 // a bitmap does is read by our own BMP reader (render/bmp_image.h), JPEG, PNG, GIF (its first
-// frame) and TIFF (its first page) by Qt's image readers. Sizes and pixels are as the picture is
-// shown: a JPEG or TIFF file turned as its EXIF orientation says.
+// frame) and TIFF (its first page) by Qt's image readers, except the PNG and TIFF forms they get
+// wrong (render/png_image.h, render/tiff_image.h). A GIF cut short in its first frame is refused,
+// and its screen outside that frame is transparent (render/gif_frame.h). Sizes and pixels are as
+// the picture is shown: a JPEG or TIFF file turned as its EXIF orientation says.
 #pragma once
 
 #include <cstdint>

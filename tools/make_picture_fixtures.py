@@ -5,11 +5,16 @@ Small picture files in the forms other programs write, each listed in corpus.tsv
 must give: the pixels in NAME.pam (straight RGBA, top row first) within a tolerance, or a refusal.
 BMP, GIF, PNG and TIFF files are made here byte by byte with the standard library alone; the JPEG
 files and the files marked "im-" come from ImageMagick's `convert` (Debian package imagemagick),
-run with an argument list. Run it once from the repository's root and commit what it writes:
+run with an argument list. The forms Qt's own readers get wrong are written by other programs:
+ImageMagick, pngcrush (package pngcrush) adding a tRNS chunk, tiffcp (libtiff-tools) splitting
+samples into planes, and PIL (python3-pil; files marked "pil-"); what each of those must give is
+what ImageMagick decodes from it, checked against the pixels it was made from. Run it once from the
+repository's root with Debian's python3 and commit what it writes:
 
-    python3 tools/make_picture_fixtures.py tests/fixtures/pictures
+    /usr/bin/python3 tools/make_picture_fixtures.py tests/fixtures/pictures
 
-The files made here come out the same on every run; ImageMagick's may differ between its versions.
+The files made here come out the same on every run; the other programs' may differ between their
+versions.
 """
 
 import os
@@ -331,12 +336,13 @@ def make_gifs():
     other = [[(5 * x + y) % 16 for x in range(w)] for y in range(h)]
     write("gif-animated.gif", gif_file(w, h, pal, [gif_frame(grid, delay=10), gif_frame(other, delay=10)], loop=True))
     expect("gif-animated.gif", shown, "GIF, two frames: the first is the picture")
-    # A frame smaller than the screen: the rest takes the screen's background colour.
+    # A frame smaller than the screen: the rest is transparent, as other decoders leave it (Qt's
+    # reader fills it with the background colour, opaque).
     small = [r[:4] for r in grid[:3]]
     write("gif-partial-frame.gif", gif_file(w, h, pal, [gif_frame(small, left=2, top=5)]))
     expect("gif-partial-frame.gif",
-           [[pal[grid[y - 5][x - 2] if 2 <= x < 6 and 5 <= y < 8 else 0] + (255,) for x in range(w)]
-            for y in range(h)], "GIF whose frame covers part of its screen")
+           [[pal[grid[y - 5][x - 2]] + (255,) if 2 <= x < 6 and 5 <= y < 8 else (0, 0, 0, 0) for x in range(w)]
+            for y in range(h)], "GIF whose frame covers part of its screen", qt="wrong")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -518,6 +524,144 @@ def make_imagemagick(tmp):
     expect("im-tiff-alpha.tif", alpha, "ImageMagick TIFF, LZW with alpha", tolerance="1p")
 
 
+# ---------------------------------------------------------------------------------------------
+# Forms Qt's own readers get wrong, written by other programs: ImageMagick, pngcrush, libtiff's
+# tiffcp and PIL (Debian's python3-pil). What each must give is what ImageMagick decodes from it,
+# checked here against the pixels the file was made from.
+
+def run(args):
+    subprocess.run(args, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def netpbm16(rows, grey=False):
+    h, w = len(rows), len(rows[0])
+    head = f"P{5 if grey else 6}\n{w} {h}\n65535\n".encode()
+    return head + b"".join(struct.pack(">H", v) for r in rows for p in r for v in ((p,) if grey else p))
+
+
+def imagemagick_pixels(path, *options):
+    """The file as ImageMagick decodes it: rows of (r, g, b, a), 8 bits a channel."""
+    out = subprocess.run(["convert", path, *options, "-alpha", "on", "-depth", "8", "pam:-"], check=True,
+                         capture_output=True).stdout
+    end = out.index(b"ENDHDR\n")
+    fields = dict(line.split(b" ", 1) for line in out[:end].split(b"\n")[1:] if b" " in line)
+    w, h, d = int(fields[b"WIDTH"]), int(fields[b"HEIGHT"]), int(fields[b"DEPTH"])
+    data = out[end + 7:]
+    widen = {1: lambda s: s * 3 + (255,), 2: lambda s: s[:1] * 3 + s[1:], 3: lambda s: s + (255,), 4: tuple}[d]
+    return [[widen(tuple(data[d * (y * w + x):d * (y * w + x) + d])) for x in range(w)] for y in range(h)]
+
+
+def expect_as_decoded(name, made, what, tolerance=0, qt="wrong", options=()):
+    """A row whose pixels are ImageMagick's decode of the file, which must agree with `made`, the
+    pixels the file was made from, within the row's tolerance."""
+    got = imagemagick_pixels(os.path.join(OUT, name), *options)
+    premultiplied = str(tolerance).endswith("p")
+    most = int(str(tolerance).rstrip("p"))
+    look = (lambda p: tuple((c * p[3] + 127) // 255 for c in p[:3]) + (p[3],)) if premultiplied else tuple
+    assert len(got) == len(made) and len(got[0]) == len(made[0]), name
+    for gr, mr in zip(got, made):
+        for g, m in zip(gr, mr):
+            assert max(abs(a - b) for a, b in zip(look(g), look(m))) <= most, (name, g, m)
+    expect(name, got, what, tolerance, qt)
+
+
+def make_with_other_tools(tmp):
+    # PNG, 16 bits, RGB keyed on white: ImageMagick writes it, pngcrush adds the tRNS chunk. One
+    # pixel is white but for the last bit of blue, one but for the low byte of green: both opaque.
+    w, h = 7, 5
+    rgb = [[((x * 40) % 256 * 257, (y * 60) % 256 * 257, ((x + y) * 20) % 256 * 257) for x in range(w)]
+           for y in range(h)]
+    for x, y in ((1, 1), (3, 2), (6, 4)):
+        rgb[y][x] = (65535, 65535, 65535)
+    rgb[0][5] = (65535, 65535, 65534)
+    rgb[2][0] = (65535, 65279, 65535)
+    src = os.path.join(tmp, "rgb16.ppm")
+    with open(src, "wb") as f:
+        f.write(netpbm16(rgb))
+    plain = os.path.join(tmp, "rgb16.png")
+    run(["convert", src, "-depth", "16", "-define", "png:color-type=2", "-define", "png:bit-depth=16",
+         "-define", "png:exclude-chunk=date,time", plain])  # no dates: the file comes out the same each run
+    run(["pngcrush", "-q", "-trns", "0", "65535", "65535", "65535", "0", plain,
+         os.path.join(OUT, "im-png-rgb16-trns.png")])
+    made = [[tuple(round(c / 257) for c in p) + (0 if p == (65535,) * 3 else 255,) for p in r] for r in rgb]
+    # A channel one step below 65535 narrows to 254 or 255, depending on the decoder.
+    expect_as_decoded("im-png-rgb16-trns.png", made, "PNG RGB 16 bits, tRNS on white (ImageMagick, pngcrush)", 1)
+
+    # PNG, 16 bits, grey keyed on a middle grey, written by PIL; one pixel a step above the key.
+    grey = [[((x * 37 + y * 11) % 256) * 257 for x in range(w)] for y in range(h)]
+    grey[1][1] = grey[3][4] = 32896
+    grey[2][2] = 32897
+    grey[0][6] = 0
+    src = os.path.join(tmp, "grey16.pgm")
+    with open(src, "wb") as f:
+        f.write(netpbm16(grey, grey=True))
+    from PIL import Image  # Debian's python3-pil
+    Image.open(src).save(os.path.join(OUT, "pil-png-grey16-trns.png"), transparency=32896)
+    made = [[(round(v / 257),) * 3 + (0 if v == 32896 else 255,) for v in r] for r in grey]
+    expect_as_decoded("pil-png-grey16-trns.png", made, "PNG grey 16 bits, tRNS on a middle grey (PIL)", 1, qt="same")
+
+    # GIF cut short inside its image data (ImageMagick, from a picture of many small blocks).
+    colours = [(230, 30, 30), (30, 200, 40), (40, 50, 220), (240, 240, 240), (20, 20, 20), (230, 200, 30),
+               (100, 100, 200), (0, 120, 120)]
+    noisy = [[colours[(x * 7 + y * 13 + (x * y) % 5) % 8] + (255,) for x in range(40)] for y in range(30)]
+    src = os.path.join(tmp, "noisy.ppm")
+    with open(src, "wb") as f:
+        f.write(ppm(noisy))
+    whole = os.path.join(tmp, "noisy.gif")
+    run(["convert", src, "+dither", whole])
+    with open(whole, "rb") as f:
+        gif = f.read()
+    write("im-gif-cut.gif", gif[:len(gif) * 7 // 10])
+    refuse("im-gif-cut.gif", "GIF cut short in its image data (ImageMagick)", qt="black rows")
+
+    # GIF whose only frame, 4 x 3 at (2, 5), is smaller than its 9 x 11 screen.
+    small = [[colours[(x + y) % 6] + (255,) for x in range(4)] for y in range(3)]
+    src = os.path.join(tmp, "small.ppm")
+    with open(src, "wb") as f:
+        f.write(ppm(small))
+    run(["convert", src, "-repage", "9x11+2+5", "+dither", os.path.join(OUT, "im-gif-partial-frame.gif")])
+    made = [[small[y - 5][x - 2] if 2 <= x < 6 and 5 <= y < 8 else (0, 0, 0, 0) for x in range(9)] for y in range(11)]
+    expect_as_decoded("im-gif-partial-frame.gif", made, "GIF whose frame covers part of its screen (ImageMagick)",
+                      options=("-background", "none", "-flatten"))
+
+    # TIFF, RGB 16 bits in separate planes, deflated (ImageMagick).
+    w, h = 6, 5
+    rgb = [[((x * 40) * 257, (y * 50) * 257, (200 - x * 20) * 257 + x) for x in range(w)] for y in range(h)]
+    src = os.path.join(tmp, "planes.ppm")
+    with open(src, "wb") as f:
+        f.write(netpbm16(rgb))
+    run(["convert", src, "-depth", "16", "-interlace", "plane", "-compress", "zip",
+         os.path.join(OUT, "im-tiff-rgb16-planes.tif")])
+    made = [[tuple(round(c / 257) for c in p) + (255,) for p in r] for r in rgb]
+    expect_as_decoded("im-tiff-rgb16-planes.tif", made, "TIFF RGB 16 bits in separate planes (ImageMagick)")
+
+    # TIFF, RGBA 8 bits, unassociated alpha, turned into separate planes by tiffcp.
+    rgba = [[(x * 40, y * 50, 200 - x * 20, (x * 50 + y * 10) % 256) for x in range(w)] for y in range(h)]
+    src = os.path.join(tmp, "rgba.png")
+    with open(src, "wb") as f:
+        f.write(png_file(w, h, 6, 8, [b"".join(bytes(p) for p in r) for r in rgba]))
+    contiguous = os.path.join(tmp, "rgba.tif")
+    run(["convert", src, "-alpha", "on", "-define", "tiff:alpha=unassociated", "-compress", "none", contiguous])
+    run(["tiffcp", "-p", "separate", contiguous, os.path.join(OUT, "tiffcp-tiff-rgba-planes.tif")])
+    expect_as_decoded("tiffcp-tiff-rgba-planes.tif", rgba, "TIFF RGBA 8 bits in separate planes (tiffcp)", "1p",
+                      qt="same")
+    # The same at 16 bits, straight from ImageMagick.
+    run(["convert", src, "-depth", "16", "-alpha", "on", "-define", "tiff:alpha=unassociated", "-interlace", "plane",
+         os.path.join(OUT, "im-tiff-rgba16-planes.tif")])
+    expect_as_decoded("im-tiff-rgba16-planes.tif", rgba, "TIFF RGBA 16 bits in separate planes (ImageMagick)", "1p")
+
+    # TIFF, grey with premultiplied (associated) alpha, at 8 and 16 bits (ImageMagick).
+    ga = [[((x * 45 + y * 7) % 256, (x * 50 + y * 10 + 5) % 256) for x in range(w)] for y in range(h)]
+    src = os.path.join(tmp, "grey-alpha.png")
+    with open(src, "wb") as f:
+        f.write(png_file(w, h, 4, 8, [bytes(c for p in r for c in p) for r in ga]))
+    made = [[(v, v, v, a) for v, a in r] for r in ga]
+    for depth in (8, 16):
+        name = f"im-tiff-grey{depth}-premultiplied.tif"
+        run(["convert", src, "-depth", str(depth), "-alpha", "on", "-define", "tiff:alpha=associated", os.path.join(OUT, name)])
+        expect_as_decoded(name, made, f"TIFF grey {depth} bits with premultiplied alpha (ImageMagick)", "1p")
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     make_bmps()
@@ -526,6 +670,7 @@ def main():
     make_tiffs()
     with tempfile.TemporaryDirectory() as tmp:
         make_imagemagick(tmp)
+        make_with_other_tools(tmp)
     with open(os.path.join(OUT, "corpus.tsv"), "w", encoding="utf-8") as f:
         f.write("file\texpect\ttolerance\tqt\twhat\n")
         for row in ROWS:

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include "render/image_file.h"
+#include "tests/support/temp_home.h"
 
 namespace orvella {
 namespace {
@@ -133,6 +134,26 @@ TEST(PictureCorpus, EveryFormGivesItsPixelsOrIsRefused) {
       for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) theirs.push_back(image.pixel(x, y));
       EXPECT_EQ(compare(got, theirs).worst, 0) << "Qt's reader differs";
+    }
+  }
+}
+
+// The forms our own decoders read, or Qt's with our checks, cut at every length: each cut gives
+// nothing or, when what is cut off is no part of the picture, the whole picture.
+TEST(PictureCorpus, CutShortFormsGiveTheWholePictureOrNothing) {
+  test::TempHome home;
+  for (const char* name : {"im-png-rgb16-trns.png", "im-tiff-rgb16-planes.tif", "im-tiff-rgba16-planes.tif",
+                           "im-tiff-grey8-premultiplied.tif", "im-tiff-grey16-premultiplied.tif",
+                           "im-gif-partial-frame.gif", "gif-transparent.gif"}) {
+    const QString source = fixture(name);
+    const QByteArray bytes = test::readFile(source);
+    const Pixels whole = corpusPixels(LoadImageFile(source));
+    ASSERT_FALSE(whole.empty()) << name;
+    const QString cut = home.path(QString::fromLatin1(name));
+    for (qsizetype n = 0; n < bytes.size(); ++n) {
+      ASSERT_TRUE(test::writeFile(cut, bytes.left(n)));
+      const Pixels got = corpusPixels(LoadImageFile(cut));
+      EXPECT_TRUE(got.empty() || got == whole) << name << " cut to " << n << " bytes";
     }
   }
 }
