@@ -172,7 +172,9 @@ class Canvas {
   explicit Canvas(const Layout& l) : l_(l) {
     image_.width = l.width;
     image_.height = l.height;
-    image_.pixels = std::make_unique<uint32_t[]>(static_cast<size_t>(l.width) * static_cast<size_t>(l.height));
+    // Every pixel is written: rows in full, run-length pictures filled first.
+    image_.pixels =
+        std::make_unique_for_overwrite<uint32_t[]>(static_cast<size_t>(l.width) * static_cast<size_t>(l.height));
   }
   // The output row of stored row `s`.
   uint32_t* row(int s) {
@@ -258,9 +260,11 @@ bool decodeRunLength(const Layout& l, std::span<const uint8_t> file, Canvas& can
       const uint32_t first = four ? v >> 4 : v, second = four ? v & 15 : v;
       if (first >= colours || (n > 1 && second >= colours)) return false;
       const int64_t shown = std::clamp<int64_t>(l.width - x, 0, n);
-      uint32_t* out = canvas.row(static_cast<int>(y)) + x;
-      for (int64_t i = 0; i < shown; ++i) out[i] = l.palette[i % 2 ? second : first];
-      steps += static_cast<uint64_t>(shown);
+      if (shown > 0) {
+        uint32_t* out = canvas.row(static_cast<int>(y)) + x;
+        for (int64_t i = 0; i < shown; ++i) out[i] = l.palette[i % 2 ? second : first];
+        steps += static_cast<uint64_t>(shown);
+      }
       x += n;
     } else if (v == 0) {
       x = 0;

@@ -59,7 +59,8 @@ class PngReader {
     out.height = static_cast<int>(height);
     out.pixels = std::make_unique<uint32_t[]>(static_cast<size_t>(width) * height);
     std::vector<png_bytep> rows(height);
-    for (png_uint_32 y = 0; y < height; ++y) rows[y] = reinterpret_cast<png_bytep>(out.pixels.get() + size_t{y} * width);
+    for (png_uint_32 y = 0; y < height; ++y)
+      rows[y] = reinterpret_cast<png_bytep>(out.pixels.get() + size_t{y} * width);
     if (!transform(width) || !readRows(rows.data())) return {};
     return out;
   }
