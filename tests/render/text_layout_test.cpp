@@ -476,6 +476,60 @@ TEST_F(MeasuredText, ScaledMetricsAndTheFontForTheGlyphPasses) {
   EXPECT_EQ(wide[1], one[1]);
 }
 
+// The text in one face, measured and laid out on one line from x = 0, then wrapped to maxWidth;
+// line ends come back as '|'.
+QString wrapMeasured(const QString& text, const QString& face, int32_t pointSize, int maxWidth) {
+  std::vector<stCharAttr> chars;
+  for (const QChar c : text) {
+    stCharAttr ch = fontChar(c == u'|' ? u'\r' : c.unicode(), face, pointSize);
+    GetCharMetrics(&ch, false);
+    chars.push_back(ch);
+  }
+  std::vector<QPointF> positions;
+  std::vector<TextLine> lines;
+  RectI bounds;
+  LayoutTextLines(&positions, &lines, 0, 0, &bounds, chars, 1, 1);
+  FindLineBreaks(positions, chars, maxWidth);
+  QString wrapped;
+  for (const stCharAttr& ch : chars) wrapped += ch.code == '\r' ? QChar(u'|') : QChar(char16_t(ch.code));
+  return wrapped;
+}
+
+// Spaced English and Korean wrap at their spaces with the fonts' own widths, and a word no space
+// can split stays whole on its line.
+TEST_F(MeasuredText, SpacedEnglishAndKoreanBreakAtTheirSpaces) {
+  const struct {
+    const char* name;
+    QString face;
+    int32_t pointSize;
+    int maxWidth;
+    const char* text;
+    const char* wrapped;
+  } cases[] = {
+      {"English", test::kTestSans, 36, 600, "The quick brown fox jumps over the lazy dog and runs far away",
+       "The quick brown fox|jumps over the lazy dog|and runs far away"},
+      {"English paragraphs", test::kTestSans, 36, 500, "Amazing grace how sweet|the sound that saved a wretch like me",
+       "Amazing grace how|sweet|the sound that|saved a wretch like|me"},
+      {"an English word wider than the line", test::kTestSans, 36, 300,
+       "So Supercalifragilisticexpialidocious it is", "So|Supercalifragilisticexpialidocious|it is"},
+      {"Korean", test::kTestHangul, 48, 700, "하나님이 세상을 이처럼 사랑하사 독생자를 주셨으니",
+       "하나님이 세상을 이처럼|사랑하사 독생자를|주셨으니"},
+      {"Korean with punctuation", test::kTestHangul, 40, 640,
+       "하나님이 이르시되, 빛이 있으라 하시니 빛이 있었고 (창세기 1장)",
+       "하나님이 이르시되, 빛이|있으라 하시니 빛이 있었고|(창세기 1장)"},
+      {"Korean paragraphs", test::kTestHangul, 48, 560,
+       "태초에 하나님이 천지를 창조하시니라|땅이 혼돈하고 공허하며 흑암이 깊음 위에 있고",
+       "태초에 하나님이|천지를 창조하시니라|땅이 혼돈하고|공허하며 흑암이|깊음 위에 있고"},
+      {"Korean beside English", test::kTestHangul, 40, 520,
+       "주 하나님 지으신 모든 세계 How Great Thou Art 내 마음 속에",
+       "주 하나님 지으신 모든|세계 How Great|Thou Art 내 마음 속에"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(wrapMeasured(QString::fromUtf8(c.text), c.face, c.pointSize, c.maxWidth).toStdString(), c.wrapped)
+        << c.name;
+  }
+}
+
 TEST_F(MeasuredText, CharacterBoxesAgreeWithTheirLayout) {
   using P = stTextParams;
   const stTextParams p = params({{P::kEdgeSize, 3}, {P::kShadowOffsetX, 4}, {P::kShadowOffsetY, 4},
