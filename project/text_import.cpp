@@ -181,7 +181,7 @@ std::vector<std::vector<stCharAttr>> makeImportPages(QStringView normalized, con
   RectI bounds;
   LayoutTextLines(&positions, &lines, settings.x, settings.y, &bounds, chars, 1.0f, 1.0f);
   const int width = static_cast<int>(static_cast<float>(settings.right) - settings.x);
-  if (positions.size() > chars.size()) FindLineBreaks(positions, chars, width);
+  if (positions.size() > chars.size()) FindLineBreaks(positions, &chars, width);
   return cutLinePages(chars, settings.linesPerPage);
 }
 

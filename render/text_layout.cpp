@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <unordered_map>
+
+#include <QTextBoundaryFinder>
 
 #include "render/geometry.h"
 #include "render/render_math.h"
@@ -246,12 +249,71 @@ void LayoutTextLines(std::vector<QPointF>* positions, std::vector<TextLine>* lin
              RoundToInt(boundsBottom)};
 }
 
-void FindLineBreaks(std::span<const QPointF> positions, std::span<stCharAttr> chars, int maxWidth) {
+std::vector<bool> breaksInsideWideRuns(std::span<const QPointF> positions, std::span<const stCharAttr> chars,
+                                       double maxWidth) {
+  const size_t n = chars.size();
+  std::vector<bool> breaks(n, false);
+  if (positions.size() < n) return breaks;
+  const auto isGap = [&](size_t i) { return unitOf(chars[i]) == kSpace || unitOf(chars[i]) == kReturn; };
+  std::optional<QTextBoundaryFinder> finder;  // made only when some run is too wide
+  QString text;
+  for (size_t runStart = 0; runStart < n;) {
+    size_t runEnd = runStart;
+    while (runEnd < n && !isGap(runEnd)) ++runEnd;
+    // A run that ends the text is measured to the caret, when there is one.
+    const size_t measuredEnd = runEnd < n || positions.size() > n ? runEnd : n - 1;
+    if (runEnd - runStart > 1 && positions[measuredEnd].x() - positions[runStart].x() >= maxWidth) {
+      if (!finder) {
+        text.reserve(qsizetype(n));
+        for (const stCharAttr& ch : chars) text.append(QChar(char16_t(unitOf(ch))));
+        finder.emplace(QTextBoundaryFinder::Line, text);
+      }
+      finder->setPosition(qsizetype(runStart));
+      for (qsizetype k = finder->toNextBoundary(); k > 0 && size_t(k) < runEnd; k = finder->toNextBoundary())
+        breaks[size_t(k)] = true;
+    }
+    runStart = runEnd + 1;
+  }
+  return breaks;
+}
+
+void insertLineEnds(std::vector<stCharAttr>* chars, std::span<const size_t> before,
+                    const std::function<void(stCharAttr*)>& measure, std::vector<bool>* marks) {
+  if (before.empty()) return;
+  std::vector<stCharAttr> out;
+  std::vector<bool> outMarks;
+  out.reserve(chars->size() + before.size());
+  size_t next = 0;
+  for (size_t i = 0; i < chars->size(); ++i) {
+    if (next < before.size() && before[next] == i && i > 0) {
+      stCharAttr end = (*chars)[i - 1];
+      end.code = static_cast<int32_t>(kReturn);
+      measure(&end);
+      out.push_back(end);
+      if (marks) outMarks.push_back(true);
+    }
+    while (next < before.size() && before[next] <= i) ++next;
+    out.push_back((*chars)[i]);
+    if (marks) outMarks.push_back((*marks)[i]);
+  }
+  *chars = std::move(out);
+  if (marks) *marks = std::move(outMarks);
+}
+
+void FindLineBreaks(std::span<const QPointF> positions, std::vector<stCharAttr>* text, int maxWidth) {
+  std::vector<stCharAttr>& chars = *text;
   const size_t n = chars.size();
   if (n == 0 || positions.size() < n) return;
+  const std::vector<bool> between = breaksInsideWideRuns(positions, chars, maxWidth);
+  std::vector<size_t> inserts;
   const auto breakAt = [&](size_t i) {
+    if (between[i]) {
+      inserts.push_back(i);
+      return i;
+    }
     chars[i].code = static_cast<int32_t>(kReturn);
     GetCharMetrics(&chars[i], false);
+    return i + 1;
   };
   const auto widthFrom = [&](size_t lineStart, size_t c) {
     return static_cast<float>(positions[c].x() - positions[lineStart].x());
@@ -265,13 +327,13 @@ void FindLineBreaks(std::span<const QPointF> positions, std::span<stCharAttr> ch
     size_t remembered = n;  // none yet
     for (size_t c = paraStart; c <= paraEnd; ++c) {
       const uint32_t unit = unitOf(chars[c]);
-      if (unit != kSpace && !(c == paraEnd && unit == kReturn)) continue;
+      // A place between characters ends the line before c; a space or the line end is replaced.
+      if (unit != kSpace && !(c == paraEnd && unit == kReturn) && !between[c]) continue;
       if (remembered == n || widthFrom(lineStart, c) < static_cast<float>(maxWidth)) {
         remembered = c;
         continue;
       }
-      breakAt(remembered);
-      lineStart = remembered + 1;
+      lineStart = breakAt(remembered);
       // The candidate that caused the break is the first of the new line, so the next candidate
       // is measured from there and every line gets wrapped, not only the first.
       remembered = c;
@@ -284,6 +346,7 @@ void FindLineBreaks(std::span<const QPointF> positions, std::span<stCharAttr> ch
     }
     paraStart = paraEnd + 1;
   }
+  insertLineEnds(text, inserts, [](stCharAttr* ch) { GetCharMetrics(ch, false); });
 }
 
 void GetEffectMargins(int x, int y, int width, int height, const stTextParams* params, float sx,

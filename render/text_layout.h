@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -101,8 +102,24 @@ void LayoutTextLines(std::vector<QPointF>* positions, std::vector<orvella::TextL
                      std::span<const stCharAttr> chars, float sx, float sy);
 
 // Wraps the text to maxWidth (measured on positions from LayoutTextLines at scale 1) by turning
-// spaces into carriage returns, re-measured.
-void FindLineBreaks(std::span<const QPointF> positions, std::span<stCharAttr> chars, int maxWidth);
+// spaces into carriage returns, re-measured. A run of characters without a space that is itself
+// too wide for a line (Chinese has no spaces) also breaks between its characters, where a new
+// carriage return is inserted.
+void FindLineBreaks(std::span<const QPointF> positions, std::vector<stCharAttr>* chars, int maxWidth);
+
+// Where a line may also end inside a run of characters between spaces and line ends that is at
+// least maxWidth wide (measured on positions as above): entry k is set when a line may end
+// before chars[k] by Unicode line breaking, which never puts closing punctuation at a line's
+// start or opening punctuation at its end, and never breaks a Latin word. Entries of narrower
+// runs stay clear, so text whose words fit keeps breaking at spaces only.
+std::vector<bool> breaksInsideWideRuns(std::span<const QPointF> positions, std::span<const stCharAttr> chars,
+                                       double maxWidth);
+
+// Inserts a carriage return before each of the ascending indices `before`, in the format of the
+// character it follows, measured by `measure`. `marks`, when given, holds one flag per character:
+// it is kept in step, with the new line ends set.
+void insertLineEnds(std::vector<stCharAttr>* chars, std::span<const size_t> before,
+                    const std::function<void(stCharAttr*)>& measure, std::vector<bool>* marks = nullptr);
 
 void GetEffectMargins(int x, int y, int width, int height, const stTextParams* params, float sx,
                       float sy, bool relative, stEffectBox* out);

@@ -94,32 +94,44 @@ void markSpeakers(WorshipDef* item) {
   }
 }
 
+// A place where a greedy wrap ends a line: the blank at `at` becomes the line end, or a line end
+// goes in before `at` (between two characters of a run too wide for a line).
+struct LineBreak {
+  size_t at;
+  bool inserted;
+};
+
 // Where a greedy wrap of the characters from..end (end: the line's carriage return, or the
-// text's end) at `width` breaks: before the blank that would take a line past it, never inside
-// a word, so a word wider than `width` stands on a line of its own.
-std::vector<size_t> greedyBreaks(const std::vector<stCharAttr>& chars, const std::vector<QPointF>& positions,
-                                 size_t from, size_t end, double width) {
-  std::vector<size_t> breaks;
-  std::optional<size_t> fit;  // the last blank the running line may end at
+// text's end) at `width` breaks: at the last blank or allowed place between characters
+// (`between`) before the line passes it, so a word wider than `width` with no such place stands
+// on a line of its own.
+std::vector<LineBreak> greedyBreaks(const std::vector<stCharAttr>& chars, const std::vector<QPointF>& positions,
+                                    const std::vector<bool>& between, size_t from, size_t end, double width) {
+  std::vector<LineBreak> breaks;
+  std::optional<LineBreak> fit;  // the last place the running line may end at
   for (size_t i = from; i <= end; ++i) {
-    if (i < end && chars[i].code != u' ') continue;
+    const bool blank = i < end && chars[i].code == u' ';
+    if (i < end && !blank && !between[i]) continue;
     if (fit && positions[i].x() - positions[from].x() > width) {
       breaks.push_back(*fit);
-      from = *fit + 1;
+      from = fit->inserted ? fit->at : fit->at + 1;
     }
-    if (i < end) fit = i;
+    if (i < end) fit = LineBreak{i, !blank};
   }
   return breaks;
 }
 
 // Every line wider than `width` broken at blanks into as few lines as that width allows, each
-// about as wide as the others, so a long line is not left with a word or two below it. The
-// blanks made line ends are marked in `wrapped`; false when none was.
+// about as wide as the others, so a long line is not left with a word or two below it. A run of
+// characters too wide for a line by itself (Chinese has no blanks) breaks between characters too.
+// The line ends made are marked in `wrapped`; false when none was.
 bool wrapWideLines(WorshipDef* item, const std::vector<QPointF>& positions, double width,
                    CharMetricsSource& metrics, std::vector<bool>* wrapped) {
   std::vector<stCharAttr>& chars = item->characters;
   const size_t n = chars.size();
   if (positions.size() <= n) return false;
+  const std::vector<bool> between = breaksInsideWideRuns(positions, chars, width);
+  std::vector<size_t> inserts;
   bool broke = false;
   for (size_t start = 0; start < n;) {
     size_t end = start;
@@ -127,21 +139,26 @@ bool wrapWideLines(WorshipDef* item, const std::vector<QPointF>& positions, doub
     const double lineWidth = positions[end].x() - positions[start].x();
     if (lineWidth > width) {
       const double lines = std::ceil(lineWidth / width);
-      std::vector<size_t> breaks;
+      std::vector<LineBreak> breaks;
       // The narrowest measure that still needs no more lines than the width itself would.
       for (double measure = lineWidth / lines;; measure = std::min(width, measure + 0.05 * width)) {
-        breaks = greedyBreaks(chars, positions, start, end, measure);
+        breaks = greedyBreaks(chars, positions, between, start, end, measure);
         if (double(breaks.size() + 1) <= lines || measure >= width) break;
       }
-      for (size_t b : breaks) {
-        chars[b].code = kReturn;
-        metrics.measure(&chars[b]);
-        (*wrapped)[b] = true;
+      for (const LineBreak& b : breaks) {
         broke = true;
+        if (b.inserted) {
+          inserts.push_back(b.at);
+          continue;
+        }
+        chars[b.at].code = kReturn;
+        metrics.measure(&chars[b.at]);
+        (*wrapped)[b.at] = true;
       }
     }
     start = end + 1;
   }
+  insertLineEnds(&chars, inserts, [&](stCharAttr* ch) { metrics.measure(ch); }, wrapped);
   return broke;
 }
 
@@ -270,7 +287,7 @@ void LayoutWorshipItem(WorshipDef* item, const WorshipSettings& settings, const 
       layoutLines(item, s, output, &positions);
     markSections(item, wrapped);
   } else if (item->kind == kWorshipBible || item->kind == kWorshipReading) {
-    FindLineBreaks(positions, item->characters, static_cast<int>(0.67 * output.width));
+    FindLineBreaks(positions, &item->characters, static_cast<int>(0.67 * output.width));
     layoutLines(item, s, output, &positions);
     if (item->kind == kWorshipReading) markSpeakers(item);
   }

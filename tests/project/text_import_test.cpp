@@ -266,6 +266,36 @@ TEST_F(TextImportProject, ALineLongerThanTheBlockWrapsAtItsLastSpace) {
   EXPECT_EQ(show(rig.project.GetPage(6)->GetPageText()), "WWWW");
 }
 
+// Chinese has no spaces: a paragraph breaks between its characters, never putting closing
+// punctuation at a line's start, and each page's text object lies inside the block. The pages
+// hold every character in order.
+TEST_F(TextImportProject, AChineseParagraphWrapsBetweenCharactersInsideTheBlock) {
+  ASSERT_TRUE(setFaceName(block.font.desc, test::kTestCff));
+  block.font.desc.pointSize = 60;  // 80 pixels a character: three lines of the block
+  const char16_t* paragraph = u"起初，神创造天地。地是空虚混沌，渊面黑暗；神的灵运行在水面上。神说：要有光，就有了光。";
+  ASSERT_EQ(QString::fromUtf16(paragraph).size(), 43);
+  const TextImportSettings s = settings(paragraph, 2);
+  ASSERT_EQ(ImportText(rig.project, block, s), 2);
+  QString joined;
+  std::vector<int> linesPerPage;
+  for (int i = 5; i < 7; ++i) {
+    const CPageManager* page = rig.project.GetPage(i);
+    ASSERT_EQ(page->objects().size(), 1u);
+    const RectI box = page->objects().front()->logicalRect();
+    EXPECT_GE(box.l, static_cast<int>(s.x)) << "page " << i;
+    EXPECT_LE(box.r, s.right) << "page " << i;
+    const QStringList lines = page->GetPageText().split(u'\r');
+    linesPerPage.push_back(static_cast<int>(lines.size()));
+    for (const QString& line : lines) {
+      ASSERT_FALSE(line.isEmpty());
+      EXPECT_FALSE(QStringLiteral("，。；：").contains(line.front())) << show(line);
+      joined += line;
+    }
+  }
+  EXPECT_EQ(linesPerPage, (std::vector<int>{2, 1}));
+  EXPECT_EQ(joined, QString::fromUtf16(paragraph));
+}
+
 TEST_F(TextImportProject, BlankLinesImportNothing) {
   EXPECT_EQ(ImportText(rig.project, block, settings(u"\r\n\r\n\r\n", 1)), 0);
   EXPECT_EQ(ImportText(rig.project, block, settings(u"", 1)), 0);

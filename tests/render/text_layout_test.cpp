@@ -211,22 +211,23 @@ struct Wrap {
   std::vector<QPointF> positions;
 };
 
-Wrap wrapText(const std::string& text) {
+Wrap wrapText(const QString& text) {
   Wrap w;
-  for (size_t i = 0; i < text.size(); ++i) {
-    stCharAttr ch = glyphChar(text[i] == '|' ? '\r' : text[i], 12, {8, 10, 0, 10, 10});
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    stCharAttr ch = glyphChar(text[i] == u'|' ? u'\r' : text[i].unicode(), 12, {8, 10, 0, 10, 10});
     setFaceName(ch.font.desc, u"Kept Face");
     w.chars.push_back(ch);
-    w.positions.emplace_back(10.0 * i, 0);
+    w.positions.emplace_back(10.0 * double(i), 0);
   }
-  w.positions.emplace_back(10.0 * text.size(), 0);
+  w.positions.emplace_back(10.0 * double(text.size()), 0);
   return w;
 }
 
+// The text as UTF-8, each line end as '|'.
 std::string textOf(const std::vector<stCharAttr>& chars) {
-  std::string s;
-  for (const stCharAttr& ch : chars) s += ch.code == '\r' ? '|' : static_cast<char>(ch.code);
-  return s;
+  QString s;
+  for (const stCharAttr& ch : chars) s += ch.code == '\r' ? QChar(u'|') : QChar(char16_t(ch.code));
+  return s.toStdString();
 }
 
 TEST(TextLayout, LineBreaksWrapEveryLineAtSpaces) {
@@ -249,13 +250,13 @@ TEST(TextLayout, LineBreaksWrapEveryLineAtSpaces) {
   };
   for (const auto& c : cases) {
     Wrap w = wrapText(c.text);
-    FindLineBreaks(w.positions, w.chars, c.maxWidth);
+    FindLineBreaks(w.positions, &w.chars, c.maxWidth);
     EXPECT_EQ(textOf(w.chars), c.wrapped) << c.text << " at " << c.maxWidth;
   }
 
   // A break is a measured line end with its font kept.
   Wrap w = wrapText("aaaaa bb");
-  FindLineBreaks(w.positions, w.chars, 30);
+  FindLineBreaks(w.positions, &w.chars, 30);
   const stCharAttr& br = w.chars[5];
   EXPECT_EQ(int32_t{br.code}, '\r');
   EXPECT_EQ(metricsOf(br), (Box{0, 16, 0, 13, 0}));  // 12 pt: 16 pixels, ascent 13
@@ -265,8 +266,43 @@ TEST(TextLayout, LineBreaksWrapEveryLineAtSpaces) {
   // Positions that do not cover the text change nothing.
   Wrap shortPositions = wrapText("aaaaa bb");
   shortPositions.positions.resize(3);
-  FindLineBreaks(shortPositions.positions, shortPositions.chars, 30);
+  FindLineBreaks(shortPositions.positions, &shortPositions.chars, 30);
   EXPECT_EQ(textOf(shortPositions.chars), "aaaaa bb");
+}
+
+// A run of characters that no space splits and no line holds breaks between characters where
+// line breaking allows it; 4 characters fit in 45 pixels.
+TEST(TextLayout, RunsTooWideForALineBreakBetweenCharacters) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* wrapped;
+  } cases[] = {
+      {"Chinese", "起初神創造天地", "起初神創|造天地"},
+      {"closing punctuation stays with the character before it", "起初神創。造天地", "起初神|創。造天|地"},
+      {"opening punctuation goes with the character after it", "起初神「創造」天地", "起初神|「創造」|天地"},
+      {"each paragraph on its own", "起初神創造天地|地是空虛", "起初神創|造天地|地是空虛"},
+      {"a short word before the run shares its line", "1 起初神創造天地", "1 起初|神創造天|地"},
+      {"Korean words that fit keep their spaces", "가나 다라 마바", "가나|다라|마바"},
+      // Rather than running off the page.
+      {"a Korean word wider than the line", "가나다라마바사", "가나다라|마바사"},
+      {"an English word breaks only after a hyphen", "extra-long", "extra-|long"},
+  };
+  for (const auto& c : cases) {
+    Wrap w = wrapText(c.text);
+    FindLineBreaks(w.positions, &w.chars, 45);
+    EXPECT_EQ(textOf(w.chars), c.wrapped) << c.name;
+  }
+
+  // The inserted line end is measured in the font of the character it follows.
+  Wrap w = wrapText("起初神創造");
+  w.chars[3].font.desc.pointSize = 24;
+  FindLineBreaks(w.positions, &w.chars, 45);
+  ASSERT_EQ(w.chars.size(), 6u);
+  const stCharAttr& br = w.chars[4];
+  EXPECT_EQ(int32_t{br.code}, '\r');
+  EXPECT_EQ(metricsOf(br), (Box{0, 32, 0, 27, 0}));  // 24 pt: 32 pixels, ascent 27
+  EXPECT_EQ(faceName(br.font.desc), "Kept Face");
 }
 
 TEST(TextLayout, EffectMargins) {
@@ -478,7 +514,7 @@ TEST_F(MeasuredText, ScaledMetricsAndTheFontForTheGlyphPasses) {
 
 // The text in one face, measured and laid out on one line from x = 0, then wrapped to maxWidth;
 // line ends come back as '|'.
-QString wrapMeasured(const QString& text, const QString& face, int32_t pointSize, int maxWidth) {
+std::string wrapMeasured(const QString& text, const QString& face, int32_t pointSize, int maxWidth) {
   std::vector<stCharAttr> chars;
   for (const QChar c : text) {
     stCharAttr ch = fontChar(c == u'|' ? u'\r' : c.unicode(), face, pointSize);
@@ -489,10 +525,8 @@ QString wrapMeasured(const QString& text, const QString& face, int32_t pointSize
   std::vector<TextLine> lines;
   RectI bounds;
   LayoutTextLines(&positions, &lines, 0, 0, &bounds, chars, 1, 1);
-  FindLineBreaks(positions, chars, maxWidth);
-  QString wrapped;
-  for (const stCharAttr& ch : chars) wrapped += ch.code == '\r' ? QChar(u'|') : QChar(char16_t(ch.code));
-  return wrapped;
+  FindLineBreaks(positions, &chars, maxWidth);
+  return textOf(chars);
 }
 
 // Spaced English and Korean wrap at their spaces with the fonts' own widths, and a word no space
@@ -525,8 +559,7 @@ TEST_F(MeasuredText, SpacedEnglishAndKoreanBreakAtTheirSpaces) {
        "주 하나님 지으신 모든|세계 How Great|Thou Art 내 마음 속에"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(wrapMeasured(QString::fromUtf8(c.text), c.face, c.pointSize, c.maxWidth).toStdString(), c.wrapped)
-        << c.name;
+    EXPECT_EQ(wrapMeasured(QString::fromUtf8(c.text), c.face, c.pointSize, c.maxWidth), c.wrapped) << c.name;
   }
 }
 

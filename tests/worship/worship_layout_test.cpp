@@ -1,5 +1,6 @@
 #include "worship/worship_layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -7,6 +8,7 @@
 
 #include "platform/strings.h"
 #include "render/text_layout.h"
+#include "worship/worship_page_place.h"
 #include "tests/support/test_fonts.h"
 
 namespace orvella {
@@ -206,6 +208,8 @@ TEST(WorshipLayout, ReadingsAndPassagesWrapAtTwoThirdsOfTheOutput) {
       {"very long word", QString("x").repeated(200), {QString("x").repeated(200)}},
       {"very long word after a short one", "ab " + QString("x").repeated(100), {"ab", QString("x").repeated(100)}},
       {"line ends kept", "ab  cd", {"ab", "cd"}},
+      // Chinese has no blanks: it breaks between characters, 66 to a line.
+      {"Chinese verse", QString(u'天').repeated(100), {QString(u'天').repeated(66), QString(u'天').repeated(34)}},
   };
   for (const Case& c : cases) {
     for (int32_t kind : {kWorshipBible, kWorshipReading}) {
@@ -240,6 +244,11 @@ TEST(WorshipLayout, HymnLinesWiderThanTheSafeAreaWrapIntoEvenLines) {
       {"one long word", QString("x").repeated(120), {QString("x").repeated(120)}, {0}, {1}},
       {"a wrapped line begins with a digit", "1 a  2 " + word.repeated(9) + "2000 " + word.repeated(8).trimmed() + "  b",
        {"1 a", "2 " + word.repeated(9).trimmed(), "2000 " + word.repeated(8).trimmed(), "b"}, {0, 1}, {1, 3}},
+      // Chinese has no blanks: it breaks between characters.
+      {"a Chinese line", QString(u'天').repeated(120), {QString(u'天').repeated(60), QString(u'天').repeated(60)},
+       {0}, {2}},
+      {"a Chinese line wrapped before a digit", QString(u'天').repeated(60) + "2" + QString(u'天').repeated(59),
+       {QString(u'天').repeated(60), "2" + QString(u'天').repeated(59)}, {0}, {2}},
   };
   for (const Case& c : cases) {
     for (int32_t kind : {kWorshipHymn, kWorshipGospel}) {
@@ -385,6 +394,21 @@ TEST(WorshipLayout, ScheduleModelLaysItemsOut) {
   EXPECT_EQ(values(item), (std::vector<int32_t>{2, 1}));
 }
 
+// The widest line of the item laid out at scale 1, measured as the wraps measure: from the first
+// character's position to its line end's, or to the caret after the last line.
+double widestLine(const WorshipDef& item) {
+  std::vector<QPointF> positions;
+  std::vector<TextLine> lines;
+  RectI bounds{};
+  LayoutTextLines(&positions, &lines, 0, 0, &bounds, item.characters, 1.0f, 1.0f);
+  double widest = 0;
+  for (const TextLine& line : lines) {
+    const size_t end = item.characters[size_t(line.last)].code == 0x0D ? size_t(line.last) : size_t(line.last) + 1;
+    widest = std::max(widest, positions[end].x() - positions[size_t(line.first)].x());
+  }
+  return widest;
+}
+
 // The real font: Hangul measured with the pinned face, and the wrap holds with its widths.
 class WorshipLayoutFont : public testing::Test {
  protected:
@@ -437,16 +461,53 @@ TEST_F(WorshipLayoutFont, HangulReadingWrapsWithTheFontsWidths) {
   EXPECT_EQ(item.markers[1], item.lineCount - 1);
   EXPECT_EQ(values(item), (std::vector<int32_t>{kRoleLeader, kRoleCongregation}));
   expectFontMetrics(item);
-  // No line is wider than the wrap width, measured as the wrap measures: from the first
-  // character's position to the line end's.
-  std::vector<QPointF> positions;
-  std::vector<TextLine> lines;
-  RectI bounds{};
-  LayoutTextLines(&positions, &lines, 0, 0, &bounds, item.characters, 1.0f, 1.0f);
-  const double maxWidth = static_cast<int>(0.67 * output.width);
-  for (const TextLine& line : lines) {
-    EXPECT_LT(positions[size_t(line.last)].x() - positions[size_t(line.first)].x(), maxWidth)
-        << "line from " << line.first;
+  EXPECT_LT(widestLine(item), static_cast<int>(0.67 * output.width));
+}
+
+// A Chinese passage and a Chinese hymn line, wider than their wraps allow, break between
+// characters into lines that fit, never putting closing punctuation at a line's start; the
+// hymn's page then keeps its size on the output instead of being made smaller.
+TEST_F(WorshipLayoutFont, ChineseBreaksBetweenCharactersIntoLinesThatFit) {
+  const WorshipOutput output{1920, 1.0f, 1.0f};
+  const QString passage = u"起初，神创造天地。地是空虚混沌，渊面黑暗；神的灵运行在水面上。神说：要有光，就有了光。"_qs;
+  const QString hymn = u"1 奇异恩典，何等甘甜，我罪已得赦免；前我失丧，今被寻回，瞎眼今得看见。"_qs;
+  const struct {
+    int32_t kind;
+    QString content;
+    double maxWidth;
+    std::vector<int32_t> markers;
+  } cases[] = {
+      {kWorshipBible, passage, double(static_cast<int>(0.67 * output.width)), {}},
+      {kWorshipHymn, hymn, worshipSafeWidth(output.width), {0}},  // one section
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    WorshipSettings s = settings();
+    ASSERT_TRUE(setFaceName(s.fonts[kSharedWorshipStyle], test::kTestCff));
+    s.fonts[kSharedWorshipStyle].pointSize = 72;
+    WorshipDef item;
+    ResetWorshipItem(&item, 0, 0, c.kind);
+    item.content = c.content;
+    FontCharMetrics metrics;
+    LayoutWorshipItem(&item, s, output, metrics);
+
+    ASSERT_GT(item.lineCount, 1);
+    expectConsistentLines(item);
+    expectFontMetrics(item);
+    EXPECT_LE(widestLine(item), c.maxWidth);
+    QString joined;
+    for (int l = 0; l < item.lineCount; ++l) {
+      const QString line = lineText(item, l);
+      EXPECT_FALSE(QStringLiteral("，。；：").contains(line.front())) << line.toStdString();
+      joined += line;
+    }
+    EXPECT_EQ(joined, c.content);
+    EXPECT_EQ(markers(item), c.markers);
+
+    std::vector<stCharAttr> page = item.characters;
+    std::vector<QPointF> placed;
+    placeWorshipPage(&page, &placed, s.play.styles[kSharedWorshipStyle], {output.width, 1080}, 1.0f, 1.0f);
+    for (const stCharAttr& ch : page) EXPECT_EQ(int32_t{ch.font.desc.pointSize}, 72);
   }
 }
 
