@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QStandardPaths>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "app/main_frame_options.h"
 #include "app/program.h"
 #include "objects/command_ids.h"
+#include "objects/text_object.h"
 #include "platform/files.h"
 #include "project/page_background.h"
 #include "project/settings_files.h"
@@ -108,6 +110,80 @@ TEST(OperatorImports, ImportsATwoSlidePresentationAndMovesToItsPages) {
     frame.close();
   }));
   EXPECT_EQ(code, 0);
+}
+
+// A Chinese paragraph of one line, imported at two lines a page in the Chinese interface: every
+// page's text lies inside the block's right edge, in the editor and on air.
+TEST(OperatorImports, ImportsAChineseParagraphWrappedInsideThePage) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  InitFileServices();  // the settings folder the language is stored in
+  test::storeLanguage(kLanguageChinese);
+  const QString paragraph = QStringLiteral("起初，神创造天地。地是空虚混沌，渊面黑暗；神的灵运行在水面上。神说：要有光，就有了光。");
+  const QString file = home.path("genesis.txt");
+  {
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("\xEF\xBB\xBF" + paragraph.toUtf8());
+  }
+  test::BestFrameWatch watch([](const ArrivedFrame& f) {
+    int64_t inked = 0;
+    const int64_t n = int64_t{f.width} * f.height;
+    for (int64_t i = 0; i < n; ++i) inked += (f.pixels[i] >> 24) != 0;
+    return inked;
+  });
+  const auto steps = [&](CMainFrame& frame) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.activateWindow();
+    CProjectManager* project = frame.GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    const int before = project->pageCount();
+    int right = 0;
+    test::whenModal<QDialog>([&](QDialog& modal) {
+      auto* importDialog = dynamic_cast<CDlgRetrText*>(&modal);
+      ASSERT_NE(importDialog, nullptr);
+      CDlgRetrText& dialog = *importDialog;
+      EXPECT_TRUE(dialog.openFile(file));
+      right = dialog.settings().right;
+      dialog.grab().save(test::shotPath("import-chinese-dialog-zh"));
+      QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    ASSERT_TRUE(frame.router().execute(kCmdImportText));
+    ASSERT_GT(right, 0);
+    const int made = project->pageCount() - before;
+    ASSERT_GE(made, 2) << "three lines or more at two a page";
+    for (int i = 1; i <= made; ++i) {
+      const CPageManager* page = project->GetPage(i);
+      ASSERT_EQ(page->objects().size(), 1u);
+      EXPECT_LE(page->objects().front()->logicalRect().r, right) << "page " << i;
+    }
+    project->ExecuteCommand(int32_t{1}, kCmdSelectPage);
+    frame.activateWindow();
+    QApplication::processEvents();
+    frame.grab().save(test::shotPath("import-chinese-editor-zh"));
+
+    CLumatixView* view = frame.documents().GetActiveView();
+    ASSERT_NE(view, nullptr);
+    test::takeWithCut(*frame.GetCurrentPage(), *view, watch);
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watch.most() > 1000; }, 10000)) << "the page reached air";
+    const QImage air = watch.best();
+    air.save(test::shotPath("import-chinese-air-zh"));
+    int rightMostInk = -1;
+    for (int y = 0; y < air.height(); ++y)
+      for (int x = rightMostInk + 1; x < air.width(); ++x)
+        if (qAlpha(air.pixel(x, y)) != 0) rightMostInk = x;
+    EXPECT_GT(rightMostInk, 0);
+    EXPECT_LT(rightMostInk, right) << "the ink on air ends inside the block";
+    QTest::keyClick(view, Qt::Key_Enter, Qt::KeypadModifier);
+  };
+  const auto run = [&](GuiStartup& hooks) {
+    steps(*hooks.frame());
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    hooks.frame()->close();
+  };
+  EXPECT_EQ(runProgram(*qApp, test::softwareOutputRun(&answers, run, [&watch](const ArrivedFrame& f) { watch.onFrame(f); })),
+            0);
 }
 
 TEST(OperatorImports, DialogsInEveryLanguage) {
