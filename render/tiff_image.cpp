@@ -69,7 +69,7 @@ Layout layoutOf(TIFF* tif) {
 }
 
 bool isOurForm(const Layout& l, TIFF* tif) {
-  const bool grey = l.photometric == PHOTOMETRIC_MINISBLACK || l.photometric == PHOTOMETRIC_MINISWHITE;
+  const bool grey = l.photometric == PHOTOMETRIC_MINISBLACK;
   const int colours = grey ? 1 : l.photometric == PHOTOMETRIC_RGB ? 3 : 0;
   if (!colours || (l.bits != 8 && l.bits != 16) || l.format != SAMPLEFORMAT_UINT || TIFFIsTiled(tif)) return false;
   if (l.samples < colours || l.samples > colours + 4) return false;
@@ -116,15 +116,14 @@ bool readSamples(TIFF* tif, const Layout& l, uint32_t* pixels) {
   return true;
 }
 
-// Grey spread to the three colours, turned for min-is-white, and colours taken out of alpha.
+// Grey spread to the three colours, and colours taken out of premultiplied alpha.
 void finish(const Layout& l, uint32_t* pixels, size_t count) {
   const bool grey = l.photometric != PHOTOMETRIC_RGB;
   for (size_t i = 0; i < count; ++i) {
     uint32_t p = pixels[i];
     if (!l.alpha) p |= 0xFF000000u;
     if (grey) {
-      uint32_t v = p & 0xFF;
-      if (l.photometric == PHOTOMETRIC_MINISWHITE) v = 255 - v;
+      const uint32_t v = p & 0xFF;
       p = (p & 0xFF000000u) | v << 16 | v << 8 | v;
     }
     const uint32_t a = p >> 24;
