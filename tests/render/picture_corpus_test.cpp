@@ -1,7 +1,7 @@
 // Picture files in the forms other programs write (tests/fixtures/pictures, made by
-// tools/make_picture_fixtures.py): each gives the pixels its script wrote, within a tolerance for
-// JPEG, on every load path, or is refused on every path. Where Qt's own reader gets a form right,
-// ours gives exactly its pixels, turned as the file's EXIF orientation says.
+// tools/make_picture_fixtures.py; its README says how): each gives the pixels of its row, within
+// the row's tolerance, on every load path, or is refused on every path. Where Qt's own reader gets
+// a form right, ours gives exactly its pixels, turned as the file's EXIF orientation says.
 #include <gtest/gtest.h>
 
 #include <algorithm>
