@@ -273,6 +273,7 @@ void CLumatixView::relayout() {
   }
   placeScrollBars();
   layoutDone_ = true;
+  p->RemakeStaleThumbnails();
   if (page) page->Redraw();
   update();
 }

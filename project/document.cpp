@@ -113,6 +113,9 @@ bool CLumatixDoc::OnOpenDocument(const QString& path) {
     orvella::showMessage(orvella::kMsgCopyFailed);
     return false;
   }
+  // A copy saved while the program was too busy to draw holds the pages without their thumbnails:
+  // the files still show the pages as they were before.
+  if (m_bRecovered) project->MarkThumbnailsStale();
   m_pProject = std::move(project);
   StartWorkingCopy();
   shell_->addOpenProject(m_strProjectFile);

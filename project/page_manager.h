@@ -392,6 +392,9 @@ class CPageManager : public orvella::ArchiveObject,
   // Writes the thumbnail pixels back into the page's thumbnail file when the page is modified and
   // clears the flag; the flag stays when the file cannot be written.
   bool RewriteThumbnail();
+  // Renders the thumbnail again and writes it into its file, modified or not: for a page whose
+  // file may be older than the page (restored from a working copy saved without thumbnails).
+  bool RemakeThumbnail();
 
   // Commands (page_commands.cpp, page_arrange.cpp, page_separate.cpp) -------------------------
   // Runs a ribbon, menu or key command on the page. 1 when the command was carried out, 0 when
@@ -467,6 +470,8 @@ class CPageManager : public orvella::ArchiveObject,
  private:
   void bind(orvella::PageProject* project, orvella::PageView* view);
   void takeThumbnailSize();
+  // Writes the thumbnail pixels into the page's thumbnail file; false when there is none to write.
+  bool writeThumbnailFile() const;
   void takeViewLayout(bool showScrollBars);
   void reloadBackground(bool freeFirst);
   // Prepare on every object; those that report they are to go are removed and destroyed after.

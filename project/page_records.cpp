@@ -378,14 +378,21 @@ bool CPageManager::AddTextFromString(const QString& text, CPageManager* currentP
 
 // Thumbnail ----------------------------------------------------------------------------------
 
-bool CPageManager::RewriteThumbnail() {
-  if (!IsModified()) return true;
+bool CPageManager::writeThumbnailFile() const {
   if (!project_ || !thumbnailPixels_ || thumbnailName_.isEmpty()) return false;
   const size_t bytes = static_cast<size_t>(thumbWidth_) * static_cast<size_t>(thumbHeight_) * 4;
-  if (!RewritePageThumbnail(project_->dataFolder(), thumbnailName_,
-                            std::span<const uint8_t>(thumbnailPixels_.get(), bytes), thumbWidth_,
-                            thumbHeight_))
-    return false;
+  return RewritePageThumbnail(project_->dataFolder(), thumbnailName_,
+                              std::span<const uint8_t>(thumbnailPixels_.get(), bytes), thumbWidth_, thumbHeight_);
+}
+
+bool CPageManager::RewriteThumbnail() {
+  if (!IsModified()) return true;
+  if (!writeThumbnailFile()) return false;
   SetModified(false);
   return true;
+}
+
+bool CPageManager::RemakeThumbnail() {
+  RenderThumbnail();
+  return writeThumbnailFile();
 }

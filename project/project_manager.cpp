@@ -939,3 +939,21 @@ bool CProjectManager::LoadProject(const QString& path) {
   SetModified(false);
   return true;
 }
+
+void CProjectManager::RemakeStaleThumbnails() {
+  // The pages draw at the view's size, which only a laid-out view with a current page has.
+  if (!thumbnailsStale_ || !currentPage_) return;
+  thumbnailsStale_ = false;
+  bool otherPrepared = false;
+  for (const auto& page : pages_) {
+    if (page.get() == currentPage_) continue;
+    page->PrepareObjects(false);
+    page->RemakeThumbnail();
+    page->Unprepare();
+    otherPrepared = true;
+  }
+  // Preparing the other pages used the view's work pixels: the current page takes them back.
+  if (otherPrepared) currentPage_->RefreshLayout();
+  currentPage_->RemakeThumbnail();
+  NotifyPagesChanged(-1, -1, orvella::PageChange::kPage);
+}

@@ -212,6 +212,11 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   // Loads `path` once, on a new project, and builds the page array; false, with nothing changed,
   // on any fault (a frame size other than SD or HD included).
   bool LoadProject(const QString& path);
+  // The pages' thumbnail files may be older than the pages (a working copy saved while the program
+  // was too busy to draw them): they are drawn again and rewritten once the view has its layout.
+  void MarkThumbnailsStale() { thumbnailsStale_ = true; }
+  // Called by the view once it is laid out; does nothing unless the thumbnails were marked stale.
+  void RemakeStaleThumbnails();
 
   // What pages see of their project.
   QSize thumbnailSize() const override { return {thumbWidth_, thumbHeight_}; }
@@ -273,6 +278,7 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   std::shared_ptr<CPageManager> outputCopy_;
   std::vector<orvella::ProjectListener*> listeners_;  // borrowed
   bool playPageApart_ = false;
+  bool thumbnailsStale_ = false;
   const CPageManager* copySource_ = nullptr;  // borrowed; compared only
   std::recursive_mutex lock_;
 };
