@@ -43,6 +43,9 @@
 #include "playout/board_ini.h"
 #include "project/document.h"
 #include "project/page_manager.h"
+#include "project/page_thumbnail.h"
+#include "project/project_file.h"
+#include "project/working_copy.h"
 #include "tests/operator/operator_support.h"
 #include "tests/operator/x_window_close.h"
 #include "tests/support/program_start.h"
@@ -322,6 +325,59 @@ TEST(FirstStart, ASessionEndWithAFailedSaveEndsAndKeepsTheWorkingCopy) {
             })),
             0);
   EXPECT_EQ(again.ids(), std::vector<int>{7119});
+}
+
+// Pixels of a page's thumbnail (bytes B, G, R, A) bright enough to be white text over black.
+int64_t brightThumbnailPixels(const uint8_t* pixels, int width, int height) {
+  int64_t n = 0;
+  for (int64_t i = 0; pixels && i < int64_t{width} * height; ++i)
+    n += std::max({pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2]}) > 128;
+  return n;
+}
+
+// The end of a session while the window's thread is stuck in a job of its own: the watchdog
+// puts the typed page into the working copy and ends the program with the status that says so.
+// The next start restores the page, its thumbnail drawn from it again, not the one from before.
+TEST(FirstStart, ASignalTheStuckWindowNeverTakesLeavesTheTypedPageInTheWorkingCopy) {
+  test::TempHome home;
+  const QString typed = QStringLiteral("Kept while busy");
+  QProcess program;
+  program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  program.start(QStringLiteral(BUSY_PROGRAM), {typed});
+  ASSERT_TRUE(program.waitForStarted(30000));
+  QByteArray said;
+  while (!said.contains("busy\n") && program.waitForReadyRead(120000)) said += program.readAllStandardOutput();
+  ASSERT_TRUE(said.contains("busy\n")) << "the text was typed and the window thread is stuck";
+  ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+  ASSERT_TRUE(program.waitForFinished(120000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), kExitBusy);
+
+  InitFileServices();
+  const QString projectFile = GetProjectsRoot() + "Workspaces/CGProject1/project.lmxprj";
+  ProjectFileContents copy;
+  QString error;
+  ASSERT_TRUE(loadProjectFile(workingCopyPath(projectFile), &copy, &error)) << error.toStdString();
+  ASSERT_EQ(copy.pages.size(), 1u);
+  ASSERT_EQ(copy.pages.front()->objects().size(), 1u);
+  EXPECT_EQ(copy.pages.front()->objects().front()->GetName(), typed);
+
+  test::RecordingPrompter answers;
+  const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    EXPECT_TRUE(frame.documents().GetActiveDoc()->IsRecovered());
+    CPageManager& page = *frame.GetActiveProject()->GetPage(0);
+    ASSERT_EQ(page.objects().size(), 1u);
+    EXPECT_EQ(page.objects().front()->GetName(), typed);
+    EXPECT_GT(brightThumbnailPixels(page.thumbnailPixels(), page.thumbnailWidth(), page.thumbnailHeight()), 20)
+        << "the thumbnail shows the restored text";
+    const std::unique_ptr<uint8_t[]> file = LoadPageThumbnail(frame.documents().GetActiveDoc()->dataFolder(),
+                                                              page.thumbnailName(), page.thumbnailHeight());
+    EXPECT_GT(brightThumbnailPixels(file.get(), page.thumbnailWidth(), page.thumbnailHeight()), 20)
+        << "and so does its file";
+    frame.close();
+  }));
+  EXPECT_EQ(code, 0);
 }
 
 // A first start on a disk without room for the Bible: the program starts without it and says so
