@@ -22,7 +22,8 @@ void take(CProjectManager& project, EditPlayEngine* engine) {
 }  // namespace
 
 void runEditPlay(PlayIntent intent, EditPlayFrame& frame) {
-  if (intent == PlayIntent::kNone) return;
+  // The Move To field is the play page's; edit mode has none.
+  if (intent == PlayIntent::kNone || intent == PlayIntent::kMoveTo) return;
   CProjectManager* project = frame.playableProject();
   if (!project) return;
   EditPlayEngine* engine = frame.editEngine();
@@ -34,7 +35,8 @@ void runEditPlay(PlayIntent intent, EditPlayFrame& frame) {
       frame.navigateEditor(intent);
   };
   switch (intent) {
-    case PlayIntent::kNone: return;
+    case PlayIntent::kNone:
+    case PlayIntent::kMoveTo: return;
     case PlayIntent::kTake: take(*project, engine); return;
     case PlayIntent::kStop:
       if (engine) engine->stop();

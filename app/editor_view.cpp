@@ -582,21 +582,30 @@ void CLumatixView::keyPressEvent(QKeyEvent* event) {
   handleEditKey(stroke.vk, stroke.shift);
 }
 
+void CLumatixView::movePage(PageMove move) {
+  CProjectManager* p = project();
+  if (!currentPage() || !p || editingText()) return;
+  const int index = p->currentIndex();
+  const int last = p->pageCount() - 1;
+  const int to = move == PageMove::kPrevious ? index - 1
+                 : move == PageMove::kNext   ? index + 1
+                 : move == PageMove::kFirst  ? 0
+                                             : last;
+  // Home and End put the page's row at the top of the page pane.
+  const bool rowToTop = move == PageMove::kFirst || move == PageMove::kLast;
+  if (to >= 0 && to <= last && to != index) p->SelectPage(to, rowToTop);
+}
+
 void CLumatixView::handleEditKey(int vk, bool shift) {
   CPageManager* page = currentPage();
   CProjectManager* p = project();
   if (!page || !p || editingText()) return;
-  const int index = p->currentIndex();
-  // Home and End put the page's row at the top of the page pane.
-  auto selectPage = [&](int i, bool rowToTop) {
-    if (i >= 0 && i < p->pageCount() && i != index) p->SelectPage(i, rowToTop);
-  };
   const int step = shift ? 10 : 1;
   switch (vk) {
-    case VK_PRIOR: selectPage(index - 1, false); break;
-    case VK_NEXT: selectPage(index + 1, false); break;
-    case VK_HOME: selectPage(0, true); break;
-    case VK_END: selectPage(p->pageCount() - 1, true); break;
+    case VK_PRIOR: movePage(PageMove::kPrevious); break;
+    case VK_NEXT: movePage(PageMove::kNext); break;
+    case VK_HOME: movePage(PageMove::kFirst); break;
+    case VK_END: movePage(PageMove::kLast); break;
     case VK_LEFT: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{-step, 0}}, kCmdNudgeLeft, nullptr); break;
     case VK_RIGHT: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{step, 0}}, kCmdNudgeRight, nullptr); break;
     case VK_UP: if (page->HasSelection()) page->ExecuteCommand(CommandValue{CommandOffset{0, -step}}, kCmdNudgeUp, nullptr); break;

@@ -50,9 +50,12 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   CProjectManager* project() const;
   CPageManager* currentPage() const;
 
-  // Page Up, Page Down, Home or End as the editor takes them: the play keys' page moves while
-  // the play panes are closed come here too.
+  // Page Up, Page Down, Home or End as the editor takes them.
   void handlePageKey(int vk) { handleEditKey(vk, false); }
+  // The editor's page moves, from those keys and from the play keys while the play panes are
+  // closed.
+  enum class PageMove { kPrevious, kNext, kFirst, kLast };
+  void movePage(PageMove move);
   // Recomputes the zoom and page rectangle for the current page and repaints.
   void relayout();
   // The document's save, from the auto-save timer.

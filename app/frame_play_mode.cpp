@@ -13,7 +13,6 @@
 #include "platform/main_frame_mode.h"
 #include "platform/prompter.h"
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "playout/hd_extreme.h"
 #include "playout/play_engine.h"
 #include "playout/project_engine_page.h"
@@ -213,9 +212,9 @@ void FramePlayMode::currentPageChanged(int32_t index, int32_t /*count*/, Current
 
 // Keys and the engine's states ------------------------------------------------------------------
 
-bool FramePlayMode::RouteKey(int key, PlayIntent intent) {
+bool FramePlayMode::RouteKey(PlayKey key) {
   if (mainFrameMode() != kModeEdit) return !dialog_ || dialog_->HandleKey(key);
-  runEditPlay(intent, *this);
+  runEditPlay(key.intent, *this);
   return true;
 }
 
@@ -231,11 +230,12 @@ EditPlayEngine* FramePlayMode::editEngine() { return engineCalls_.get(); }
 void FramePlayMode::navigateEditor(PlayIntent intent) {
   CLumatixView* view = documents_.GetActiveView();
   if (!view) return;
+  using Move = CLumatixView::PageMove;
   switch (intent) {
-    case PlayIntent::kPrevious: view->handlePageKey(VK_PRIOR); break;
-    case PlayIntent::kNext: view->handlePageKey(VK_NEXT); break;
-    case PlayIntent::kFirst: view->handlePageKey(VK_HOME); break;
-    case PlayIntent::kLast: view->handlePageKey(VK_END); break;
+    case PlayIntent::kPrevious: view->movePage(Move::kPrevious); break;
+    case PlayIntent::kNext: view->movePage(Move::kNext); break;
+    case PlayIntent::kFirst: view->movePage(Move::kFirst); break;
+    case PlayIntent::kLast: view->movePage(Move::kLast); break;
     default: break;
   }
 }

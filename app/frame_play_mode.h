@@ -72,10 +72,9 @@ class FramePlayMode : public PlayModeCalls,
   // A project became the active one while play mode runs: the play page plays it over its view.
   void projectActivated(CProjectManager& project);
 
-  // A play key routed by the key filter, with the intent it decoded: in edit mode the intent is
-  // carried out here, else the dialog takes the key. False: the dialog leaves the key to the
-  // control with the focus.
-  bool RouteKey(int key, orvella::PlayIntent intent);
+  // A play key routed by the key filter, decoded: in edit mode its intent is carried out here,
+  // else the dialog takes it. False: the dialog leaves the key to the control with the focus.
+  bool RouteKey(orvella::PlayKey key);
   // The engine's WM_PLAY_STATE.
   void OnPlayState(intptr_t state, intptr_t flag);
   void CuePage(int32_t index);

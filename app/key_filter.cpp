@@ -38,21 +38,4 @@ KeyFilterResult filterKey(const KeyStroke& key, int mode, bool modalDialogActive
   return KeyFilterResult::Pass;
 }
 
-PlayIntent playIntent(const KeyStroke& key) {
-  if (key.vk == VK_F12) return PlayIntent::kErase;
-  const bool mapped = IsMappedFunctionKey(key.vk);
-  if (!mapped && !IsNumPadKey(key.vk, key.repeat, key.flags)) return PlayIntent::kNone;
-  switch (mapped ? MapFunctionKey(key.vk) : key.vk) {
-    case VK_RETURN: return PlayIntent::kTake;
-    case VK_MULTIPLY: return PlayIntent::kStop;
-    case VK_ADD: return PlayIntent::kFaster;
-    case VK_SUBTRACT: return PlayIntent::kSlower;
-    case VK_PRIOR: return PlayIntent::kPrevious;
-    case VK_NEXT: return PlayIntent::kNext;
-    case VK_HOME: return PlayIntent::kFirst;
-    case VK_END: return PlayIntent::kLast;
-    default: return PlayIntent::kNone;
-  }
-}
-
 }  // namespace orvella

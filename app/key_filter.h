@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/key_stroke.h"
+#include "platform/play_keys.h"
 
 namespace orvella {
 
@@ -15,14 +16,6 @@ enum class KeyFilterResult { Route, Swallow, Pass };
 // type a character, and while output runs every key but F8 to F10, so typing, Enter and Esc still
 // work in it.
 KeyFilterResult filterKey(const KeyStroke& key, int mode, bool modalDialogActive);
-
-// What a play key asks for, whichever key gave it.
-enum class PlayIntent { kNone, kTake, kStop, kErase, kNext, kPrevious, kFirst, kLast, kFaster, kSlower };
-
-// The intent of a key the filter routes: F8 to F11 as the keys they stand in for (Page Up, Page
-// Down, Enter, keypad '*'); the keypad's Page Up, Page Down, Home and End (Num Lock off), its
-// Enter (Num Lock off), '*', '+' and '-'; F12 erases. The cursor block's keys, the main Enter,
-// the keypad's digits, Clear, '.' and '/' ask for nothing.
-PlayIntent playIntent(const KeyStroke& key);
+// What a routed key asks for: playKey (platform/play_keys.h).
 
 }  // namespace orvella

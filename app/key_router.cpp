@@ -33,7 +33,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     case KeyFilterResult::Route:
       // The play page leaves some keys to the control that has the focus (the caret keys in its
       // text fields): those go on to it. The override is taken either way, so no shortcut fires.
-      if (type == QEvent::KeyPress && !frame->playMode().RouteKey(stroke.vk, playIntent(stroke)))
+      if (type == QEvent::KeyPress && !frame->playMode().RouteKey(playKey(stroke)))
         return QObject::eventFilter(watched, event);
       event->accept();
       return true;

@@ -29,7 +29,7 @@ CAutoDlg::CAutoDlg(PlayPageFrame* frame, QWidget* parent)
 
 CAutoDlg::~CAutoDlg() = default;
 
-bool CAutoDlg::HandleKey(int key) { return page_->HandleKey(key); }
+bool CAutoDlg::HandleKey(PlayKey key) { return page_->HandleKey(key); }
 void CAutoDlg::RefreshPlayControls() { page_->RefreshPlayControls(); }
 void CAutoDlg::CuePage(int page) { page_->CuePage(page); }
 void CAutoDlg::ApplyEffectCommand(int32_t value, int32_t command) { page_->ApplyEffectCommand(value, command); }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include "platform/play_keys.h"
+
 class QTabWidget;
 
 namespace orvella {
@@ -22,7 +24,7 @@ class CAutoDlg : public QDialog {
 
   CPropAutoWS* page() const { return page_; }
 
-  bool HandleKey(int key);
+  bool HandleKey(PlayKey key);
   void RefreshPlayControls();
   void CuePage(int page);
   void ApplyEffectCommand(int32_t value, int32_t command);

@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "project/project_manager.h"
 #include "resources/string_ids.h"
 #include "ui/static_effect.h"
@@ -144,11 +143,12 @@ QWidget* CPropAutoWS::buildMonitors() {
     b->setFocusPolicy(Qt::NoFocus);
     buttons->addWidget(b);
   }
-  connect(run_, &QPushButton::clicked, this, [this] { if (!formatLocked()) HandleKey(VK_RETURN); });
-  connect(stop_, &QPushButton::clicked, this, [this] { if (!formatLocked()) HandleKey(VK_MULTIPLY); });
-  connect(erase_, &QPushButton::clicked, this, [this] { HandleKey(VK_F12); });
-  connect(fast_, &QPushButton::clicked, this, [this] { HandleKey(VK_ADD); });
-  connect(slow_, &QPushButton::clicked, this, [this] { HandleKey(VK_SUBTRACT); });
+  // The buttons ask for their intents: no text field with the focus keeps them.
+  connect(run_, &QPushButton::clicked, this, [this] { Perform(PlayIntent::kTake); });
+  connect(stop_, &QPushButton::clicked, this, [this] { Perform(PlayIntent::kStop); });
+  connect(erase_, &QPushButton::clicked, this, [this] { Perform(PlayIntent::kErase); });
+  connect(fast_, &QPushButton::clicked, this, [this] { Perform(PlayIntent::kFaster); });
+  connect(slow_, &QPushButton::clicked, this, [this] { Perform(PlayIntent::kSlower); });
   buttons->addSpacing(12);
   // Set at every binding and read nowhere else; kept so a binding finds every field it writes.
   auto addArea = [&](int caption, QSpinBox*& field) {
@@ -203,7 +203,7 @@ QWidget* CPropAutoWS::buildRunControls() {
   });
   // Return typed here is the play key (the keypad's Enter reaches HandleKey through the main
   // frame): it empties the field and plays the page moved to.
-  connect(moveTo_, &QLineEdit::returnPressed, this, [this] { HandleKey(VK_RETURN); });
+  connect(moveTo_, &QLineEdit::returnPressed, this, [this] { Perform(PlayIntent::kTake); });
   fields->addWidget(moveTo_);
   fields->addStretch(1);
   return panel;

@@ -293,7 +293,9 @@ void CPropAutoWS::SaveOnExit() {
 
 WorshipTabPanel* CPropAutoWS::currentPanel() const { return tab(std::clamp(currentTab_, 0, kWorshipKindCount - 1)); }
 
-bool CPropAutoWS::HandleKey(int key) {
+void CPropAutoWS::Perform(PlayIntent intent) { controller_.Perform(intent); }
+
+bool CPropAutoWS::HandleKey(PlayKey key) {
   QWidget* focus = QApplication::focusWidget();
   WorshipTabPanel* panel = currentPanel();
   auto inside = [focus](QWidget* w) { return w && focus && (focus == w || w->isAncestorOf(focus)); };

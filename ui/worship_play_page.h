@@ -82,7 +82,9 @@ class CPropAutoWS : public QWidget,
   ~CPropAutoWS() override;
 
   // The forwarding operations of the automation dialog.
-  bool HandleKey(int key);
+  bool HandleKey(PlayKey key);
+  // A play button's intent (Run, Stop, Erase, Fast, Slow, Enter in MoveTo).
+  void Perform(PlayIntent intent);
   void RefreshPlayControls();
   void AttachPlayEngine(CPlayEngine* engine, EngineWorshipAdapter* road, QSize output, QSize thumbnail,
                         bool hdOutput);

@@ -1,8 +1,6 @@
 #include "worship/play_controller.h"
 
-#include "platform/key_helpers.h"
 #include "platform/main_frame_mode.h"
-#include "platform/virtual_keys.h"
 #include "playout/engine_controls.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
@@ -90,71 +88,80 @@ void PlayController::moveCursorAndStart(int page, int flag) {
   view_.showStart(page + 1);
 }
 
-bool PlayController::HandleKey(int key, KeyFocus focus) {
+bool PlayController::HandleKey(PlayKey key, KeyFocus focus) {
   if (formatLock_) return true;
-  if (key == VK_RETURN && focus == KeyFocus::kSearchBox) {
+  if (key.movesInText && key.intent == PlayIntent::kTake && focus == KeyFocus::kSearchBox) {
     view_.runSearch();
     return true;
   }
-  if (key == VK_RETURN && focus == KeyFocus::kGotoBox) {
+  if (key.movesInText && key.intent == PlayIntent::kTake && focus == KeyFocus::kGotoBox) {
     view_.runGoto();
     return true;
   }
   // Keys that move inside a text stay with the field being typed in. MoveTo is no such field:
   // Enter there plays and empties it, after "/" and a page number.
-  const bool editKey = key == VK_RETURN || key == VK_HOME || key == VK_END || key == VK_PRIOR || key == VK_NEXT;
-  if (editKey && focus != KeyFocus::kNone) return false;
-  if (key == VK_RETURN) view_.clearMoveTo();
-  if (IsMappedFunctionKey(key)) key = MapFunctionKey(key);
+  if (key.movesInText && focus != KeyFocus::kNone) return false;
+  if (key.movesInText && key.intent == PlayIntent::kTake) view_.clearMoveTo();
+  run(key.intent);
+  return true;
+}
+
+void PlayController::Perform(PlayIntent intent) {
+  if (formatLock_) return;
+  // The Run button and Enter in MoveTo play as Enter does and empty MoveTo.
+  if (intent == PlayIntent::kTake) view_.clearMoveTo();
+  run(intent);
+}
+
+void PlayController::run(PlayIntent intent) {
   const int frameMode = view_.frameMode();
-  switch (key) {
-    case VK_RETURN:
-      if (!engine_) return true;
+  switch (intent) {
+    case PlayIntent::kTake:
+      if (!engine_) return;
       if (!worshipMode_ && !engine_->isRunning() && loopMode() && playList_.endIndex() < playList_.startIndex()) {
         playList_.setEndIndex(playList_.startIndex());
         view_.showEnd(playList_.startIndex() + 1);
       }
       engine_->take();
-      break;
-    case VK_PRIOR:
-    case VK_NEXT:
-      if (frameMode != kModePlay) break;
+      return;
+    case PlayIntent::kPrevious:
+    case PlayIntent::kNext:
+      if (frameMode != kModePlay) return;
       if (worshipMode_) {
-        walkWorshipPage(key == VK_NEXT);
+        walkWorshipPage(intent == PlayIntent::kNext);
       } else if (project_) {
-        const int to = project_->currentIndex() + (key == VK_NEXT ? 1 : -1);
+        const int to = project_->currentIndex() + (intent == PlayIntent::kNext ? 1 : -1);
         if (to >= 0 && to < project_->pageCount()) moveCursorAndStart(to, 0);
       }
-      break;
-    case VK_HOME:
-    case VK_END:
-      if (frameMode != kModePlay || worshipMode_ || !project_ || project_->pageCount() == 0) break;
-      if (const int to = key == VK_HOME ? 0 : project_->pageCount() - 1; project_->currentIndex() != to)
+      return;
+    case PlayIntent::kFirst:
+    case PlayIntent::kLast:
+      if (frameMode != kModePlay || worshipMode_ || !project_ || project_->pageCount() == 0) return;
+      if (const int to = intent == PlayIntent::kFirst ? 0 : project_->pageCount() - 1; project_->currentIndex() != to)
         moveCursorAndStart(to, 1);
-      break;
-    case VK_MULTIPLY:
+      return;
+    case PlayIntent::kStop:
       stop();
-      break;
-    case VK_ADD:
-    case VK_SUBTRACT:
+      return;
+    case PlayIntent::kFaster:
+    case PlayIntent::kSlower:
       // The roll or crawl on air, 1 to 10; the engine ignores other pages.
-      if (frameMode != kModeOutput || worshipMode_ || !engine_) break;
-      key == VK_ADD ? engine_->SpeedUp() : engine_->SlowDown();
-      break;
-    case VK_DIVIDE:
+      if (frameMode != kModeOutput || worshipMode_ || !engine_) return;
+      intent == PlayIntent::kFaster ? engine_->SpeedUp() : engine_->SlowDown();
+      return;
+    case PlayIntent::kMoveTo:
       view_.focusMoveTo();
-      break;
-    case VK_F12:
-      if (frameMode == kModeOutput) break;
+      return;
+    case PlayIntent::kErase:
+      if (frameMode == kModeOutput) return;
       if (engine_) engine_->erase();
       // Nothing is on air any more: PROGRAM as a play-out leaves it, icons hidden.
       clearMonitor(true);
       hideIcons(true);
-      break;
-    default:
-      break;
+      return;
+    case PlayIntent::kNone:
+      return;
   }
-  return true;
 }
 
 void PlayController::CuePage(int page) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/play_keys.h"
 #include "playout/project_play_list.h"
 #include "worship/play_view.h"
 
@@ -41,8 +42,10 @@ class PlayController {
   void setFormatLock(bool lock) { formatLock_ = lock; }
   bool formatLocked() const { return formatLock_; }
 
-  // A play key; false when the focused box is to have it.
-  bool HandleKey(int key, KeyFocus focus = KeyFocus::kNone);
+  // A play key, decoded; false when the focused box is to have it.
+  bool HandleKey(PlayKey key, KeyFocus focus = KeyFocus::kNone);
+  // A play button's intent: no box keeps it.
+  void Perform(PlayIntent intent);
   void CuePage(int page);
   // The page the preview shows after `current` went on air, or -1.
   int NextPageIndex(int current) const;
@@ -110,6 +113,7 @@ class PlayController {
   // The engine told to stop; Enter handed to it in worship mode only.
   void stop();
   void takeInWorship();
+  void run(PlayIntent intent);
   void followEngine(int page, int flag);
   void moveCursorAndStart(int page, int flag);
 

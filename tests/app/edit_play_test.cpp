@@ -1,5 +1,5 @@
-// The play keys in edit mode, from the key as the key filter decodes it to what reaches the
-// engine, the project's play page and the editor.
+// The play intents in edit mode (the keys' table is tests/platform/play_keys_test.cpp): what
+// reaches the engine, the project's play page and the editor.
 
 #include "app/edit_play.h"
 
@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_state.h"
-#include "platform/virtual_keys.h"
 #include "tests/project/project_fakes.h"
 
 namespace orvella {
@@ -58,27 +56,13 @@ class FakePlayMode : public EditPlayFrame {
   test::ProjectRig& rig_;
 };
 
-struct Key {
-  int vk;
-  uint32_t flags;
-};
-constexpr Key kPadEnter{VK_RETURN, kKeyFlagExtended};
-constexpr Key kF10{VK_F10, 0};
-constexpr Key kPadMul{VK_MULTIPLY, 0};
-constexpr Key kF11{VK_F11, 0};
-constexpr Key kF12{VK_F12, 0};
-constexpr Key kPadAdd{VK_ADD, 0};
-constexpr Key kPadSub{VK_SUBTRACT, 0};
-constexpr Key kPadNext{VK_NEXT, 0};
-constexpr Key kF8{VK_F8, 0};
-constexpr Key kPadHome{VK_HOME, 0};
-constexpr Key kPadEnd{VK_END, 0};
-constexpr Key kPadDigit{VK_NUMPAD5, 0};
+constexpr PlayIntent kTake = PlayIntent::kTake;
+constexpr PlayIntent kStop = PlayIntent::kStop;
 
-TEST(EditPlay, TheKeyTable) {
+TEST(EditPlay, TheIntentTable) {
   struct Case {
     const char* name;
-    Key key;
+    PlayIntent intent;
     bool panesOpen = false;
     bool onAir = false;  // a copy of page 0 is on air already
     Log engine;
@@ -91,29 +75,27 @@ TEST(EditPlay, TheKeyTable) {
     bool cues = true;
   };
   const Case cases[] = {
-      {"keypad Enter cues a copy of the play page and takes it", kPadEnter, false, false, {"cue 0", "take"}, {}, 0, true},
-      {"F10 is Enter", kF10, false, false, {"cue 0", "take"}, {}, 0, true},
-      {"Enter again takes what is on air", kPadEnter, false, true, {"take"}, {}, 0, true},
-      {"Enter in a hold ends it", kPadEnter, false, false, {"take"}, {}, 0, true, true, true, true},
-      {"Enter the engine cannot cue takes nothing", kPadEnter, false, false, {"cue 0"}, {}, 0, true, true, true, false, false},
-      {"Enter without an engine only copies", kPadEnter, false, false, {}, {}, 0, true, true, false},
-      {"keypad * stops and the copy goes", kPadMul, false, true, {"stop"}, {}, 0, false},
-      {"F11 stops like keypad *", kF11, false, true, {"stop"}, {}, 0, false},
-      {"F12 erases the output and the play frame", kF12, false, true, {"erase"}, {"play frame cleared"}, 0, false},
-      {"keypad + speeds up", kPadAdd, false, false, {"faster"}, {}},
-      {"keypad - slows down", kPadSub, false, false, {"slower"}, {}},
-      {"keypad Page Down moves the editor with the play panes closed", kPadNext, false, false, {}, {"editor next"}},
-      {"F8 is Page Up", kF8, false, false, {}, {"editor previous"}},
-      {"keypad Home", kPadHome, false, false, {}, {"editor first"}},
-      {"keypad End", kPadEnd, false, false, {}, {"editor last"}},
-      {"with the play panes open Page Down moves the play page", kPadNext, true, false, {}, {}, 1},
-      {"with the play panes open End moves it to the last page", kPadEnd, true, false, {}, {}, 2},
-      {"with the play panes open the end of play moves it on", kPadMul, true, true, {"stop"}, {}, 1, false},
-      {"a keypad digit asks for nothing", kPadDigit, false, true, {}, {}, 0, true},
-      {"no board or a project of another kind: nothing", kPadEnter, false, false, {}, {}, 0, false, false},
-      {"nor a stop", kF11, false, true, {}, {}, 0, true, false},
+      {"a take cues a copy of the play page and takes it", kTake, false, false, {"cue 0", "take"}, {}, 0, true},
+      {"a take again takes what is on air", kTake, false, true, {"take"}, {}, 0, true},
+      {"a take in a hold ends it", kTake, false, false, {"take"}, {}, 0, true, true, true, true},
+      {"a take the engine cannot cue takes nothing", kTake, false, false, {"cue 0"}, {}, 0, true, true, true, false, false},
+      {"a take without an engine only copies", kTake, false, false, {}, {}, 0, true, true, false},
+      {"a stop stops and the copy goes", kStop, false, true, {"stop"}, {}, 0, false},
+      {"an erase clears the output and the play frame", PlayIntent::kErase, false, true, {"erase"}, {"play frame cleared"}, 0, false},
+      {"faster", PlayIntent::kFaster, false, false, {"faster"}, {}},
+      {"slower", PlayIntent::kSlower, false, false, {"slower"}, {}},
+      {"the next page moves the editor with the play panes closed", PlayIntent::kNext, false, false, {}, {"editor next"}},
+      {"the page before", PlayIntent::kPrevious, false, false, {}, {"editor previous"}},
+      {"the first page", PlayIntent::kFirst, false, false, {}, {"editor first"}},
+      {"the last page", PlayIntent::kLast, false, false, {}, {"editor last"}},
+      {"with the play panes open the next page moves the play page", PlayIntent::kNext, true, false, {}, {}, 1},
+      {"with the play panes open the last page moves it to the end", PlayIntent::kLast, true, false, {}, {}, 2},
+      {"with the play panes open the end of play moves it on", kStop, true, true, {"stop"}, {}, 1, false},
+      {"nothing asks for nothing", PlayIntent::kNone, false, true, {}, {}, 0, true},
+      {"the Move To field is the play page's alone", PlayIntent::kMoveTo, false, true, {}, {}, 0, true},
+      {"no board or a project of another kind: nothing", kTake, false, false, {}, {}, 0, false, false},
+      {"nor a stop", kStop, false, true, {}, {}, 0, true, false},
   };
-  setNumLockProvider([] { return false; });
   for (const Case& c : cases) {
     test::ProjectRig rig(3);
     rig.project.SetPlayPageApart(c.panesOpen);
@@ -126,16 +108,12 @@ TEST(EditPlay, TheKeyTable) {
     mode.hasEngine = c.hasEngine;
     mode.engine.hold = c.hold;
     mode.engine.cues = c.cues;
-    KeyStroke key;
-    key.vk = c.key.vk;
-    key.flags = c.key.flags;
-    runEditPlay(playIntent(key), mode);
+    runEditPlay(c.intent, mode);
     EXPECT_EQ(mode.engine.log, c.engine) << c.name;
     EXPECT_EQ(mode.log, c.frame) << c.name;
     EXPECT_EQ(rig.project.GetPlayPageIndex(), c.playPage) << c.name;
     EXPECT_EQ(rig.project.outputCopy() != nullptr, c.copyOnAir) << c.name;
   }
-  setNumLockProvider({});
 }
 
 }  // namespace

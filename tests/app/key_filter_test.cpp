@@ -156,37 +156,5 @@ TEST(KeyFilter, Table) {
   setNumLockProvider({});
 }
 
-// Each routed key means one thing, whether it came from the keypad or from the function key that
-// stands in for it; F11 and keypad '*' both stop.
-TEST(KeyFilter, PlayIntents) {
-  using I = PlayIntent;
-  const Key kPadPrior{"keypad Page Up", VK_PRIOR, 0}, kPadNext{"keypad Page Down", VK_NEXT, 0};
-  const Key kPadEnd{"keypad End", VK_END, 0}, kEnd{"cursor End", VK_END, kKeyFlagExtended};
-  const Key kPrior{"cursor Page Up", VK_PRIOR, kKeyFlagExtended}, kPadDivide{"keypad /", VK_DIVIDE, 0};
-  const Key kPadClear{"keypad 5 (Num Lock off)", VK_CLEAR, 0}, kPadLeft{"keypad Left", VK_LEFT, 0};
-  const struct { Key key; bool numLock; I expected; } cases[] = {
-      {kPadEnter, kOff, I::kTake},       {kF10, kOn, I::kTake},
-      {kPadEnter, kOn, I::kNone},        {kEnter, kOff, I::kNone},
-      {kPadMul, kOn, I::kStop},          {kF11, kOn, I::kStop},
-      {kF12, kOn, I::kErase},            {kPadAdd, kOn, I::kFaster},
-      {kPadSub, kOff, I::kSlower},       {kPadPrior, kOff, I::kPrevious},
-      {kF8, kOn, I::kPrevious},          {kPadNext, kOff, I::kNext},
-      {kF9, kOn, I::kNext},              {kPadHome, kOff, I::kFirst},
-      {kPadEnd, kOff, I::kLast},         {kHome, kOff, I::kNone},
-      {kEnd, kOff, I::kNone},            {kPrior, kOff, I::kNone},
-      {kPadDigit, kOn, I::kNone},        {kPadDivide, kOn, I::kNone},
-      {kPadClear, kOff, I::kNone},       {kPadLeft, kOff, I::kNone},
-      {kLetter, kOn, I::kNone},
-  };
-  for (const auto& c : cases) {
-    setNumLockProvider([on = c.numLock] { return on; });
-    KeyStroke k;
-    k.vk = c.key.vk;
-    k.flags = c.key.flags;
-    EXPECT_EQ(playIntent(k), c.expected) << c.key.name << ", Num Lock " << (c.numLock ? "on" : "off");
-  }
-  setNumLockProvider({});
-}
-
 }  // namespace
 }  // namespace orvella

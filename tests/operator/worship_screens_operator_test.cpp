@@ -23,7 +23,6 @@
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "project/settings_files.h"
@@ -104,7 +103,7 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       struct CloseAtEnd {
         CMainFrame& frame;
         ~CloseAtEnd() {
-          if (frame.playMode().autoDialog()) frame.playMode().autoDialog()->HandleKey(VK_MULTIPLY);
+          if (frame.playMode().autoDialog()) frame.playMode().autoDialog()->HandleKey(PlayKey{PlayIntent::kStop, false});
           (void)QTest::qWaitFor([] { return mainFrameMode() != kModeOutput; }, 10000);
           if (mainFrameMode() != kModeEdit) frame.OnPlayMode();
           frame.close();
@@ -180,7 +179,7 @@ TEST(WorshipScreensOperator, ThePlayPageAndItsTabsInEveryLanguage) {
       page.controller().JumpToSection(1);
       ASSERT_TRUE(QTest::qWaitFor([&] { return cued > 1; }, 20000)) << l.name;
       shootWindow(dialog, QStringLiteral("worship-schedule-sections-%1").arg(l.name));
-      page.HandleKey(VK_MULTIPLY);
+      page.HandleKey(PlayKey{PlayIntent::kStop, false});
 
       if (english) runAutomaticLoop(frame, page);
     });

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
 #include "project/page_manager.h"
 #include "project/project_manager.h"
@@ -149,7 +148,7 @@ TEST(WorshipPlayList, TheAutomaticLoopPlaysTheBoundProjectsPages) {
     EXPECT_EQ(page.controller().playList().page(c.pages), nullptr) << c.name;
 
     rig.frame.moves.clear();  // the change to the loop put the cursor on the start
-    page.HandleKey(VK_RETURN);
+    page.HandleKey(PlayKey{PlayIntent::kTake, true});
     // The loop ends by itself: its last idle state moves the cursor back to the start (flag 0).
     ASSERT_TRUE(test::waitForEvents([&] { return !rig.started(0).empty(); })) << c.name;
     EXPECT_EQ(rig.started(1), c.want) << c.name;
@@ -161,7 +160,7 @@ TEST(WorshipPlayList, TheManualStepGoesThroughThePagesOnePerPress) {
   PlayListRig rig(3, {});
   // Each page takes two presses (in, then out): six reach past the last page.
   for (int press = 0; press < 6; ++press) {
-    rig.page->HandleKey(VK_RETURN);
+    rig.page->HandleKey(PlayKey{PlayIntent::kTake, true});
     ASSERT_TRUE(rig.engine->waitUntilIdle(std::chrono::seconds(20))) << press;
     QCoreApplication::processEvents();  // the step's states reach the page before the next press
   }
@@ -269,12 +268,12 @@ TEST(WorshipPlayList, EnterInMoveToPlaysAndEmptiesTheField) {
   rig.page->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(rig.page.get()));
   rig.page->activateWindow();
-  EXPECT_TRUE(rig.page->HandleKey(VK_DIVIDE));
+  EXPECT_TRUE(rig.page->HandleKey(PlayKey{PlayIntent::kMoveTo, false}));
   QLineEdit* moveTo = rig.page->moveToField();
   ASSERT_TRUE(QTest::qWaitFor([&] { return moveTo->hasFocus(); }));
   QTest::keyClicks(moveTo, "2");
   EXPECT_EQ(rig.frame.moves, (Moves{{1, 0}})) << "the cursor went to page 2";
-  EXPECT_TRUE(rig.page->HandleKey(VK_RETURN)) << "Enter is a play key here, not the field's";
+  EXPECT_TRUE(rig.page->HandleKey(PlayKey{PlayIntent::kTake, true})) << "Enter is a play key here, not the field's";
   EXPECT_TRUE(moveTo->text().isEmpty());
   // The page going on air moves the pane to it once more.
   ASSERT_TRUE(test::waitForEvents([&] { return rig.frame.moves.size() > 1; })) << "Enter played";

@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
 #include "project/project_manager.h"
 #include "tests/support/event_wait.h"
@@ -133,7 +132,7 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
   f.page->controller().PlayScheduleItem(0);
   ASSERT_TRUE(f.waitShown(0, 0));
   EXPECT_TRUE(anyLitPixel(f.page->previewMonitor()->image())) << "chars " << f.page->schedule().item(0).characters.size() << " lines " << f.page->schedule().item(0).lineCount << " y " << f.page->settings().play.styles[0].y;
-  EXPECT_TRUE(f.page->HandleKey(VK_F10));  // F10 is Enter: on air
+  EXPECT_TRUE(f.page->HandleKey(PlayKey{PlayIntent::kTake, false}));  // F10 is Enter: on air
   ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
   EXPECT_EQ(f.page->controller().onAirItem(), 0);
   ASSERT_TRUE(f.waitShown(0, 3));
@@ -143,18 +142,18 @@ TEST(WorshipPlayPage, SearchedVersesGoOnAirAndTheFunctionKeysWalkTheSchedule) {
 
   // One verse a page: Page Down (F9) goes on to the next item, Page Up (F8) comes back.
   f.shown.clear();
-  f.page->HandleKey(VK_F9);
+  f.page->HandleKey(PlayKey{PlayIntent::kNext, false});
   ASSERT_TRUE(f.waitShown(1, 0)) << f.trace();
-  f.page->HandleKey(VK_RETURN);
+  f.page->HandleKey(PlayKey{PlayIntent::kTake, true});
   ASSERT_TRUE(f.waitShown(2, 1)) << f.trace();
   EXPECT_EQ(f.page->controller().onAirItem(), 1);
   EXPECT_EQ(f.page->scheduleList()->currentRow(), 1);
   EXPECT_EQ(f.page->textEdit()->toPlainText(), f.page->schedule().item(1).content);
 
   f.shown.clear();
-  f.page->HandleKey(VK_F8);
+  f.page->HandleKey(PlayKey{PlayIntent::kPrevious, false});
   ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
-  f.page->HandleKey(VK_RETURN);
+  f.page->HandleKey(PlayKey{PlayIntent::kTake, true});
   ASSERT_TRUE(f.waitShown(1, 1)) << f.trace();
   EXPECT_EQ(f.page->controller().onAirItem(), 0);
 }
@@ -198,7 +197,7 @@ TEST(WorshipPlayPage, ThePreviewListHoldsEverySectionAndMarksThePageOnAir) {
     f.shown.clear();
     list->setCurrentRow(3);  // as the operator's click: the third section's page
     ASSERT_TRUE(f.waitShown(0, 0)) << f.trace();
-    f.page->HandleKey(VK_RETURN);
+    f.page->HandleKey(PlayKey{PlayIntent::kTake, true});
     ASSERT_TRUE(test::waitForEvents([&] { return f.page->controller().onAirItem() == 0 && f.page->controller().onAirLine() == 4; })) << f.trace();
     EXPECT_EQ(pages(), all) << name;
     EXPECT_EQ(list->currentRow(), 3) << name;
@@ -268,17 +267,17 @@ TEST(WorshipPlayPage, PageKeysWorkOnlyInPlayModeAndTheLockSwallowsEverything) {
   ASSERT_EQ(f.searchAndAddAll("jerusalem"), 3);
   f.page->controller().PlayScheduleItem(0);
   ASSERT_TRUE(f.waitShown(0, 0));
-  f.page->HandleKey(VK_RETURN);
+  f.page->HandleKey(PlayKey{PlayIntent::kTake, true});
   ASSERT_TRUE(f.waitShown(0, 3));
 
   f.shown.clear();
   f.frame.frameMode = 2;  // output running: Page Down does nothing
-  f.page->HandleKey(VK_NEXT);
+  f.page->HandleKey(PlayKey{PlayIntent::kNext, true});
   f.frame.frameMode = 1;
   f.page->SetProject(nullptr, true);
   EXPECT_FALSE(f.page->runButton()->isEnabled());
-  EXPECT_TRUE(f.page->HandleKey(VK_NEXT));
-  EXPECT_TRUE(f.page->HandleKey(VK_RETURN));
+  EXPECT_TRUE(f.page->HandleKey(PlayKey{PlayIntent::kNext, true}));
+  EXPECT_TRUE(f.page->HandleKey(PlayKey{PlayIntent::kTake, true}));
   // Nothing was asked of the engine: a Stop it got would post nothing, a step would.
   QCoreApplication::processEvents();
   EXPECT_TRUE(f.shown.empty());

@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "playout/play_engine.h"
 #include "records/fixed_string.h"
 #include "resources/string_ids.h"
@@ -308,7 +307,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   ASSERT_TRUE(sawState(hymn, 0)) << trace();
   for (int line : {0, 2}) {
     shown.clear();
-    f.page->HandleKey(VK_RETURN);
+    f.page->HandleKey(PlayKey{PlayIntent::kTake, true});
     ASSERT_TRUE(test::waitForEvents([&] { return f.page->controller().onAirItem() == hymn && f.page->controller().onAirLine() == line; })) << trace();
     ASSERT_TRUE(sawState(hymn, 3)) << trace();
   }
@@ -318,7 +317,7 @@ TEST(WorshipStyleControls, AChangeWhileAnItemIsOnAirPlaysItAgainFromItsFirstLine
   emit size->activated(0);
   // Stopped and cued again from the first line: the next Enter puts line 0 on air.
   ASSERT_TRUE(sawState(hymn, 0)) << trace();
-  f.page->HandleKey(VK_RETURN);
+  f.page->HandleKey(PlayKey{PlayIntent::kTake, true});
   ASSERT_TRUE(test::waitForEvents([&] { return f.page->controller().onAirItem() == hymn && f.page->controller().onAirLine() == 0; })) << trace();
   EXPECT_EQ(int32_t{f.page->schedule().item(StyleFixture::kHymnRow).characters.front().font.desc.pointSize}, 8);
 }
@@ -352,7 +351,7 @@ TEST(WorshipStyleControls, TheBibleReferenceBoxPutsTheReferenceLineOnThePage) {
   // The cued item goes on air; what PROGRAM shows once its in-transition ended.
   auto onAirRows = [&] {
     const int before = settled;
-    f.page->HandleKey(VK_RETURN);
+    f.page->HandleKey(PlayKey{PlayIntent::kTake, true});
     EXPECT_TRUE(test::waitForEvents([&] { return settled > before; }));
     return litRows(f.page->programMonitor()->image());
   };

@@ -18,7 +18,6 @@
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
 #include "platform/strings.h"
-#include "platform/virtual_keys.h"
 #include "playout/engine_controls.h"
 #include "playout/play_engine.h"
 #include "tests/worship/worship_item_fixture.h"
@@ -34,6 +33,22 @@ namespace orvella {
 namespace {
 
 using Log = std::vector<std::string>;
+
+// Keys as the decoder hands them over (the keys' table is tests/platform/play_keys_test.cpp): the
+// keypad's, which a text field also takes, and the function keys', which always play.
+constexpr PlayKey kPadEnter{PlayIntent::kTake, true};
+constexpr PlayKey kPadPrior{PlayIntent::kPrevious, true};
+constexpr PlayKey kPadNext{PlayIntent::kNext, true};
+constexpr PlayKey kPadHome{PlayIntent::kFirst, true};
+constexpr PlayKey kPadEnd{PlayIntent::kLast, true};
+constexpr PlayKey kF8{PlayIntent::kPrevious, false};
+constexpr PlayKey kF9{PlayIntent::kNext, false};
+constexpr PlayKey kF10{PlayIntent::kTake, false};
+constexpr PlayKey kStopKey{PlayIntent::kStop, false};
+constexpr PlayKey kFasterKey{PlayIntent::kFaster, false};
+constexpr PlayKey kSlowerKey{PlayIntent::kSlower, false};
+constexpr PlayKey kMoveToKey{PlayIntent::kMoveTo, false};
+constexpr PlayKey kEraseKey{PlayIntent::kErase, false};
 
 std::string call(const char* name, int a) { return std::string(name) + " " + std::to_string(a); }
 std::string call(const char* name, int a, int b) { return call(name, a) + " " + std::to_string(b); }
@@ -203,11 +218,11 @@ class RoadEngine : public EngineControls, public WorshipEngineSide {
   std::vector<std::pair<uint32_t, int32_t>> posted_;
 };
 
-TEST(PlayController, TheKeyTable) {
+TEST(PlayController, TheIntentTable) {
   using Focus = PlayController::KeyFocus;
   struct Case {
     const char* name;
-    int key;
+    PlayKey key;
     Focus focus = Focus::kNone;
     int frameMode = kModePlay;
     bool worship = false;
@@ -217,36 +232,35 @@ TEST(PlayController, TheKeyTable) {
     Log view;
   };
   const Case cases[] = {
-      {"Enter takes and empties MoveTo", VK_RETURN, Focus::kNone, kModePlay, false, 1, true, {"take"}, {"moveTo cleared"}},
-      {"F10 is Enter", VK_F10, Focus::kNone, kModePlay, false, 1, true, {"take"}, {}},
-      {"Enter in worship mode takes too", VK_RETURN, Focus::kNone, kModePlay, true, 1, true, {"take"}, {"moveTo cleared"}},
-      {"Enter in the search box searches", VK_RETURN, Focus::kSearchBox, kModePlay, false, 1, true, {}, {"search"}},
-      {"Enter in the goto box goes to", VK_RETURN, Focus::kGotoBox, kModePlay, false, 1, true, {}, {"goto"}},
-      {"Enter in a text stays there", VK_RETURN, Focus::kText, kModePlay, false, 1, false, {}, {}},
-      {"Page Down in the search box stays there", VK_NEXT, Focus::kSearchBox, kModePlay, false, 1, false, {}, {}},
-      {"Home in a text stays there", VK_HOME, Focus::kText, kModePlay, false, 1, false, {}, {}},
-      {"Stop reaches the engine from a text", VK_MULTIPLY, Focus::kText, kModePlay, false, 1, true, {"stop"}, {}},
-      {"F11 is Stop", VK_F11, Focus::kNone, kModePlay, false, 1, true, {"stop"}, {}},
-      {"Page Down: the next page and the start", VK_NEXT, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 2 0", "start 3"}},
-      {"F9 is Page Down", VK_F9, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 2 0", "start 3"}},
-      {"Page Down on the last page", VK_NEXT, Focus::kNone, kModePlay, false, 2, true, {}, {}},
-      {"Page Up: the page before", VK_PRIOR, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 0 0", "start 1"}},
-      {"F8 is Page Up", VK_F8, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 0 0", "start 1"}},
-      {"Page Up on the first page", VK_PRIOR, Focus::kNone, kModePlay, false, 0, true, {}, {}},
-      {"Page Down while output runs", VK_NEXT, Focus::kNone, kModeOutput, false, 1, true, {}, {}},
-      {"Home: the first page", VK_HOME, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 0 1", "start 1"}},
-      {"End: the last page", VK_END, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 2 1", "start 3"}},
-      {"End on the last page", VK_END, Focus::kNone, kModePlay, false, 2, true, {}, {}},
-      {"Home in worship mode", VK_HOME, Focus::kNone, kModePlay, true, 1, true, {}, {}},
-      {"Home while output runs", VK_HOME, Focus::kNone, kModeOutput, false, 1, true, {}, {}},
-      {"+ while output runs", VK_ADD, Focus::kNone, kModeOutput, false, 1, true, {"faster"}, {}},
-      {"- while output runs", VK_SUBTRACT, Focus::kNone, kModeOutput, false, 1, true, {"slower"}, {}},
-      {"+ in play mode", VK_ADD, Focus::kNone, kModePlay, false, 1, true, {}, {}},
-      {"+ in worship mode", VK_ADD, Focus::kNone, kModeOutput, true, 1, true, {}, {}},
-      {"/ takes the focus to MoveTo", VK_DIVIDE, Focus::kNone, kModePlay, false, 1, true, {}, {"moveTo focused"}},
-      {"F12 erases", VK_F12, Focus::kNone, kModePlay, false, 1, true, {"erase"}, {}},
-      {"F12 while output runs", VK_F12, Focus::kNone, kModeOutput, false, 1, true, {}, {}},
-      {"another key", VK_LEFT, Focus::kNone, kModePlay, false, 1, true, {}, {}},
+      {"Enter takes and empties MoveTo", kPadEnter, Focus::kNone, kModePlay, false, 1, true, {"take"}, {"moveTo cleared"}},
+      {"F10 takes from the search box and leaves MoveTo", kF10, Focus::kSearchBox, kModePlay, false, 1, true, {"take"}, {}},
+      {"Enter in worship mode takes too", kPadEnter, Focus::kNone, kModePlay, true, 1, true, {"take"}, {"moveTo cleared"}},
+      {"Enter in the search box searches", kPadEnter, Focus::kSearchBox, kModePlay, false, 1, true, {}, {"search"}},
+      {"Enter in the goto box goes to", kPadEnter, Focus::kGotoBox, kModePlay, false, 1, true, {}, {"goto"}},
+      {"Enter in a text stays there", kPadEnter, Focus::kText, kModePlay, false, 1, false, {}, {}},
+      {"Page Down in the search box stays there", kPadNext, Focus::kSearchBox, kModePlay, false, 1, false, {}, {}},
+      {"Home in a text stays there", kPadHome, Focus::kText, kModePlay, false, 1, false, {}, {}},
+      {"Stop reaches the engine from a text", kStopKey, Focus::kText, kModePlay, false, 1, true, {"stop"}, {}},
+      {"F8 moves from a text", kF8, Focus::kText, kModePlay, false, 1, true, {}, {"cursor 0 0", "start 1"}},
+      {"Page Down: the next page and the start", kPadNext, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 2 0", "start 3"}},
+      {"F9 moves from the goto box", kF9, Focus::kGotoBox, kModePlay, false, 1, true, {}, {"cursor 2 0", "start 3"}},
+      {"Page Down on the last page", kPadNext, Focus::kNone, kModePlay, false, 2, true, {}, {}},
+      {"Page Up: the page before", kPadPrior, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 0 0", "start 1"}},
+      {"Page Up on the first page", kPadPrior, Focus::kNone, kModePlay, false, 0, true, {}, {}},
+      {"Page Down while output runs", kPadNext, Focus::kNone, kModeOutput, false, 1, true, {}, {}},
+      {"Home: the first page", kPadHome, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 0 1", "start 1"}},
+      {"End: the last page", kPadEnd, Focus::kNone, kModePlay, false, 1, true, {}, {"cursor 2 1", "start 3"}},
+      {"End on the last page", kPadEnd, Focus::kNone, kModePlay, false, 2, true, {}, {}},
+      {"Home in worship mode", kPadHome, Focus::kNone, kModePlay, true, 1, true, {}, {}},
+      {"Home while output runs", kPadHome, Focus::kNone, kModeOutput, false, 1, true, {}, {}},
+      {"+ while output runs", kFasterKey, Focus::kNone, kModeOutput, false, 1, true, {"faster"}, {}},
+      {"- while output runs", kSlowerKey, Focus::kNone, kModeOutput, false, 1, true, {"slower"}, {}},
+      {"+ in play mode", kFasterKey, Focus::kNone, kModePlay, false, 1, true, {}, {}},
+      {"+ in worship mode", kFasterKey, Focus::kNone, kModeOutput, true, 1, true, {}, {}},
+      {"/ takes the focus to MoveTo", kMoveToKey, Focus::kNone, kModePlay, false, 1, true, {}, {"moveTo focused"}},
+      {"F12 erases", kEraseKey, Focus::kNone, kModePlay, false, 1, true, {"erase"}, {}},
+      {"F12 while output runs", kEraseKey, Focus::kNone, kModeOutput, false, 1, true, {}, {}},
+      {"a key that asks for nothing", PlayKey{}, Focus::kNone, kModePlay, false, 1, true, {}, {}},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -264,14 +278,40 @@ TEST(PlayController, TheKeyTable) {
   }
 }
 
+// The buttons ask for their intents whatever has the focus; Run empties MoveTo as Enter does.
+TEST(PlayController, TheButtonsPlayTheirIntents) {
+  const struct {
+    PlayIntent intent;
+    int frameMode;
+    Log engine;
+    Log view;
+  } cases[] = {
+      {PlayIntent::kTake, kModePlay, {"take"}, {"moveTo cleared"}},
+      {PlayIntent::kStop, kModePlay, {"stop"}, {}},
+      {PlayIntent::kErase, kModePlay, {"erase"}, {}},
+      {PlayIntent::kFaster, kModeOutput, {"faster"}, {}},
+      {PlayIntent::kSlower, kModeOutput, {"slower"}, {}},
+  };
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.selectPage(1);
+    rig.view.mode = c.frameMode;
+    rig.clearLogs();
+    rig.controller.Perform(c.intent);
+    EXPECT_EQ(rig.engine.log, c.engine) << static_cast<int>(c.intent);
+    EXPECT_EQ(rig.view.log, c.view) << static_cast<int>(c.intent);
+  }
+}
+
 TEST(PlayController, TheFormatLockSwallowsEveryKeyAndEveryCue) {
   Rig rig;
   rig.controller.setFormatLock(true);
   rig.controller.PlayScheduleItem(0);  // worship mode: the walks would move otherwise
   rig.clearLogs();
-  for (int key : {VK_RETURN, VK_MULTIPLY, VK_F12, VK_NEXT, VK_HOME, VK_DIVIDE}) {
-    EXPECT_TRUE(rig.controller.HandleKey(key, PlayController::KeyFocus::kSearchBox)) << key;
+  for (PlayKey key : {kPadEnter, kStopKey, kEraseKey, kPadNext, kPadHome, kMoveToKey}) {
+    EXPECT_TRUE(rig.controller.HandleKey(key, PlayController::KeyFocus::kSearchBox)) << static_cast<int>(key.intent);
   }
+  for (PlayIntent intent : {PlayIntent::kTake, PlayIntent::kStop, PlayIntent::kErase}) rig.controller.Perform(intent);
   rig.controller.CuePage(2);
   EXPECT_EQ(rig.engine.log, (Log{"worship 0"})) << "the cue only leaves worship mode";
   EXPECT_EQ(rig.view.log, Log{});
@@ -288,7 +328,7 @@ TEST(PlayController, EnterMendsAnEndBeforeTheStartOfAStoppedLoop) {
     rig.controller.endEdited(2);
     rig.engine.running = running;
     rig.clearLogs();
-    rig.controller.HandleKey(VK_F10);
+    rig.controller.HandleKey(kF10);
     EXPECT_EQ(rig.controller.playList().endIndex(), running ? 1 : 2) << running;
     EXPECT_EQ(rig.view.log, running ? Log{} : Log{"end 3"}) << running;
     EXPECT_EQ(rig.engine.log, (Log{"take"})) << running;
@@ -327,22 +367,22 @@ TEST(PlayController, TheWorshipWalksStopAndPlayTheChosenLine) {
   struct Case {
     const char* name;
     int item, line;  // on air
-    int key;
+    PlayKey key;
     Log engine;
     Log view;
   };
   const Case cases[] = {
-      {"Page Down inside a passage", 0, 2, VK_NEXT, {"stop", "worship 1", "item 0", "line 4", "take"}, {}},
-      {"Page Down off a passage plays the next item from its start", 0, 4, VK_NEXT,
+      {"Page Down inside a passage", 0, 2, kPadNext, {"stop", "worship 1", "item 0", "line 4", "take"}, {}},
+      {"Page Down off a passage plays the next item from its start", 0, 4, kPadNext,
        {"stop", "worship 1", "item 1", "line 0", "take"}, {"row 1"}},
-      {"Page Down stops at the next section", 1, 2, VK_NEXT, {"stop", "worship 1", "item 1", "line 3", "take"}, {}},
-      {"Page Down on the last page of the last item", 1, 6, VK_NEXT, {}, {}},
-      {"Page Up from a section's start: the last page of the one before", 1, 3, VK_PRIOR,
+      {"Page Down stops at the next section", 1, 2, kPadNext, {"stop", "worship 1", "item 1", "line 3", "take"}, {}},
+      {"Page Down on the last page of the last item", 1, 6, kPadNext, {}, {}},
+      {"Page Up from a section's start: the last page of the one before", 1, 3, kPadPrior,
        {"stop", "worship 1", "item 1", "line 2", "take"}, {}},
-      {"Page Up from an item's start: the last page of the item before", 1, 0, VK_PRIOR,
+      {"Page Up from an item's start: the last page of the item before", 1, 0, kPadPrior,
        {"stop", "worship 1", "item 0", "line 4", "take"}, {"row 0"}},
-      {"Page Up on the first page of the first item", 0, 0, VK_PRIOR, {}, {}},
-      {"F9 walks like Page Down", 0, 0, VK_F9, {"stop", "worship 1", "item 0", "line 2", "take"}, {}},
+      {"Page Up on the first page of the first item", 0, 0, kPadPrior, {}, {}},
+      {"F9 walks like Page Down", 0, 0, kF9, {"stop", "worship 1", "item 0", "line 2", "take"}, {}},
   };
   for (const Case& c : cases) {
     Rig rig;
@@ -402,7 +442,7 @@ TEST(PlayController, TheSectionButtonsAndTheWalksFollowThePageTheEngineCued) {
     engine.deliver(rig.controller);
   };
   press([&] { rig.controller.PlayScheduleItem(2); });
-  press([&] { rig.controller.HandleKey(VK_RETURN); });
+  press([&] { rig.controller.HandleKey(kPadEnter); });
   ASSERT_EQ(rig.controller.onAirLine(), 0);
 
   struct Step {
@@ -415,10 +455,10 @@ TEST(PlayController, TheSectionButtonsAndTheWalksFollowThePageTheEngineCued) {
   };
   const Step steps[] = {
       {"section button 2", [&] { rig.controller.JumpToSection(1); }, 3, 0, 1, "section 2 1 0"},
-      {"take", [&] { rig.controller.HandleKey(VK_RETURN); }, 3, 3, 1, "section 2 1 0"},
-      {"F9", [&] { rig.controller.HandleKey(VK_F9); }, 5, 3, 1, "section 2 1 2"},
-      {"F9 again", [&] { rig.controller.HandleKey(VK_F9); }, 7, 3, 1, "section 2 1 4"},
-      {"F8", [&] { rig.controller.HandleKey(VK_F8); }, 5, 3, 1, "section 2 1 2"},
+      {"take", [&] { rig.controller.HandleKey(kPadEnter); }, 3, 3, 1, "section 2 1 0"},
+      {"F9", [&] { rig.controller.HandleKey(kF9); }, 5, 3, 1, "section 2 1 2"},
+      {"F9 again", [&] { rig.controller.HandleKey(kF9); }, 7, 3, 1, "section 2 1 4"},
+      {"F8", [&] { rig.controller.HandleKey(kF8); }, 5, 3, 1, "section 2 1 2"},
   };
   for (const Step& s : steps) {
     press(s.action);
@@ -431,11 +471,11 @@ TEST(PlayController, TheSectionButtonsAndTheWalksFollowThePageTheEngineCued) {
     EXPECT_EQ(rig.view.sections.back(), s.marked) << s.name;
   }
   // The cued page goes on air with its marks; the next F9 leaves the section for the next item.
-  press([&] { rig.controller.HandleKey(VK_RETURN); });
+  press([&] { rig.controller.HandleKey(kPadEnter); });
   EXPECT_EQ(rig.controller.onAirLine(), 5);
   EXPECT_EQ(rig.view.sections.back(), "section 2 1 2");
-  press([&] { rig.controller.HandleKey(VK_F9); });
-  press([&] { rig.controller.HandleKey(VK_F9); });
+  press([&] { rig.controller.HandleKey(kF9); });
+  press([&] { rig.controller.HandleKey(kF9); });
   EXPECT_EQ(engine.road.currentItem(), 2) << "the last item: nowhere further to go";
   EXPECT_EQ(engine.road.firstLineOfCurrentPage(), 7);
 }
@@ -454,8 +494,8 @@ TEST(PlayController, StopThenEraseHidesTheProgramIcons) {
       rig.controller.OnPlayState(kPagePlayOut, 0);
     }
     ASSERT_TRUE(rig.controller.monitor(true).icons[kIconOut].lit) << worship;
-    rig.controller.HandleKey(VK_MULTIPLY);
-    rig.controller.HandleKey(VK_F12);
+    rig.controller.HandleKey(kStopKey);
+    rig.controller.HandleKey(kEraseKey);
     EXPECT_EQ(rig.controller.monitor(true).picture.kind, MonitorPicture::kEmpty) << worship;
     for (const MonitorIcon& i : rig.controller.monitor(true).icons) EXPECT_FALSE(i.shown) << worship;
   }
