@@ -2,6 +2,8 @@
 // blend_row_sse2.cpp on wider lanes, so both give the bytes of blend::over.
 #include <immintrin.h>
 
+#include <cstdint>
+
 #include "render/blend_pixel.h"
 
 namespace orvella::blend {
@@ -45,6 +47,10 @@ void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
   const __m256i opacityLanes = _mm256_set1_epi32(static_cast<int>(opacity));
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000u));
   int64_t x = 0;
+  // Whole steps on a 32-byte boundary of the destination: no load or store of it splits a cache
+  // line.
+  for (; x < n && (reinterpret_cast<uintptr_t>(d + x) & 31) != 0; ++x)
+    d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
   for (; x + 8 <= n; x += 8) {
     const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
     // Titles are mostly clear runs, passed over on one test before any scaling (a clear source
@@ -52,11 +58,11 @@ void blendRow(uint32_t* d, const uint32_t* s, int64_t n, uint32_t opacity) {
     if (_mm256_testz_si256(src, alphaMask)) continue;
     __m256i* out = reinterpret_cast<__m256i*>(d + x);
     if (!kScaled && _mm256_testc_si256(src, alphaMask)) {
-      _mm256_storeu_si256(out, src);
+      _mm256_store_si256(out, src);
       continue;
     }
     const __m256i mixed = kScaled ? withOpacityEight(src, opacityLanes) : src;
-    _mm256_storeu_si256(out, overEight(_mm256_loadu_si256(out), mixed));
+    _mm256_store_si256(out, overEight(_mm256_load_si256(out), mixed));
   }
   for (; x < n; ++x) d[x] = over(d[x], kScaled ? withOpacity(s[x], opacity) : s[x]);
 }

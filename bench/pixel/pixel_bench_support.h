@@ -18,8 +18,8 @@
 
 namespace orvella::bench {
 
-// `ours` runs the best variant here, `plain` variant 0.
-inline void useBestVariant() { ForceCpuVariant(DetectCpuVariant()); }
+// `ours` runs the best variant here within ORVELLA_CPU_MAX, `plain` variant 0.
+inline void useBestVariant() { SelectCpuVariant(); }
 inline void usePlainVariant() { ForceCpuVariant(0); }
 
 // libyuv at its best, or held to the instruction sets our variants stop at.

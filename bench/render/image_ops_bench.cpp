@@ -21,7 +21,7 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-void useBestVariant() { ForceCpuVariant(DetectCpuVariant()); }
+void useBestVariant() { SelectCpuVariant(); }
 
 // A title-like source: runs of clear pixels, opaque glyph bodies and soft edges.
 std::vector<uint32_t> titleFrame(uint32_t seed) {

@@ -22,8 +22,9 @@ std::vector<uint32_t> runs(std::mt19937& rng, size_t n) {
   return p;
 }
 
-// Every form the processor runs against the plain one: widths 1-67, start offsets 0-3, opacities
-// from none to full, and a guard past each row's end that no form may touch.
+// Every form the processor runs against the plain one: widths 1-67, start offsets 0-7 (every place
+// in a 32-byte block), opacities from none to full, and a guard past each row's end that no form
+// may touch.
 TEST(BlendRows, EveryFormGivesThePlainBytes) {
   constexpr uint32_t kGuard = 0x5a5a5a5a;
   std::mt19937 rng(7);
@@ -31,7 +32,7 @@ TEST(BlendRows, EveryFormGivesThePlainBytes) {
     if (!rowFormSupported(form)) continue;
     for (const uint32_t opacity : {255u, 254u, 120u, 1u, 0u}) {
       for (int width = 1; width <= 67; ++width) {
-        for (int offset = 0; offset < 4; ++offset) {
+        for (int offset = 0; offset < 8; ++offset) {
           const size_t size = static_cast<size_t>(offset + width + 4);
           const std::vector<uint32_t> src = runs(rng, size);
           std::vector<uint32_t> want = runs(rng, size);
