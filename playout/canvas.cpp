@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/cpu_features.h"
+#include "playout/key_scale.h"
 #include "playout/line_walk.h"
 
 namespace orvella {
@@ -44,6 +46,33 @@ uint8_t scaleByte(uint8_t c, uint16_t level) {
   return static_cast<uint8_t>((uint32_t{t} * 257u) >> 16);
 }
 
+}  // namespace
+
+namespace key_scale {
+
+size_t scaleSse2(const uint8_t* s, uint8_t* d, size_t bytes, uint16_t level) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i k = _mm_set1_epi16(static_cast<short>(level));
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i m257 = _mm_set1_epi16(257);
+  size_t i = 0;
+  for (; i + 16 <= bytes; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), k), half);
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), k), half);
+    lo = _mm_mulhi_epu16(lo, m257);
+    hi = _mm_mulhi_epu16(hi, m257);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
+  }
+  return i;
+}
+
+bool keyScaleWide() { return cpuAllows(CpuLevel::Avx2); }
+
+}  // namespace key_scale
+
+namespace {
+
 // A frame row is written once and read next by the sink, not by us: on an aligned row the
 // stores bypass the cache, so the copy does not first read the frame's old bytes in.
 void scaleCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t count, unsigned level) {
@@ -58,18 +87,9 @@ void scaleCopy(const uint32_t* __restrict src, uint32_t* __restrict dst, size_t 
     for (; i < bytes && (reinterpret_cast<uintptr_t>(d + i) & 15) != 0; ++i) d[i] = scaleByte(s[i], k);
   }
   if ((reinterpret_cast<uintptr_t>(d + i) & 15) == 0) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i kk = _mm_set1_epi16(static_cast<short>(k));
-    const __m128i half = _mm_set1_epi16(128);
-    const __m128i m257 = _mm_set1_epi16(257);
-    for (; i + 16 <= bytes; i += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-      __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), kk), half);
-      __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), kk), half);
-      lo = _mm_mulhi_epu16(lo, m257);
-      hi = _mm_mulhi_epu16(hi, m257);
-      _mm_stream_si128(reinterpret_cast<__m128i*>(d + i), _mm_packus_epi16(lo, hi));
-    }
+    static const bool wide = key_scale::keyScaleWide();
+    i += wide ? key_scale::scaleAvx2(s + i, d + i, bytes - i, k) : 0;
+    i += key_scale::scaleSse2(s + i, d + i, bytes - i, k);
   }
   for (; i < bytes; ++i) d[i] = scaleByte(s[i], k);
 }
