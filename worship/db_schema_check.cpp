@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "worship/sql_error_text.h"
+
 namespace orvella {
 
 namespace {
@@ -23,7 +25,7 @@ QString columnsDifference(const QSqlDatabase& db, WorshipTable table) {
   q.setForwardOnly(true);
   // table_xinfo lists generated and hidden columns too, which table_info leaves out.
   if (!q.exec(QStringLiteral("PRAGMA table_xinfo(%1)").arg(worshipTableName(table))))
-    return q.lastError().text();
+    return sqlErrorText(q.lastError());
   const auto want = worshipColumnsOf(table);
   size_t i = 0;
   for (; q.next(); ++i) {
@@ -46,7 +48,7 @@ QString schemaDifference(const QSqlDatabase& db, WorshipDbFile file) {
   QSqlQuery q(db);
   q.setForwardOnly(true);
   if (!q.exec(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")))
-    return q.lastError().text();
+    return sqlErrorText(q.lastError());
   while (q.next()) {
     const QString type = q.value(0).toString();
     const QString name = q.value(1).toString();
@@ -64,7 +66,7 @@ QString schemaDifference(const QSqlDatabase& db, WorshipDbFile file) {
       return QStringLiteral("it holds a %1 %2 the program did not make").arg(type, name);
     }
   }
-  if (q.lastError().isValid()) return q.lastError().text();
+  if (q.lastError().isValid()) return sqlErrorText(q.lastError());
   for (WorshipTable table : worshipTablesOf(file)) {
     const QString difference = columnsDifference(db, table);
     if (!difference.isEmpty()) return difference;

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 
 #include "worship/db_schema_check.h"
+#include "worship/sql_error_text.h"
 
 namespace orvella {
 
@@ -90,7 +91,7 @@ bool WorshipDatabase::open(const QString& path, std::optional<WorshipDbFile> sch
     QSqlDatabase db = QSqlDatabase::addDatabase(QLatin1String(kDriver), name_);
     db.setDatabaseName(path);
     bool ok = db.open();
-    QString why = ok ? QString() : db.lastError().text();
+    QString why = ok ? QString() : sqlErrorText(db.lastError());
     if (ok) {
       const QVariant h = db.driver()->handle();
       QSqlQuery id(db);
@@ -107,7 +108,7 @@ bool WorshipDatabase::open(const QString& path, std::optional<WorshipDbFile> sch
       startClock();
       QSqlQuery check(db);
       ok = check.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
-      if (!ok) why = check.lastError().text();
+      if (!ok) why = sqlErrorText(check.lastError());
     }
     if (ok && schema) {
       why = schemaDifference(db, *schema);
@@ -153,9 +154,9 @@ bool WorshipDatabase::ready() {
 }
 
 bool WorshipDatabase::run(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-  if (!q.prepare(sql)) return fail(q.lastError().text());
+  if (!q.prepare(sql)) return fail(sqlErrorText(q.lastError()));
   for (const QVariant& v : values) q.addBindValue(v);
-  return q.exec() || fail(q.lastError().text());
+  return q.exec() || fail(sqlErrorText(q.lastError()));
 }
 
 bool WorshipDatabase::exec(const QString& sql, const QVariantList& values, int* rowsAffected,
@@ -171,11 +172,11 @@ bool WorshipDatabase::exec(const QString& sql, const QVariantList& values, int* 
 bool WorshipDatabase::execEach(const QString& sql, const std::vector<QVariantList>& valueLists) {
   if (!ready()) return false;
   QSqlQuery q(QSqlDatabase::database(name_, false));
-  if (!q.prepare(sql)) return fail(q.lastError().text());
+  if (!q.prepare(sql)) return fail(sqlErrorText(q.lastError()));
   for (const QVariantList& values : valueLists) {
     startClock();  // each run of the statement has its own limit
     for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    if (!q.exec()) return fail(q.lastError().text());
+    if (!q.exec()) return fail(sqlErrorText(q.lastError()));
   }
   return true;
 }
@@ -239,7 +240,7 @@ bool WorshipDatabase::selectQt(const QString& sql, const QVariantList& values, W
   while (q.next())
     if (!readRow(rows, columns, intAt, textAt))
       return fail(QStringLiteral("the result is too large"));
-  if (q.lastError().isValid()) return fail(q.lastError().text());
+  if (q.lastError().isValid()) return fail(sqlErrorText(q.lastError()));
   return true;
 }
 
@@ -252,20 +253,20 @@ bool WorshipDatabase::selectIntegers(const QString& sql, const QVariantList& val
   const int columns = q.record().count();
   while (q.next())
     for (int i = 0; i < columns; ++i) out->push_back(q.value(i).toLongLong());
-  if (q.lastError().isValid()) return fail(q.lastError().text());
+  if (q.lastError().isValid()) return fail(sqlErrorText(q.lastError()));
   return true;
 }
 
 bool WorshipDatabase::transaction() {
   if (!ready()) return false;
   QSqlDatabase db = QSqlDatabase::database(name_, false);
-  return db.transaction() || fail(db.lastError().text());
+  return db.transaction() || fail(sqlErrorText(db.lastError()));
 }
 
 bool WorshipDatabase::commit() {
   if (!ready()) return false;
   QSqlDatabase db = QSqlDatabase::database(name_, false);
-  return db.commit() || fail(db.lastError().text());
+  return db.commit() || fail(sqlErrorText(db.lastError()));
 }
 
 void WorshipDatabase::rollback() {

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -403,7 +404,9 @@ TEST(FirstStart, ABibleWithoutRoomIsToldOnceAndMadeAtTheNextStart) {
   EXPECT_EQ(code, 0);
   EXPECT_EQ(first.ids(), std::vector<int>{18351});
   ASSERT_FALSE(first.messages().empty());
-  EXPECT_TRUE(first.messages().front().text.contains("bible.db")) << first.messages().front().text.toStdString();
+  // The database's words follow what failed, set off by a colon.
+  EXPECT_TRUE(first.messages().front().text.contains(QRegularExpression(QStringLiteral("bible\\.db \\([^():]+: [^()]+\\) "))))
+      << first.messages().front().text.toStdString();
   EXPECT_FALSE(QFile::exists(bible));
 
   test::RecordingPrompter second;

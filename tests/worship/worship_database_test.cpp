@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlError>
 
 #include "tests/support/temp_home.h"
 #include "tests/worship/db_fixture.h"
+#include "worship/sql_error_text.h"
 #include "worship/worship_db.h"
 
 namespace orvella {
@@ -62,6 +65,35 @@ TEST(WorshipDatabase, OpensOnlyAnExistingDatabaseFile) {
   EXPECT_FALSE(db.isOpen());
   EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
   EXPECT_FALSE(db.exec(QStringLiteral("SELECT 1")));
+}
+
+// A database error reaches the operator's messages as one phrase: what the driver was doing, a
+// colon, what the database said; never the two run together.
+TEST(WorshipDatabase, AnErrorReadsAsTheDriversStepThenTheDatabasesCause) {
+  struct Case { const char* driver; const char* database; const char* text; };
+  const Case cases[] = {
+      {"Unable to fetch row", "disk I/O error", "Unable to fetch row: disk I/O error"},
+      {" Unable to fetch row ", "database or disk is full\n", "Unable to fetch row: database or disk is full"},
+      {"", "disk I/O error", "disk I/O error"},
+      {"Driver not loaded", "", "Driver not loaded"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(sqlErrorText(QSqlError(QString::fromUtf8(c.driver), QString::fromUtf8(c.database))),
+              QString::fromUtf8(c.text))
+        << c.driver << " / " << c.database;
+
+  // What a failed statement leaves behind reads so too.
+  test::TempHome home;
+  const QString folder = home.path(QStringLiteral("DB"));
+  test::buildFixtureDbs(folder);
+  WorshipDatabase db;
+  ASSERT_TRUE(db.open(folder + u'/' + worshipDbFileName(WorshipDbFile::Hymn)));
+  EXPECT_FALSE(db.exec(QStringLiteral("SELECT * FROM [NO_SUCH_TABLE]")));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z][^:]+: no such table: NO_SUCH_TABLE"))
+                  .match(db.lastError())
+                  .hasMatch())
+      << db.lastError().toStdString();
 }
 
 }  // namespace
