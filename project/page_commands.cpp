@@ -65,6 +65,12 @@ int CPageManager::ChangeEffect(const stPageEffect& effect) {
   return 1;
 }
 
+void CPageManager::recordTyping() {
+  // Typing makes no record of its own until the editing ends: a command about to change the text
+  // being edited records it as typed first, so undoing the command keeps the typing.
+  if (IsEditingText()) PushUndo(orvella::kUndoPageChanged);
+}
+
 void CPageManager::mouseCompletion(bool onThumbnail) {
   RenderThumbnail();
   if (project_) project_->pageChanged(*this, onThumbnail ? orvella::PageChange::kThumbnail : orvella::PageChange::kPage);
@@ -208,6 +214,7 @@ int CPageManager::ExecuteCommand(const CommandValue& value, int32_t command, CLM
       orvella::Clipboard* clipboard = project_ ? project_->clipboard() : nullptr;
       // Nothing goes before it is safely on the clipboard.
       if (!clipboard || !CopyToClipboard(*clipboard)) return 0;
+      recordTyping();
       if (HasTextRangeSelected())
         CutTextRange();
       else
@@ -224,6 +231,7 @@ int CPageManager::ExecuteCommand(const CommandValue& value, int32_t command, CLM
 int CPageManager::applyAttributeCommand(const CommandValue& value, int32_t command,
                                         bool textOnly) {
   const RectI before = GetSelectionBounds();
+  recordTyping();
   bool changed = false;
   CLMXObject* edited = nullptr;
   for (CLMXObject* selected : selection_) {

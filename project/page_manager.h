@@ -486,6 +486,7 @@ class CPageManager : public orvella::ArchiveObject,
   RectI toView(const RectI& displayRect) const;
   void redrawSelection(const RectI& before);
   void mouseCompletion(bool onThumbnail);
+  void recordTyping();
   int applyAttributeCommand(const orvella::CommandValue& value, int32_t command, bool textOnly);
   int insertObject(std::unique_ptr<CLMXObject> object, bool centre);
   int changePageType(int32_t type);

@@ -70,13 +70,19 @@ std::vector<CUndoStore::Entry> CUndoStore::entriesOf(const Record& record) {
   return entries;
 }
 
+std::pair<ptrdiff_t, ptrdiff_t> CUndoStore::snapshotSpan(const std::vector<Entry>& entries, size_t i,
+                                                       size_t recordSize) {
+  size_t end = recordSize;
+  for (const Entry& other : entries)
+    if (other.offset > entries[i].offset) end = std::min<size_t>(end, other.offset);
+  return {static_cast<ptrdiff_t>(entries[i].offset), static_cast<ptrdiff_t>(end)};
+}
+
 std::vector<uint8_t> CUndoStore::snapshotOf(const Record& record, size_t i) {
   const std::vector<Entry> entries = entriesOf(record);
   if (i >= entries.size()) return {};
-  size_t end = record.size();
-  for (const Entry& other : entries)
-    if (other.offset > entries[i].offset) end = std::min<size_t>(end, other.offset);
-  return {record.begin() + entries[i].offset, record.begin() + static_cast<ptrdiff_t>(end)};
+  const auto [from, to] = snapshotSpan(entries, i, record.size());
+  return {record.begin() + from, record.begin() + to};
 }
 
 void CUndoStore::PushUndo(Record record) {
@@ -162,8 +168,33 @@ void CUndoStore::RecordPage(int32_t kind, CPageManager* page) {
   RecordPageList(kind, {page});
 }
 
+// A change of pages that the newest record already holds as they are now: undoing it would show
+// nothing. A removal's record holds pages that are gone, so it never matches.
+bool CUndoStore::repeatsNewest(const Record& record) const {
+  if (undo_.empty() || kindOf(record) != orvella::kUndoPageChanged ||
+      kindOf(undo_.front()) == orvella::kUndoPagesRemoved)
+    return false;
+  const Record& newest = undo_.front();
+  const std::vector<Entry> entries = entriesOf(record);
+  std::map<uint32_t, size_t> held;
+  const std::vector<Entry> newestEntries = entriesOf(newest);
+  for (size_t i = 0; i < newestEntries.size(); ++i) held.emplace(newestEntries[i].id, i);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const auto it = held.find(entries[i].id);
+    if (it == held.end() || newestEntries[it->second].index != entries[i].index) return false;
+    const auto [from, to] = snapshotSpan(newestEntries, it->second, newest.size());
+    const auto [start, end] = snapshotSpan(entries, i, record.size());
+    if (!std::equal(newest.begin() + from, newest.begin() + to, record.begin() + start, record.begin() + end))
+      return false;
+  }
+  return !entries.empty();
+}
+
 void CUndoStore::RecordPageList(int32_t kind, const std::vector<CPageManager*>& pages) {
-  PushUndo(writeRecord(kind, pages));
+  Record record = writeRecord(kind, pages);
+  // Nothing changed since the newest record: no step, and what could be redone stays.
+  if (repeatsNewest(record)) return;
+  PushUndo(std::move(record));
   ClearRedo();
 }
 

@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <utility>
 #include <vector>
 
 class CPageManager;
@@ -76,7 +77,8 @@ class CUndoStore {
   // Every entry of both lists naming `oldId` names `newId` instead.
   void ReplacePageId(uint32_t oldId, uint32_t newId);
 
-  // A record of one page (or of several), pushed; the redo list is emptied.
+  // A record of one page (or of several), pushed; the redo list is emptied. A page change that
+  // leaves its pages as the newest record holds them pushes nothing.
   void RecordPage(int32_t kind, CPageManager* page);
   void RecordPageList(int32_t kind, const std::vector<CPageManager*>& pages);
 
@@ -91,7 +93,11 @@ class CUndoStore {
   static std::vector<uint8_t> snapshotOf(const Record& record, size_t i);
 
  private:
+  // Where entry i's snapshot lies in its record: up to the next snapshot, or to the end.
+  static std::pair<ptrdiff_t, ptrdiff_t> snapshotSpan(const std::vector<Entry>& entries, size_t i,
+                                                      size_t recordSize);
   Record writeRecord(int32_t kind, const std::vector<CPageManager*>& pages) const;
+  bool repeatsNewest(const Record& record) const;
   void UndoContent(const Record& record);
   // The two oldest records as one base record: the pages as they were after the newer one.
   void foldOldest();

@@ -446,6 +446,8 @@ TEST_F(AttributeEffectTest, TheEffectGalleryFollowsKeysModeIconAndSelection) {
   for (const Case& c : cases) {
     reset();
     for (int32_t p = 0; p < 3; ++p) setTypes(p, start[p].first, start[p].second);
+    // The start is set without records: the history starts from it, so a change is a step.
+    project->ClearUndo();
     selectPages(c.selected);
     host->keys = c.keys;
     host->frameMode = c.mode;

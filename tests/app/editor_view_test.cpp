@@ -112,6 +112,47 @@ TEST_F(EditorViewTest, TypingInPlaceWithKeysAndTheInputMethodMakesOneUndoStep) {
   EXPECT_TRUE(page()->objects().empty()) << "the whole edit is one step";
 }
 
+// A size given to a word while a text is edited is one step: the first Ctrl+Z takes it back and
+// leaves the text as typed, whether the text was typed in this session or edited again.
+TEST_F(EditorViewTest, OneUndoTakesBackASizeGivenToAWordWhileEditing) {
+  RibbonCombo* sizeBox = frame->ribbon()->combo(kCmdFontSize);
+  ASSERT_NE(sizeBox, nullptr);
+  for (const bool editedAgain : {false, true}) {
+    SCOPED_TRACE(editedAgain ? "edited again" : "typed now");
+    while (!page()->objects().empty()) page()->RemoveObject(page()->objects().back().get());
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+    QTest::keyClicks(view, "Small Big");
+    if (editedAgain) {
+      QTest::keyClick(view, Qt::Key_Escape);
+      ASSERT_EQ(page()->objects().size(), 1u);
+      QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+      QTest::keyClick(view, Qt::Key_End);
+    }
+    auto* text = dynamic_cast<CLMXObjectText*>(CLMXObjectText::editingObject());
+    ASSERT_NE(text, nullptr);
+    const auto lastSize = [](const CLMXObject& object) -> int32_t {
+      return static_cast<const CLMXObjectText&>(object).characters().back().font.desc.pointSize;
+    };
+    const int32_t typedSize = lastSize(*text);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_TRUE(text->hasSelection());
+    QTest::mouseClick(sizeBox->lineEdit(), Qt::LeftButton);
+    sizeBox->lineEdit()->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QString::number(typedSize + 20));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(lastSize(*text), typedSize + 20);
+    // A click on the page away from the text ends the editing.
+    const RectI r = view->pageRect();
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.l + 10, r.t + 10));
+    ASSERT_EQ(CLMXObjectText::editingObject(), nullptr);
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(page()->objects().size(), 1u) << "the text stays";
+    EXPECT_EQ(lastSize(*page()->objects().front()), typedSize) << "the size is taken back";
+    EXPECT_EQ(page()->objects().front()->GetName(), QStringLiteral("Small Big"));
+  }
+}
+
 TEST_F(EditorViewTest, TheSelectedRangeIsShownInvertedAndFollowsTheSelection) {
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
   CLMXObjectText* text = CLMXObjectText::editingObject();

@@ -70,6 +70,24 @@ TEST(UndoStore, ThreeChangesUndoneTwiceAndRedoneOnce) {
   EXPECT_FALSE(rig.project.CanRedo());
 }
 
+// A change recorded twice (a command's completion, then the end of the editing) is one step:
+// every undo shows a change. A repeat after an undo keeps what could be redone.
+TEST(UndoStore, ARecordRepeatingTheNewestIsNoStep) {
+  ProjectRig rig(2);
+  rig.edit(0, 10);
+  rig.edit(0, 10);
+  rig.project.Undo();
+  EXPECT_EQ(rig.tags(), (Tags{0, 1}));
+  EXPECT_FALSE(rig.project.CanUndo()) << "the repeat was not a step of its own";
+
+  // Nothing changed since the load's base record: no step either.
+  rig.project.GetPage(1)->PushUndo(kUndoPageChanged);
+  EXPECT_FALSE(rig.project.CanUndo());
+  EXPECT_TRUE(rig.project.CanRedo()) << "what could be redone stays";
+  rig.project.Redo();
+  EXPECT_EQ(rig.tags(), (Tags{10, 1}));
+}
+
 TEST(UndoStore, RestoringAPageKeepsItsBlinkAndTypingSettings) {
   ProjectRig rig(1);
   rig.edit(0, 10);
