@@ -21,9 +21,20 @@
 #include "ui/ribbon_gallery.h"
 #include "ui/ribbon_group.h"
 #include "ui/ribbon_icons.h"
+#include "ui/ribbon_popup.h"
 #include "ui/ribbon_style.h"
 
 namespace orvella {
+
+namespace {
+
+bool holdsSliderDown(const QWidget& panels) {
+  for (const RibbonSlider* slider : panels.findChildren<RibbonSlider*>())
+    if (slider->isSliderDown()) return true;
+  return false;
+}
+
+}  // namespace
 
 RibbonBar::RibbonBar(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("theRibbon"));
@@ -204,8 +215,41 @@ void RibbonBar::resizeEvent(QResizeEvent* event) {
 }
 
 void RibbonBar::setMinimised(bool minimised) {
+  closePanelPopup();
   minimised_ = minimised;
   stack_->setVisible(!minimised);
+}
+
+bool RibbonBar::isPanelPoppedUp() const { return popup_ && popup_->isVisible(); }
+
+void RibbonBar::closePanelPopup() {
+  if (isPanelPoppedUp()) popup_->close();
+}
+
+void RibbonBar::popUpPanels() {
+  if (!popup_) {
+    popup_ = new RibbonPopup(this, tabBar_);
+    popup_->setClosedHandler([this](QWidget* panels) { takeBackPanels(panels); });
+  }
+  if (!isPanelPoppedUp()) popup_->open(stack_, mapToGlobal(QPoint(0, height())), width());
+  fitGroups();
+}
+
+void RibbonBar::takeBackPanels(QWidget* panels) {
+  panels->setParent(this);
+  layout()->addWidget(panels);
+  panels->setVisible(!minimised_);
+}
+
+bool RibbonBar::minimisedTabPress(int tab) {
+  if (tab < 0) return false;
+  if (isPanelPoppedUp() && tab == tabBar_->currentIndex()) {
+    closePanelPopup();
+    return true;
+  }
+  tabBar_->setCurrentIndex(tab);
+  popUpPanels();
+  return true;
 }
 
 // Commands and states ---------------------------------------------------------------------------
@@ -218,6 +262,9 @@ bool RibbonBar::run(int id) {
     updateStates();
     return false;
   }
+  // A command from the pop-up of a minimised ribbon ends it, before the command opens a dialog;
+  // a slider being dragged keeps it until it is let go.
+  if (isPanelPoppedUp() && !holdsSliderDown(*stack_)) closePanelPopup();
   runner_(id);
   return true;
 }
@@ -233,6 +280,8 @@ void RibbonBar::registerControl(int id, QWidget* widget) {
 }
 
 void RibbonBar::endFieldEntry() {
+  // The pop-up gives the keyboard back to the window as it closes.
+  closePanelPopup();
   QWidget* focus = QApplication::focusWidget();
   if (!focus || !isAncestorOf(focus)) return;
   if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled())
@@ -287,7 +336,8 @@ void RibbonBar::updateStates() {
     }
     bool any = false;
     for (int tab = 0; tab < tabCount(); ++tab) any = any || tabBar_->isTabVisible(tab);
-    stack_->setVisible(any && !minimised_);
+    if (!any) closePanelPopup();
+    if (!isPanelPoppedUp()) stack_->setVisible(any && !minimised_);
   }
 }
 
@@ -416,7 +466,9 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tabBar_) {
     if (event->type() == QEvent::MouseButtonPress) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      pressOnCurrentTab_ = tabBar_->tabAt(mouse->position().toPoint()) == tabBar_->currentIndex();
+      const int tab = tabBar_->tabAt(mouse->position().toPoint());
+      pressOnCurrentTab_ = tab == tabBar_->currentIndex();
+      if (minimised_ && mouse->button() == Qt::LeftButton && minimisedTabPress(tab)) return true;
     } else if (event->type() == QEvent::MouseButtonDblClick) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       // Only a double click on the tab that was already selected switches the panel.
@@ -466,7 +518,7 @@ void RibbonBar::showKeyTips(bool show) {
   if (!show) return;
   for (const auto& [id, tip] : keyTips_) {
     QWidget* target = control(id);
-    if (!target || !target->isVisible()) continue;
+    if (!target || !target->isVisible() || !isAncestorOf(target)) continue;
     auto* label = new QLabel(tip, this);
     label->setObjectName(QStringLiteral("keyTip%1").arg(id));
     label->setProperty("ribbonKeyTip", true);

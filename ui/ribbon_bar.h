@@ -29,6 +29,7 @@ namespace orvella {
 class RibbonCombo;
 class RibbonEdit;
 class RibbonGallery;
+class RibbonPopup;
 class RibbonSlider;
 
 // The installed fonts behind the font-face field: the list's owner answers.
@@ -73,6 +74,10 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
   QTabBar* tabBar() const { return tabBar_; }
   bool isMinimised() const { return minimised_; }
   void setMinimised(bool minimised);
+  // While minimised, a click on a tab shows its panel in a pop-up over the view until a command
+  // runs, Escape is pressed or a click lands elsewhere.
+  bool isPanelPoppedUp() const;
+  void closePanelPopup();
   // Makes the selected tab's groups compact from the right until they fit the ribbon's width.
   void fitGroups();
 
@@ -123,6 +128,10 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
 
  private:
   QToolButton* smallCommandButton(int id, QWidget* parent);
+  // A press on a tab of the minimised ribbon; true when it was taken.
+  bool minimisedTabPress(int tab);
+  void popUpPanels();
+  void takeBackPanels(QWidget* panels);
   void onKeyTip(const QString& letter);
 
   RibbonRunner runner_;
@@ -136,6 +145,7 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
   QWidget* quickAccess_;
   QTabBar* tabBar_;
   QStackedWidget* stack_;
+  RibbonPopup* popup_ = nullptr;
   QToolButton* about_ = nullptr;
   QHBoxLayout* aboutRow_ = nullptr;
   std::vector<int> tabIds_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -203,6 +204,80 @@ TEST_F(RibbonBarTest, DoubleClickOnTheSelectedTabMinimisesAndRestores) {
   EXPECT_TRUE(bar->isMinimised());
   doubleClick();
   EXPECT_FALSE(bar->isMinimised());
+}
+
+// While minimised, a click on a tab shows its panel over the window below the tab row; its
+// commands run from there, and the pop-up goes with a command, with Escape, with a click
+// elsewhere or with a second click on the tab, leaving the ribbon minimised.
+TEST_F(RibbonBarTest, AClickOnATabOfTheMinimisedRibbonPopsUpItsPanel) {
+  states[57634].enabled = true;
+  states[203].enabled = true;
+  bar->updateStates();
+  bar->setMinimised(true);
+  QTabBar* tabs = bar->tabBar();
+  const QPoint home = tabs->tabRect(0).center();
+  ASSERT_FALSE(copy->isVisible());
+  struct Case {
+    const char* name;
+    std::function<void(QWidget& popup)> close;
+    std::vector<int> ran;
+  };
+  const Case cases[] = {
+      {"a button", [&](QWidget&) { QTest::mouseClick(copy, Qt::LeftButton); }, {57634}},
+      {"a size typed, Enter",
+       [&](QWidget&) {
+         sizes->lineEdit()->selectAll();
+         QTest::keyClicks(sizes, "48");
+         QTest::keyClick(sizes, Qt::Key_Return);
+       },
+       {203}},
+      {"Escape", [](QWidget& popup) { QTest::keyClick(&popup, Qt::Key_Escape); }, {}},
+      {"a click elsewhere",
+       [](QWidget& popup) { QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(popup.width() / 2, popup.height() + 40)); },
+       {}},
+      {"the tab again", [&](QWidget&) { QTest::mouseClick(tabs, Qt::LeftButton, {}, home); }, {}},
+      // The pop-up holds the mouse: a press on the tab row reaches it first.
+      {"the tab again, through the pop-up",
+       [&](QWidget& popup) {
+         QTest::mouseClick(&popup, Qt::LeftButton, {}, popup.mapFromGlobal(tabs->mapToGlobal(home)));
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ran.clear();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, home);
+    ASSERT_TRUE(copy->isVisible()) << "the panel shows";
+    QWidget* popup = copy->window();
+    ASSERT_NE(popup, &window);
+    EXPECT_EQ(popup->windowType(), Qt::Popup);
+    EXPECT_EQ(popup->geometry().topLeft(), bar->mapToGlobal(QPoint(0, bar->height())));
+    EXPECT_EQ(popup->width(), bar->width());
+    c.close(*popup);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(ran, c.ran);
+    EXPECT_TRUE(bar->isMinimised());
+    EXPECT_EQ(copy->window(), &window) << "the panels are back in the ribbon";
+    EXPECT_FALSE(copy->isVisible());
+  }
+
+  // Another tab's click while the pop-up shows switches to its panel.
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, home);
+  QWidget* popup = copy->window();
+  QTest::mouseClick(popup, Qt::LeftButton, {}, popup->mapFromGlobal(tabs->mapToGlobal(tabs->tabRect(1).center())));
+  EXPECT_TRUE(bar->isPanelPoppedUp());
+  EXPECT_EQ(bar->selectedTab(), 1);
+  EXPECT_FALSE(copy->isVisible()) << "the Home panel gave way";
+  // A double click on the shown tab, as the window system delivers it to the pop-up (press,
+  // release, double click), restores the ribbon with its panels in place.
+  const QPoint onText = popup->mapFromGlobal(tabs->mapToGlobal(tabs->tabRect(1).center()));
+  QTest::mouseClick(popup, Qt::LeftButton, {}, onText);
+  QTest::mouseDClick(popup, Qt::LeftButton, {}, onText);
+  EXPECT_FALSE(bar->isMinimised());
+  EXPECT_FALSE(bar->isPanelPoppedUp());
+  bar->selectTab(0);
+  EXPECT_TRUE(copy->isVisible());
+  EXPECT_EQ(copy->window(), &window);
 }
 
 TEST_F(RibbonBarTest, AHiddenTabGivesUpTheSelection) {
