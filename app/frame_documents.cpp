@@ -245,6 +245,7 @@ bool FrameDocuments::onCommand(int id) {
     case kCmdSaveAs:
       doc->SaveAs();
       if (CChildFrame* child = activeChild()) tabs_->setTitle(child, doc->GetTitle());
+      if (titleChanged_) titleChanged_();
       return true;
     case kCmdExportPage:
       doc->ExportPageToImage();

@@ -47,6 +47,7 @@ class FrameDocuments : public orvella::CommandTarget {
   // Closes every project, the last first; false when one stays open (a failed save kept).
   bool closeAll();
   const std::vector<CChildFrame*>& children() const { return children_; }
+  orvella::ProjectTabs* tabs() const { return tabs_; }
   CChildFrame* activeChild() const;
   void activateChild(CChildFrame* child);
 
@@ -63,6 +64,9 @@ class FrameDocuments : public orvella::CommandTarget {
   void setListeners(std::vector<orvella::ProjectListener*> listeners) { listeners_ = std::move(listeners); }
   void listenTo(CProjectManager* project);
 
+  // Told when Save As gave the active project another name.
+  void setTitleHandler(std::function<void()> handler) { titleChanged_ = std::move(handler); }
+
   // The start-up steps' documents, which New Project opens through too.
   void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
 
@@ -78,6 +82,7 @@ class FrameDocuments : public orvella::CommandTarget {
   ShellFrame& shell_;
   CLumatixApp& app_;
   std::function<void(bool)> activated_;
+  std::function<void()> titleChanged_;
   orvella::StartupHooks* hooks_ = nullptr;
   orvella::ProjectTabs* tabs_ = nullptr;  // the window's central widget
   std::vector<CChildFrame*> children_;  // owned by the tabs' stack

@@ -98,7 +98,7 @@ void CMainFrame::adoptSplash(CSplashScreenEx* splash) { splash_ = splash; }
 bool CMainFrame::Create() {
   if (!splash_) splash_ = showStartupSplash(this);
 
-  setWindowTitle("Orvella-HD");
+  showCaption();
   resize(1400, 800);
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect area = screen->availableGeometry();
@@ -106,6 +106,7 @@ bool CMainFrame::Create() {
   }
   status_ = std::make_unique<FrameStatusBar>(*this, board_);
   documents_.setListeners({&panes_, status_.get(), &attributes_, &play_});
+  documents_.setTitleHandler([this] { showCaption(); });
   if (splash_) splash_->SetText(loadString(kStrLoadingRibbon));
   CreateGalleries();
   if (!CreateRibbon()) return false;
@@ -168,6 +169,7 @@ void CMainFrame::OnProjectActivated(bool active) {
     return;
   }
   documents_.listenTo(p);
+  showCaption();
   if (!p) {
     status_->clearProjectPanes();
     status_->SetFormatIndicator(nullptr);
@@ -185,6 +187,12 @@ void CMainFrame::OnProjectActivated(bool active) {
   } else {
     play_.projectActivated(*p);
   }
+}
+
+void CMainFrame::showCaption() {
+  const CLumatixDoc* doc = documents_.GetActiveDoc();
+  const QString program = QStringLiteral("Orvella-HD");
+  setWindowTitle(doc ? QStringLiteral("%1 - %2").arg(doc->GetTitle(), program) : program);
 }
 
 // Play mode -------------------------------------------------------------------------------------

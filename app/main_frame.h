@@ -95,6 +95,8 @@ class CMainFrame : public QMainWindow,
   // The status bar; made by Create.
   FrameStatusBar& status() override { return *status_; }
   void OnProjectActivated(bool active);
+  // The caption names the active project, as "Project - Orvella-HD".
+  void showCaption();
 
   // The four docking panes.
   FramePanes& panes() override { return panes_; }

@@ -31,18 +31,21 @@ void ProjectTabs::addPage(QWidget* page, const QString& title) {
   stack_->addWidget(page);
   // The tab row follows the stack's order; adding a tab may switch to it.
   bar_->addTab(title);
+  // A tab bar that is not on the screen yet does not tell the layout its new height itself: the
+  // first project, opened before the window shows, would keep a row of no height.
+  bar_->updateGeometry();
 }
 
 void ProjectTabs::removePage(QWidget* page) {
   const int index = stack_->indexOf(page);
   if (index < 0) return;
-  if (last_ == page) {
-    // The page being removed was deactivated by its owner already.
-    last_ = nullptr;
-  }
+  // The page being removed was deactivated by its owner already: the switch leaves no page.
+  const bool wasCurrent = last_ == page;
+  if (wasCurrent) last_ = nullptr;
   stack_->removeWidget(page);
   bar_->removeTab(index);
-  if (stack_->count() == 0) switched();
+  // The last page gone is a switch too: the owner hears that none is current.
+  if (wasCurrent && stack_->count() == 0 && onSwitch_) onSwitch_(nullptr, nullptr);
 }
 
 void ProjectTabs::setCurrent(QWidget* page) {

@@ -26,7 +26,8 @@ class ProjectTabs : public QWidget {
   void setCloseHandler(std::function<void(QWidget* page)> handler) { onClose_ = std::move(handler); }
 
   void addPage(QWidget* page, const QString& title);
-  // Takes the page out (not deleting it); the next page becomes current.
+  // Takes the page out (not deleting it); the next page becomes current. Taking out the last
+  // one reports a switch from none to none.
   void removePage(QWidget* page);
   void setCurrent(QWidget* page);
   QWidget* current() const;

@@ -9,12 +9,14 @@
 #include <QMainWindow>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include "app/application.h"
 #include "app/child_frame.h"
 #include "app/editor_view.h"
 #include "app/frame_status_bar.h"
 #include "app/message_bus.h"
+#include "app/project_tabs.h"
 #include "objects/command_ids.h"
 #include "platform/key_state.h"
 #include "platform/main_frame_mode.h"
@@ -26,6 +28,7 @@
 #include "project/settings_files.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/support/shot_languages.h"
+#include "ui/new_project_dialog.h"
 #include "ui/ribbon_bar.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
@@ -292,6 +295,40 @@ TEST_F(MainFrameTest, TheLockKeyPanesShowTheirTextOnlyWhileTheKeyIsOn) {
   }
   setNumLockProvider({});
   installUiLanguage(kLanguageEnglish);
+}
+
+// The caption names the active project, with the tab row showing from the first project on; it
+// follows a switch of project, a new name by Save As and the close of the last one.
+TEST_F(MainFrameTest, TheCaptionNamesTheActiveProject) {
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Orvella-HD"));
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  ProjectTabs& tabs = *frame->documents().tabs();
+  CLumatixDoc* first = openProject("first");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("first - Orvella-HD"));
+  EXPECT_TRUE(tabs.tabBar()->isVisible()) << "one project has its tab";
+  EXPECT_EQ(tabs.tabBar()->tabText(0), QStringLiteral("first"));
+  ASSERT_NE(openProject("second"), nullptr);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("second - Orvella-HD"));
+  frame->documents().activateChild(frame->documents().children().front());
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("first - Orvella-HD"));
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<CDlgPrj*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->nameEdit()->setText(QStringLiteral("renamed"));
+    dialog->okButton()->click();
+  });
+  ASSERT_TRUE(frame->router().execute(kCmdSaveAs));
+  ASSERT_EQ(first->GetTitle(), QStringLiteral("renamed"));
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("renamed - Orvella-HD"));
+  EXPECT_EQ(tabs.tabBar()->tabText(0), QStringLiteral("renamed"));
+
+  ASSERT_TRUE(frame->documents().CloseActiveDocument());
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("second - Orvella-HD"));
+  ASSERT_TRUE(frame->documents().CloseActiveDocument());
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("Orvella-HD"));
 }
 
 TEST_F(MainFrameTest, WithoutAProjectEveryAccessorIsNull) {

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 
 #include "app/commands.h"
@@ -20,8 +21,10 @@
 #include "app/main_frame.h"
 #include "app/main_frame_options.h"
 #include "app/program.h"
+#include "app/project_tabs.h"
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
+#include "project/document.h"
 #include "tests/operator/operator_support.h"
 #include "tests/operator/window_manager.h"
 #include "tests/support/recording_prompter.h"
@@ -63,7 +66,65 @@ bool dialogShowsOverView(CMainFrame& frame) {
   return top && (top == dialog || dialog->isAncestorOf(top));
 }
 
+// The caption the window manager was given for a window.
+QString serverCaption(WId window) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_NAME")});
+  if (!xprop.waitForFinished(10000)) return {};
+  const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+  const qsizetype quote = line.indexOf('"');
+  return quote < 0 ? QString() : line.mid(quote + 1).chopped(1);
+}
+
 }  // namespace
+
+// The project a start opens has its tab from the first start on, the caption names it, and the
+// tab's close button closes it, in every language.
+TEST(OperatorLook, TheProjectOfAStartHasItsTabAndNamesTheWindow) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.running());
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    test::storeLanguage(l.language);
+    const QString language = QString::fromLatin1(l.name);
+    const bool last = l.language == std::end(test::kShotLanguages)[-1].language;
+    ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      struct CloseAtEnd {
+        CMainFrame& frame;
+        ~CloseAtEnd() { frame.close(); }
+      } closeAtEnd{frame};
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      CLumatixDoc* doc = frame.documents().GetActiveDoc();
+      ASSERT_NE(doc, nullptr) << l.name << ": the start opened a project";
+      const QString caption = doc->GetTitle() + " - Orvella-HD";
+      EXPECT_FALSE(doc->GetTitle().isEmpty());
+      QTabBar* row = frame.documents().tabs()->tabBar();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return row->isVisible() && row->height() > 0; }, 10000))
+          << l.name << ": the tab row shows with one project";
+      ASSERT_EQ(row->count(), 1);
+      EXPECT_EQ(row->tabText(0), doc->GetTitle());
+      EXPECT_EQ(frame.windowTitle(), caption) << l.name;
+      EXPECT_TRUE(QTest::qWaitFor([&] { return serverCaption(frame.winId()) == caption; }, 10000))
+          << l.name << ": the window manager shows " << serverCaption(frame.winId()).toStdString();
+      keepScreen(frame, QStringLiteral("first-project-tab-%1").arg(language));
+      if (!last) return;
+
+      // The tab's close button is the project's own close.
+      QWidget* close = row->tabButton(0, QTabBar::RightSide);
+      ASSERT_TRUE(close && close->isVisible());
+      ASSERT_TRUE(clickOnScreen(close->mapToGlobal(close->rect().center())));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame.documents().children().empty(); }, 10000))
+          << "the close button closed the project";
+      EXPECT_EQ(frame.windowTitle(), QStringLiteral("Orvella-HD"));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return serverCaption(frame.winId()) == "Orvella-HD"; }, 10000));
+      keepScreen(frame, QStringLiteral("no-project-%1").arg(language));
+    });
+    EXPECT_EQ(runProgram(*qApp, options), 0) << l.name;
+  }
+  EXPECT_TRUE(answers.ids().empty());
+}
 
 TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
   test::TempHome home;
