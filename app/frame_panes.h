@@ -70,10 +70,11 @@ class FramePanes final : public orvella::PaneHost, public orvella::ProjectListen
   const QImage* transitionIcon(int32_t type) const override;
   const uint32_t* playFrame() const override { return m_pPlayFrame.data(); }
   void ClearPlayFrame() override;
-  void repaintPlayPanes() override;
 
  private:
   void onPaneShown(QDockWidget* pane);
+  // The play frame changed (not the project): the play panes draw it.
+  void repaintPlayPanes();
   // The page panes select `index`; `rowToTop` scrolls its row to the top even when it is in view.
   void ResetPagePane(int32_t index, bool rowToTop);
   void ReloadPagePane();

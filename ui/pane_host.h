@@ -33,8 +33,6 @@ class PaneHost : public MainFrameCalls {
   // The last single-page play frame: thumbnail-sized, 32-bit, bottom row first; null for none.
   virtual const uint32_t* playFrame() const = 0;
   virtual void ClearPlayFrame() = 0;
-  // The Play and Text panes repaint (a page was inserted from the Slide pane).
-  virtual void repaintPlayPanes() = 0;
 
  protected:
   ~PaneHost() = default;

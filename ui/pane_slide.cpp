@@ -172,7 +172,6 @@ void CPreviewDlg::insertAtEnd() {
   selected_ = project_->currentIndex();
   updateRange();
   SetCurSel(selected_, false, false);
-  host_->repaintPlayPanes();
 }
 
 void CPreviewDlg::mouseDoubleClickEvent(QMouseEvent* event) {

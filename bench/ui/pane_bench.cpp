@@ -40,7 +40,6 @@ class QuietHost : public PaneHost {
   const QImage* transitionIcon(int32_t) const override { return &icon; }
   const uint32_t* playFrame() const override { return picture.data(); }
   void ClearPlayFrame() override {}
-  void repaintPlayPanes() override {}
 
   QImage icon{32, 32, QImage::Format_RGB32};
   std::vector<uint32_t> picture = std::vector<uint32_t>(300 * 170, 0xFF336699u);

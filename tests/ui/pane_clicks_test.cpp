@@ -92,7 +92,7 @@ TEST(SlidePaneClicks, APlainClickMovesTheSelectionAndTheEndRowSelectsTheNewPage)
   ASSERT_EQ(rig.project.pageCount(), 6);
   EXPECT_EQ(rig.pane.curSel(), 5);
   EXPECT_EQ(rig.project.currentIndex(), 5);
-  EXPECT_EQ(rig.host.playRepaints, 1);
+  EXPECT_EQ(rig.host.pageReloads, 1) << "every pane learns of the new page from the project";
 }
 
 TEST(SlidePaneClicks, AnIconClickPicksTheIconAndAsksForTheEffectTab) {

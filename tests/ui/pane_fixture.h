@@ -33,7 +33,7 @@ inline std::ostream& operator<<(std::ostream& out, const Command& c) {
   return out << c.id << "(" << c.index << ")";
 }
 
-class FakePaneHost : public PaneHost {
+class FakePaneHost : public PaneHost, public ProjectListener {
  public:
   explicit FakePaneHost(PaneProjectFrame& frame, CProjectManager& project) : frame_(frame), project_(project) {}
 
@@ -64,7 +64,8 @@ class FakePaneHost : public PaneHost {
   }
   const uint32_t* playFrame() const override { return picture.empty() ? nullptr : picture.data(); }
   void ClearPlayFrame() override { std::fill(picture.begin(), picture.end(), 0u); }
-  void repaintPlayPanes() override { ++playRepaints; }
+  // What the project tells the panes' frame: pages added, removed or read again.
+  void pagesChanged(int32_t, int32_t, PageChange what) override { pageReloads += what == PageChange::kAll; }
 
   bool focus = false;
   int32_t chosen = 0;  // the menu entry the operator picks
@@ -76,7 +77,7 @@ class FakePaneHost : public PaneHost {
   QImage icon{32, 32, QImage::Format_RGB32};
   std::vector<uint32_t> picture;
   int toggles = 0;
-  int playRepaints = 0;
+  int pageReloads = 0;
 
  private:
   PaneProjectFrame& frame_;
@@ -116,7 +117,9 @@ struct PaneProject {
     while (project.pageCount() < pages) project.InsertPage(project.pageCount() - 1);
     project.ExecuteCommand(CommandValue{int32_t{0}}, kCmdSelectPage);
     host.commands.clear();
+    project.addListener(&host);
   }
+  ~PaneProject() { project.removeListener(&host); }
   // Gives page `index` a text of these lines.
   void setText(int index, const QString& text) {
     CPageManager* page = project.GetPage(index);
