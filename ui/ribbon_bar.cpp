@@ -1,5 +1,7 @@
 #include "ui/ribbon_bar.h"
 
+#include <utility>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -241,10 +244,22 @@ void RibbonBar::takeBackPanels(QWidget* panels) {
   panels->setVisible(!minimised_);
 }
 
-bool RibbonBar::minimisedTabPress(int tab) {
+bool RibbonBar::minimisedTabPress(int tab, uint64_t time) {
   if (tab < 0) return false;
-  if (isPanelPoppedUp() && tab == tabBar_->currentIndex()) {
+  const bool onCurrent = tab == tabBar_->currentIndex();
+  if (isPanelPoppedUp() && onCurrent) {
     closePanelPopup();
+    popupClosedAt_ = time;
+    return true;
+  }
+  // The first press of a double click closed the pop-up; the window system sees the two presses
+  // in two windows and reports no double click, so the second press restores the ribbon itself.
+  const auto interval = static_cast<uint64_t>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+  const bool doubleClick = onCurrent && popupClosedAt_ && time >= *popupClosedAt_ && time - *popupClosedAt_ <= interval;
+  popupClosedAt_.reset();
+  if (doubleClick) {
+    setMinimised(false);
+    restoredByPress_ = true;  // a double click reported after all is this one
     return true;
   }
   tabBar_->setCurrentIndex(tab);
@@ -468,11 +483,14 @@ bool RibbonBar::eventFilter(QObject* watched, QEvent* event) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       const int tab = tabBar_->tabAt(mouse->position().toPoint());
       pressOnCurrentTab_ = tab == tabBar_->currentIndex();
-      if (minimised_ && mouse->button() == Qt::LeftButton && minimisedTabPress(tab)) return true;
+      restoredByPress_ = false;
+      if (minimised_ && mouse->button() == Qt::LeftButton && minimisedTabPress(tab, mouse->timestamp()))
+        return true;
     } else if (event->type() == QEvent::MouseButtonDblClick) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       // Only a double click on the tab that was already selected switches the panel.
       const int tab = tabBar_->tabAt(mouse->position().toPoint());
+      if (std::exchange(restoredByPress_, false)) return true;
       if (mouse->button() == Qt::LeftButton && tab >= 0 && tab == tabBar_->currentIndex() && pressOnCurrentTab_) {
         setMinimised(!minimised_);
         return true;

@@ -5,8 +5,10 @@
 // command ids only: it runs them through the runner and shows their states as the query gives
 // them, from the program's update sweep. A disabled control never runs its command.
 
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include <QPointer>
@@ -129,7 +131,7 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
  private:
   QToolButton* smallCommandButton(int id, QWidget* parent);
   // A press on a tab of the minimised ribbon; true when it was taken.
-  bool minimisedTabPress(int tab);
+  bool minimisedTabPress(int tab, uint64_t time);
   void popUpPanels();
   void takeBackPanels(QWidget* panels);
   void onKeyTip(const QString& letter);
@@ -151,6 +153,10 @@ class RibbonBar : public QWidget, public RibbonFields, public RibbonGroupHost {
   std::vector<int> tabIds_;
   bool minimised_ = false;
   bool pressOnCurrentTab_ = false;
+  // When a press on the shown tab last closed the pop-up (event time), and whether a second press
+  // after it restored the ribbon as a double click does.
+  std::optional<uint64_t> popupClosedAt_;
+  bool restoredByPress_ = false;
   bool altAlone_ = false;
 
   std::vector<std::pair<int, QPointer<QWidget>>> controls_;

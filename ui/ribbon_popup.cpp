@@ -31,6 +31,7 @@ bool RibbonPopup::handToTabRow(QMouseEvent* event) {
   // The press is the tab row's: it must not also reach it a second time once the pop-up closes.
   setAttribute(Qt::WA_NoMouseReplay);
   QMouseEvent handed(event->type(), at, global, event->button(), event->buttons(), event->modifiers());
+  handed.setTimestamp(event->timestamp());
   QCoreApplication::sendEvent(tabRow_, &handed);
   return true;
 }

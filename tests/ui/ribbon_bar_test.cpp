@@ -12,8 +12,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSizeGrip>
 #include <QStandardItemModel>
+#include <QStyleHints>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -278,6 +280,36 @@ TEST_F(RibbonBarTest, AClickOnATabOfTheMinimisedRibbonPopsUpItsPanel) {
   bar->selectTab(0);
   EXPECT_TRUE(copy->isVisible());
   EXPECT_EQ(copy->window(), &window);
+}
+
+// The window system reports no double click when the first press went to the pop-up, which it
+// closed, and the second to the tab row: two quick presses on the shown tab still restore the
+// ribbon, two slow ones close the pop-up and show it again.
+TEST_F(RibbonBarTest, TwoQuickPressesOnTheTabAcrossThePopUpRestoreTheRibbon) {
+  QTabBar* tabs = bar->tabBar();
+  const QPoint home = tabs->tabRect(0).center();
+  const auto click = [](QWidget* to, QPoint at, uint64_t time) {
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+      QMouseEvent event(type, at, to->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+      event.setTimestamp(time);
+      QApplication::sendEvent(to, &event);
+    }
+  };
+  const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+  for (const bool quick : {false, true}) {
+    SCOPED_TRACE(quick ? "quick" : "slow");
+    bar->setMinimised(true);
+    click(tabs, home, 1000);
+    ASSERT_TRUE(bar->isPanelPoppedUp());
+    QWidget* popup = copy->window();
+    click(popup, popup->mapFromGlobal(tabs->mapToGlobal(home)), 5000);
+    EXPECT_FALSE(bar->isPanelPoppedUp());
+    click(tabs, home, 5000 + (quick ? interval / 2 : interval * 2));
+    EXPECT_EQ(bar->isMinimised(), !quick);
+    EXPECT_EQ(bar->isPanelPoppedUp(), !quick);
+    bar->closePanelPopup();
+  }
 }
 
 TEST_F(RibbonBarTest, AHiddenTabGivesUpTheSelection) {
