@@ -12,6 +12,7 @@
 #include "platform/main_frame_mode.h"
 #include "records/environment.h"
 #include "platform/strings.h"
+#include "ui/file_filters.h"
 #include "ui/new_project_dialog.h"
 
 CChildFrame::CChildFrame(ShellFrame& frame)
@@ -72,7 +73,7 @@ std::optional<QString> CChildFrame::askSaveAsFolder(const QString& location,
 std::optional<QString> CChildFrame::askExportPath(const QString& title) {
   QFileDialog dialog(frame_.dialogParent(), title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilter("TGA Files(*.TGA)");
+  dialog.setNameFilter(orvella::tgaExportFilter());
   dialog.setDefaultSuffix("tga");
   // The document asks before it replaces a file: the name it writes may differ from the one typed.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

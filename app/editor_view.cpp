@@ -36,6 +36,7 @@
 #include "project/page_manager.h"
 #include "project/project_manager.h"
 #include "resources/string_ids.h"
+#include "ui/file_filters.h"
 #include "ui/image_file_dialog.h"
 
 using namespace orvella;
@@ -722,10 +723,7 @@ QString CLumatixView::chooseImageFile(const QString& filter) {
 
 void CLumatixView::insertFromDialog(int command) {
   stopEditing();
-  const QString filter =
-      "All Formats (*.*);;BMP (*.BMP *.bmp);;JPEG (*.JPG *.JPEG *.jpg *.jpeg);;CompuServe (*.GIF *.gif);;"
-      "PNG (*.PNG *.png);;TARGA (*.TGA *.tga);;TIFF (*.TIF *.TIFF *.tif *.tiff)";
-  const QString path = chooseImageFile(filter);
+  const QString path = chooseImageFile(imageFileFilter());
   if (path.isEmpty()) return;
   int ok = 0;
   if (command == kCmdBackgroundToAllPages) {
@@ -739,10 +737,7 @@ void CLumatixView::insertFromDialog(int command) {
 
 void CLumatixView::insertAnimation() {
   stopEditing();
-  const QString filter =
-      "All Formats (*.*);;ANI32 Files(*.ANI32 *.ani32);;AVI Files (*.AVI *.avi);;"
-      "LMXANI Files(*.LMXANI *.lmxani);;TGA Sequence Files(*.TGA *.tga);;PNG Sequence Files(*.PNG *.png)";
-  const QString path = chooseImageFile(filter);
+  const QString path = chooseImageFile(animationFileFilter());
   CPageManager* page = currentPage();
   if (path.isEmpty() || !page) return;
   repaint();

@@ -11,6 +11,19 @@
 namespace orvella {
 namespace {
 
+// Qt's catalogue of its own texts. Qt 6 moved the file dialog's type names ("Folder", "Drive")
+// to a context of their own that the installed catalogues do not translate yet; they keep
+// their translations under the file dialog's context, which answers for them.
+class QtCatalogue : public QTranslator {
+ public:
+  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+    QString text = QTranslator::translate(context, source, disambiguation, n);
+    if (text.isEmpty() && context && qstrcmp(context, "QAbstractFileIconProvider") == 0)
+      text = QTranslator::translate("QFileDialog", source, disambiguation, n);
+    return text;
+  }
+};
+
 std::atomic<uint16_t> gLanguage{kLanguageEnglish};
 std::mutex gTranslatorMutex;
 std::unique_ptr<QTranslator> gTranslator;    // guarded by gTranslatorMutex
@@ -36,7 +49,7 @@ void installQtTranslator(uint16_t language) {
                        : language == kLanguageKorean ? QStringLiteral("qtbase_ko")
                                                      : QString();
   if (name.isEmpty()) return;
-  auto translator = std::make_unique<QTranslator>();
+  auto translator = std::make_unique<QtCatalogue>();
   if (translator->load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
       QCoreApplication::installTranslator(translator.get())) {
     gQtTranslator = std::move(translator);
@@ -66,6 +79,8 @@ bool installUiLanguage(uint16_t primaryLanguage) {
     QCoreApplication::removeTranslator(gTranslator.get());
     gTranslator.reset();
   }
+  // Qt's own widgets (the file dialog's dates and file types) read the default locale.
+  QLocale::setDefault(uiLocale());
   if (!QCoreApplication::instance()) return false;
   installQtTranslator(language);
   auto translator = std::make_unique<QTranslator>();

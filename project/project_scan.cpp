@@ -16,6 +16,7 @@
 #include "platform/archive.h"
 #include "platform/brush.h"
 #include "platform/read_only_file.h"
+#include "platform/strings.h"
 #include "project/frame_sizes.h"
 #include "project/media_import.h"
 #include "project/page_thumbnail.h"
@@ -75,8 +76,10 @@ namespace orvella {
 
 QString formatProjectDate(int year, int month, int day, int hour, int minute) {
   const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+  // The half of the day in the interface's words ("오전", "上午"), as the system's clock shows it.
+  const QLocale locale = uiLocale();
   return QString::asprintf("%04d-%02d-%02d %s %02d:%02d", year, month, day,
-                           hour < 12 ? "AM" : "PM", hour12, minute);
+                           qUtf8Printable(hour < 12 ? locale.amText() : locale.pmText()), hour12, minute);
 }
 
 }  // namespace orvella

@@ -1,5 +1,7 @@
 #include "ui/worship_play_page.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QButtonGroup>
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -122,11 +125,14 @@ QWidget* CPropAutoWS::buildWorshipHalf() {
   col->addWidget(insert, 0, Qt::AlignRight);
   auto* sectionRow = new QHBoxLayout;
   for (int k = 0; k < PlayController::kSectionButtonCount; ++k) {
-    auto* b = new QPushButton(QString::number(k + 1), side);
+    auto* b = new QPushButton(loadString(kStrSectionButton).arg(k + 1), side);
+    b->setObjectName(QStringLiteral("sectionButton%1").arg(k + 1));
     b->setEnabled(false);
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);
-    b->setMaximumWidth(28);
+    // Narrow for a bare number; a caption with its word ("10 절") keeps the room it needs.
+    const int margin = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    b->setMaximumWidth(std::max(28, b->fontMetrics().horizontalAdvance(b->text()) + margin));
     pageButtons_[static_cast<size_t>(k)] = b;
     connect(b, &QPushButton::clicked, this, [this, k] { controller_.JumpToSection(k); });
     sectionRow->addWidget(b);

@@ -67,6 +67,32 @@ TEST_F(UiLanguage, QtsOwnTextsFollowTheLanguage) {
   EXPECT_NE(korean, chinese);
 }
 
+// The file dialog's type column and dates: Qt's installed catalogue lacks the type names under
+// their Qt 6 context, and the dates follow the default locale, not the interface's.
+TEST_F(UiLanguage, TheFileDialogsTypeNamesAndDatesFollowTheLanguage) {
+  const auto typeName = [](const char* source, const char* disambiguation = nullptr) {
+    return QCoreApplication::translate("QAbstractFileIconProvider", source, disambiguation);
+  };
+  const struct {
+    uint16_t language;
+    const char* folder;
+    const char* drive;
+    const char* am;
+  } cases[] = {
+      {kLanguageKorean, "폴더", "드라이브", "오전"},
+      {kLanguageChinese, "文件夹", "驱动器", "上午"},
+      {kLanguageEnglish, "Folder", "Drive", "AM"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(installUiLanguage(c.language));
+    EXPECT_EQ(typeName("Folder", "All other platforms").toStdString(), c.folder) << c.language;
+    EXPECT_EQ(typeName("Drive").toStdString(), c.drive) << c.language;
+    EXPECT_EQ(QLocale().amText().toStdString(), c.am) << c.language;
+    EXPECT_EQ(typeName("No such text"), QStringLiteral("No such text")) << c.language;
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(UiLanguage, UnknownIdsAndOtherLanguagesFallBack) {
   // Before any language is installed the ids themselves come back.
   EXPECT_EQ(loadString(kMsgSaveChanges), QStringLiteral("7102"));

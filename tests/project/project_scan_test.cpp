@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "platform/files.h"
+#include "platform/strings.h"
 #include "project/page_thumbnail.h"
 #include "project/project_file.h"
 #include "tests/project/record_fakes.h"
@@ -107,6 +108,25 @@ TEST(ProjectDate, UsesTwelveHourClockWithAMAndPM) {
   EXPECT_EQ(formatProjectDate(2024, 1, 2, 11, 59), "2024-01-02 AM 11:59");
   EXPECT_EQ(formatProjectDate(2024, 1, 2, 12, 0), "2024-01-02 PM 12:00");
   EXPECT_EQ(formatProjectDate(2024, 12, 31, 13, 30), "2024-12-31 PM 01:30");
+}
+
+// The half of the day reads in the interface language.
+TEST(ProjectDate, NamesTheHalfOfTheDayInTheInterfaceLanguage) {
+  const struct {
+    uint16_t language;
+    const char* morning;
+    const char* afternoon;
+  } cases[] = {
+      {kLanguageKorean, "2024-01-02 오전 09:05", "2024-01-02 오후 12:00"},
+      {kLanguageChinese, "2024-01-02 上午 09:05", "2024-01-02 下午 12:00"},
+  };
+  for (const auto& c : cases) {
+    installUiLanguage(c.language);
+    EXPECT_EQ(formatProjectDate(2024, 1, 2, 9, 5).toStdString(), c.morning);
+    EXPECT_EQ(formatProjectDate(2024, 1, 2, 12, 0).toStdString(), c.afternoon);
+  }
+  installUiLanguage(kLanguageEnglish);
+  EXPECT_EQ(formatProjectDate(2024, 1, 2, 12, 0), "2024-01-02 PM 12:00");
 }
 
 }  // namespace

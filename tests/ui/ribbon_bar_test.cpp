@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -393,6 +396,46 @@ TEST_F(RibbonBarTest, ANameLongerThanItsFieldShowsItsStart) {
   edit->end(false);
   bar->showFieldText(203, name);
   EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "shown already";
+}
+
+// The number of pixels of a row that stand out from the row's own background: its text.
+int inkedPixels(const QImage& picture, const QRect& item) {
+  // Inside the item's frame, if it draws one.
+  const QRect row = (item & picture.rect()).adjusted(4, 3, -4, -3);
+  std::map<QRgb, int> counts;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x) ++counts[picture.pixel(x, y)];
+  QRgb background = 0;
+  int most = 0;
+  for (const auto& [colour, n] : counts)
+    if (n > most) std::tie(background, most) = std::tie(colour, n);
+  int inked = 0;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x <= row.right(); ++x) {
+      const QRgb p = picture.pixel(x, y);
+      inked += std::abs(qRed(p) - qRed(background)) + std::abs(qGreen(p) - qGreen(background)) +
+                   std::abs(qBlue(p) - qBlue(background)) > 240;
+    }
+  return inked;
+}
+
+// The item under the mouse in an opened list reads as clearly as the others, in a list of fixed
+// choices and in the font size field's list.
+TEST_F(RibbonBarTest, TheListsItemUnderTheMouseStaysReadable) {
+  for (RibbonCombo* list : {combo, sizes}) {
+    list->showPopup();
+    QAbstractItemView* view = list->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    // What the list does when the mouse moves over an item.
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QApplication::processEvents();
+    const QImage picture = view->viewport()->grab().toImage();
+    const int hovered = inkedPixels(picture, view->visualRect(view->model()->index(1, 0)));
+    const int other = inkedPixels(picture, view->visualRect(view->model()->index(0, 0)));
+    EXPECT_GT(other, 0) << list->objectName().toStdString();
+    EXPECT_GE(hovered, other / 2) << list->objectName().toStdString() << ": the hovered item fades into its background";
+    list->hidePopup();
+  }
 }
 
 TEST_F(RibbonBarTest, KeypadKeysPassThroughTheFieldsToTheWindow) {

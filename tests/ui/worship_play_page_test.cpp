@@ -241,6 +241,33 @@ TEST(WorshipPlayPage, TheLineStripIsThereOnlyForHymnsAndGospelSongs) {
   }
 }
 
+// The section buttons read their numbers, in Korean with the word for a section, each whole.
+TEST(WorshipPlayPage, SectionButtonsReadTheirNumbersInTheInterfaceLanguage) {
+  const struct {
+    uint16_t language;
+    QString first, last;
+  } cases[] = {
+      {kLanguageEnglish, "1", "10"},
+      {kLanguageKorean, QStringLiteral(u"1 절"), QStringLiteral(u"10 절")},
+      {kLanguageChinese, "1", "10"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(installUiLanguage(c.language));
+    PlayPageFixture f;
+    f.page->resize(1400, 900);
+    f.page->show();
+    QApplication::processEvents();
+    auto* first = f.page->findChild<QPushButton*>(QStringLiteral("sectionButton1"));
+    auto* last = f.page->findChild<QPushButton*>(QStringLiteral("sectionButton10"));
+    ASSERT_TRUE(first && last) << c.language;
+    EXPECT_EQ(first->text(), c.first) << c.language;
+    EXPECT_EQ(last->text(), c.last) << c.language;
+    for (QPushButton* b : {first, last})
+      EXPECT_GT(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 4) << c.language << ": the caption is cut";
+  }
+  installUiLanguage(kLanguageEnglish);
+}
+
 // Insert to Project tells the windows of the new pages and the new count, under the wait cursor,
 // and takes the cursor away after.
 TEST(WorshipPlayPage, InsertToProjectTellsTheWindowsUnderAWaitCursor) {
