@@ -1,5 +1,7 @@
 #include "ui/ribbon_gallery.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QScreen>
@@ -54,7 +56,7 @@ RibbonGallery::RibbonGallery(int id, const GalleryLook& look, QWidget* parent)
   layout->setSpacing(0);
   layout->addWidget(view_, 1);
   layout->addLayout(arrows);
-  setFixedSize(look.inRibbonSize.width() + 17, std::max(look.inRibbonSize.height(), 62));
+  setNarrow(false);
   connect(up_, &QToolButton::clicked, this, [this] {
     view_->scrollRows(-1);
     updateArrows();
@@ -69,6 +71,14 @@ RibbonGallery::RibbonGallery(int id, const GalleryLook& look, QWidget* parent)
 }
 
 RibbonGallery::~RibbonGallery() { delete popup_; }
+
+void RibbonGallery::setNarrow(bool narrow) {
+  const int full = look_.inRibbonSize.width();
+  const int item = look_.itemSize.width();
+  const int row = narrow && item > 0 ? std::min(full, std::max(3 * item + 2, full / 2)) : full;
+  // The arrows' column beside the row.
+  setFixedSize(row + 17, std::max(look_.inRibbonSize.height(), 62));
+}
 
 void RibbonGallery::setModel(QAbstractItemModel* model) {
   view_->setModel(model);

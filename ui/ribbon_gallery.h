@@ -52,6 +52,8 @@ class RibbonGallery : public QFrame {
   void choose(int row);
 
   GalleryView* view() const { return view_; }
+  // Narrow, the row in the ribbon is half as wide (three items at least).
+  void setNarrow(bool narrow);
   GalleryPopup* openPopup();
   GalleryPopup* popup() const { return popup_; }
 

@@ -124,15 +124,13 @@ QToolButton* RibbonGroup::addSmallButton(int id, bool checkable) {
   connect(button, &QToolButton::clicked, this, [this, id] { bar_.run(id); });
   bar_.registerControl(id, button);
   addSmall(button);
-  if (!button->icon().isNull()) iconButtons_.push_back(button);
   return button;
 }
 
 void RibbonGroup::setCompact(bool compact) {
   if (compact == compact_) return;
   compact_ = compact;
-  for (QToolButton* button : iconButtons_)
-    button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+  for (RibbonGallery* gallery : galleries_) gallery->setNarrow(compact);
   // The group's size is asked at once, before the posted layout request arrives.
   layout()->activate();
 }
@@ -233,6 +231,7 @@ RibbonGallery* RibbonGroup::addGallery(int id, const GalleryLook& look) {
   gallery->setStateQuery([this](int command) { return bar_.stateOf(command); });
   bar_.registerField(id, gallery);
   addLarge(gallery);
+  galleries_.push_back(gallery);
   return gallery;
 }
 

@@ -68,8 +68,8 @@ class RibbonGroup : public QFrame {
   void shareRow();
 
   QString caption() const;
-  // Compact, the small buttons show their icons alone (their captions stay as tooltips), so a
-  // narrow window keeps the group in view.
+  // Compact, the group's galleries show a shorter row (their popups still hold every item), so
+  // a narrow window keeps the group in view with every caption.
   void setCompact(bool compact);
   bool isCompact() const { return compact_; }
 
@@ -85,7 +85,7 @@ class RibbonGroup : public QFrame {
   int smallCount_ = 0;
   bool shareRow_ = false;
   QLabel* caption_;
-  std::vector<QToolButton*> iconButtons_;
+  std::vector<RibbonGallery*> galleries_;
   bool compact_ = false;
 };
 

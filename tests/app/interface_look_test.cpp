@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QToolButton>
 
 #include "app/interface_font.h"
 #include "platform/strings.h"
@@ -16,6 +17,7 @@
 #include "ui/ribbon_bar.h"
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_group.h"
+#include "ui/ribbon_state.h"
 
 namespace orvella {
 namespace {
@@ -84,6 +86,29 @@ TEST_F(InterfaceLook, TheHomeTabFitsAFullHdFrameInEveryLanguage) {
     EXPECT_EQ(scroller->horizontalScrollBar()->maximum(), 0) << language << ": the tab scrolls";
     // Only what does not fit gave up its captions: the first group keeps them.
     EXPECT_FALSE(home->findChild<RibbonGroup*>(QStringLiteral("group4000"))->isCompact()) << language;
+  }
+}
+
+// At the width of a full-HD screen every button of every tab shows its caption whole beside or
+// under its icon ("Hardware Configuration", not its icon alone).
+TEST_F(InterfaceLook, EveryRibbonButtonShowsItsCaptionInEveryLanguage) {
+  for (const uint16_t language : {kLanguageEnglish, kLanguageKorean, kLanguageChinese}) {
+    startIn(language);
+    frame->resize(1920, 1000);
+    frame->show();
+    RibbonBar& ribbon = *frame->ribbon();
+    for (int tab = 0; tab < ribbon.tabCount(); ++tab) {
+      ribbon.selectTab(tab);
+      QApplication::processEvents();
+      QWidget* page = ribbon.findChild<QWidget*>(QStringLiteral("tab%1").arg(ribbon.tabCommand(tab)));
+      ASSERT_NE(page, nullptr) << tab;
+      for (QToolButton* button : page->findChildren<QToolButton*>()) {
+        if (button->text().isEmpty() || button->property(kRibbonCommandProperty).toInt() == 0) continue;
+        const std::string name = std::to_string(language) + " " + button->objectName().toStdString();
+        EXPECT_NE(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+      }
+    }
   }
 }
 
