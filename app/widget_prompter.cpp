@@ -1,7 +1,10 @@
 #include "app/widget_prompter.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "ui/progress_dialog.h"
 
@@ -20,6 +23,19 @@ class DialogProgress : public Progress {
   CDlgProgress dialog_;
 };
 
+// The window manager draws the caption in the title bar beside its buttons and cuts it when the
+// box is only as wide as a short text needs ("Or... HD"): the box keeps room for both.
+void keepCaptionWhole(QMessageBox& box) {
+  constexpr int kTitleButtonsWidth = 120;  // the window's icon and three buttons, with their gaps
+  QFont title = box.font();
+  title.setBold(true);
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleButtonsWidth;
+  grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 }  // namespace
 
 int WidgetPrompter::message(const QString& text, MessageKind kind, Buttons buttons, int) {
@@ -32,6 +48,7 @@ int WidgetPrompter::message(const QString& text, MessageKind kind, Buttons butto
     case MessageKind::Error: box.setIcon(QMessageBox::Critical); break;
     case MessageKind::Question: box.setIcon(QMessageBox::Question); break;
   }
+  keepCaptionWhole(box);
   if (buttons == Buttons::YesNo) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);

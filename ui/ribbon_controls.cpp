@@ -2,7 +2,12 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 
 #include "platform/key_helpers.h"
 #include "platform/key_stroke.h"
@@ -67,12 +72,25 @@ void RibbonEdit::focusOutEvent(QFocusEvent* event) {
 
 namespace {
 
-// The combo's own field, which must let the keypad through as well: keys reach it first.
-class KeypadPassingEdit : public QLineEdit {
+// The combo's own field, which must let the keypad through as well: keys reach it first. Out of
+// the operator's hands, a name longer than the field ends in "..." and shows whole as its tip.
+class ComboEdit : public QLineEdit {
  public:
   using QLineEdit::QLineEdit;
 
+  QString shownText() const {
+    if (hasFocus()) return text();
+    return fontMetrics().elidedText(text(), Qt::ElideRight, textArea().width());
+  }
+
  protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip && shownText() != text()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+      return true;
+    }
+    return QLineEdit::event(event);
+  }
   void keyPressEvent(QKeyEvent* event) override {
     if (isKeypadPlayKey(*event)) {
       event->ignore();
@@ -80,13 +98,34 @@ class KeypadPassingEdit : public QLineEdit {
     }
     QLineEdit::keyPressEvent(event);
   }
+  void paintEvent(QPaintEvent* event) override {
+    const QString shown = shownText();
+    if (shown == text()) {
+      QLineEdit::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(textArea(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+  }
+
+ private:
+  // Where QLineEdit draws its text: the style's contents inside its own margin of two pixels.
+  QRect textArea() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    return style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);
+  }
 };
 
 }  // namespace
 
 RibbonCombo::RibbonCombo(bool editable, QWidget* parent) : QComboBox(parent) {
   setEditable(editable);
-  if (editable) setLineEdit(new KeypadPassingEdit(this));
+  if (editable) setLineEdit(new ComboEdit(this));
   setInsertPolicy(QComboBox::NoInsert);
   setMaxVisibleItems(24);
   if (editable) {
@@ -116,6 +155,11 @@ void RibbonCombo::showIndex(int index) {
   const QSignalBlocker block(this);
   setCurrentIndex(index);
   showStart();
+}
+
+QString RibbonCombo::shownText() const {
+  if (auto* edit = dynamic_cast<const ComboEdit*>(lineEdit())) return edit->shownText();
+  return currentText();
 }
 
 void RibbonCombo::showStart() {

@@ -43,6 +43,8 @@ class RibbonCombo : public QComboBox {
   void showText(const QString& text);
   void showIndex(int index);
   bool isPopupOpen() const { return popupOpen_; }
+  // The text as the field shows it: a long name out of the operator's hands ends in "...".
+  QString shownText() const;
   // The list's size when it opens (0 keeps Qt's own).
   void setPopupSize(int width, int height);
 

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include "ui/ribbon_controls.h"
 #include "ui/ribbon_gallery.h"
@@ -396,6 +398,30 @@ TEST_F(RibbonBarTest, ANameLongerThanItsFieldShowsItsStart) {
   edit->end(false);
   bar->showFieldText(203, name);
   EXPECT_LT(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), edit->width() / 2) << "shown already";
+}
+
+// Out of the operator's hands, a name longer than its field ends in "..." and its tip shows it
+// whole; typing in the field shows the name itself, and a short name shows as it is.
+TEST_F(RibbonBarTest, ALongNameEndsInAnEllipsisAndShowsWholeAsItsTip) {
+  const QString name = QStringLiteral("Noto Sans CJK SC");
+  sizes->addItem(name);
+  bar->showFieldText(203, name);
+  QLineEdit* edit = sizes->lineEdit();
+  const QString shown = sizes->shownText();
+  ASSERT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(name.startsWith(shown.chopped(1))) << shown.toStdString();
+  EXPECT_LE(edit->fontMetrics().horizontalAdvance(shown), edit->width());
+  const QPoint middle = edit->rect().center();
+  QHelpEvent tip(QEvent::ToolTip, middle, edit->mapToGlobal(middle));
+  QApplication::sendEvent(edit, &tip);
+  EXPECT_EQ(QToolTip::text(), name);
+  QToolTip::hideText();
+
+  focus(edit);
+  EXPECT_EQ(sizes->shownText(), name) << "while typing";
+  focus(copy);
+  bar->showFieldText(203, "8");
+  EXPECT_EQ(sizes->shownText(), "8");
 }
 
 // The number of pixels of a row that stand out from the row's own background: its text.
