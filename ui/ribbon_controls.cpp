@@ -4,6 +4,7 @@
 #include <QCompleter>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -128,6 +129,8 @@ RibbonCombo::RibbonCombo(bool editable, QWidget* parent) : QComboBox(parent) {
   if (editable) setLineEdit(new ComboEdit(this));
   setInsertPolicy(QComboBox::NoInsert);
   setMaxVisibleItems(24);
+  // An item view's list rather than a menu's: the style sheet's colours reach its items.
+  setItemDelegate(new QStyledItemDelegate(this));
   if (editable) {
     completer()->setCompletionMode(QCompleter::InlineCompletion);
     completer()->setCaseSensitivity(Qt::CaseInsensitive);

@@ -45,14 +45,13 @@ QFrame[ribbonGroup="true"] QLineEdit, QFrame[ribbonGroup="true"] QComboBox {
 QFrame[ribbonGroup="true"] QLineEdit:hover, QFrame[ribbonGroup="true"] QComboBox:hover { border-color: #e8c36a; }
 QFrame[ribbonGroup="true"] QLineEdit:disabled, QFrame[ribbonGroup="true"] QComboBox:disabled { background: #f2f4f6; color: #9aa4ae; }
 QFrame[ribbonGroup="true"] QLabel:disabled { color: #9aa4ae; }
-/* The open list: without its own colours it takes the box's white for the item under the mouse,
-   drawn in the white of selected text. */
+/* The open list: without colours of its own it takes the box's white for the item under the
+   mouse, drawn in the white of selected text. */
 QFrame[ribbonGroup="true"] QComboBox QAbstractItemView {
   background: #ffffff; color: #1d2b3a; border: 1px solid #b9c4cf;
   selection-background-color: #fdf1c9; selection-color: #1d2b3a; outline: 0;
 }
-QFrame[ribbonGroup="true"] QComboBox::item { background: #ffffff; color: #1d2b3a; }
-QFrame[ribbonGroup="true"] QComboBox::item:selected { background: #fdf1c9; color: #1d2b3a; }
+QFrame[ribbonGroup="true"] QComboBox QAbstractItemView::item { min-height: 20px; padding: 0 3px; }
 QLabel[ribbonKeyTip="true"] {
   background: #fdfdf2; color: #1d2b3a; border: 1px solid #767676; border-radius: 2px; padding: 0 3px;
 }

@@ -1,13 +1,20 @@
 // The program under a window manager, as an operator's desktop runs it: the maximised window's
 // ribbon, its key tips, the About box, and play mode with the automation dialog over the view
-// while the operator clicks the page list. Openbox manages the test's own display; real clicks
-// go through the X server (xdotool), so the window manager sees them.
+// while the operator clicks the page list; then the ribbon's lists open under the mouse, a message
+// box, the file dialog and the main dialogs, each kept as a picture in every language. Openbox
+// manages the test's own display; real clicks go through the X server (xdotool), so the window
+// manager sees them.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
@@ -22,9 +29,12 @@
 #include "app/main_frame_options.h"
 #include "app/program.h"
 #include "app/project_tabs.h"
+#include "app/widget_prompter.h"
 #include "objects/command_ids.h"
 #include "platform/main_frame_mode.h"
+#include "platform/strings.h"
 #include "project/document.h"
+#include "resources/string_ids.h"
 #include "tests/operator/operator_support.h"
 #include "tests/operator/window_manager.h"
 #include "tests/support/recording_prompter.h"
@@ -32,6 +42,7 @@
 #include "ui/combo_history.h"
 #include "ui/pane_slide.h"
 #include "ui/ribbon_bar.h"
+#include "ui/ribbon_controls.h"
 #include "ui/worship_auto_dialog.h"
 #include "ui/worship_play_page.h"
 #include "ui/worship_tab_panel.h"
@@ -45,6 +56,18 @@ bool clickOnScreen(QPoint at) {
   return QProcess::execute(QStringLiteral("xdotool"),
                            {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                             QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+bool moveMouseTo(QPoint at) {
+  return QProcess::execute(QStringLiteral("xdotool"),
+                           {QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}) == 0;
+}
+
+// A window as the screen shows it, with the title bar the window manager draws around it.
+void keepWindow(QWidget& window, const QString& name) {
+  QApplication::processEvents();
+  const QRect frame = window.frameGeometry();
+  window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(test::shotPath(name));
 }
 
 void keepScreen(CMainFrame& frame, const QString& name) {
@@ -220,6 +243,128 @@ TEST(OperatorLook, RibbonAboutAndPlayModeUnderAWindowManagerInEveryLanguage) {
       search->setFocus();
       QTest::keyClick(search, Qt::Key_M, Qt::ControlModifier);
       EXPECT_EQ(mainFrameMode(), kModeEdit) << l.name;
+    });
+    EXPECT_EQ(runProgram(*qApp, options), 0) << l.name;
+  }
+}
+
+namespace {
+
+// Opens a ribbon list, rests the mouse on an item in the middle of what it shows (not the one
+// chosen) and keeps the list as the screen shows it.
+void keepListUnderTheMouse(RibbonBar& ribbon, int id, const QString& name) {
+  auto* list = ribbon.findChild<RibbonCombo*>(QStringLiteral("command%1").arg(id));
+  ASSERT_NE(list, nullptr) << id;
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window())) << id;
+  QModelIndex target = view->indexAt(view->viewport()->rect().center());
+  if (target.row() == list->currentIndex()) target = target.siblingAtRow(target.row() + 1);
+  ASSERT_TRUE(target.isValid()) << id;
+  const QPoint at = view->viewport()->mapToGlobal(view->visualRect(target).center());
+  // The mouse wiggles on the item until the list has seen it move there: a move that comes while
+  // the list is still being mapped, or onto the point the mouse is at already, is no move. A list
+  // that never sees it is marked as the move would, so the picture shows the look either way.
+  int moves = 0;
+  (void)QTest::qWaitFor([&] { return view->currentIndex() == target || !moveMouseTo(at + QPoint(0, ++moves % 2)) || moves > 40; }, 5000);
+  if (view->currentIndex() != target) view->setCurrentIndex(target);
+  keepWindow(*view->window(), name);
+  list->hidePopup();
+}
+
+}  // namespace
+
+TEST(OperatorLook, ListsMessagesAndDialogsUnderAWindowManagerInEveryLanguage) {
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  test::WindowManager manager;
+  ASSERT_TRUE(manager.running());
+  for (const test::ShotLanguage& l : test::kShotLanguages) {
+    test::storeLanguage(l.language);
+    const QString language = QString::fromLatin1(l.name);
+    ProgramOptions options = test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+      CMainFrame& frame = *hooks.frame();
+      struct CloseAtEnd {
+        CMainFrame& frame;
+        ~CloseAtEnd() { frame.close(); }
+      } closeAtEnd{frame};
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+      ASSERT_TRUE(QTest::qWaitFor([&] { return frame.isMaximized() && frame.width() >= 1900; }, 10000)) << l.name;
+      frame.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+
+      RibbonBar& ribbon = *frame.ribbon();
+      ribbon.selectTab(kHomeTab);
+      keepListUnderTheMouse(ribbon, kCmdPageType, QStringLiteral("look-page-type-list-%1").arg(language));
+      keepListUnderTheMouse(ribbon, kCmdFillType, QStringLiteral("look-fill-type-list-%1").arg(language));
+      keepListUnderTheMouse(ribbon, kCmdFontFace, QStringLiteral("look-font-list-%1").arg(language));
+
+      // A message of one word: its title bar still shows the caption whole.
+      WidgetPrompter prompter;
+      bool boxShown = false;
+      test::whenModal<QMessageBox>([&](QMessageBox& box) {
+        boxShown = QTest::qWaitForWindowExposed(&box);
+        QTest::qWait(200);  // the window manager's frame is drawn after the box is mapped
+        keepWindow(box, QStringLiteral("look-message-box-%1").arg(language));
+        box.done(QMessageBox::Ok);
+      });
+      prompter.message(QStringLiteral("OK"), MessageKind::Information, Buttons::Ok, 0);
+      EXPECT_TRUE(boxShown) << l.name;
+
+      // The picture dialog: its filters and Qt's own texts (the folders' type) in the language.
+      bool filesShown = false;
+      test::whenModal<QFileDialog>([&](QFileDialog& dialog) {
+        filesShown = QTest::qWaitForWindowExposed(&dialog);
+        // Wide enough to show the type column.
+        dialog.resize(1100, 500);
+        dialog.setDirectory(home.root());
+        const QStringList filters = dialog.nameFilters();
+        EXPECT_TRUE(!filters.isEmpty() && filters.front().startsWith(loadString(kStrAllFormats))) << l.name;
+        if (auto* files = dialog.findChild<QFileSystemModel*>()) {
+          QDir().mkpath(home.path("Pictures"));
+          const QModelIndex folder = files->index(home.path("Pictures"));
+          EXPECT_TRUE(QTest::qWaitFor([&] { return !files->index(folder.row(), 2, folder.parent()).data().toString().isEmpty(); }, 10000));
+          const QString type = files->index(folder.row(), 2, folder.parent()).data().toString();
+          EXPECT_EQ(type, QCoreApplication::translate("QAbstractFileIconProvider", "Folder", "All other platforms")) << l.name;
+          if (l.language != kLanguageEnglish) {
+            EXPECT_NE(type, QStringLiteral("Folder")) << l.name;
+          }
+        }
+        QTest::qWait(200);
+        keepWindow(dialog, QStringLiteral("look-picture-dialog-%1").arg(language));
+        dialog.reject();
+      });
+      ASSERT_TRUE(frame.router().execute(kCmdInsertPicture));
+      EXPECT_TRUE(filesShown) << l.name;
+
+      // The main dialogs, through their commands.
+      const struct {
+        int command;
+        const char* name;
+      } dialogs[] = {{kCmdNewProject, "new-project"}, {kCmdOpenProject, "open-project"}, {kCmdOptions, "options"}};
+      frame.dialogCommands().runModal = [&](QDialog& dialog) {
+        dialog.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTest::qWait(200);
+        keepWindow(dialog, QStringLiteral("look-options-%1").arg(language));
+        return int(QDialog::Rejected);
+      };
+      for (const auto& d : dialogs) {
+        frame.activateWindow();
+        bool shown = false;
+        if (d.command != kCmdOptions) {
+          test::whenModal<QDialog>([&](QDialog& dialog) {
+            shown = QTest::qWaitForWindowExposed(&dialog);
+            QTest::qWait(200);
+            keepWindow(dialog, QStringLiteral("look-%1-%2").arg(QString::fromLatin1(d.name), language));
+            dialog.reject();
+          });
+        } else {
+          shown = true;
+        }
+        frame.router().execute(d.command);
+        EXPECT_TRUE(shown) << l.name << " " << d.name;
+      }
     });
     EXPECT_EQ(runProgram(*qApp, options), 0) << l.name;
   }
