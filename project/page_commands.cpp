@@ -68,7 +68,9 @@ int CPageManager::ChangeEffect(const stPageEffect& effect) {
 void CPageManager::recordTyping() {
   // Typing makes no record of its own until the editing ends: a command about to change the text
   // being edited records it as typed first, so undoing the command keeps the typing.
-  if (IsEditingText()) PushUndo(orvella::kUndoPageChanged);
+  if (!IsEditingText()) return;
+  PushUndo(orvella::kUndoPageChanged);
+  recordedWhileEditing_ = true;
 }
 
 void CPageManager::mouseCompletion(bool onThumbnail) {

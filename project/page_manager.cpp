@@ -564,6 +564,7 @@ bool CPageManager::BeginTextEdit(int32_t x, int32_t y, CLMXObjectText* text, boo
   text->WriteBuffer(start);
   editStart_ = start.take();
   editStartBlank_ = text->GetName().trimmed().isEmpty();
+  recordedWhileEditing_ = false;
   RenderExcept(text);
   text->Redraw(drawingSurface());
   InvalidatePageArea();

@@ -544,4 +544,7 @@ class CPageManager : public orvella::ArchiveObject,
   // an edit begun elsewhere counts as a change when it removes its text.
   QByteArray editStart_;
   bool editStartBlank_ = false;
+  // A command recorded the text while it was edited: its end is a step even when it matches the
+  // start (a record equal to the newest is dropped by the history).
+  bool recordedWhileEditing_ = false;
 };

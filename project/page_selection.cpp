@@ -173,7 +173,8 @@ void CPageManager::EditingEnded(CLMXObject* object, EditStop stop) {
   if (stop == EditStop::NotEditing || !holds(object)) return;
   bool changed = false;
   if (stop == EditStop::Remove) {
-    // A text left blank goes; it was a change only when it held something before.
+    // A text left blank goes; it was a change only when it held something before or was recorded
+    // on the way.
     changed = !editStartBlank_;
     RemoveObject(object);
   } else {
@@ -181,8 +182,10 @@ void CPageManager::EditingEnded(CLMXObject* object, EditStop stop) {
     object->WriteBuffer(now);
     changed = now.data() != editStart_;
   }
+  changed = changed || recordedWhileEditing_;
   editStart_.clear();
   editStartBlank_ = false;
+  recordedWhileEditing_ = false;
   if (prepared_) Redraw();
   if (changed) CompleteChange();
 }

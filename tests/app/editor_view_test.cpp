@@ -153,6 +153,30 @@ TEST_F(EditorViewTest, OneUndoTakesBackASizeGivenToAWordWhileEditing) {
   }
 }
 
+// A new text that was given a size and then emptied goes when the editing ends; Ctrl+Z brings it
+// back as it was before it was emptied.
+TEST_F(EditorViewTest, UndoBringsBackANewTextEmptiedAfterASizeChange) {
+  RibbonCombo* sizeBox = frame->ribbon()->combo(kCmdFontSize);
+  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
+  QTest::keyClicks(view, "Gone");
+  QTest::keyClick(view, Qt::Key_Home, Qt::ShiftModifier);
+  QTest::mouseClick(sizeBox->lineEdit(), Qt::LeftButton);
+  sizeBox->lineEdit()->selectAll();
+  QTest::keyClicks(QApplication::focusWidget(), "90");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  for (int i = 0; i < 4; ++i) QTest::keyClick(view, Qt::Key_Backspace);
+  const RectI r = view->pageRect();
+  QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(r.l + 10, r.t + 10));
+  ASSERT_TRUE(page()->objects().empty()) << "an empty text goes";
+
+  QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(page()->objects().size(), 1u);
+  const auto& text = static_cast<const CLMXObjectText&>(*page()->objects().front());
+  EXPECT_EQ(text.GetName(), QStringLiteral("Gone"));
+  const int32_t size = text.characters().front().font.desc.pointSize;
+  EXPECT_EQ(size, 90) << "with the size it had";
+}
+
 TEST_F(EditorViewTest, TheSelectedRangeIsShownInvertedAndFollowsTheSelection) {
   QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, centre());
   CLMXObjectText* text = CLMXObjectText::editingObject();
