@@ -42,10 +42,6 @@ bool isEffectCommand(int id) {
 
 AttributeCommands::AttributeCommands(AttributeHost& host) : host_(host) {}
 
-bool AttributeCommands::handles(int id) const {
-  return findField(id) || isChoice(id) || isEffectCommand(id) || id == kCmdMasterAttributes ||
-         (id >= kFirstLayerButton && id <= kLastLayerButton);
-}
 
 void AttributeCommands::attributesChanged(AttributeBlock block) {
   if (block == AttributeBlock::kSelection)
@@ -104,20 +100,41 @@ void AttributeCommands::showText(int id, const QString& text) {
     shownText_[id] = text;
 }
 
-bool AttributeCommands::onCommand(int id) {
-  forgetShown(id);
-  if (const FieldRule* rule = findField(id)) return runField(*rule);
+CommandTarget::Action AttributeCommands::action(int id) {
+  // Each family once: its ids, and what running one does.
+  if (const FieldRule* rule = findField(id)) {
+    return [this, id, rule] {
+      forgetShown(id);
+      return runField(*rule);
+    };
+  }
   if (id == kCmdMasterAttributes) {
-    master_ = !master_;
-    return true;
+    return [this, id] {
+      forgetShown(id);
+      master_ = !master_;
+      return true;
+    };
   }
   if (id >= kFirstLayerButton && id <= kLastLayerButton) {
-    SelectLayerButton(id);
-    return true;
+    return [this, id] {
+      forgetShown(id);
+      SelectLayerButton(id);
+      return true;
+    };
   }
-  if (isChoice(id)) return runChoice(id);
-  if (isEffectCommand(id)) return runEffect(id);
-  return false;
+  if (isChoice(id)) {
+    return [this, id] {
+      forgetShown(id);
+      return runChoice(id);
+    };
+  }
+  if (isEffectCommand(id)) {
+    return [this, id] {
+      forgetShown(id);
+      return runEffect(id);
+    };
+  }
+  return {};
 }
 
 bool AttributeCommands::onUpdate(int id, CommandState* state) {

@@ -31,13 +31,12 @@ class AttributeCommands : public CommandTarget, public ProjectListener {
  public:
   explicit AttributeCommands(AttributeHost& host);
 
-  bool handles(int id) const override;
+  Action action(int id) override;
 
   // ProjectListener: the layer buttons show the selection's block once the change is done, the
   // default block at once.
   void attributesChanged(AttributeBlock block) override;
 
-  bool onCommand(int id) override;
   bool onUpdate(int id, CommandState* state) override;
 
   // Master attribute mode: the family of commands that then goes to the whole project.

@@ -31,15 +31,23 @@ struct CommandState {
   bool checked = false;
 };
 
-// One link of the chain.
+// One link of the chain. Its commands are the ids it has an action for: one list, so a command
+// cannot be owned without being run; onUpdate answers exactly these (a test holds it).
 class CommandTarget {
  public:
-  // Whether `id` is one of this link's commands; onUpdate answers exactly these.
-  virtual bool handles(int id) const = 0;
-  // Runs one of this link's commands; false when it could not be run now.
-  virtual bool onCommand(int id) = 0;
+  using Action = std::function<bool()>;
+  // What running `id` does (the action returns false when it could not be run now); empty when
+  // `id` is not one of this link's commands. Asking runs nothing.
+  virtual Action action(int id) = 0;
   // True when this link knows `id`; it then fills in the state.
   virtual bool onUpdate(int id, CommandState* state) = 0;
+
+  bool handles(int id) { return static_cast<bool>(action(id)); }
+  // Runs one of this link's commands; false when it is none of them or could not be run now.
+  bool onCommand(int id) {
+    const Action run = action(id);
+    return run && run();
+  }
 
  protected:
   ~CommandTarget() = default;

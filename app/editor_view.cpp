@@ -765,100 +765,100 @@ void CLumatixView::insertAnimation() {
   update();
 }
 
-namespace {
-
-// The view's commands besides the entries of the Align Objects and Change Order popups.
-constexpr int32_t kViewCommands[] = {
-    kCmdSelect, kCmdEditText, kCmdInsertShape, kCmdStopEditing, kCmdSelectAll, kCmdPreviousPage,
-    kCmdNextPage, kCmdInsertPicture, kCmdInsertBackground, kCmdBackgroundToAllPages,
-    kCmdEraseBackground, kCmdSelectNextObject, kCmdSelectPreviousObject, kCmdPlayAnimation,
-    kCmdInsertAnimation, kCmdObjectBlink, kCmdObjectTyping};
-
-}  // namespace
-
-bool CLumatixView::handles(int id) const {
-  return listed(kViewCommands, id) || isAlignCommand(id) || isOrderCommand(id);
-}
-
-bool CLumatixView::onCommand(int id) {
-  CPageManager* page = currentPage();
+CommandTarget::Action CLumatixView::action(int id) {
+  // Each runs on the page the view shows when it runs (null: none).
+  const auto run = [this, id](void (*body)(CLumatixView&, CPageManager*, int)) -> Action {
+    return [this, id, body] {
+      body(*this, currentPage(), id);
+      return true;
+    };
+  };
+  using V = CLumatixView;
   switch (id) {
     case kCmdSelect:
-      stopEditing();
-      frame_.setToolMode(kToolSelect);
-      return true;
+      return run([](V& v, CPageManager*, int) {
+        v.stopEditing();
+        v.frame_.setToolMode(kToolSelect);
+      });
     case kCmdEditText:
-      if (frame_.toolMode() != kToolTextEditing) {
-        stopEditing();
-        frame_.setToolMode(kToolTextEditing);
-      }
-      return true;
+      return run([](V& v, CPageManager*, int) {
+        if (v.frame_.toolMode() == kToolTextEditing) return;
+        v.stopEditing();
+        v.frame_.setToolMode(kToolTextEditing);
+      });
     case kCmdInsertShape:
-      stopEditing();
-      frame_.setToolMode(kToolInsertShape);
-      return true;
+      return run([](V& v, CPageManager*, int) {
+        v.stopEditing();
+        v.frame_.setToolMode(kToolInsertShape);
+      });
     case kCmdStopEditing:
-      cancelTracking();
-      stopEditing();
-      frame_.setToolMode(kToolSelect);
-      update();
-      return true;
+      return run([](V& v, CPageManager*, int) {
+        v.cancelTracking();
+        v.stopEditing();
+        v.frame_.setToolMode(kToolSelect);
+        v.update();
+      });
     case kCmdSelectAll:
-      if (frame_.panes().pageListFocus()) {
-        if (CProjectManager* p = project()) p->ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
-      } else if (page) {
-        page->SelectAll();
-      }
-      update();
-      return true;
+      return run([](V& v, CPageManager* page, int) {
+        if (v.frame_.panes().pageListFocus()) {
+          if (CProjectManager* p = v.project()) p->ExecuteCommand(CommandValue{}, kCmdSelectAllOthers);
+        } else if (page) {
+          page->SelectAll();
+        }
+        v.update();
+      });
     case kCmdPreviousPage:
     case kCmdNextPage:
-      if (CProjectManager* p = project()) {
-        const int i = p->currentIndex() + (id == kCmdPreviousPage ? -1 : 1);
+      return run([](V& v, CPageManager*, int command) {
+        CProjectManager* p = v.project();
+        if (!p) return;
+        const int i = p->currentIndex() + (command == kCmdPreviousPage ? -1 : 1);
         if (i >= 0 && i < p->pageCount()) p->ExecuteCommand(CommandValue{int32_t{i}}, kCmdSelectPage);
-      }
-      return true;
+      });
     case kCmdInsertPicture:
     case kCmdInsertBackground:
     case kCmdBackgroundToAllPages:
-      insertFromDialog(id);
-      return true;
+      return run([](V& v, CPageManager*, int command) { v.insertFromDialog(command); });
     case kCmdEraseBackground:
-      stopEditing();
-      if (page) page->ExecuteCommand(CommandValue{}, kCmdEraseBackground, nullptr);
-      update();
-      return true;
+      return run([](V& v, CPageManager* page, int) {
+        v.stopEditing();
+        if (page) page->ExecuteCommand(CommandValue{}, kCmdEraseBackground, nullptr);
+        v.update();
+      });
     case kCmdSelectNextObject:
     case kCmdSelectPreviousObject:
-      stopEditing();
-      if (page) id == kCmdSelectNextObject ? page->SelectNextObject() : page->SelectPreviousObject();
-      update();
-      return true;
+      return run([](V& v, CPageManager* page, int command) {
+        v.stopEditing();
+        if (page) command == kCmdSelectNextObject ? page->SelectNextObject() : page->SelectPreviousObject();
+        v.update();
+      });
     case kCmdPlayAnimation:
-      if (page) page->PlaySelectedAnimation();
-      return true;
+      return run([](V&, CPageManager* page, int) {
+        if (page) page->PlaySelectedAnimation();
+      });
     case kCmdInsertAnimation:
-      insertAnimation();
-      return true;
+      return run([](V& v, CPageManager*, int) { v.insertAnimation(); });
     case kCmdObjectBlink:
     case kCmdObjectTyping:
       // The flag of the selection on the page at the current index, inverted.
-      if (CPageManager* indexed = project() ? project()->GetPageAtCurrentIndex() : nullptr) {
-        const bool on = id == kCmdObjectBlink ? indexed->IsSelectionBlinking() : indexed->IsSelectionTyping();
-        indexed->ApplyEffectCommand(CommandValue{int32_t{on ? 0 : 1}}, id);
-        update();
-      }
-      return true;
+      return run([](V& v, CPageManager*, int command) {
+        CPageManager* indexed = v.project() ? v.project()->GetPageAtCurrentIndex() : nullptr;
+        if (!indexed) return;
+        const bool on = command == kCmdObjectBlink ? indexed->IsSelectionBlinking() : indexed->IsSelectionTyping();
+        indexed->ApplyEffectCommand(CommandValue{int32_t{on ? 0 : 1}}, command);
+        v.update();
+      });
     default:
       break;
   }
   // Aligning works on the one object too; changing the order needs a selection.
-  if (const bool align = isAlignCommand(id); align || isOrderCommand(id)) {
-    if (page && (align || page->HasSelection())) page->ExecuteCommand(CommandValue{}, id, nullptr);
-    update();
-    return true;
+  if (isAlignCommand(id) || isOrderCommand(id)) {
+    return run([](V& v, CPageManager* page, int command) {
+      if (page && (isAlignCommand(command) || page->HasSelection())) page->ExecuteCommand(CommandValue{}, command, nullptr);
+      v.update();
+    });
   }
-  return false;
+  return {};
 }
 
 bool CLumatixView::onUpdate(int id, CommandState* state) {

@@ -79,8 +79,7 @@ class CLumatixView : public QWidget, public orvella::PageView, public orvella::C
   void updateNow() override { repaint(); }
 
   // CommandTarget.
-  bool handles(int id) const override;
-  bool onCommand(int id) override;
+  Action action(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
  protected:

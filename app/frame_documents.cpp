@@ -164,94 +164,97 @@ CPageManager* FrameDocuments::GetPage(int n) const {
 
 // The document commands of the active project, and New and Open.
 
-bool FrameDocuments::handles(int id) const {
-  static constexpr int32_t kIds[] = {
-      kCmdNewProject, kCmdOpenProject, kCmdInsertPage, kCmdDeletePage, kCmdCopy, kCmdCut,
-      kCmdPaste, kCmdUndo, kCmdRedo, kCmdLock, kCmdSeparateByLine, kCmdSeparateByCharacter,
-      kCmdGroup, kCmdUngroup, kCmdSave, kCmdSaveAs, kCmdExportPage, kCmdPrint};
-  return listed(kIds, id);
-}
-
-bool FrameDocuments::onCommand(int id) {
-  switch (id) {
-    case kCmdNewProject: newProject(); return true;
-    case kCmdOpenProject: openProject(); return true;
-    default: break;
-  }
-  CLumatixDoc* doc = GetActiveDoc();
-  CProjectManager* project = doc ? doc->project() : nullptr;
-  CLumatixView* view = GetActiveView();
-  if (!project) return false;
-  CPageManager* page = project->currentPage();
+CommandTarget::Action FrameDocuments::action(int id) {
+  if (id == kCmdNewProject) return [this] { newProject(); return true; };
+  if (id == kCmdOpenProject) return [this] { openProject(); return true; };
+  // The rest act on the active document: none runs without a project.
+  using D = FrameDocuments;
+  const auto onProject = [this](auto body) -> Action {
+    return [this, body] {
+      CLumatixDoc* doc = GetActiveDoc();
+      CProjectManager* project = doc ? doc->project() : nullptr;
+      if (!project) return false;
+      body(*this, DocumentTarget{doc, project, project->currentPage(), GetActiveView()});
+      return true;
+    };
+  };
   // The panes follow the project by themselves; the view lays out the page it now shows.
-  auto relayoutView = [&] {
-    if (view) view->relayout();
+  const auto relayout = [](const DocumentTarget& t) {
+    if (t.view) t.view->relayout();
   };
   switch (id) {
     case kCmdInsertPage:
-      project->ExecuteCommand(CommandValue{project->currentIndex()}, kCmdInsertPage);
-      relayoutView();
-      return true;
+      return onProject([relayout](D&, const DocumentTarget& t) {
+        t.project->ExecuteCommand(CommandValue{t.project->currentIndex()}, kCmdInsertPage);
+        relayout(t);
+      });
     case kCmdDeletePage:
-      project->ExecuteCommand(CommandValue{}, kCmdDeletePage);
-      relayoutView();
-      return true;
+      return onProject([relayout](D&, const DocumentTarget& t) {
+        t.project->ExecuteCommand(CommandValue{}, kCmdDeletePage);
+        relayout(t);
+      });
     case kCmdCopy:
-      if (shell_.panes().pageListFocus())
-        project->ExecuteCommand(CommandValue{}, kCmdCopy);
-      else if (page)
-        page->ExecuteCommand(CommandValue{}, kCmdCopy, nullptr);
-      return true;
+      return onProject([](D& d, const DocumentTarget& t) {
+        if (d.shell_.panes().pageListFocus())
+          t.project->ExecuteCommand(CommandValue{}, kCmdCopy);
+        else if (t.page)
+          t.page->ExecuteCommand(CommandValue{}, kCmdCopy, nullptr);
+      });
     case kCmdCut:
-      if (shell_.panes().pageListFocus()) {
-        project->ExecuteCommand(CommandValue{}, kCmdCut);
-        relayoutView();
-      } else if (page) {
-        page->ExecuteCommand(CommandValue{}, kCmdCut, nullptr);
-      }
-      if (view) view->update();
-      return true;
+      return onProject([relayout](D& d, const DocumentTarget& t) {
+        if (d.shell_.panes().pageListFocus()) {
+          t.project->ExecuteCommand(CommandValue{}, kCmdCut);
+          relayout(t);
+        } else if (t.page) {
+          t.page->ExecuteCommand(CommandValue{}, kCmdCut, nullptr);
+        }
+        if (t.view) t.view->update();
+      });
     case kCmdPaste:
-      if (!page) return true;
-      // Pages on the clipboard are pasted as pages even while a text is edited.
-      if (page->IsEditingText() && !clipboardHasPages()) {
-        page->ExecuteCommand(CommandValue{}, kCmdPaste, nullptr);
-      } else {
-        if (page->IsSelectionEditing()) page->StopEditing();
-        project->ExecuteCommand(CommandValue{project->GetFirstSelectedIndex()}, kCmdPaste);
-        relayoutView();
-      }
-      if (view) view->update();
-      return true;
+      return onProject([relayout](D&, const DocumentTarget& t) {
+        if (!t.page) return;
+        // Pages on the clipboard are pasted as pages even while a text is edited.
+        if (t.page->IsEditingText() && !clipboardHasPages()) {
+          t.page->ExecuteCommand(CommandValue{}, kCmdPaste, nullptr);
+        } else {
+          if (t.page->IsSelectionEditing()) t.page->StopEditing();
+          t.project->ExecuteCommand(CommandValue{t.project->GetFirstSelectedIndex()}, kCmdPaste);
+          relayout(t);
+        }
+        if (t.view) t.view->update();
+      });
     case kCmdUndo:
     case kCmdRedo:
-      if (page) page->StopEditing();
-      id == kCmdUndo ? project->Undo() : project->Redo();
-      relayoutView();
-      return true;
+      return onProject([relayout, undo = id == kCmdUndo](D&, const DocumentTarget& t) {
+        if (t.page) t.page->StopEditing();
+        undo ? t.project->Undo() : t.project->Redo();
+        relayout(t);
+      });
     case kCmdLock:
-      if (page) page->SetSelectionLocked(!page->IsSelectionLocked());
-      return true;
+      return onProject([](D&, const DocumentTarget& t) {
+        if (t.page) t.page->SetSelectionLocked(!t.page->IsSelectionLocked());
+      });
     case kCmdSeparateByLine:
     case kCmdSeparateByCharacter:
     case kCmdGroup:
     case kCmdUngroup:
-      if (page) page->ExecuteCommand(CommandValue{}, id, nullptr);
-      if (view) view->update();
-      return true;
+      return onProject([id](D&, const DocumentTarget& t) {
+        if (t.page) t.page->ExecuteCommand(CommandValue{}, id, nullptr);
+        if (t.view) t.view->update();
+      });
     case kCmdSave:
-      doc->Save();
-      return true;
+      return onProject([](D&, const DocumentTarget& t) { t.doc->Save(); });
     case kCmdSaveAs:
-      doc->SaveAs();
-      if (CChildFrame* child = activeChild()) tabs_->setTitle(child, doc->GetTitle());
-      if (titleChanged_) titleChanged_();
-      return true;
+      return onProject([](D& d, const DocumentTarget& t) {
+        t.doc->SaveAs();
+        if (CChildFrame* child = d.activeChild()) d.tabs_->setTitle(child, t.doc->GetTitle());
+        if (d.titleChanged_) d.titleChanged_();
+      });
     case kCmdExportPage:
-      doc->ExportPageToImage();
-      return true;
-    default:
-      return false;
+      return onProject([](D&, const DocumentTarget& t) { t.doc->ExportPageToImage(); });
+    // Printing has its key and nothing behind it: its update keeps it disabled.
+    case kCmdPrint: return [] { return false; };
+    default: return {};
   }
 }
 

@@ -70,11 +70,17 @@ class FrameDocuments : public orvella::CommandTarget {
   // The start-up steps' documents, which New Project opens through too.
   void setStartupHooks(orvella::StartupHooks* hooks) { hooks_ = hooks; }
 
-  bool handles(int id) const override;
-  bool onCommand(int id) override;
+  Action action(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
  private:
+  // What a document command acts on.
+  struct DocumentTarget {
+    CLumatixDoc* doc;
+    CProjectManager* project;
+    CPageManager* page;  // the current page; null in play mode
+    CLumatixView* view;
+  };
   void onChildSwitched(CChildFrame* from);
   void newProject();
   void openProject();

@@ -283,31 +283,31 @@ void FramePlayMode::clearPageListFocus() { panes_.SetPageListFocus(false, true);
 
 // Commands --------------------------------------------------------------------------------------
 
-bool FramePlayMode::handles(int id) const {
-  static constexpr int32_t kIds[] = {kCmdPlayMode, kCmdPlayWindow, kCmdEraseOutput,
-                                     kCmdHardwareConfiguration, kCmdResetBoard};
-  return listed(kIds, id);
-}
-
-bool FramePlayMode::onCommand(int id) {
+CommandTarget::Action FramePlayMode::action(int id) {
   switch (id) {
-    case kCmdPlayMode: OnPlayMode(); return true;
+    case kCmdPlayMode: return [this] { OnPlayMode(); return true; };
     case kCmdPlayWindow:
-      if (panes_.ArePlayPanesOpen()) {
-        panes_.ClosePlayPanes();
-        if (CProjectManager* project = documents_.GetActiveProject()) project->SetPlayPage(nullptr);
-      } else {
-        panes_.OpenPlayPanes();
-      }
-      return true;
-    case kCmdEraseOutput: runEditPlay(PlayIntent::kErase, *this); return true;
+      return [this] {
+        if (panes_.ArePlayPanesOpen()) {
+          panes_.ClosePlayPanes();
+          if (CProjectManager* project = documents_.GetActiveProject()) project->SetPlayPage(nullptr);
+        } else {
+          panes_.OpenPlayPanes();
+        }
+        return true;
+      };
+    case kCmdEraseOutput: return [this] { runEditPlay(PlayIntent::kErase, *this); return true; };
     case kCmdHardwareConfiguration:
-      if (!board_ || (engine_ && engine_->IsRunning())) return true;
-      if (board_->Configure() &&
-          showMessage(kMsgRestartToApply, MessageKind::Question, Buttons::YesNo) == kReplyYes)
-        QMetaObject::invokeMethod(&window_, [this] { window_.close(); }, Qt::QueuedConnection);
-      return true;
-    default: return false;
+      return [this] {
+        if (!board_ || (engine_ && engine_->IsRunning())) return true;
+        if (board_->Configure() &&
+            showMessage(kMsgRestartToApply, MessageKind::Question, Buttons::YesNo) == kReplyYes)
+          QMetaObject::invokeMethod(&window_, [this] { window_.close(); }, Qt::QueuedConnection);
+        return true;
+      };
+    // Its update keeps it disabled: the board takes no reset here.
+    case kCmdResetBoard: return [] { return false; };
+    default: return {};
   }
 }
 

@@ -110,8 +110,7 @@ class FramePlayMode : public PlayModeCalls,
   void setMode(int mode) override;
 
   // CommandTarget: Play Mode, Play Window, Erase Output and the board's commands.
-  bool handles(int id) const override;
-  bool onCommand(int id) override;
+  Action action(int id) override;
   bool onUpdate(int id, orvella::CommandState* state) override;
 
  private:

@@ -64,28 +64,26 @@ OptionsApplied applyOptions(stEnvironment* env, const stEnvironment& editing,
 FrameDialogCommands::FrameDialogCommands(ShellFrame& frame)
     : runModal([](QDialog& dialog) { return dialog.exec(); }), frame_(frame) {}
 
-bool FrameDialogCommands::handles(int id) const {
-  static constexpr int32_t kIds[] = {
-      kCmdOptions, kCmdAbout, kCmdImportText, kCmdImportPresentation, kCmdFind, kCmdMoveToPage,
-      kCmdInsertTimer, kCmdAnimationProperties, kCmdTimerProperties, kCmdPageBlink, kCmdPageTyping};
-  return listed(kIds, id);
-}
-
-bool FrameDialogCommands::onCommand(int id) {
+CommandTarget::Action FrameDialogCommands::action(int id) {
+  void (FrameDialogCommands::*open)() = nullptr;
   switch (id) {
-    case kCmdOptions: options(); return true;
-    case kCmdAbout: about(); return true;
-    case kCmdImportText: importText(); return true;
-    case kCmdImportPresentation: importPresentation(); return true;
-    case kCmdFind: find(); return true;
-    case kCmdMoveToPage: moveToPage(); return true;
-    case kCmdInsertTimer: insertTimer(); return true;
-    case kCmdAnimationProperties: animationProperties(); return true;
-    case kCmdTimerProperties: timerProperties(); return true;
-    case kCmdPageBlink: blinkProperties(); return true;
-    case kCmdPageTyping: typingProperties(); return true;
-    default: return false;
+    case kCmdOptions: open = &FrameDialogCommands::options; break;
+    case kCmdAbout: open = &FrameDialogCommands::about; break;
+    case kCmdImportText: open = &FrameDialogCommands::importText; break;
+    case kCmdImportPresentation: open = &FrameDialogCommands::importPresentation; break;
+    case kCmdFind: open = &FrameDialogCommands::find; break;
+    case kCmdMoveToPage: open = &FrameDialogCommands::moveToPage; break;
+    case kCmdInsertTimer: open = &FrameDialogCommands::insertTimer; break;
+    case kCmdAnimationProperties: open = &FrameDialogCommands::animationProperties; break;
+    case kCmdTimerProperties: open = &FrameDialogCommands::timerProperties; break;
+    case kCmdPageBlink: open = &FrameDialogCommands::blinkProperties; break;
+    case kCmdPageTyping: open = &FrameDialogCommands::typingProperties; break;
+    default: return {};
   }
+  return [this, open] {
+    (this->*open)();
+    return true;
+  };
 }
 
 bool FrameDialogCommands::onUpdate(int id, CommandState* state) {

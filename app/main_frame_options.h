@@ -38,8 +38,7 @@ OptionsApplied applyOptions(stEnvironment* env, const stEnvironment& editing,
 class FrameDialogCommands : public CommandTarget {
  public:
   explicit FrameDialogCommands(ShellFrame& frame);
-  bool handles(int id) const override;
-  bool onCommand(int id) override;
+  Action action(int id) override;
   bool onUpdate(int id, CommandState* state) override;
 
   // Runs a dialog modally; tests answer it instead. The result is QDialog's.

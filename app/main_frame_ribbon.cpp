@@ -249,31 +249,32 @@ void RibbonContents::setUpCombo(RibbonCombo* combo, int id) {
 }
 
 // The tabs, Exit, the project list and one entry per open project.
-bool RibbonContents::handles(int id) const {
-  if (const CommandInfo* c = findCommand(id); c && c->ribbon.kind == RibbonKind::kTab) return true;
-  const int child = id - kCmdSwitchProjectList;
-  return id == kCmdExit || id == kCmdSwitchProject ||
-         (child >= 0 && child < static_cast<int>(frame_.children().size()));
-}
-
-bool RibbonContents::onCommand(int id) {
+CommandTarget::Action RibbonContents::action(int id) {
   if (const CommandInfo* c = findCommand(id); c && c->ribbon.kind == RibbonKind::kTab) {
-    // Tab keys act in edit mode only.
-    const int tab = c->ribbon.tab;
-    if (mainFrameMode() == kModeEdit && ribbon_ && ribbon_->selectedTab() != tab) ribbon_->selectTab(tab);
-    return true;
+    return [this, tab = c->ribbon.tab] {
+      // Tab keys act in edit mode only.
+      if (mainFrameMode() == kModeEdit && ribbon_ && ribbon_->selectedTab() != tab) ribbon_->selectTab(tab);
+      return true;
+    };
   }
   const int child = id - kCmdSwitchProjectList;
   if (child >= 0 && child < static_cast<int>(frame_.children().size())) {
-    // Rebinding the play list while playing could leave the engine with stale indexes.
-    if (mainFrameMode() == kModeEdit) frame_.activateChild(frame_.children()[static_cast<size_t>(child)]);
-    return true;
+    return [this, child] {
+      // Rebinding the play list while playing could leave the engine with stale indexes.
+      if (mainFrameMode() == kModeEdit && child < static_cast<int>(frame_.children().size()))
+        frame_.activateChild(frame_.children()[static_cast<size_t>(child)]);
+      return true;
+    };
   }
   if (id == kCmdExit) {
-    frame_.dialogParent()->close();
-    return true;
+    return [this] {
+      frame_.dialogParent()->close();
+      return true;
+    };
   }
-  return false;
+  // The project list's button opens its entries; it runs nothing itself.
+  if (id == kCmdSwitchProject) return [] { return false; };
+  return {};
 }
 
 bool RibbonContents::onUpdate(int id, CommandState* state) {

@@ -43,8 +43,7 @@ class RibbonContents : public CommandTarget {
   // Whether tab (a RibbonTab) shows now: the edit tabs in edit mode, Run with an active project.
   bool isTabVisible(int tab) const;
 
-  bool handles(int id) const override;
-  bool onCommand(int id) override;
+  Action action(int id) override;
   bool onUpdate(int id, CommandState* state) override;
 
  private:

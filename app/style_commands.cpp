@@ -156,51 +156,47 @@ void StyleCommands::remove(StyleGallery gallery) {
   changed(gallery, index - 1);
 }
 
-bool StyleCommands::handles(int id) const {
-  static constexpr int32_t kIds[] = {
-      kCmdTextGallery, kCmdShapeGallery, kCmdColorGallery, kCmdBackPicGallery, kCmdPictureGallery,
-      kCmdAddTextStyle, kCmdAddShapeStyle, kCmdAddColorStyle, kCmdDeleteTextStyle,
-      kCmdDeleteShapeStyle, kCmdDeleteColorStyle, kCmdDeleteBackPic, kCmdDeletePicture,
-      kCmdBackgroundStyle, kCmdPictureStyle, kCmdAddBackPicFiles, kCmdAddPictureFiles,
-      kCmdAddBackPicFromPage, kCmdAddPictureFromPage};
-  return listed(kIds, id);
-}
-
-bool StyleCommands::onCommand(int id) {
-  // A gallery the operator chose a row in applies that row.
-  if (const std::optional<int> row = host_.styleChosenRow(id); row && chooseFromGallery(id, *row)) return true;
-  CPageManager* page = host_.GetCurrentPage();
+CommandTarget::Action StyleCommands::action(int id) {
+  const auto run = [this, id](auto body) -> Action {
+    return [this, id, body] {
+      // A gallery the operator chose a row in applies that row.
+      if (const std::optional<int> row = host_.styleChosenRow(id); row && chooseFromGallery(id, *row)) return true;
+      body(*this);
+      return true;
+    };
+  };
+  using S = StyleCommands;
+  using G = StyleGallery;
   switch (id) {
-    case kCmdTextGallery: apply(StyleGallery::Text); return true;
-    case kCmdShapeGallery: apply(StyleGallery::Shape); return true;
-    case kCmdColorGallery: apply(StyleGallery::Color); return true;
-    case kCmdBackPicGallery: apply(StyleGallery::BackPic); return true;
-    case kCmdPictureGallery: apply(StyleGallery::Picture); return true;
-    case kCmdAddTextStyle: addFromSelection(StyleGallery::Text); return true;
-    case kCmdAddShapeStyle: addFromSelection(StyleGallery::Shape); return true;
-    case kCmdAddColorStyle: addFromSelection(StyleGallery::Color); return true;
-    case kCmdDeleteTextStyle: remove(StyleGallery::Text); return true;
-    case kCmdDeleteShapeStyle: remove(StyleGallery::Shape); return true;
-    case kCmdDeleteColorStyle: remove(StyleGallery::Color); return true;
-    case kCmdDeleteBackPic: remove(StyleGallery::BackPic); return true;
-    case kCmdDeletePicture: remove(StyleGallery::Picture); return true;
-    case kCmdBackgroundStyle: insertClipArt(StyleGallery::BackPic); return true;
-    case kCmdPictureStyle: insertClipArt(StyleGallery::Picture); return true;
-    case kCmdAddBackPicFiles:
-      addClipArtFiles(StyleGallery::BackPic, host_.styleChooseImageFiles());
-      return true;
-    case kCmdAddPictureFiles:
-      addClipArtFiles(StyleGallery::Picture, host_.styleChooseImageFiles());
-      return true;
+    case kCmdTextGallery: return run([](S& s) { s.apply(G::Text); });
+    case kCmdShapeGallery: return run([](S& s) { s.apply(G::Shape); });
+    case kCmdColorGallery: return run([](S& s) { s.apply(G::Color); });
+    case kCmdBackPicGallery: return run([](S& s) { s.apply(G::BackPic); });
+    case kCmdPictureGallery: return run([](S& s) { s.apply(G::Picture); });
+    case kCmdAddTextStyle: return run([](S& s) { s.addFromSelection(G::Text); });
+    case kCmdAddShapeStyle: return run([](S& s) { s.addFromSelection(G::Shape); });
+    case kCmdAddColorStyle: return run([](S& s) { s.addFromSelection(G::Color); });
+    case kCmdDeleteTextStyle: return run([](S& s) { s.remove(G::Text); });
+    case kCmdDeleteShapeStyle: return run([](S& s) { s.remove(G::Shape); });
+    case kCmdDeleteColorStyle: return run([](S& s) { s.remove(G::Color); });
+    case kCmdDeleteBackPic: return run([](S& s) { s.remove(G::BackPic); });
+    case kCmdDeletePicture: return run([](S& s) { s.remove(G::Picture); });
+    case kCmdBackgroundStyle: return run([](S& s) { s.insertClipArt(G::BackPic); });
+    case kCmdPictureStyle: return run([](S& s) { s.insertClipArt(G::Picture); });
+    case kCmdAddBackPicFiles: return run([](S& s) { s.addClipArtFiles(G::BackPic, s.host_.styleChooseImageFiles()); });
+    case kCmdAddPictureFiles: return run([](S& s) { s.addClipArtFiles(G::Picture, s.host_.styleChooseImageFiles()); });
     case kCmdAddBackPicFromPage:
-      if (page && page->pageType() == 0 && !page->GetBackgroundPath().isEmpty())
-        addClipArtFiles(StyleGallery::BackPic, {page->GetBackgroundPath()});
-      return true;
+      return run([](S& s) {
+        const CPageManager* page = s.host_.GetCurrentPage();
+        if (page && page->pageType() == 0 && !page->GetBackgroundPath().isEmpty())
+          s.addClipArtFiles(G::BackPic, {page->GetBackgroundPath()});
+      });
     case kCmdAddPictureFromPage:
-      if (page && page->IsSinglePictureSelected())
-        addClipArtFiles(StyleGallery::Picture, {page->GetSelectedPicturePath()});
-      return true;
-    default: return false;
+      return run([](S& s) {
+        const CPageManager* page = s.host_.GetCurrentPage();
+        if (page && page->IsSinglePictureSelected()) s.addClipArtFiles(G::Picture, {page->GetSelectedPicturePath()});
+      });
+    default: return {};
   }
 }
 

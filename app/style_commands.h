@@ -34,8 +34,7 @@ class StyleCommands : public CommandTarget {
   }
   const StyleLibrary& library() const { return library_; }
 
-  bool handles(int id) const override;
-  bool onCommand(int id) override;
+  Action action(int id) override;
   bool onUpdate(int id, CommandState* state) override;
 
  private:

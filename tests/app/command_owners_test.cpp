@@ -1,6 +1,7 @@
 // Every row of the command table has one owner in the chain the main frame builds, and each
-// owner's update answers exactly the ids it owns: a command that two links claim, or that a
-// link runs but does not answer for, shows up here rather than as a dead button.
+// owner's update answers exactly the ids it has an action for (a link owns what it runs): a
+// command that two links claim, or that a link runs but does not answer for, shows up here
+// rather than as a dead button.
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_F(CommandOwnersTest, EveryRowHasExactlyOneOwner) {
   EXPECT_FALSE(links[5]->handles(kCmdSwitchProjectList + 1));
 }
 
-TEST_F(CommandOwnersTest, EachOwnersUpdateAnswersTheIdsItOwns) {
+TEST_F(CommandOwnersTest, EachOwnersUpdateAnswersTheIdsItRuns) {
   for (size_t i = 0; i < links.size(); ++i) {
     for (const CommandInfo& row : commandTable()) {
       CommandState state;

@@ -12,11 +12,12 @@ namespace {
 class Link : public CommandTarget {
  public:
   Link(std::vector<int> ids, std::vector<int>* log, int tag) : ids_(std::move(ids)), log_(log), tag_(tag) {}
-  bool handles(int id) const override { return knows(id); }
-  bool onCommand(int id) override {
-    if (!knows(id)) return false;
-    log_->push_back(tag_ * 1000 + id);
-    return true;
+  Action action(int id) override {
+    if (!knows(id)) return {};
+    return [this, id] {
+      log_->push_back(tag_ * 1000 + id);
+      return true;
+    };
   }
   bool onUpdate(int id, CommandState* state) override {
     if (!knows(id)) return false;
