@@ -70,19 +70,25 @@ std::vector<CUndoStore::Entry> CUndoStore::entriesOf(const Record& record) {
   return entries;
 }
 
-std::pair<ptrdiff_t, ptrdiff_t> CUndoStore::snapshotSpan(const std::vector<Entry>& entries, size_t i,
-                                                       size_t recordSize) {
-  size_t end = recordSize;
-  for (const Entry& other : entries)
-    if (other.offset > entries[i].offset) end = std::min<size_t>(end, other.offset);
-  return {static_cast<ptrdiff_t>(entries[i].offset), static_cast<ptrdiff_t>(end)};
+std::vector<size_t> CUndoStore::snapshotEnds(const std::vector<Entry>& entries, size_t recordSize) {
+  std::vector<size_t> starts;
+  starts.reserve(entries.size());
+  for (const Entry& entry : entries) starts.push_back(entry.offset);
+  std::sort(starts.begin(), starts.end());
+  std::vector<size_t> ends;
+  ends.reserve(entries.size());
+  for (const Entry& entry : entries) {
+    const auto next = std::upper_bound(starts.begin(), starts.end(), size_t{entry.offset});
+    ends.push_back(next == starts.end() ? recordSize : *next);
+  }
+  return ends;
 }
 
 std::vector<uint8_t> CUndoStore::snapshotOf(const Record& record, size_t i) {
   const std::vector<Entry> entries = entriesOf(record);
   if (i >= entries.size()) return {};
-  const auto [from, to] = snapshotSpan(entries, i, record.size());
-  return {record.begin() + from, record.begin() + to};
+  const size_t end = snapshotEnds(entries, record.size())[i];
+  return {record.begin() + entries[i].offset, record.begin() + static_cast<ptrdiff_t>(end)};
 }
 
 void CUndoStore::PushUndo(Record record) {
@@ -176,16 +182,20 @@ bool CUndoStore::repeatsNewest(const Record& record) const {
     return false;
   const Record& newest = undo_.front();
   const std::vector<Entry> entries = entriesOf(record);
-  std::map<uint32_t, size_t> held;
-  const std::vector<Entry> newestEntries = entriesOf(newest);
-  for (size_t i = 0; i < newestEntries.size(); ++i) held.emplace(newestEntries[i].id, i);
+  const std::vector<Entry> held = entriesOf(newest);
+  const std::vector<size_t> ends = snapshotEnds(entries, record.size());
+  const std::vector<size_t> heldEnds = snapshotEnds(held, newest.size());
+  std::map<uint32_t, size_t> heldById;
+  for (size_t i = 0; i < held.size(); ++i) heldById.emplace(held[i].id, i);
+  const auto bytes = [](const Record& r, size_t from, size_t to) {
+    return std::make_pair(r.begin() + static_cast<ptrdiff_t>(from), r.begin() + static_cast<ptrdiff_t>(to));
+  };
   for (size_t i = 0; i < entries.size(); ++i) {
-    const auto it = held.find(entries[i].id);
-    if (it == held.end() || newestEntries[it->second].index != entries[i].index) return false;
-    const auto [from, to] = snapshotSpan(newestEntries, it->second, newest.size());
-    const auto [start, end] = snapshotSpan(entries, i, record.size());
-    if (!std::equal(newest.begin() + from, newest.begin() + to, record.begin() + start, record.begin() + end))
-      return false;
+    const auto it = heldById.find(entries[i].id);
+    if (it == heldById.end() || held[it->second].index != entries[i].index) return false;
+    const auto [a, b] = bytes(newest, held[it->second].offset, heldEnds[it->second]);
+    const auto [c, d] = bytes(record, entries[i].offset, ends[i]);
+    if (!std::equal(a, b, c, d)) return false;
   }
   return !entries.empty();
 }

@@ -15,7 +15,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <utility>
 #include <vector>
 
 class CPageManager;
@@ -93,9 +92,8 @@ class CUndoStore {
   static std::vector<uint8_t> snapshotOf(const Record& record, size_t i);
 
  private:
-  // Where entry i's snapshot lies in its record: up to the next snapshot, or to the end.
-  static std::pair<ptrdiff_t, ptrdiff_t> snapshotSpan(const std::vector<Entry>& entries, size_t i,
-                                                      size_t recordSize);
+  // Where each entry's snapshot ends in its record: at the next snapshot, or at the end.
+  static std::vector<size_t> snapshotEnds(const std::vector<Entry>& entries, size_t recordSize);
   Record writeRecord(int32_t kind, const std::vector<CPageManager*>& pages) const;
   bool repeatsNewest(const Record& record) const;
   void UndoContent(const Record& record);
