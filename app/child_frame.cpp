@@ -12,6 +12,7 @@
 #include "platform/main_frame_mode.h"
 #include "records/environment.h"
 #include "platform/strings.h"
+#include "ui/file_dialog_locale.h"
 #include "ui/file_filters.h"
 #include "ui/new_project_dialog.h"
 
@@ -74,6 +75,7 @@ std::optional<QString> CChildFrame::askExportPath(const QString& title) {
   QFileDialog dialog(frame_.dialogParent(), title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(orvella::tgaExportFilter());
+  orvella::useInterfaceLocale(dialog);
   dialog.setDefaultSuffix("tga");
   // The document asks before it replaces a file: the name it writes may differ from the one typed.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include "app/main_frame_options.h"
@@ -17,6 +16,7 @@
 #include "resources/string_ids.h"
 #include "ui/animation_dialog.h"
 #include "ui/blink_dialog.h"
+#include "ui/file_dialog_locale.h"
 #include "ui/find_dialog.h"
 #include "ui/import_progress.h"
 #include "ui/move_to_page_dialog.h"
@@ -45,8 +45,7 @@ class LongCommand {
 };
 
 QString choosePresentationWithQtDialog(QWidget* parent) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), loadString(kStrPresentationFilter),
-                                      nullptr, QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  return chooseFileToRead(parent, loadString(kStrPresentationFilter));
 }
 
 }  // namespace

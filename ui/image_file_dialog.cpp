@@ -16,6 +16,7 @@
 #include "render/image_file.h"
 #include "render/image_ops.h"
 #include "resources/string_ids.h"
+#include "ui/file_dialog_locale.h"
 
 namespace orvella {
 
@@ -55,7 +56,7 @@ QFileDialog* CImageFileDialog::build(bool save, const QString& filter, const QSt
   path_ = initialFile;
   paths_.clear();
   auto* dialog = new QFileDialog(parent, title, QString(), filter);
-  dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  useInterfaceLocale(*dialog);
   dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog->setFileMode(save       ? QFileDialog::AnyFile
                       : multiple ? QFileDialog::ExistingFiles

@@ -2,7 +2,6 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +12,7 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "resources/string_ids.h"
+#include "ui/file_dialog_locale.h"
 
 namespace orvella {
 
@@ -102,7 +102,7 @@ int CDlgPrj::DoModal(const QString& location, const QString& name, int titleFlag
 }
 
 void CDlgPrj::browse() {
-  const QString chosen = QFileDialog::getExistingDirectory(this, loadString(kStrProjectLocation), location_);
+  const QString chosen = chooseFolder(this, loadString(kStrProjectLocation), location_);
   if (chosen.isEmpty()) return;
   location_ = chosen;
   locationEdit_->setText(location_);

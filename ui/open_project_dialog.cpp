@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -27,6 +26,7 @@
 #include "platform/strings.h"
 #include "platform/user_profile.h"
 #include "resources/string_ids.h"
+#include "ui/file_dialog_locale.h"
 
 using namespace orvella;
 
@@ -300,7 +300,7 @@ void CDlgOpenPrj::setPreview(bool on) {
 }
 
 void CDlgOpenPrj::browse() {
-  setLocation(QFileDialog::getExistingDirectory(this, loadString(kStrProjectLocation), location_));
+  setLocation(chooseFolder(this, loadString(kStrProjectLocation), location_));
 }
 
 void CDlgOpenPrj::accept() {

@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -17,6 +16,7 @@
 #include "project/text_file.h"
 #include "resources/string_ids.h"
 #include "ui/dialog_controls.h"
+#include "ui/file_dialog_locale.h"
 #include "ui/static_view.h"
 
 using orvella::loadString;
@@ -26,8 +26,7 @@ namespace {
 
 QString chooseWithQtDialog(QWidget* parent) {
   const QString filter = loadString(orvella::kStrTextFiles) + QStringLiteral(";;");
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter, nullptr,
-                                      QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  return orvella::chooseFileToRead(parent, filter);
 }
 
 QSlider* makeSlider(QWidget* parent, int id, int high, int value) {

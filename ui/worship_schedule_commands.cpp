@@ -9,6 +9,7 @@
 #include "platform/prompter.h"
 #include "platform/strings.h"
 #include "resources/string_ids.h"
+#include "ui/file_dialog_locale.h"
 #include "ui/image_file_dialog.h"
 #include "ui/worship_schedule_list.h"
 #include "worship/schedule_file.h"
@@ -51,7 +52,7 @@ QString chooseScheduleFile(QWidget* parent, ScheduleDialog dialog, const QString
   const bool save = dialog == ScheduleDialog::Save;
   QFileDialog files(parent, loadString(save ? kStrSaveTitle : kStrOpenTitle), QString(),
                     loadString(kStrScheduleFilter));
-  files.setOption(QFileDialog::DontUseNativeDialog, true);
+  useInterfaceLocale(files);
   // The name is normalised after the dialog, so the question about replacing a file is asked
   // about the file that is really written.
   files.setOption(QFileDialog::DontConfirmOverwrite, true);
