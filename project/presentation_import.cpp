@@ -151,9 +151,9 @@ int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdForma
     project.NotifyPagesChanged(project.indexOf(page), project.indexOf(page), PageChange::kPage);
     ++made;
   }
-  if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
+  // The pages first, then the page that stays current among them.
   project.NotifyPagesChanged(-1, -1, PageChange::kAll);
-  project.NotifyPagesChanged(-1, -1, PageChange::kPage);
+  if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
   return made;
 }
 

@@ -243,9 +243,9 @@ int ImportText(CProjectManager& project, const stAttribute& block,
   }
 
   // The current page was let go while pages were added; it stays the current one.
-  if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
+  // The pages first, then the page that stays current among them.
   project.NotifyPagesChanged(-1, -1, PageChange::kAll);
-  project.NotifyPagesChanged(-1, -1, PageChange::kPage);
+  if (project.GetPage(current)) project.ExecuteCommand(current, kCmdSelectPage);
   return made;
 }
 
