@@ -295,5 +295,25 @@ TEST(PaneThumbnails, ScaledOnceKeptWhileOnScreenAndMadeAgainAfterARefresh) {
   EXPECT_TRUE(cache.get(&pixels, nullptr, 300, 170, {150, 85}).isNull());
 }
 
+// A notice over some pages re-checks their pictures alone; one over every page, all of them.
+TEST(PaneThumbnails, ARefreshOfSomePagesChecksOnlyTheirPictures) {
+  PaneProject p(3);
+  for (int i = 0; i < 3; ++i) fillThumbnail(*p.project.GetPage(i), 0x204060);
+  CPreviewDlg pane(&p.host);
+  pane.resize(300, 900);
+  pane.show();
+  pane.SetProject(&p.project);
+  const QPoint first = pane.layout().thumbRect(0, 0).center();
+  const QPoint second = pane.layout().thumbRect(1, 0).center();
+  pane.grab();
+  for (int i = 0; i < 2; ++i) fillThumbnail(*p.project.GetPage(i), 0xA0C0E0);
+  pane.RefreshPages(1, 1);
+  QImage shown = pane.grab().toImage();
+  EXPECT_EQ(rgb(shown, first), 0x204060u) << "page 1 was not named";
+  EXPECT_EQ(rgb(shown, second), 0xA0C0E0u);
+  pane.RefreshPages(-1, -1);
+  EXPECT_EQ(rgb(pane.grab().toImage(), first), 0xA0C0E0u);
+}
+
 }  // namespace
 }  // namespace orvella::test
