@@ -166,7 +166,7 @@ void AttributeCommands::chooseShadowType() {
 }
 
 bool AttributeCommands::chooseTexture(stLayer& layer) {
-  const std::optional<QString> path = host_.chooseTextureFile();
+  const std::optional<QString> path = host_.chooseTextureFile(layer);
   if (!path) return false;
   const QFileInfo file(*path);
   if (!isTextureFile(file)) return false;

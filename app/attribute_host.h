@@ -78,8 +78,9 @@ class AttributeHost {
   virtual std::optional<uint32_t> chooseSolidColor(uint32_t newColor, uint32_t currentColor) = 0;
   // `shapeFill`: a shape is selected and the layer is its fill.
   virtual std::optional<LayerGradient> chooseGradient(const LayerGradient& current, bool shapeFill) = 0;
-  // The picture file for a texture fill.
-  virtual std::optional<QString> chooseTextureFile() = 0;
+  // The picture file for a texture fill; the dialog's tile/stretch choice lands in `layer`,
+  // the caller's copy, so a cancelled dialog leaves the live layer alone.
+  virtual std::optional<QString> chooseTextureFile(stLayer& layer) = 0;
 
  protected:
   ~AttributeHost() = default;

@@ -140,7 +140,7 @@ class CMainFrame : public QMainWindow,
   std::optional<uint32_t> chooseSolidColor(uint32_t newColor, uint32_t currentColor) override;
   std::optional<orvella::LayerGradient> chooseGradient(const orvella::LayerGradient& current,
                                                         bool shapeFill) override;
-  std::optional<QString> chooseTextureFile() override;
+  std::optional<QString> chooseTextureFile(stLayer& layer) override;
 
   // ProjectFrame.
   int32_t mode() const override;

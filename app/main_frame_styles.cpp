@@ -43,10 +43,10 @@ std::optional<int> CMainFrame::styleChosenRow(int galleryId) const {
   return gallery->chosenRow();
 }
 
-std::optional<QString> CMainFrame::chooseTextureFile() {
+std::optional<QString> CMainFrame::chooseTextureFile(stLayer& layer) {
   CImageFileDialog dialog;
   if (dialog.Run(false, loadString(kStrAllFormats), loadString(kStrOpen), QString(), false, 1582,
-                 attributes_.GetCurrentLayer(), this) != 1 ||
+                 &layer, this) != 1 ||
       dialog.path().isEmpty()) {
     return std::nullopt;
   }

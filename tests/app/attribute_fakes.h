@@ -123,8 +123,9 @@ class FakeHost : public AttributeHost {
     gradientAsked.emplace_back(current, shapeFill);
     return gradientAnswer;
   }
-  std::optional<QString> chooseTextureFile() override {
+  std::optional<QString> chooseTextureFile(stLayer& layer) override {
     ++textureAsked;
+    if (textureStretchAnswer) layer.stretch = *textureStretchAnswer;
     return textureAnswer;
   }
 
@@ -147,6 +148,7 @@ class FakeHost : public AttributeHost {
   std::optional<LayerGradient> gradientAnswer;
   int textureAsked = 0;
   std::optional<QString> textureAnswer;
+  std::optional<int32_t> textureStretchAnswer;  // what the dialog's tile/stretch buttons wrote
 
  private:
   CMainFrame& frame_;
