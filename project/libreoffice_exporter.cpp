@@ -41,6 +41,11 @@ constexpr char kProfileSettings[] =
     "<prop oor:name=\"BlockUntrustedRefererLinks\" oor:op=\"fuse\"><value>true</value></prop></item>\n"
     "</oor:items>\n";
 
+// The PDF filter leaves hidden slides out unless told otherwise; every slide is a page, so page
+// numbers stay slide numbers and the slide limits count what the package declares.
+constexpr char kPdfFilter[] =
+    "pdf:impress_pdf_Export:{\"ExportHiddenSlides\":{\"type\":\"boolean\",\"value\":\"true\"}}";
+
 // What the package's zip directory declares, before anything is converted: no slides or too
 // many, or more bytes inflated than the converter may hold.
 IPresentationExporter::OpenResult checkPackage(const QString& path) {
@@ -92,7 +97,7 @@ class LibreOfficeExporter : public IPresentationExporter {
     // security stays at the default, so the document's macros do not run.
     run.arguments = {"-env:UserInstallation=" + QUrl::fromLocalFile(profile).toString(),
                      "--headless", "--invisible", "--norestore", "--nologo", "--nodefault",
-                     "--nolockcheck", "--convert-to", "pdf", "--outdir", out, copy};
+                     "--nolockcheck", "--convert-to", kPdfFilter, "--outdir", out, copy};
     run.workingDirectory = folder_->path();
     run.timeoutMs = kConvertTimeoutMs;
     run.memoryLimitBytes = kConverterMemoryBytes;
