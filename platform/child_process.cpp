@@ -1,6 +1,8 @@
 #include "platform/child_process.h"
 
+#include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -28,14 +30,17 @@ ChildEnd runChild(const ChildRun& run, QByteArray* output, QString* error) {
   if (!run.workingDirectory.isEmpty()) p.setWorkingDirectory(run.workingDirectory);
   p.setStandardInputFile(QProcess::nullDevice());
   if (!output) p.setStandardOutputFile(QProcess::nullDevice());
-  if (run.memoryLimitBytes > 0) {
-    const auto bytes = static_cast<rlim_t>(run.memoryLimitBytes);
-    // In the child, before the program runs: only async-signal-safe calls.
-    p.setChildProcessModifier([bytes] {
+  // In the child, before the program runs: only async-signal-safe calls. The program leads a
+  // process group of its own, so a kill reaches the helpers it starts (soffice's launcher runs
+  // the converter as its child).
+  const auto bytes = static_cast<rlim_t>(std::max<qint64>(run.memoryLimitBytes, 0));
+  p.setChildProcessModifier([bytes] {
+    ::setpgid(0, 0);
+    if (bytes > 0) {
       const struct rlimit limit = {bytes, bytes};
       ::setrlimit(RLIMIT_AS, &limit);
-    });
-  }
+    }
+  });
 
   const QDeadlineTimer deadline(run.timeoutMs);
   p.start(QIODevice::ReadOnly);
@@ -46,6 +51,7 @@ ChildEnd runChild(const ChildRun& run, QByteArray* output, QString* error) {
   QByteArray out;
   // A run that goes wrong is killed and reaped, so it leaves no zombie behind.
   auto stop = [&p, error](const QString& why, ChildEnd end = ChildEnd::Failed) {
+    if (const qint64 pid = p.processId(); pid > 0) ::kill(static_cast<pid_t>(-pid), SIGKILL);
     p.kill();
     p.waitForFinished(2000);
     return fail(error, why, end);

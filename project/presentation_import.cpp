@@ -87,6 +87,11 @@ int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdForma
   };
   // The converter makes one blank slide of an empty file.
   if (const QFileInfo file(path); file.exists() && file.size() == 0) return refuse(kMsgPresentationEmpty);
+  // The conversion takes seconds: the progress shows, busy, while it runs, and its Cancel stops it.
+  if (progress) {
+    progress->setTitle(loadString(kStrLoadingSlides));
+    progress->setRange(0, 0);
+  }
   const IPresentationExporter::OpenResult opened = exporter.open(path, cancelled);
   if (opened == IPresentationExporter::OpenResult::NotInstalled) return refuse(kMsgPresentationFailedToStart);
   QuitOnExit quit{exporter};
@@ -111,7 +116,6 @@ int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdForma
   if (size.isEmpty() || stamp.isEmpty()) return refuse(kMsgPresentationUnreadable);
 
   if (progress) {
-    progress->setTitle(loadString(kStrLoadingSlides));
     progress->setRange(0, n);
     progress->setText(QStringLiteral("%1 / %2").arg(0).arg(n));
     progress->setPos(0);

@@ -27,7 +27,8 @@ constexpr char16_t kLf = u'\n';
 
 constexpr qint64 kQuietMs = 1000;  // an import done sooner shows no progress
 
-void refuse(int message, qint64 limit) {
+void refuse(int message, qint64 limit, CancellableProgress* progress) {
+  if (progress) progress->hide();
   showMessage(message, loadString(message).arg(uiLocale().toString(limit)), MessageKind::Warning,
               Buttons::Ok);
 }
@@ -187,22 +188,23 @@ std::vector<std::vector<stCharAttr>> makeImportPages(QStringView normalized, con
 
 bool importPagesWithinLimits(QStringView normalized, const stAttribute& block,
                              const TextImportSettings& settings,
-                             std::vector<std::vector<stCharAttr>>* pages) {
+                             std::vector<std::vector<stCharAttr>>* pages,
+                             CancellableProgress* progress) {
   pages->clear();
   if (normalized.isEmpty()) return true;
   // Counted before anything is laid out: every record below is bounded by it.
   if (normalized.size() > kMaxImportCharacters) {
-    refuse(kMsgTooManyCharacters, kMaxImportCharacters);
+    refuse(kMsgTooManyCharacters, kMaxImportCharacters, progress);
     return false;
   }
   // The other limits are on what is made: a long paragraph is wrapped into lines of the page.
   std::vector<std::vector<stCharAttr>> made = makeImportPages(normalized, block, settings);
   if (longestLine(made) > static_cast<size_t>(kMaxImportLineCharacters)) {
-    refuse(kMsgLineTooLong, kMaxImportLineCharacters);
+    refuse(kMsgLineTooLong, kMaxImportLineCharacters, progress);
     return false;
   }
   if (made.size() > static_cast<size_t>(kMaxImportPages)) {
-    refuse(kMsgTooManyPages, kMaxImportPages);
+    refuse(kMsgTooManyPages, kMaxImportPages, progress);
     return false;
   }
   *pages = std::move(made);
@@ -213,7 +215,7 @@ int ImportText(CProjectManager& project, const stAttribute& block,
                const TextImportSettings& settings, CancellableProgress* progress) {
   const QString text = normalizeImportText(settings.text);
   std::vector<std::vector<stCharAttr>> pages;
-  if (!importPagesWithinLimits(text, block, settings, &pages) || pages.empty()) return 0;
+  if (!importPagesWithinLimits(text, block, settings, &pages, progress) || pages.empty()) return 0;
 
   const int32_t current = project.currentIndex();
   const bool append = settings.append != 0 || project.pageCount() == 0;

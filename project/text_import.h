@@ -63,10 +63,12 @@ std::vector<std::vector<stCharAttr>> makeImportPages(QStringView normalized, con
                                                      const TextImportSettings& settings);
 
 // The pages of normalised text when it keeps to the limits (none for an empty text); false, with
-// the limit it breaks reported, when it does not.
+// the limit it breaks reported, when it does not. The progress, if any, is hidden before that
+// report.
 bool importPagesWithinLimits(QStringView normalized, const stAttribute& block,
                              const TextImportSettings& settings,
-                             std::vector<std::vector<stCharAttr>>* pages);
+                             std::vector<std::vector<stCharAttr>>* pages,
+                             CancellableProgress* progress = nullptr);
 
 // Makes the pages and inserts them (after the current page, or at the end with append), each
 // prepared once for its text and thumbnail. The current page stays current. Returns the number of

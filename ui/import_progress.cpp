@@ -15,6 +15,9 @@ ImportProgressDialog::ImportProgressDialog(QWidget* parent)
   dialog_->setAutoClose(false);
   dialog_->setAutoReset(false);
   dialog_->setMinimumDuration(0);
+  // QProgressDialog shows itself once its show timer fires, in whatever event loop comes next,
+  // a refusal's message box included: the window shows only when the import gives it a title.
+  dialog_->reset();
 }
 
 ImportProgressDialog::~ImportProgressDialog() = default;
@@ -30,7 +33,11 @@ void ImportProgressDialog::setRange(int low, int high) { dialog_->setRange(low, 
 
 void ImportProgressDialog::setPos(int pos) { dialog_->setValue(pos); }
 
-void ImportProgressDialog::hide() { dialog_->hide(); }
+void ImportProgressDialog::hide() {
+  // Stops a pending show too, so the window does not come back over the message.
+  dialog_->reset();
+  dialog_->hide();
+}
 
 bool ImportProgressDialog::cancelled() {
   QCoreApplication::processEvents();

@@ -3,20 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTimer>
 
 #include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/strings.h"
+#include "project/presentation_import.h"
 #include "tests/app/frame_fixture.h"
+#include "tests/support/process_state.h"
 #include "ui/dialog_controls.h"
 #include "ui/move_to_page_dialog.h"
 #include "ui/options_edit_page.h"
@@ -178,6 +184,50 @@ TEST_F(FrameDialogs, ImportTextAndMoveToPageThroughTheCommands) {
   };
   ASSERT_TRUE(frame->router().execute(kCmdMoveToPage));
   EXPECT_EQ(project->currentIndex(), 2);
+}
+
+// The conversion takes seconds: its progress window is up and painted while the converter runs,
+// and its Cancel stops the converter with the helper it started, making no page.
+TEST_F(FrameDialogs, APresentationsProgressShowsWhileItConvertsAndCancelStopsTheConverter) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
+  ASSERT_NE(openProject("Slides"), nullptr);
+  CProjectManager* project = frame->GetActiveProject();
+  const QString deck = home.path("deck.odp");
+  ASSERT_TRUE(writeFileAtomically(deck, "<slides/>"));
+  const QString pidFile = home.path("converter.pid");
+  // Stands in for soffice, whose launcher runs the converter as its child.
+  const QString converter = home.path("slow-soffice");
+  ASSERT_TRUE(writeFileAtomically(converter, "#!/bin/sh\nsleep 60 &\necho $! > \"" + pidFile.toUtf8() +
+                                                 ".part\"\nmv \"" + pidFile.toUtf8() + ".part\" \"" +
+                                                 pidFile.toUtf8() + "\"\nwait\n"));
+  ASSERT_TRUE(QFile::setPermissions(converter, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+  commands().choosePresentation = [&](QWidget*) { return deck; };
+  commands().makeExporter = [&] { return makeLibreOfficeExporter(converter); };
+
+  QString title;
+  bool shown = false;
+  QObject watching;  // its end takes the watch's timers with it
+  std::function<void()> whileConverting = [&] {
+    auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    if (!progress || !QFile::exists(pidFile)) {
+      QTimer::singleShot(10, &watching, whileConverting);
+      return;
+    }
+    title = progress->windowTitle();
+    shown = progress->isVisible() && !progress->grab().isNull();
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+  };
+  QTimer::singleShot(0, &watching, whileConverting);
+  ASSERT_TRUE(frame->router().execute(kCmdImportPresentation));
+  EXPECT_EQ(title, "Loading PowerPoint Slides...");
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(project->pageCount(), 1);
+  EXPECT_TRUE(answers.ids().empty()) << "a cancel says nothing";
+  QFile file(pidFile);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(test::waitForProcessEnd(file.readAll().trimmed().toLongLong())) << "the converter's helper ended";
 }
 
 TEST_F(FrameDialogs, BlinkAndTypingPropertiesGoToThePageAtIndex) {

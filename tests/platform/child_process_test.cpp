@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include "tests/support/process_state.h"
 
 namespace orvella {
 namespace {
@@ -71,6 +74,28 @@ TEST(ChildProcess, CancelKillsTheProgramAndSaysSo) {
     EXPECT_EQ(runChild(run, keepOutput ? &output : nullptr, &error), ChildEnd::Cancelled);
     EXPECT_EQ(asked, 3);
     EXPECT_TRUE(error.contains("cancelled")) << error.toStdString();
+  }
+}
+
+// A program that starts a helper of its own, as soffice's launcher starts the converter: a
+// cancel or a time-out stops the helper too.
+TEST(ChildProcess, AStoppedProgramTakesItsHelpersWithIt) {
+  for (bool cancel : {true, false}) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString pidFile = folder.filePath("helper.pid");
+    ChildRun run;
+    run.program = "/bin/sh";
+    run.arguments = {"-c", "sleep 60 & echo $! > \"$0.part\"; mv \"$0.part\" \"$0\"; wait", pidFile};
+    run.timeoutMs = cancel ? 60000 : 1500;
+    if (cancel) run.cancelled = [&pidFile] { return QFile::exists(pidFile); };
+    QString error;
+    EXPECT_EQ(runChild(run, nullptr, &error), cancel ? ChildEnd::Cancelled : ChildEnd::OverLimits);
+    QFile file(pidFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the helper started";
+    const qint64 helper = file.readAll().trimmed().toLongLong();
+    ASSERT_GT(helper, 0);
+    EXPECT_TRUE(test::waitForProcessEnd(helper)) << (cancel ? "cancelled" : "timed out") << ": helper " << helper;
   }
 }
 

@@ -33,6 +33,7 @@ class FakeExporter : public IPresentationExporter {
  public:
   OpenResult open(const QString& path, const std::function<bool()>&) override {
     opened.push_back(path);
+    if (whileOpening) whileOpening();
     return result;
   }
   int slideCount() const override { return slides; }
@@ -46,6 +47,7 @@ class FakeExporter : public IPresentationExporter {
   }
   void quit() override { ++quits; }
 
+  std::function<void()> whileOpening;  // runs while the conversion would
   OpenResult result = OpenResult::Ok;
   int slides = 10;
   QSizeF points{720.0, 540.0};
@@ -109,7 +111,11 @@ class PresentationProject : public ::testing::Test {
 TEST_F(PresentationProject, TenSlidesInAnSdProjectGiveTenPagesWithOneStamp) {
   ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
   StoppingProgress progress;
+  QStringList shownWhileConverting;
+  exporter.whileOpening = [&] { shownWhileConverting = progress.log; };
   EXPECT_EQ(ImportPowerPoint(rig.project, "/slides.odp", true, exporter, &progress), 10);
+  EXPECT_EQ(shownWhileConverting, QStringList({"title Loading PowerPoint Slides...", "range 0 0"}))
+      << "the progress shows, busy, before the converter returns";
   ASSERT_EQ(rig.project.pageCount(), 13);
   const QStringList names = backgroundNames(rig.project, 3);
   const QString stamp = names.front().chopped(QStringLiteral("1.BMP").size());
@@ -155,8 +161,10 @@ TEST_F(PresentationProject, FailuresMakeNoPages) {
     EXPECT_EQ(rig.project.pageCount(), 3) << c.name;
     EXPECT_EQ(shown.ids(), c.messages) << c.name;
     EXPECT_EQ(fake.quits, c.quits) << c.name;
-    // Nothing of the import's steps; with a message, the progress was taken off the screen first.
-    EXPECT_EQ(progress.log, c.messages.empty() ? QStringList() : QStringList{"hidden"}) << c.name;
+    // Only the conversion's busy progress; with a message, it was taken off the screen first.
+    QStringList log = {"title Loading PowerPoint Slides...", "range 0 0"};
+    if (!c.messages.empty()) log.push_back("hidden");
+    EXPECT_EQ(progress.log, log) << c.name;
   }
 }
 
@@ -326,6 +334,49 @@ TEST(PresentationImportLibreOffice, ConvertsAPresentationMadeHere) {
     ASSERT_TRUE(readBmpHeader(bytes, &header));
     EXPECT_EQ(header.width, 640);
     EXPECT_EQ(std::abs(header.height), 480);
+  }
+}
+
+// Decks LibreOffice wrote with hidden slides: every slide is a page, in its place, so page numbers
+// stay slide numbers; a deck of hidden slides only is still a deck.
+TEST(PresentationImportLibreOffice, HiddenSlidesArePagesToo) {
+  if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  const QString folder = qEnvironmentVariable("ORVELLA_FIXTURES") + "/presentations/";
+  const std::vector<QRgb> oneHidden = {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)};
+  const std::vector<QRgb> allHidden = {qRgb(255, 0, 0), qRgb(0, 255, 0)};
+  struct Case {
+    const char* file;
+    std::vector<QRgb> slides;  // each slide's background, in order
+  };
+  const Case cases[] = {
+      {"one-hidden.pptx", oneHidden},
+      {"one-hidden.odp", oneHidden},
+      {"all-hidden.pptx", allHidden},
+      {"all-hidden.odp", allHidden},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::RecordingPrompter prompter;
+    test::ProjectRig rig(1);
+    ASSERT_TRUE(rig.project.setFrameSize(kFrameSD));
+    auto exporter = makeLibreOfficeExporter();
+    const int count = static_cast<int>(c.slides.size());
+    ASSERT_EQ(ImportPowerPoint(rig.project, folder + c.file, true, *exporter, nullptr), count)
+        << "messages: " << prompter.ids().size();
+    ASSERT_EQ(rig.project.pageCount(), count + 1);
+    for (int i = 1; i <= count; ++i) {
+      QByteArray bytes;
+      const QString file = QDir(rig.project.objectFolder()).filePath(rig.project.GetPage(i)->background()->fileName());
+      ASSERT_TRUE(readWholeFile(file, &bytes, 8 << 20)) << file.toStdString();
+      const QImage got = QImage::fromData(bytes, "BMP");
+      ASSERT_FALSE(got.isNull());
+      // A corner, clear of the slide's number.
+      const QRgb corner = got.pixel(got.width() - 8, got.height() - 8);
+      const QRgb want = c.slides[static_cast<size_t>(i - 1)];
+      EXPECT_TRUE(std::abs(qRed(corner) - qRed(want)) < 16 && std::abs(qGreen(corner) - qGreen(want)) < 16 &&
+                  std::abs(qBlue(corner) - qBlue(want)) < 16)
+          << "page " << i << ": " << std::hex << corner;
+    }
   }
 }
 

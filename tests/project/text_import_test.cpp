@@ -8,6 +8,7 @@
 
 #include "objects/text_object.h"
 #include "platform/strings.h"
+#include "project/cancellable_progress.h"
 #include "render/text_layout.h"
 #include "tests/project/project_fakes.h"
 #include "tests/support/recording_prompter.h"
@@ -132,8 +133,25 @@ class TextImportProject : public ::testing::Test {
   stAttribute block{};
 };
 
+// Notes whether it was hidden, and how many messages were up by then.
+class HidingProgress : public CancellableProgress {
+ public:
+  explicit HidingProgress(const test::RecordingPrompter& shown) : shown_(shown) {}
+  void setTitle(const QString&) override {}
+  void setText(const QString&) override {}
+  void setRange(int, int) override {}
+  void setPos(int) override {}
+  bool cancelled() override { return false; }
+  void hide() override { messagesWhenHidden = static_cast<int>(shown_.ids().size()); }
+  int messagesWhenHidden = -1;
+
+ private:
+  const test::RecordingPrompter& shown_;
+};
+
 // Texts that would exhaust memory or time are refused whole, before any page is made, with a
-// message naming the limit; a text just inside the limits imports.
+// message naming the limit, and with the progress off the screen first; a text just inside the
+// limits imports.
 TEST_F(TextImportProject, TextsOverTheLimitsAreRefusedBeforeAnyPageIsMade) {
   installUiLanguage(kLanguageEnglish);
   auto lines = [](int count, int length) {
@@ -163,9 +181,11 @@ TEST_F(TextImportProject, TextsOverTheLimitsAreRefusedBeforeAnyPageIsMade) {
     TextImportSettings s = settings(u"", c.linesPerPage);
     s.text = c.text;
     s.right = 1 << 20;  // no wrapping: the long line stays one line
-    EXPECT_EQ(ImportText(rig.project, block, s), c.pages) << c.name;
+    HidingProgress progress(shown);
+    EXPECT_EQ(ImportText(rig.project, block, s, &progress), c.pages) << c.name;
     EXPECT_EQ(rig.project.pageCount(), before + c.pages) << c.name;
     EXPECT_EQ(shown.ids(), c.messages) << c.name;
+    EXPECT_EQ(progress.messagesWhenHidden, c.messages.empty() ? -1 : 0) << c.name;
   }
 }
 
