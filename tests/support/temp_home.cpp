@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace orvella::test {
 
@@ -29,6 +30,9 @@ TempHome::TempHome() {
   QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
   unsetenv("XDG_DOCUMENTS_DIR");
+  // QSettings takes its user folder from the environment once per process: without this, every
+  // later home's profile would be the first one's, and one test's ribbon or layout another's.
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome());
 }
 
 TempHome::~TempHome() {
@@ -38,6 +42,9 @@ TempHome::~TempHome() {
     else
       unsetenv(s.name);
   }
+  const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                     config.isEmpty() ? QFile::decodeName(qgetenv("HOME")) + "/.config" : QFile::decodeName(config));
 }
 
 QByteArray readFile(const QString& path) {
