@@ -34,13 +34,18 @@ constexpr int kHDThumbHeight = orvella::kThumbHD.height();
 constexpr int kPreviewTop = 15;
 constexpr int kPreviewHeight = 90;
 
-// The creation time where the file system keeps one, else the last write.
+// A project's creation is its folder's birth: every save replaces the project file, so the
+// file's own birth is the last save's. Without birth times, the file's last write.
 bool fileTimes(const QString& path, time_t* created, time_t* modified) {
   struct statx st;
   if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BTIME | STATX_MTIME, &st) != 0)
     return false;
   *modified = st.stx_mtime.tv_sec;
   *created = (st.stx_mask & STATX_BTIME) ? st.stx_btime.tv_sec : st.stx_mtime.tv_sec;
+  struct statx folder;
+  if (::statx(AT_FDCWD, QFile::encodeName(QFileInfo(path).path()).constData(), 0, STATX_BTIME, &folder) == 0 &&
+      (folder.stx_mask & STATX_BTIME))
+    *created = std::min<time_t>(*created, folder.stx_btime.tv_sec);
   return true;
 }
 
@@ -133,6 +138,8 @@ bool ReadProjectSummary(const QString& path, stPrjThumb* out, std::span<uint8_t>
   record.pageCount = static_cast<int32_t>(header.pageCount);
   record.created = localDate(created);
   record.modified = localDate(modified);
+  record.createdTime = created;
+  record.modifiedTime = modified;
   if (preview) record.thumbnail = thumbnailOf(path, header, scratch);
   *out = std::move(record);
   return true;

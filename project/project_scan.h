@@ -18,6 +18,8 @@ struct stPrjThumb {
   int32_t pageCount = 0;
   QString created;   // "%Y-%m-%d %p %I:%M", AM or PM
   QString modified;
+  int64_t createdTime = 0;  // the same, in seconds since 1970, to sort by
+  int64_t modifiedTime = 0;
   std::unique_ptr<uint32_t[]> thumbnail;  // kSummaryThumbWidth x kSummaryThumbHeight, or null
 };
 

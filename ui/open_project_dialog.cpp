@@ -35,11 +35,6 @@ namespace {
 constexpr int kColumns = 3;
 constexpr char kSection[] = "OPEN";
 
-QDateTime createdTime(const QFileInfo& info) {
-  const QDateTime birth = info.birthTime();
-  return birth.isValid() ? birth : info.lastModified();
-}
-
 QIcon thumbnailIcon(const uint32_t* picture) {
   if (!picture) return QIcon(QPixmap::fromImage(projectPlaceholderThumbnail()));
   return QIcon(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(picture), kSummaryThumbWidth,
@@ -227,7 +222,7 @@ void CDlgOpenPrj::fill() {
     nameItems_.push_back(name);
     // The texts show 12-hour times; the order comes from the time stamps themselves.
     auto* created = new QStandardItem(p.created);
-    created->setData(createdTime(file).toMSecsSinceEpoch(), kProjectSortRole);
+    created->setData(qint64{p.createdTime} * 1000, kProjectSortRole);
     auto* modified = new QStandardItem(p.modified);
     modified->setData(file.lastModified().toMSecsSinceEpoch(), kProjectSortRole);
     for (QStandardItem* item : {name, created, modified}) item->setEditable(false);

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <thread>
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -10,6 +16,7 @@
 #include "project/page_thumbnail.h"
 #include "project/project_file.h"
 #include "tests/project/record_fakes.h"
+#include "tests/support/temp_home.h"
 
 namespace orvella {
 namespace {
@@ -101,6 +108,28 @@ TEST_F(ProjectScanTest, PreviewIsTheFirstPageUprightOverTheHatchInABlackFrame) {
   const std::vector<stPrjThumb> without = scan(true);
   ASSERT_EQ(without.size(), 1u);
   EXPECT_EQ(without[0].thumbnail, nullptr);
+}
+
+// Every save replaces the project file: the creation shown stays the project folder's birth,
+// while the last write moves on.
+TEST_F(ProjectScanTest, ASaveMovesTheLastWriteButNotTheCreation) {
+  const QString path = makeProject("a-hd", {1920, 1080}, 1);
+  struct statx folder;
+  ASSERT_EQ(::statx(AT_FDCWD, QFile::encodeName(home.path("scan/a-hd")).constData(), 0, STATX_BTIME, &folder), 0);
+  if (!(folder.stx_mask & STATX_BTIME)) GTEST_SKIP() << "this file system keeps no birth times";
+  const time_t born = folder.stx_btime.tv_sec;
+  // The stamps count seconds: the save comes in a later one.
+  while (std::time(nullptr) <= born) std::this_thread::yield();
+  ASSERT_TRUE(writeFileAtomically(path, test::readFile(path)));
+
+  const std::vector<stPrjThumb> list = scan(false);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].createdTime, born);
+  EXPECT_GT(list[0].modifiedTime, born);
+  struct tm local;
+  ASSERT_NE(localtime_r(&born, &local), nullptr);
+  EXPECT_EQ(list[0].created, formatProjectDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                               local.tm_hour, local.tm_min));
 }
 
 TEST(ProjectDate, UsesTwelveHourClockWithAMAndPM) {
