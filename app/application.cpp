@@ -73,16 +73,18 @@ bool CLumatixApp::InitInstance(StartupHooks& hooks, const QStringList& arguments
   // 6, 7. The registry key and window class have no counterpart. 8, 9. Documents, main frame.
   if (!hooks.addDocumentTemplate()) return false;
   if (!hooks.createMainFrame()) return false;
-  // 10. A project on the command line. One that cannot be opened is reported and start-up goes on.
+  // 10. A project on the command line. One that cannot be opened is reported and start-up goes on;
+  // one the operator chose not to open is not a failure.
+  bool declined = false;
   for (const QString& arg : arguments) {
     if (arg.isEmpty() || arg.startsWith(u'-')) continue;
-    if (!hooks.openDocument(arg)) ReportOpenFailure(arg);
+    if (!hooks.openDocument(arg, &declined) && !declined) ReportOpenFailure(arg);
   }
   // 11. The last project, or a new default one.
   m_bHasStartupProject = GetStartupProject(&m_strLastWorkspace, &m_strLastProject);
   if (!m_bHasStartupProject) {
     showMessage(kMsgProjectCreateFailed);
-  } else if (!IsProjectOpen(m_strLastProject) && !hooks.openDocument(m_strLastProject)) {
+  } else if (!IsProjectOpen(m_strLastProject) && !hooks.openDocument(m_strLastProject, &declined) && !declined) {
     ReportOpenFailure(m_strLastProject);
   }
   // 12. The active project decides the output format.
@@ -155,7 +157,8 @@ bool CLumatixApp::CreateNewProject(StartupHooks& hooks, const QString& location,
   }
   m_strLastWorkspace = location;
   m_strLastProject = project;
-  return hooks.openDocument(project);
+  bool declined = false;  // a new project has no working copy to ask about
+  return hooks.openDocument(project, &declined);
 }
 
 void CLumatixApp::LoadSkin() {

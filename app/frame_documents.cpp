@@ -58,7 +58,8 @@ void FrameDocuments::buildTabs(QMainWindow& window) {
 
 void FrameDocuments::setTabRowVisible(bool visible) { tabs_->setTabRowVisible(visible); }
 
-bool FrameDocuments::OpenDocument(const QString& projectFile) {
+bool FrameDocuments::OpenDocument(const QString& projectFile, bool* declined) {
+  if (declined) *declined = false;
   const QString path = QDir::cleanPath(projectFile);
   for (CChildFrame* child : children_) {
     if (child->document()->GetProjectPath() == path) {
@@ -68,6 +69,7 @@ bool FrameDocuments::OpenDocument(const QString& projectFile) {
   }
   auto* child = new CChildFrame(shell_);
   if (!child->document()->OnOpenDocument(path)) {
+    if (declined) *declined = child->document()->OpenDeclined();
     delete child;
     return false;
   }
@@ -304,5 +306,6 @@ void FrameDocuments::openProject() {
                      shell_.dialogParent());
   if (dialog.exec() != QDialog::Accepted) return;
   const QString path = dialog.selectedProject();
-  if (!OpenDocument(path)) CLumatixApp::ReportOpenFailure(path);
+  bool declined = false;
+  if (!OpenDocument(path, &declined) && !declined) CLumatixApp::ReportOpenFailure(path);
 }

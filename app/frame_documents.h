@@ -39,9 +39,10 @@ class FrameDocuments : public orvella::CommandTarget {
   // Hidden in play mode.
   void setTabRowVisible(bool visible);
 
-  // Opens a project file in a new tab; false (and no tab) when it cannot be opened. A project
-  // that is open already is activated instead.
-  bool OpenDocument(const QString& projectFile);
+  // Opens a project file in a new tab; false (and no tab) when it cannot be opened, or when the
+  // operator chose not to open it (`declined`, if given, then says so). A project that is open
+  // already is activated instead.
+  bool OpenDocument(const QString& projectFile, bool* declined = nullptr);
   // Closes the active project; false when it stays open.
   bool CloseActiveDocument();
   // Closes every project, the last first; false when one stays open (a failed save kept).

@@ -96,8 +96,9 @@ bool GuiStartup::createMainFrame() {
   return frame_->Create();
 }
 
-bool GuiStartup::openDocument(const QString& projectFile) {
-  return frame_ && frame_->documents().OpenDocument(projectFile);
+bool GuiStartup::openDocument(const QString& projectFile, bool* declined) {
+  *declined = false;
+  return frame_ && frame_->documents().OpenDocument(projectFile, declined);
 }
 
 bool GuiStartup::activeProjectFormat(int* format) {

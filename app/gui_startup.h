@@ -27,7 +27,7 @@ class GuiStartup : public StartupHooks, public BoardFormats {
   bool openBoard(int* boardType) override;
   bool addDocumentTemplate() override { return true; }
   bool createMainFrame() override;
-  bool openDocument(const QString& projectFile) override;
+  bool openDocument(const QString& projectFile, bool* declined) override;
   bool activeProjectFormat(int* format) override;
   void showMainWindow() override;
   void createPlayEngine() override;

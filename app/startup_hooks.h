@@ -19,8 +19,9 @@ class StartupHooks {
   // Constructs and creates the main frame (which loads the environment and default attribute
   // blocks and the style lists); false ends the program.
   virtual bool createMainFrame() = 0;
-  // Opens a project file as a document; false when it cannot be opened or read.
-  virtual bool openDocument(const QString& projectFile) = 0;
+  // Opens a project file as a document; false when it cannot be opened or read, or when the
+  // operator chose not to open it, which `declined` then says.
+  virtual bool openDocument(const QString& projectFile, bool* declined) = 0;
   // The active project's format index (0 SD, 1 HD); false when no project is active.
   virtual bool activeProjectFormat(int* format) = 0;
   virtual void showMainWindow() = 0;

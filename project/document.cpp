@@ -97,7 +97,10 @@ bool CLumatixDoc::OnOpenDocument(const QString& path) {
       m_bRecovered = 1;
       break;
     case orvella::Recovery::Rejected:
-      if (!askOpenWithoutCopy()) return false;
+      if (!askOpenWithoutCopy()) {
+        declined_ = true;
+        return false;
+      }
       setAside = true;
       break;
     case orvella::Recovery::Failed:

@@ -127,6 +127,8 @@ class CLumatixDoc : public orvella::ProjectDocument {
   bool SaveWorkingCopyWhileBusy();
   // Opening restored a working copy left by an earlier run.
   bool IsRecovered() const { return m_bRecovered != 0; }
+  // Opening stopped because the operator chose to open nothing: no failure to report.
+  bool OpenDeclined() const { return declined_; }
 
  private:
   // The working copy replaces the project file.
@@ -147,6 +149,7 @@ class CLumatixDoc : public orvella::ProjectDocument {
   QString m_strObjectFolder;
   QString m_strTitle;
   int32_t m_bRecovered = 0;
+  bool declined_ = false;
   // The project file holds the project as last saved (no newer working copy).
   bool committed_ = true;
 };

@@ -31,6 +31,7 @@ class RecordingHooks : public StartupHooks {
  public:
   QStringList calls;
   QStringList openable;  // paths openDocument accepts; empty: accept any existing path
+  QStringList declinedFolders;  // projects (by folder name) the operator chooses not to open
   bool hasProject = false;
   int format = 1;
   bool recovered = false;
@@ -38,9 +39,10 @@ class RecordingHooks : public StartupHooks {
   bool openBoard(int* type) override { calls << "board"; *type = 0; return false; }
   bool addDocumentTemplate() override { calls << "template"; return true; }
   bool createMainFrame() override { calls << "frame"; return true; }
-  bool openDocument(const QString& path) override {
+  bool openDocument(const QString& path, bool* declined) override {
     calls << "open:" + GetFileName(GetFolderPath(path));
-    const bool ok = openable.isEmpty() ? FileExists(path) : openable.contains(path);
+    *declined = declinedFolders.contains(GetFileName(GetFolderPath(path)));
+    const bool ok = !*declined && (openable.isEmpty() ? FileExists(path) : openable.contains(path));
     hasProject = hasProject || ok;
     return ok;
   }
@@ -182,6 +184,31 @@ TEST_F(Application, BadProjectOnTheCommandLineIsReportedAndStartUpGoesOn) {
   EXPECT_EQ(hooks.calls.mid(3, 2), QStringList({"open:broken", "open:CGProject1"}));
   EXPECT_EQ(prompter_.ids(), std::vector<int>({7134}));
   EXPECT_TRUE(hooks.hasProject);
+}
+
+// A project the operator chose not to open (its working copy unreadable, answered No) is no
+// failure: nothing more is said, and start-up goes on.
+TEST_F(Application, AProjectTheOperatorDeclinesIsNotReportedAsAFailure) {
+  struct Case {
+    const char* name;
+    QStringList arguments;
+    QString declined;
+  };
+  const Case cases[] = {
+      {"on the command line", {home_.path("other/project.lmxprj")}, "other"},
+      {"the last project", {}, "CGProject1"},
+  };
+  for (const Case& c : cases) {
+    test::RecordingPrompter prompter;
+    CLumatixApp app;
+    RecordingHooks hooks;
+    hooks.declinedFolders = {c.declined};
+    ASSERT_TRUE(app.InitInstance(hooks, c.arguments)) << c.name;
+    EXPECT_TRUE(hooks.calls.contains("open:" + c.declined)) << c.name;
+    EXPECT_TRUE(prompter.ids().empty()) << c.name;
+    EXPECT_EQ(app.m_bStartupDone, 1) << c.name;
+    app.ExitInstance();
+  }
 }
 
 TEST_F(Application, NoProjectAtAllIsReported) {

@@ -11,14 +11,18 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTimer>
 
+#include <QSortFilterProxyModel>
+
 #include "objects/command_ids.h"
 #include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/strings.h"
 #include "project/presentation_import.h"
 #include "tests/app/frame_fixture.h"
@@ -27,6 +31,7 @@
 #include "ui/move_to_page_dialog.h"
 #include "ui/options_edit_page.h"
 #include "ui/options_program_page.h"
+#include "ui/open_project_dialog.h"
 #include "ui/options_sheet.h"
 #include "ui/text_import_dialog.h"
 #include "ui/timer_dialog.h"
@@ -228,6 +233,45 @@ TEST_F(FrameDialogs, APresentationsProgressShowsWhileItConvertsAndCancelStopsThe
   QFile file(pidFile);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_TRUE(test::waitForProcessEnd(file.readAll().trimmed().toLongLong())) << "the converter's helper ended";
+}
+
+// Open Project on a project whose working copy cannot be read: No opens nothing, and nothing
+// more is said; a project that cannot be read at all is still reported.
+TEST_F(FrameDialogs, OpenProjectReportsAFailureButNotTheOperatorsNo) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
+  struct Case {
+    const char* name;
+    bool damagedCopy;  // else the project file itself is cut short
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"an unreadable working copy, answered No", true, {kMsgWorkingCopyUnreadable}},
+      {"an unreadable project", false, {kMsgProjectOpenFailed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString project = GetProjectsRoot() + "Workspaces/" + (c.damagedCopy ? "Copy" : "Cut");
+    ASSERT_TRUE(QDir().mkpath(project));
+    ASSERT_TRUE(CreateProjectFiles(&project, 1920, 1080));
+    const QByteArray cut = test::readFile(project).left(40);
+    ASSERT_TRUE(writeFileAtomically(c.damagedCopy ? project + ".backup" : project, cut));
+    test::RecordingPrompter shown;
+    shown.queueReply(kReplyNo);
+    QObject watching;
+    QTimer::singleShot(0, &watching, [&] {
+      auto* dialog = qobject_cast<CDlgOpenPrj*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      const QString folder = c.damagedCopy ? "Copy" : "Cut";
+      for (int r = 0; r < dialog->proxy()->rowCount(); ++r)
+        if (dialog->proxy()->index(r, 0).data().toString() == folder)
+          dialog->selection()->select(dialog->proxy()->index(r, 0),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      dialog->accept();
+    });
+    ASSERT_TRUE(frame->router().execute(kCmdOpenProject));
+    EXPECT_EQ(shown.ids(), c.messages);
+    EXPECT_EQ(frame->GetActiveProject(), nullptr);
+  }
 }
 
 TEST_F(FrameDialogs, BlinkAndTypingPropertiesGoToThePageAtIndex) {

@@ -98,7 +98,9 @@ TEST(OperatorHostileFiles, RefusalsAreShownInEveryLanguage) {
     text.right = 1800;
     EXPECT_EQ(ImportText(project, frame.defaultAttributes(), text), 0);
     EXPECT_EQ(project.pageCount(), before);
-    EXPECT_FALSE(hooks.openDocument(linkedProject));
+    bool declined = true;
+    EXPECT_FALSE(hooks.openDocument(linkedProject, &declined));
+    EXPECT_FALSE(declined) << "a refused project is a failure, not the operator's choice";
     ASSERT_GE(shots.texts.size(), 4u);
     EXPECT_EQ(shots.texts[1].toStdString(), loadString(kMsgPresentationNoSlides).toStdString())
         << "the deck without slides is told so";

@@ -221,6 +221,7 @@ TEST_F(DocumentTest, AnUnreadableWorkingCopyIsReportedAndTheOperatorChooses) {
     asked.queueReply(openSaved ? kReplyYes : kReplyNo);
     CLumatixDoc doc(&shell);
     EXPECT_EQ(doc.OnOpenDocument(projectFile), openSaved);
+    EXPECT_EQ(doc.OpenDeclined(), !openSaved) << "No is the operator's choice, not a failure";
 
     ASSERT_EQ(asked.ids(), std::vector<int>{kMsgWorkingCopyUnreadable});
     const test::ShownMessage& shown = asked.messages().front();
@@ -253,6 +254,7 @@ TEST_F(DocumentTest, AnUnreadableCopyBesideAnUnreadableProjectLeavesBothFiles) {
   prompter.queueReply(kReplyYes);
   CLumatixDoc doc(&shell);
   EXPECT_FALSE(doc.OnOpenDocument(projectFile));
+  EXPECT_FALSE(doc.OpenDeclined()) << "a failure, to be reported";
   EXPECT_EQ(prompter.ids(), std::vector<int>{kMsgWorkingCopyUnreadable});
   EXPECT_EQ(test::readFile(projectFile), cut);
   EXPECT_EQ(test::readFile(workingCopy), cut);
