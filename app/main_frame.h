@@ -107,6 +107,7 @@ class CMainFrame : public QMainWindow,
   // A modal dialog, drag, in-place edit or long command is running: auto-save waits.
   bool isBusy() const;
   void setLongCommand(bool running) override { longCommand_ = running; }
+  bool longCommandRunning() const { return longCommand_; }
 
   orvella::CommandRouter& router() override { return router_; }
   // Options, imports, find and move-to-page: the link after the frame in the command chain.

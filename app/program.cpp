@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QProgressDialog>
 #include <QTimer>
 
 #include <chrono>
@@ -44,20 +45,27 @@ class SessionEndPrompter : public HeadlessPrompter {
 };
 
 // The end of a session from outside, as the operator's Exit: a dialog or menu that is open goes
-// first (cancelled, and the close waits for its loop to unwind), a running output is stopped,
-// then the main window closes, saving the projects, and the event loop ends.
+// first (cancelled, and the close waits for its loop to unwind), an import is stopped as its
+// Cancel does (the close waits for it to return: it is still adding pages to the project), a
+// running output is stopped, then the main window closes, saving the projects, and the event
+// loop ends.
 void endSession(GuiStartup& hooks, SessionEndPrompter& answers, int round) {
   constexpr int kRounds = 50;
+  constexpr int kImportPollMs = 20;
   QWidget* popup = QApplication::activePopupWidget();
   QWidget* modal = QApplication::activeModalWidget();
-  if ((popup || modal) && round < kRounds) {
+  const bool importing = hooks.frame() && hooks.frame()->longCommandRunning();
+  if (((popup || modal) && round < kRounds) || importing) {
     if (popup)
       popup->close();
+    else if (auto* progress = qobject_cast<QProgressDialog*>(modal))
+      progress->cancel();
     else if (auto* dialog = qobject_cast<QDialog*>(modal))
       dialog->reject();
-    else
+    else if (modal)
       modal->close();
-    QTimer::singleShot(0, qApp, [&hooks, &answers, round] { endSession(hooks, answers, round + 1); });
+    QTimer::singleShot(importing ? kImportPollMs : 0, qApp,
+                       [&hooks, &answers, round] { endSession(hooks, answers, round + 1); });
     return;
   }
   setPrompter(&answers);

@@ -1,0 +1,146 @@
+// A logout (SIGTERM) while an import runs: the import stops as its Cancel stops it, then the
+// session ends as it always does, with the project saved and status 0.
+
+#include <signal.h>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+#include "app/gui_startup.h"
+#include "app/main_frame.h"
+#include "app/main_frame_options.h"
+#include "app/program.h"
+#include "objects/command_ids.h"
+#include "platform/files.h"
+#include "project/document.h"
+#include "project/project_manager.h"
+#include "project/project_scan.h"
+#include "tests/operator/operator_support.h"
+#include "tests/support/recording_prompter.h"
+#include "tests/support/temp_home.h"
+#include "ui/text_import_dialog.h"
+
+using namespace orvella;
+
+namespace {
+
+// A flat OpenDocument presentation of `slides` plain slides.
+QByteArray flatSlides(int slides) {
+  QByteArray pages;
+  for (int i = 1; i <= slides; ++i)
+    pages += "<draw:page draw:name=\"S" + QByteArray::number(i) + "\" draw:master-page-name=\"M\"/>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
+         "office:mimetype=\"application/vnd.oasis.opendocument.presentation\"><office:automatic-styles>"
+         "<style:page-layout style:name=\"PL\"><style:page-layout-properties fo:page-width=\"28cm\" "
+         "fo:page-height=\"15.75cm\"/></style:page-layout></office:automatic-styles><office:master-styles>"
+         "<style:master-page style:name=\"M\" style:page-layout-name=\"PL\"/></office:master-styles>"
+         "<office:body><office:presentation>" + pages + "</office:presentation></office:body></office:document>";
+}
+
+struct Import {
+  const char* name;
+  int command;
+  // Sets the import's source up in the running program.
+  std::function<void(CMainFrame&)> prepare;
+  // Pages the import may have made before the signal stopped it: [fewest, most].
+  int fewest;
+  int most;
+};
+
+// Runs the program, starts the import, and sends SIGTERM once the import's progress is up (the
+// import is then inside its own steps). The program must end by itself, with status 0 and the
+// project file holding the pages the project had when the import stopped.
+void signalDuring(const Import& import) {
+  SCOPED_TRACE(import.name);
+  test::TempHome home;
+  test::RecordingPrompter answers;
+  QString projectFile;
+  QByteArray savedBefore;
+  int before = -1, after = -1;
+  bool raised = false;
+  const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
+    CMainFrame& frame = *hooks.frame();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    CProjectManager* project = frame.GetActiveProject();
+    ASSERT_NE(project, nullptr);
+    projectFile = frame.documents().GetActiveDoc()->GetProjectPath();
+    savedBefore = test::readFile(projectFile);
+    before = project->pageCount();
+    import.prepare(frame);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+      if (!progress || !progress->isVisible()) return;
+      poll.stop();
+      progress->grab().save(test::shotPath(QStringLiteral("import-signalled-%1").arg(import.command)));
+      raised = true;
+      ::raise(SIGTERM);
+    });
+    poll.start(10);
+    ASSERT_TRUE(frame.router().execute(import.command));
+    poll.stop();
+    after = project->pageCount();
+    // Without the signal nothing ends the run: close as the operator would.
+    if (!raised) frame.close();
+  }));
+  ASSERT_TRUE(raised) << "the import ended before its progress showed";
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(after - before, import.fewest);
+  EXPECT_LE(after - before, import.most) << "the import went on after the signal";
+  // The close saved the project as it stood: with the pages made, or as it was without any.
+  if (after == before) {
+    EXPECT_EQ(test::readFile(projectFile), savedBefore);
+  } else {
+    stPrjThumb summary;
+    std::vector<uint8_t> scratch(kSummaryScratchBytes);
+    ASSERT_TRUE(ReadProjectSummary(projectFile, &summary, scratch, false));
+    EXPECT_EQ(summary.pageCount, after);
+  }
+  EXPECT_FALSE(QFile::exists(projectFile + ".backup")) << "the working copy was put in place";
+}
+
+}  // namespace
+
+TEST(OperatorImportSignal, ASignalDuringATextImportStopsItAndTheSessionEndsSaved) {
+  test::TempHome texts;
+  const QString file = texts.path("lines.txt");
+  // As many one-line pages as an import may make: long enough for its progress to show.
+  ASSERT_TRUE(writeFileAtomically(file, QByteArray("line\r\n").repeated(2000)));
+  signalDuring({"text", kCmdImportText,
+                [&](CMainFrame& frame) {
+                  frame.dialogCommands().runModal = [&](QDialog& dialog) {
+                    auto& import = dynamic_cast<CDlgRetrText&>(dialog);
+                    import.openFile(file);
+                    auto* lines = import.findChild<QComboBox*>("1057");
+                    if (lines) {
+                      lines->setCurrentIndex(0);
+                      emit lines->activated(0);
+                    }
+                    return int(QDialog::Accepted);
+                  };
+                },
+                0, 1999});
+}
+
+TEST(OperatorImportSignal, ASignalDuringAPresentationImportStopsTheConverterAndTheSessionEndsSaved) {
+  if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
+  test::TempHome decks;
+  const QString deck = decks.path("three slides.fodp");
+  ASSERT_TRUE(writeFileAtomically(deck, flatSlides(3)));
+  signalDuring({"presentation", kCmdImportPresentation,
+                [&](CMainFrame& frame) { frame.dialogCommands().choosePresentation = [&](QWidget*) { return deck; }; },
+                0, 0});
+}
