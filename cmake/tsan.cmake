@@ -39,6 +39,7 @@ function(orvella_tsan_tests name)
 endfunction()
 
 add_library(orvella_concurrency STATIC
+  ${CMAKE_SOURCE_DIR}/platform/cpu_features.cpp
   ${CMAKE_SOURCE_DIR}/platform/step_counter.cpp
   ${CMAKE_SOURCE_DIR}/platform/threads.cpp
   ${CMAKE_SOURCE_DIR}/render/frame_queue.cpp
@@ -46,6 +47,7 @@ add_library(orvella_concurrency STATIC
   # The playout output's frame clock and thread, with the manual sink that drives them.
   ${CMAKE_SOURCE_DIR}/playout/board_config.cpp
   ${CMAKE_SOURCE_DIR}/playout/canvas.cpp
+  ${CMAKE_SOURCE_DIR}/playout/key_scale_avx2.cpp
   ${CMAKE_SOURCE_DIR}/playout/decklink_output.cpp
   ${CMAKE_SOURCE_DIR}/playout/frame_mailbox.cpp
   ${CMAKE_SOURCE_DIR}/playout/frame_signal.cpp
@@ -54,6 +56,9 @@ add_library(orvella_concurrency STATIC
   ${CMAKE_SOURCE_DIR}/playout/output_clock.cpp
   ${CMAKE_SOURCE_DIR}/playout/video_mode.cpp)
 target_include_directories(orvella_concurrency PUBLIC ${CMAKE_SOURCE_DIR})
+# The canvas scales the key with AVX2 where the processor has it, as in the playout library.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/playout/key_scale_avx2.cpp PROPERTIES COMPILE_OPTIONS -mavx2
+                            SKIP_PRECOMPILE_HEADERS ON)
 target_link_libraries(orvella_concurrency PUBLIC Threads::Threads)
 orvella_warnings(orvella_concurrency)
 
