@@ -17,6 +17,7 @@
 #include "app/commands.h"
 #include "app/frame_panes.h"
 #include "app/frame_status_bar.h"
+#include "app/long_command.h"
 #include "app/shell_frame.h"
 #include "app/view_context_menu.h"
 #include "objects/command_ids.h"
@@ -38,6 +39,7 @@
 #include "resources/string_ids.h"
 #include "ui/file_filters.h"
 #include "ui/image_file_dialog.h"
+#include "ui/import_progress.h"
 
 using namespace orvella;
 
@@ -727,7 +729,11 @@ void CLumatixView::insertFromDialog(int command) {
   if (path.isEmpty()) return;
   int ok = 0;
   if (command == kCmdBackgroundToAllPages) {
-    if (CProjectManager* p = project()) ok = p->InsertBackgroundToAllPages(path);
+    if (CProjectManager* p = project()) {
+      LongCommand busy(frame_);
+      ImportProgressDialog progress(this);
+      ok = p->InsertBackgroundToAllPages(path, &progress);
+    }
   } else if (CPageManager* page = currentPage()) {
     ok = page->ExecuteCommand(CommandValue{path}, command, nullptr);
   }

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileInfo>
 
+#include "app/long_command.h"
 #include "app/main_frame_options.h"
 #include "app/shell_frame.h"
 #include "objects/animation_object.h"
@@ -27,22 +28,6 @@
 namespace orvella {
 
 namespace {
-
-// The frame counts as busy while an import runs, so auto-save waits for it.
-class LongCommand {
- public:
-  explicit LongCommand(ShellFrame& frame) : frame_(frame) {
-    frame_.setLongCommand(true);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~LongCommand() {
-    QApplication::restoreOverrideCursor();
-    frame_.setLongCommand(false);
-  }
-
- private:
-  ShellFrame& frame_;
-};
 
 QString choosePresentationWithQtDialog(QWidget* parent) {
   return chooseFileToRead(parent, loadString(kStrPresentationFilter));

@@ -90,6 +90,7 @@ int ImportPowerPoint(CProjectManager& project, const QString& path, bool sdForma
   // The conversion takes seconds: the progress shows, busy, while it runs, and its Cancel stops it.
   if (progress) {
     progress->setTitle(loadString(kStrLoadingSlides));
+    progress->setText(loadString(kStrLoadingSlides));
     progress->setRange(0, 0);
   }
   const IPresentationExporter::OpenResult opened = exporter.open(path, cancelled);

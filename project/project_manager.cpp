@@ -7,6 +7,8 @@
 #include <QMimeData>
 
 #include "platform/byte_reader.h"
+#include "platform/strings.h"
+#include "project/cancellable_progress.h"
 #include "project/command_families.h"
 #include "objects/animation_object.h"
 #include "objects/picture_object.h"
@@ -15,6 +17,7 @@
 #include "project/page_clipboard.h"
 #include "project/project_file.h"
 #include "project/undo_store.h"
+#include "resources/string_ids.h"
 #include "records/page_effect.h"
 
 using orvella::CommandValue;
@@ -771,13 +774,27 @@ int CProjectManager::PasteFiles() {
   return 1;
 }
 
-int CProjectManager::InsertBackgroundToAllPages(const QString& path) {
+int CProjectManager::InsertBackgroundToAllPages(const QString& path, orvella::CancellableProgress* progress) {
   if (!IsImageExtension(QFileInfo(path).suffix())) return 0;
   QString name;
   auto* current =
       currentPage_ ? dynamic_cast<CPageBackground*>(currentPage_->background()) : nullptr;
   if (current && ImportMediaFile(path, &name, objectFolder()) && current->ReloadFile(name)) {
+    // Each page is loaded and drawn again for its thumbnail: on a long project that takes a
+    // while, so the progress shows it page by page.
+    const int n = pageCount();
+    if (progress) {
+      progress->setTitle(orvella::loadString(orvella::kCmdBackgroundToAllPages));
+      progress->setRange(0, n);
+    }
+    int step = 0;
     for (const auto& page : pages_) {
+      ++step;
+      if (progress) {
+        if (progress->cancelled()) break;
+        progress->setText(orvella::loadString(orvella::kStrInserting).arg(step).arg(n));
+        progress->setPos(step);
+      }
       if (page.get() == currentPage_ || page->pageType() != orvella::kPageStill) continue;
       auto* background = dynamic_cast<CPageBackground*>(page->background());
       if (!background || !background->SetFileName(name)) continue;

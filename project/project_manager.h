@@ -34,6 +34,7 @@ class CProjectManager;
 
 namespace orvella {
 
+class CancellableProgress;
 class Clipboard;
 
 // What a project asks of the window it is open in. What the windows show of the project they
@@ -178,7 +179,9 @@ class CProjectManager : public orvella::PageProject, public orvella::UndoOwner {
   // same pages: one object per file and page. Other URLs are ignored and never fetched.
   int PasteFiles();
   // kCmdBackgroundToAllPages: the picture becomes the background of every still page; the history restarts.
-  int InsertBackgroundToAllPages(const QString& path);
+  // With a progress, each page is a step: a cancel stops between two pages, and the pages done and
+  // the current page keep the picture.
+  int InsertBackgroundToAllPages(const QString& path, orvella::CancellableProgress* progress = nullptr);
 
   // Undo.
   bool CanUndo() const;

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -23,6 +25,7 @@
 #include "objects/command_ids.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "project/page_background.h"
 #include "platform/strings.h"
 #include "project/presentation_import.h"
 #include "tests/app/frame_fixture.h"
@@ -272,6 +275,48 @@ TEST_F(FrameDialogs, OpenProjectReportsAFailureButNotTheOperatorsNo) {
     EXPECT_EQ(shown.ids(), c.messages);
     EXPECT_EQ(frame->GetActiveProject(), nullptr);
   }
+}
+
+// A new background for every page of a long project: the file dialog, then the progress window
+// over the work, whose Cancel stops it between two pages; the frame is busy only meanwhile.
+TEST_F(FrameDialogs, BackgroundToAllPagesShowsItsProgressAndItsCancelStopsIt) {
+  ASSERT_TRUE(installUiLanguage(kLanguageEnglish));
+  ASSERT_NE(openProject("Long"), nullptr);
+  CProjectManager* project = frame->GetActiveProject();
+  while (project->pageCount() < 40) project->InsertPage(project->pageCount() - 1);
+  QImage sky(32, 18, QImage::Format_RGB32);
+  sky.fill(0xFF3060C0u);
+  const QString picture = home.path("sky.png");
+  ASSERT_TRUE(sky.save(picture));
+
+  QString title;
+  bool busyMeanwhile = false;
+  QObject watching;
+  std::function<void()> answer = [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+      files->selectFile(picture);
+      static_cast<QDialog*>(files)->accept();
+    } else if (auto* progress = qobject_cast<QProgressDialog*>(modal); progress && progress->isVisible()) {
+      title = progress->windowTitle();
+      busyMeanwhile = frame->longCommandRunning();
+      progress->findChild<QPushButton*>()->click();
+      return;
+    }
+    QTimer::singleShot(5, &watching, answer);
+  };
+  QTimer::singleShot(0, &watching, answer);
+  frame->router().updateAll();
+  ASSERT_TRUE(frame->router().execute(kCmdBackgroundToAllPages));
+  EXPECT_EQ(title, "Insert Background to All Pages");
+  EXPECT_TRUE(busyMeanwhile);
+  EXPECT_FALSE(frame->longCommandRunning());
+  int pictured = 0;
+  for (int i = 0; i < project->pageCount(); ++i)
+    pictured += project->GetPage(i)->background()->fileName() == "sky.png";
+  EXPECT_GE(pictured, 1) << "the current page has it";
+  EXPECT_LT(pictured, project->pageCount()) << "the cancel stopped the work";
+  EXPECT_TRUE(answers.ids().empty());
 }
 
 TEST_F(FrameDialogs, BlinkAndTypingPropertiesGoToThePageAtIndex) {

@@ -1,5 +1,5 @@
-// A logout (SIGTERM) while an import runs: the import stops as its Cancel stops it, then the
-// session ends as it always does, with the project saved and status 0.
+// A logout (SIGTERM) while an import or a change of every page runs: the work stops as its Cancel
+// stops it, then the session ends as it always does, with the project saved and status 0.
 
 #include <signal.h>
 
@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
 #include <QProgressDialog>
 #include <QStandardPaths>
 #include <QTest>
@@ -70,7 +72,7 @@ void signalDuring(const Import& import) {
   QString projectFile;
   QByteArray savedBefore;
   int before = -1, after = -1;
-  bool raised = false;
+  bool raised = false, modified = false;
   const int code = runProgram(*qApp, test::softwareOutputRun(&answers, [&](GuiStartup& hooks) {
     CMainFrame& frame = *hooks.frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
@@ -93,6 +95,7 @@ void signalDuring(const Import& import) {
     ASSERT_TRUE(frame.router().execute(import.command));
     poll.stop();
     after = project->pageCount();
+    modified = project->IsModified();
     // Without the signal nothing ends the run: close as the operator would.
     if (!raised) frame.close();
   }));
@@ -100,8 +103,8 @@ void signalDuring(const Import& import) {
   EXPECT_EQ(code, 0);
   EXPECT_GE(after - before, import.fewest);
   EXPECT_LE(after - before, import.most) << "the import went on after the signal";
-  // The close saved the project as it stood: with the pages made, or as it was without any.
-  if (after == before) {
+  // The close saved the project as it stood: with its changes, or as it was without any.
+  if (!modified) {
     EXPECT_EQ(test::readFile(projectFile), savedBefore);
   } else {
     stPrjThumb summary;
@@ -133,6 +136,31 @@ TEST(OperatorImportSignal, ASignalDuringATextImportStopsItAndTheSessionEndsSaved
                   };
                 },
                 0, 1999});
+}
+
+TEST(OperatorImportSignal, ASignalDuringABackgroundForEveryPageStopsItAndTheSessionEndsSaved) {
+  test::TempHome pictures;
+  const QString picture = pictures.path("sky.png");
+  QImage sky(32, 18, QImage::Format_RGB32);
+  sky.fill(0xFF3060C0u);
+  ASSERT_TRUE(sky.save(picture));
+  QObject answering;
+  std::function<void()> answerFileDialog = [&] {
+    if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      files->selectFile(picture);
+      static_cast<QDialog*>(files)->accept();
+      return;
+    }
+    QTimer::singleShot(5, &answering, answerFileDialog);
+  };
+  signalDuring({"background", kCmdBackgroundToAllPages,
+                [&](CMainFrame& frame) {
+                  CProjectManager* project = frame.GetActiveProject();
+                  while (project->pageCount() < 40) project->InsertPage(project->pageCount() - 1);
+                  frame.router().updateAll();
+                  QTimer::singleShot(0, &answering, answerFileDialog);
+                },
+                39, 39});
 }
 
 TEST(OperatorImportSignal, ASignalDuringAPresentationImportStopsTheConverterAndTheSessionEndsSaved) {

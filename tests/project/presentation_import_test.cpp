@@ -114,7 +114,7 @@ TEST_F(PresentationProject, TenSlidesInAnSdProjectGiveTenPagesWithOneStamp) {
   QStringList shownWhileConverting;
   exporter.whileOpening = [&] { shownWhileConverting = progress.log; };
   EXPECT_EQ(ImportPowerPoint(rig.project, "/slides.odp", true, exporter, &progress), 10);
-  EXPECT_EQ(shownWhileConverting, QStringList({"title Loading PowerPoint Slides...", "range 0 0"}))
+  EXPECT_EQ(shownWhileConverting, QStringList({"title Loading PowerPoint Slides...", "Loading PowerPoint Slides...", "range 0 0"}))
       << "the progress shows, busy, before the converter returns";
   ASSERT_EQ(rig.project.pageCount(), 13);
   const QStringList names = backgroundNames(rig.project, 3);
@@ -162,7 +162,7 @@ TEST_F(PresentationProject, FailuresMakeNoPages) {
     EXPECT_EQ(shown.ids(), c.messages) << c.name;
     EXPECT_EQ(fake.quits, c.quits) << c.name;
     // Only the conversion's busy progress; with a message, it was taken off the screen first.
-    QStringList log = {"title Loading PowerPoint Slides...", "range 0 0"};
+    QStringList log = {"title Loading PowerPoint Slides...", "Loading PowerPoint Slides...", "range 0 0"};
     if (!c.messages.empty()) log.push_back("hidden");
     EXPECT_EQ(progress.log, log) << c.name;
   }

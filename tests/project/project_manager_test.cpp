@@ -6,9 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include <QImage>
 #include <QMimeData>
 
 #include "objects/command_ids.h"
+#include "platform/strings.h"
+#include "project/cancellable_progress.h"
+#include "project/page_background.h"
 #include "project/page_clipboard.h"
 #include "project/undo_store.h"
 #include "tests/project/project_fakes.h"
@@ -345,6 +349,55 @@ TEST(ProjectCommands, AFontChangeWithoutMultiSelectionReachesEveryPageInOneRecor
   EXPECT_TRUE(rig.project.GetPage(0)->isPrepared());
   EXPECT_FALSE(rig.project.GetPage(1)->isPrepared());
   EXPECT_FALSE(rig.project.GetPage(2)->isPrepared());
+}
+
+// Counts its steps and asks to stop at a given one.
+class CountingProgress : public CancellableProgress {
+ public:
+  explicit CountingProgress(int stopAt) : stopAt_(stopAt) {}
+  void setTitle(const QString& t) override { title = t; }
+  void setText(const QString& t) override { last = t; }
+  void setRange(int, int high) override { range = high; }
+  void setPos(int p) override { pos = p; }
+  bool cancelled() override { return ++asked >= stopAt_; }
+  void hide() override {}
+  QString title, last;
+  int range = -1, pos = -1, asked = 0;
+
+ private:
+  int stopAt_;
+};
+
+// Every page is loaded and drawn again for the new background: page by page under the progress,
+// which can stop it between two pages; the pages done and the current page keep the picture.
+TEST(ProjectCommands, BackgroundToAllPagesStepsPageByPageAndStopsBetweenPages) {
+  installUiLanguage(kLanguageEnglish);
+  struct Case {
+    const char* name;
+    int stopAt;  // the question a cancel answers; past the end: never
+    std::vector<bool> pictured;
+  };
+  const Case cases[] = {
+      {"to the end", 100, {true, true, true, true, true}},
+      {"stopped at the fourth page", 4, {true, true, true, false, false}},
+      {"stopped before any page", 1, {true, false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ProjectRig rig(5);
+    QImage sky(32, 18, QImage::Format_RGB32);
+    sky.fill(0xFF3060C0u);
+    const QString picture = rig.home.path("sky.png");
+    ASSERT_TRUE(sky.save(picture));
+    CountingProgress progress(c.stopAt);
+    ASSERT_EQ(rig.project.InsertBackgroundToAllPages(picture, &progress), 1);
+    EXPECT_EQ(progress.title, loadString(kCmdBackgroundToAllPages));
+    EXPECT_EQ(progress.range, 5);
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(rig.project.GetPage(i)->background()->fileName() == "sky.png", c.pictured[static_cast<size_t>(i)])
+          << "page " << i;
+    EXPECT_FALSE(rig.project.CanUndo()) << "the history starts again either way";
+  }
 }
 
 TEST(ProjectCommands, FindWalksThePagesFromTheCurrentOne) {
