@@ -35,23 +35,6 @@ using namespace orvella;
 
 namespace {
 
-// A flat OpenDocument presentation of `slides` plain slides.
-QByteArray flatSlides(int slides) {
-  QByteArray pages;
-  for (int i = 1; i <= slides; ++i)
-    pages += "<draw:page draw:name=\"S" + QByteArray::number(i) + "\" draw:master-page-name=\"M\"/>";
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-         "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-         "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
-         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
-         "office:mimetype=\"application/vnd.oasis.opendocument.presentation\"><office:automatic-styles>"
-         "<style:page-layout style:name=\"PL\"><style:page-layout-properties fo:page-width=\"28cm\" "
-         "fo:page-height=\"15.75cm\"/></style:page-layout></office:automatic-styles><office:master-styles>"
-         "<style:master-page style:name=\"M\" style:page-layout-name=\"PL\"/></office:master-styles>"
-         "<office:body><office:presentation>" + pages + "</office:presentation></office:body></office:document>";
-}
-
 struct Import {
   const char* name;
   int command;
@@ -165,9 +148,9 @@ TEST(OperatorImportSignal, ASignalDuringABackgroundForEveryPageStopsItAndTheSess
 
 TEST(OperatorImportSignal, ASignalDuringAPresentationImportStopsTheConverterAndTheSessionEndsSaved) {
   if (QStandardPaths::findExecutable("soffice").isEmpty()) GTEST_SKIP() << "soffice is not installed";
-  test::TempHome decks;
-  const QString deck = decks.path("three slides.fodp");
-  ASSERT_TRUE(writeFileAtomically(deck, flatSlides(3)));
+  // Three slides, as LibreOffice writes them.
+  const QString deck = qEnvironmentVariable("ORVELLA_FIXTURES") + "/presentations/one-hidden.odp";
+  ASSERT_TRUE(QFile::exists(deck));
   signalDuring({"presentation", kCmdImportPresentation,
                 [&](CMainFrame& frame) { frame.dialogCommands().choosePresentation = [&](QWidget*) { return deck; }; },
                 0, 0});
