@@ -1,11 +1,11 @@
 #include "app/widget_prompter.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
 
+#include "ui/caption_room.h"
 #include "ui/progress_dialog.h"
 
 namespace orvella {
@@ -23,15 +23,11 @@ class DialogProgress : public Progress {
   CDlgProgress dialog_;
 };
 
-// The window manager draws the caption in the title bar beside its buttons and cuts it when the
-// box is only as wide as a short text needs ("Or... HD"): the box keeps room for both.
+// A box only as wide as a short text needs would show its caption cut: it keeps room for it.
 void keepCaptionWhole(QMessageBox& box) {
-  constexpr int kTitleButtonsWidth = 120;  // the window's icon and three buttons, with their gaps
-  QFont title = box.font();
-  title.setBold(true);
   auto* grid = qobject_cast<QGridLayout*>(box.layout());
   if (!grid) return;
-  const int width = QFontMetrics(title).horizontalAdvance(box.windowTitle()) + kTitleButtonsWidth;
+  const int width = captionRoomWidth(box, box.windowTitle());
   grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                 grid->columnCount());
 }

@@ -5,6 +5,7 @@
 
 #include "platform/strings.h"
 #include "resources/string_ids.h"
+#include "ui/caption_room.h"
 
 namespace orvella {
 
@@ -24,6 +25,7 @@ ImportProgressDialog::~ImportProgressDialog() = default;
 
 void ImportProgressDialog::setTitle(const QString& title) {
   dialog_->setWindowTitle(title);
+  dialog_->setMinimumWidth(captionRoomWidth(*dialog_, title));
   dialog_->show();
 }
 

@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "ui/caption_room.h"
+
 CDlgProgress::CDlgProgress(QWidget* parent) : QDialog(parent) {
   setWindowModality(Qt::NonModal);
   auto* layout = new QVBoxLayout(this);
@@ -26,7 +28,10 @@ void CDlgProgress::Create() {
   show();
 }
 
-void CDlgProgress::SetTitle(const QString& title) { setWindowTitle(title); }
+void CDlgProgress::SetTitle(const QString& title) {
+  setWindowTitle(title);
+  setMinimumWidth(orvella::captionRoomWidth(*this, title));
+}
 
 void CDlgProgress::SetText(const QString& text) { text_->setText(text); }
 

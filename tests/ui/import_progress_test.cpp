@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QFont>
+#include <QFontMetrics>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include "ui/progress_dialog.h"
 
 namespace orvella {
 namespace {
@@ -47,6 +51,32 @@ TEST(ImportProgress, ShowsFromItsTitleUntilHiddenAndNeverOnItsOwn) {
         EXPECT_FALSE(timer->isActive()) << c.name << ": a show is pending";
     }
     EXPECT_FALSE(progress.cancelled()) << c.name;
+  }
+}
+
+// Both progress windows are wide enough for the title bar to show their caption whole beside the
+// window manager's buttons, in the bold face title bars use: the presentation's Korean caption
+// is far longer than its line of text needs.
+TEST(ImportProgress, EachProgressWindowLeavesRoomForItsCaption) {
+  const QString captions[] = {QString::fromUtf8("PowerPoint 슬라이드를 불러오는 중..."), "Importing..."};
+  for (const QString& caption : captions) {
+    const auto needed = [&](const QWidget& window) {
+      QFont title = window.font();
+      title.setBold(true);
+      return QFontMetrics(title).horizontalAdvance(caption) + 3 * 20;
+    };
+    ImportProgressDialog progress;
+    progress.setText("1");
+    progress.setTitle(caption);
+    runDueEvents();
+    EXPECT_GE(progress.dialog()->width(), needed(*progress.dialog())) << caption.toStdString();
+
+    CDlgProgress dialog;
+    dialog.Create();
+    dialog.SetText("1");
+    dialog.SetTitle(caption);
+    runDueEvents();
+    EXPECT_GE(dialog.width(), needed(dialog)) << caption.toStdString();
   }
 }
 
