@@ -49,16 +49,6 @@ Features features() {
 
 }  // namespace
 
-bool detectAvx2() {
-  const Features f = features();
-  return avx2FromFeatures(f.leaf1Ecx, f.leaf7Ebx, f.xcr0);
-}
-
-bool detectAvx512() {
-  const Features f = features();
-  return avx512FromFeatures(f.leaf1Ecx, f.leaf7Ebx, f.xcr0);
-}
-
 CpuLevel cpuLevelFromFeatures(uint32_t leaf1Ecx, uint32_t leaf1Edx, uint32_t leaf7Ebx, uint64_t xcr0) {
   const bool sse2 = (leaf1Edx >> 26) & 1;
   const bool sse3 = leaf1Ecx & 1;

@@ -16,10 +16,6 @@ bool avx2FromFeatures(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0);
 // mask and upper ZMM registers (XCR0 bits 5 to 7).
 bool avx512FromFeatures(uint32_t leaf1Ecx, uint32_t leaf7Ebx, uint64_t xcr0);
 
-// avx2FromFeatures and avx512FromFeatures of this processor and system.
-bool detectAvx2();
-bool detectAvx512();
-
 // The instruction-set levels the vector bodies of every kernel family are chosen by, each level
 // holding the ones below it. Sse41 also needs SSE3 and SSSE3.
 enum class CpuLevel { Plain, Sse2, Sse41, Avx2, Avx512 };

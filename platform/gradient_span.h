@@ -78,7 +78,7 @@ struct GradientRows {
 };
 
 // The references as rows, and one build of the rows per instruction set; the AVX2 and AVX-512
-// ones run only where detectAvx2() and detectAvx512() say so.
+// ones run only where cpuLevel() allows them.
 extern const GradientRows kGradientRowsPlain;
 extern const GradientRows kGradientRowsSse2;
 extern const GradientRows kGradientRowsAvx2;

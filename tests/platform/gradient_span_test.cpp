@@ -23,8 +23,8 @@ struct Build {
 // The builds this processor can run.
 std::vector<Build> builds() {
   std::vector<Build> out = {{"SSE2", &kGradientRowsSse2}};
-  if (detectAvx2()) out.push_back({"AVX2", &kGradientRowsAvx2});
-  if (detectAvx512()) out.push_back({"AVX-512", &kGradientRowsAvx512});
+  if (detectCpuLevel() >= CpuLevel::Avx2) out.push_back({"AVX2", &kGradientRowsAvx2});
+  if (detectCpuLevel() >= CpuLevel::Avx512) out.push_back({"AVX-512", &kGradientRowsAvx512});
   return out;
 }
 
